@@ -1,0 +1,13 @@
+#pragma once
+// Observation points for the host's own end-to-end tests. In the shipped
+// executable these do nothing; only the test build links the live versions.
+#include <nlohmann/json.hpp>
+
+namespace talvane::test_hooks {
+
+// Appends one JSON line to the file named by TALVANE_TEST_PROBE.
+void probe(const nlohmann::json& record);
+// TALVANE_TEST_FAIL_CONTEXT=1: building the application context fails.
+bool fail_context_requested();
+
+}  // namespace talvane::test_hooks

@@ -1,0 +1,69 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "framework/core/builder.h"
+#include "framework/gtk/webview_window.h"
+
+namespace talvane::gtk {
+
+// The GTK + WebKitGTK backend of the framework.
+class Runtime final : public framework::App {
+ public:
+  Runtime(framework::Context context, framework::Builder& builder, std::vector<std::string> args);
+  ~Runtime() override;
+
+  Result<int> run();
+
+  const framework::Context& context() const override { return context_; }
+  framework::Window* get_webview_window(std::string_view label) override;
+  std::vector<std::string> window_labels() const override;
+  Status emit_to(const std::string& label, const std::string& event, nlohmann::json payload) override;
+  void emit_all(const std::string& event, nlohmann::json payload) override;
+  void exit(int code) override;
+  const std::vector<std::string>& args() const override { return args_; }
+
+  // Opens a web-view window on an app page or an allowed address.
+  Result<WebviewWindow*> create_window(const framework::WindowConfig& config);
+
+ private:
+  struct QueuedEvent {
+    std::optional<std::string> target;
+    std::string event;
+    nlohmann::json payload;
+  };
+
+  static void on_app_scheme(WebKitURISchemeRequest* request, gpointer self);
+  // Delivers on the main thread, or queues from any other.
+  bool post(QueuedEvent e);
+  void deliver(const QueuedEvent& e);
+  void drain_events();
+  void window_destroyed(const std::string& label);
+  std::string page_uri(const framework::WindowUrl& url) const;
+
+  framework::Context context_;
+  framework::Builder& builder_;
+  std::vector<std::string> args_;
+  WebKitWebContext* web_context_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  std::map<std::string, std::unique_ptr<WebviewWindow>, std::less<>> windows_;
+  bool exit_requested_ = false;
+  int exit_code_ = 0;
+  bool loop_running_ = false;
+
+  // Events raised on other threads wait here for the main loop; a full queue
+  // makes the producer wait rather than lose events.
+  static constexpr size_t kEventQueueCapacity = 1024;
+  std::mutex queue_lock_;
+  std::condition_variable queue_space_;
+  std::deque<QueuedEvent> queue_;
+  bool drain_scheduled_ = false;
+  bool closing_ = false;
+  std::thread::id main_thread_;
+};
+
+}  // namespace talvane::gtk

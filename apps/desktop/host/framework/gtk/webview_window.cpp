@@ -1,0 +1,144 @@
+#include "framework/gtk/webview_window.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <algorithm>
+
+#include "framework/core/test_hooks.h"
+
+namespace talvane::gtk {
+
+WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
+                             WebKitUserContentManager* content, const framework::IconImage& icon,
+                             std::function<void(const std::string&)> on_destroyed)
+    : label_(config.label), zoom_hotkeys_(config.zoom_hotkeys_enabled), on_destroyed_(std::move(on_destroyed)) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, config.title.c_str());
+  gtk_window_set_default_size(window_, static_cast<int>(config.width), static_cast<int>(config.height));
+  gtk_window_set_resizable(window_, config.resizable);
+  gtk_window_set_decorated(window_, config.decorations);
+  if (config.min_width || config.min_height) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<int>(config.min_width.value_or(0));
+    hints.min_height = static_cast<int>(config.min_height.value_or(0));
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (config.x && config.y) gtk_window_move(window_, static_cast<int>(*config.x), static_cast<int>(*config.y));
+  if (config.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  if (config.maximized) gtk_window_maximize(window_);
+  if (config.always_on_top) gtk_window_set_keep_above(window_, TRUE);
+  gtk_window_set_skip_taskbar_hint(window_, config.skip_taskbar);
+  if (icon.rgba) {
+    // The pixels stay in constant data; the pixbuf only points at them.
+    icon_ = gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                     static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr,
+                                     nullptr);
+    gtk_window_set_icon(window_, icon_);
+  }
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                       content, nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  webkit_settings_set_enable_mediasource(settings, TRUE);
+  webkit_settings_set_enable_webrtc(settings, TRUE);
+  webkit_settings_set_enable_encrypted_media(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, config.devtools.value_or(false));
+  webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
+  if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
+  if (!config.drag_drop_enabled) gtk_drag_dest_unset(GTK_WIDGET(view_));
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+
+  if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
+  test_hooks::probe({{"probe", "window-created"},
+                     {"label", label_},
+                     {"width", config.width},
+                     {"height", config.height},
+                     {"title", config.title},
+                     {"decorated", static_cast<bool>(gtk_window_get_decorated(window_))}});
+}
+
+WebviewWindow::~WebviewWindow() {
+  close();
+  if (icon_) g_object_unref(icon_);
+}
+
+void WebviewWindow::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
+
+void WebviewWindow::close() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+Status WebviewWindow::set_decorations(bool on) {
+  gtk_window_set_decorated(window_, on);
+  test_hooks::probe({{"probe", "decorations"}, {"label", label_}, {"decorated", on}});
+  return ok();
+}
+
+Status WebviewWindow::set_focus() {
+  bool visible = gtk_widget_get_visible(GTK_WIDGET(window_));
+  bool active = gtk_window_is_active(window_);
+  bool present = visible && !minimized_ && !active;
+  if (present) gtk_window_present_with_time(window_, GDK_CURRENT_TIME);
+  test_hooks::probe({{"probe", "focus"}, {"label", label_}, {"presented", present}});
+  return ok();
+}
+
+gboolean WebviewWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  static_cast<WebviewWindow*>(self)->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return FALSE;
+}
+
+gboolean WebviewWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  if (!w->zoom_hotkeys_ || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+  double zoom = webkit_web_view_get_zoom_level(w->view_);
+  switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add:
+      zoom = std::min(zoom + 0.2, 5.0);
+      break;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract:
+      zoom = std::max(zoom - 0.2, 0.2);
+      break;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0:
+      zoom = 1.0;
+      break;
+    default:
+      return FALSE;
+  }
+  webkit_web_view_set_zoom_level(w->view_, zoom);
+  return TRUE;
+}
+
+void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  auto* w = static_cast<WebviewWindow*>(self);
+  const char* title = webkit_web_view_get_title(view);
+  test_hooks::probe({{"probe", "page-loaded"},
+                     {"label", w->label_},
+                     {"uri", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""},
+                     {"title", title ? title : ""}});
+}
+
+void WebviewWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  w->destroyed_ = true;
+  // The callback may delete this window object: copy what it needs first.
+  auto callback = w->on_destroyed_;
+  std::string label = w->label_;
+  if (callback) callback(label);
+}
+
+}  // namespace talvane::gtk

@@ -1,0 +1,49 @@
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/core/app.h"
+#include "framework/core/config.h"
+
+namespace talvane::gtk {
+
+// One native window holding one web view with the same label.
+class WebviewWindow : public framework::Window {
+ public:
+  WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
+                WebKitUserContentManager* content, const framework::IconImage& icon,
+                std::function<void(const std::string&)> on_destroyed);
+  ~WebviewWindow() override;
+  WebviewWindow(const WebviewWindow&) = delete;
+  WebviewWindow& operator=(const WebviewWindow&) = delete;
+
+  const std::string& label() const override { return label_; }
+  Status set_decorations(bool on) override;
+  Status set_focus() override;
+
+  void load(const std::string& uri);
+  void close();
+  GtkWindow* gtk_window() const { return window_; }
+  WebKitWebView* web_view() const { return view_; }
+  bool minimized() const { return minimized_; }
+
+ private:
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+
+  std::string label_;
+  bool zoom_hotkeys_;
+  GtkWindow* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  WebKitWebView* view_ = nullptr;
+  GdkPixbuf* icon_ = nullptr;
+  bool minimized_ = false;
+  bool destroyed_ = false;
+  std::function<void(const std::string&)> on_destroyed_;
+};
+
+}  // namespace talvane::gtk

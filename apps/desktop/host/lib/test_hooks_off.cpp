@@ -1,0 +1,8 @@
+#include "framework/core/test_hooks.h"
+
+namespace talvane::test_hooks {
+
+void probe(const nlohmann::json&) {}
+bool fail_context_requested() { return false; }
+
+}  // namespace talvane::test_hooks

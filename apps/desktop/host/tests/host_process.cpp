@@ -1,0 +1,140 @@
+#include "host_process.h"
+
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace talvane::testing {
+namespace fs = std::filesystem;
+
+HostSandbox::HostSandbox() {
+  char tmpl[] = "/tmp/talvane-host-test.XXXXXX";
+  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+  for (auto dir : {"run", "data", "cache", "config", "home"}) fs::create_directories(root_ / dir);
+  fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+HostSandbox::~HostSandbox() {
+  for (int pid : children_) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+HostSandbox::Process HostSandbox::start(const std::vector<std::string>& args,
+                                        const std::map<std::string, std::string>& extra_env) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    auto eq = kv.find('=');
+    if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+  }
+  env["XDG_RUNTIME_DIR"] = root_ / "run";
+  env["XDG_DATA_HOME"] = root_ / "data";
+  env["XDG_CACHE_HOME"] = root_ / "cache";
+  env["XDG_CONFIG_HOME"] = root_ / "config";
+  env["HOME"] = root_ / "home";
+  env["TALVANE_TEST_PROBE"] = root_ / "probe.jsonl";
+  env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1";
+  for (auto& [k, v] : extra_env) env[k] = v;
+
+  std::vector<std::string> env_text;
+  for (auto& [k, v] : env) env_text.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& s : env_text) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> argv_text{TALVANE_TEST_HOST};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : argv_text) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  Process p;
+  p.stderr_path = root_ / ("stderr-" + std::to_string(children_.size()) + ".txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, p.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  int rc = posix_spawn(&p.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv_text[0]);
+  children_.push_back(p.pid);
+  return p;
+}
+
+std::optional<int> HostSandbox::wait(Process& p, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+      std::erase(children_, p.pid);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+void HostSandbox::kill(Process& p) {
+  ::kill(p.pid, SIGTERM);
+  if (!wait(p, 5)) {
+    ::kill(p.pid, SIGKILL);
+    wait(p, 5);
+  }
+}
+
+std::string HostSandbox::read_stderr(const Process& p) const {
+  std::ifstream in(p.stderr_path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<nlohmann::json> HostSandbox::probes() const {
+  std::vector<nlohmann::json> records;
+  std::ifstream in(root_ / "probe.jsonl");
+  std::string line;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) records.push_back(j);
+  }
+  return records;
+}
+
+bool probe_matches(const nlohmann::json& record, const nlohmann::json& match) {
+  for (auto& [k, v] : match.items())
+    if (!record.contains(k) || record.at(k) != v) return false;
+  return true;
+}
+
+bool HostSandbox::wait_for_probe(const nlohmann::json& match, double seconds) const {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    if (count_probes(match) > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+size_t HostSandbox::count_probes(const nlohmann::json& match) const {
+  size_t n = 0;
+  for (auto& r : probes()) n += probe_matches(r, match);
+  return n;
+}
+
+}  // namespace talvane::testing

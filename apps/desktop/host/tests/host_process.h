@@ -1,0 +1,45 @@
+#pragma once
+// Starts the real host executable in a private set of folders and reads what
+// its test probe records.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace talvane::testing {
+
+class HostSandbox {
+ public:
+  HostSandbox();
+  ~HostSandbox();
+
+  struct Process {
+    int pid = -1;
+    std::filesystem::path stderr_path;
+  };
+
+  // Starts the host with these arguments (program path added) and extra environment.
+  Process start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+  // Waits for the process to end; nothing if it is still running after `seconds`.
+  std::optional<int> wait(Process& p, double seconds);
+  void kill(Process& p);
+  std::string read_stderr(const Process& p) const;
+
+  std::vector<nlohmann::json> probes() const;
+  // Waits until a probe record has every field of `match`; false on time-out.
+  bool wait_for_probe(const nlohmann::json& match, double seconds) const;
+  size_t count_probes(const nlohmann::json& match) const;
+
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+  std::vector<int> children_;
+};
+
+bool probe_matches(const nlohmann::json& record, const nlohmann::json& match);
+
+}  // namespace talvane::testing

@@ -1,0 +1,107 @@
+// The real host under a private Xvfb: start-up, the window `main`, the second
+// start hand-off and the fatal start-up path.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host_process.h"
+
+// Xlib defines macros such as None and Bool: it comes after everything else.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using talvane::testing::HostSandbox;
+using nlohmann::json;
+
+namespace {
+
+struct Geometry {
+  int width = 0, height = 0;
+};
+
+// Top-level X windows titled `title` that are mapped.
+std::vector<Geometry> windows_titled(const std::string& title) {
+  std::vector<Geometry> found;
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  if (!display) return found;
+  Window root = DefaultRootWindow(display.get()), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display.get(), root, &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XTextProperty name{};
+    if (!XGetWMName(display.get(), children[i], &name) || !name.value) continue;
+    std::string text(reinterpret_cast<char*>(name.value));
+    XFree(name.value);
+    XWindowAttributes attrs{};
+    XGetWindowAttributes(display.get(), children[i], &attrs);
+    if (text == title && attrs.map_state == IsViewable) found.push_back({attrs.width, attrs.height});
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+class HostStartup : public ::testing::Test {
+ protected:
+  void start_first_instance() {
+    first_ = sandbox_.start({});
+    ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}, {"title", "Talvane"}}, 60))
+        << sandbox_.read_stderr(first_);
+  }
+  HostSandbox sandbox_;
+  HostSandbox::Process first_;
+};
+
+TEST_F(HostStartup, MainOpensAt1280By800WithoutDecorationsOnTheEmbeddedPage) {
+  start_first_instance();
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}, {"label", "main"}, {"width", 1280},
+                                   {"height", 800}, {"title", "Talvane"}}),
+            1u);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 5));
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "page-loaded"}, {"uri", "app://localhost/index.html"}}), 1u);
+  auto windows = windows_titled("Talvane");
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].width, 1280);
+  EXPECT_EQ(windows[0].height, 800);
+}
+
+TEST_F(HostStartup, SecondStartWithOneDeepLinkHandsItOverAndExits) {
+  start_first_instance();
+  auto second = sandbox_.start({"talvane://session/abc"});
+  EXPECT_EQ(sandbox_.wait(second, 20), 0) << sandbox_.read_stderr(second);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/abc"}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "event"}, {"event", "deep-link://new-url"}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "focus"}, {"label", "main"}}, 5));
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}}), 1u);
+  EXPECT_EQ(windows_titled("Talvane").size(), 1u);
+}
+
+TEST_F(HostStartup, SecondStartWithoutExactlyOneTalvaneLinkChangesNoLink) {
+  start_first_instance();
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"talvane://session/a", "talvane://session/b"},
+      {"https://example.org/session/abc"},
+      {"not a url"},
+  };
+  for (const auto& args : cases) {
+    auto second = sandbox_.start(args);
+    EXPECT_EQ(sandbox_.wait(second, 20), 0);
+  }
+  ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "second-start"}, {"argc", 2}}, 5));
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "second-start"}}), cases.size());
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "deep-link"}}), 0u);
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "event"}, {"event", "deep-link://new-url"}}), 0u);
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "focus"}, {"label", "main"}}), cases.size());
+  EXPECT_EQ(windows_titled("Talvane").size(), 1u);
+}
+
+TEST_F(HostStartup, ContextFailureExits101BeforeAnyWindow) {
+  auto p = sandbox_.start({}, {{"TALVANE_TEST_FAIL_CONTEXT", "1"}});
+  EXPECT_EQ(sandbox_.wait(p, 20), 101);
+  auto err = sandbox_.read_stderr(p);
+  EXPECT_NE(err.find("thread 'context' failed at"), std::string::npos) << err;
+  EXPECT_NE(err.find("failed to create the generated application context"), std::string::npos) << err;
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}}), 0u);
+}
+
+}  // namespace
