@@ -18,7 +18,7 @@ extern char** environ;
 namespace talvane::testing {
 namespace fs = std::filesystem;
 
-HostSandbox::HostSandbox() {
+HostSandbox::HostSandbox(std::string executable) : executable_(std::move(executable)) {
   char tmpl[] = "/tmp/talvane-host-test.XXXXXX";
   if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
   root_ = tmpl;
@@ -36,6 +36,24 @@ HostSandbox::~HostSandbox() {
 }
 
 HostSandbox::Process HostSandbox::start(const std::vector<std::string>& args,
+                                        const std::map<std::string, std::string>& extra_env) {
+  std::vector<std::string> argv{executable_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawn(argv, extra_env);
+}
+
+bool HostSandbox::start_pulseaudio() {
+  fs::create_directories(root_ / "run" / "pulse");
+  auto socket = root_ / "run" / "pulse" / "native";
+  spawn({"/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+         "--load=module-null-sink sink_name=probe", "--load=module-null-source source_name=microphone",
+         "--load=module-native-protocol-unix socket=" + socket.string() + " auth-anonymous=1"},
+        {});
+  for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  return fs::exists(socket);
+}
+
+HostSandbox::Process HostSandbox::spawn(std::vector<std::string> argv_text,
                                         const std::map<std::string, std::string>& extra_env) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -58,8 +76,6 @@ HostSandbox::Process HostSandbox::start(const std::vector<std::string>& args,
   for (auto& s : env_text) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv_text{TALVANE_TEST_HOST};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : argv_text) argv.push_back(s.data());
   argv.push_back(nullptr);

@@ -13,7 +13,7 @@ namespace talvane::testing {
 
 class HostSandbox {
  public:
-  HostSandbox();
+  explicit HostSandbox(std::string executable = TALVANE_TEST_HOST);
   ~HostSandbox();
 
   struct Process {
@@ -23,6 +23,7 @@ class HostSandbox {
 
   // Starts the host with these arguments (program path added) and extra environment.
   Process start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+  Process spawn(std::vector<std::string> argv, const std::map<std::string, std::string>& env);
   // Waits for the process to end; nothing if it is still running after `seconds`.
   std::optional<int> wait(Process& p, double seconds);
   void kill(Process& p);
@@ -34,8 +35,11 @@ class HostSandbox {
   size_t count_probes(const nlohmann::json& match) const;
 
   const std::filesystem::path& root() const { return root_; }
+  // A PulseAudio server with a null sink on the socket the web process may reach.
+  bool start_pulseaudio();
 
  private:
+  std::string executable_;
   std::filesystem::path root_;
   std::vector<int> children_;
 };

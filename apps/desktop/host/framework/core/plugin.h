@@ -14,6 +14,10 @@ struct Invocation {
   std::string command;                          // as the page named it
   nlohmann::json args = nlohmann::json::object();
   std::string window_label;                     // the native web view that sent it
+  // Scope values of the grants that let this call through (e.g. {"path": "$DOWNLOAD/**"},
+  // {"url": "https://*"}); the plugin refuses what none of the allow values matches.
+  nlohmann::json scope_allow = nlohmann::json::array();
+  nlohmann::json scope_deny = nlohmann::json::array();
 };
 
 using Reply = Result<nlohmann::json>;

@@ -54,6 +54,8 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "notify::title", G_CALLBACK(on_title_changed), this);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
 
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   test_hooks::probe({{"probe", "window-created"},
@@ -131,6 +133,25 @@ void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
                      {"uri", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""},
                      {"title", title ? title : ""}});
 }
+
+void WebviewWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer self) {
+  const char* title = webkit_web_view_get_title(view);
+  test_hooks::probe({{"probe", "title"}, {"label", static_cast<WebviewWindow*>(self)->label_}, {"title", title ? title : ""}});
+}
+
+// Microphone, camera and screen go only to the app's own pages; every other
+// request keeps WebKit's default answer, which is no.
+gboolean WebviewWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
+    return FALSE;
+  if (is_app_page(webkit_web_view_get_uri(view)))
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+bool is_app_page(const char* uri) { return uri && g_str_has_prefix(uri, "app://localhost/"); }
 
 void WebviewWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<WebviewWindow*>(self);

@@ -10,6 +10,9 @@
 
 namespace talvane::gtk {
 
+// Pages served from the app's own scheme.
+bool is_app_page(const char* uri);
+
 // One native window holding one web view with the same label.
 class WebviewWindow : public framework::Window {
  public:
@@ -34,6 +37,8 @@ class WebviewWindow : public framework::Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
 
   std::string label_;

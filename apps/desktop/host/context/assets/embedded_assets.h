@@ -1,0 +1,61 @@
+#pragma once
+// The front end's files, compressed and built into the program, with a
+// perfect-hash index over their paths and the pages' script hashes.
+// Everything here refers to constant data; nothing is copied or freed.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "asset_provider.h"
+#include "phf.h"
+
+namespace talvane {
+
+struct EmbeddedFile {
+  std::span<const std::uint8_t> path;
+  std::span<const std::uint8_t> stored;  // one Brotli stream
+};
+
+struct EmbeddedFileMap {
+  std::uint64_t key;
+  std::span<const PhfPair> pairs;
+  std::span<const EmbeddedFile> entries;
+};
+
+struct PageHashes {
+  std::span<const std::uint8_t> path;
+  std::span<const CspHash> hashes;
+};
+
+struct PageHashMap {
+  std::uint64_t key;
+  std::span<const PhfPair> pairs;
+  std::span<const PageHashes> entries;
+};
+
+class EmbeddedAssets final : public AssetProvider {
+ public:
+  EmbeddedAssets(EmbeddedFileMap files, std::span<const CspHash> global_hashes, PageHashMap pages)
+      : files_(files), global_hashes_(global_hashes), pages_(pages) {}
+
+  void setup() override {}
+  std::optional<std::vector<std::uint8_t>> get(std::string_view path) const override;
+  std::vector<AssetFile> iter() const override;
+  std::vector<CspHash> csp_hashes(std::string_view html_path) const override;
+
+  // The stored entry for `path`, if the table holds exactly that path.
+  const EmbeddedFile* find(std::string_view path) const;
+
+ private:
+  EmbeddedFileMap files_;
+  std::span<const CspHash> global_hashes_;
+  PageHashMap pages_;
+};
+
+inline std::string_view as_text(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace talvane

@@ -1,0 +1,1 @@
+export function render(el) { el.textContent = "x² + y² = r²"; }

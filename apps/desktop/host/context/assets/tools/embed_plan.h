@@ -1,0 +1,29 @@
+#pragma once
+// Everything the generated table holds, in the order it is written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dist_scan.h"
+#include "phf.h"
+
+namespace talvane::embed {
+
+struct PlannedFile {
+  std::string path;
+  std::vector<std::uint8_t> stored;  // Brotli
+};
+
+struct EmbedPlan {
+  std::uint64_t key = 0;
+  std::vector<PhfPair> pairs;
+  std::vector<PlannedFile> entries;        // in slot order
+  std::vector<std::string> script_hashes;  // by path, ignoring letter case
+};
+
+// Compresses, hashes and indexes the files (compression runs in parallel).
+EmbedPlan plan_embedding(const std::vector<DistFile>& files);
+
+bool is_script_path(const std::string& path);
+
+}  // namespace talvane::embed

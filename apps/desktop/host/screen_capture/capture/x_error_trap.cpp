@@ -1,0 +1,44 @@
+#include "screen_capture/capture/x_error_trap.h"
+
+#include <utility>
+
+namespace talvane::screen_capture {
+
+namespace {
+// Xlib's handler is process-wide; captures run on the main thread, one at a time.
+XErrorTrap* active_trap = nullptr;
+XErrorHandler handler_before_trap = nullptr;
+}  // namespace
+
+XErrorTrap::XErrorTrap(Display* display) : display_(display) {
+  XSync(display_, False);
+  previous_ = XSetErrorHandler(&XErrorTrap::on_error);
+  handler_before_trap = previous_;
+  active_trap = this;
+}
+
+XErrorTrap::~XErrorTrap() {
+  XSync(display_, False);
+  active_trap = nullptr;
+  handler_before_trap = nullptr;
+  XSetErrorHandler(previous_);
+}
+
+std::optional<std::string> XErrorTrap::take_error() {
+  XSync(display_, False);
+  return std::exchange(first_error_, std::nullopt);
+}
+
+int XErrorTrap::on_error(Display* display, XErrorEvent* event) {
+  if (active_trap && display == active_trap->display_) {
+    if (!active_trap->first_error_) {
+      char text[256] = {};
+      XGetErrorText(display, event->error_code, text, sizeof text);
+      active_trap->first_error_ = text;
+    }
+    return 0;
+  }
+  return handler_before_trap ? handler_before_trap(display, event) : 0;
+}
+
+}  // namespace talvane::screen_capture

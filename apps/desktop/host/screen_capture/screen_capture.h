@@ -1,0 +1,51 @@
+#pragma once
+// Native capture: the screens and windows that could be recorded, and the
+// system's audio output streamed to the pages as events.
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "framework/core/event_sink.h"
+#include "framework/core/result.h"
+
+namespace talvane::screen_capture {
+
+class LoopbackStream;
+
+// The managed state of loopback capture: one per process, handed to the two
+// audio commands. The EventSink given to start_system_audio must outlive it,
+// because a running stream keeps emitting through that sink.
+struct SystemAudioState {
+  SystemAudioState();
+  ~SystemAudioState();
+  SystemAudioState(const SystemAudioState&) = delete;
+  SystemAudioState& operator=(const SystemAudioState&) = delete;
+
+  std::mutex lock;
+  // Set when a command unwound while holding the lock; never cleared. Both
+  // commands then answer "Lock failed" and leave the slot alone.
+  bool poisoned = false;
+  // The running capture stream, if any. Guarded by `lock`.
+  std::unique_ptr<LoopbackStream> stream;
+};
+
+// Every screen (XRandR monitor), then every viewable top-level window that is
+// not minimised, has a size and a title, as an array of objects with the keys
+// id, name, source_type, thumbnail, width, height in that order.
+Result<nlohmann::ordered_json> list_capture_sources();
+
+// Stops any running capture, then captures the default output's monitor
+// source. Emits "system-audio-config" before the stream is built and
+// "system-audio-data" from the stream's own thread.
+Status start_system_audio(EventSink& events, SystemAudioState& state);
+
+// Ends the running capture, if any; no data event of it follows the answer.
+Status stop_system_audio(SystemAudioState& state);
+
+// Loopback capture needs no permission here.
+bool system_audio_permission_granted();
+
+// There is no settings page to open here; answers null.
+Status open_screen_recording_settings();
+
+}  // namespace talvane::screen_capture

@@ -1,0 +1,149 @@
+#include "screen_capture/system_audio/loopback_stream.h"
+
+#include <cstddef>
+#include <string>
+
+#include "screen_capture/log.h"
+#include "screen_capture/system_audio/audio_events.h"
+
+namespace talvane::screen_capture {
+
+namespace {
+
+// The server's own default fragment is about two seconds, which would put the
+// system's sound that far behind the screen; ask for a short period instead.
+constexpr uint64_t fragment_microseconds = 10'000;
+
+void on_cork_done(pa_stream*, int success, void* data) {
+  auto* result = static_cast<std::pair<pa_threaded_mainloop*, int>*>(data);
+  result->second = success;
+  pa_threaded_mainloop_signal(result->first, 0);
+}
+
+}  // namespace
+
+LoopbackStream::LoopbackStream(std::unique_ptr<PulseConnection> connection, AudioFormat format,
+                               EventSink& events)
+    : connection_(std::move(connection)),
+      format_(format),
+      events_(events),
+      gatherer_(format.channels, [this](std::span<const float> samples) { deliver(samples); }) {}
+
+Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(
+    std::unique_ptr<PulseConnection> connection, const OutputDevice& device, EventSink& events) {
+  std::unique_ptr<LoopbackStream> capture(
+      new LoopbackStream(std::move(connection), device.format, events));
+  PulseConnection& pulse = *capture->connection_;
+  LoopLock lock(pulse.loop());
+
+  const pa_sample_spec wanted{PA_SAMPLE_FLOAT32NE, device.format.sample_rate,
+                              uint8_t(device.format.channels)};
+  if (!pa_sample_spec_valid(&wanted)) return error("the output's format is not usable: " +
+                                                   std::to_string(wanted.rate) + " Hz, " +
+                                                   std::to_string(wanted.channels) + " channels");
+  capture->stream_.reset(pa_stream_new(pulse.context(), "System audio", &wanted, nullptr));
+  if (!capture->stream_) return error(pulse.last_error());
+  pa_stream* stream = capture->stream_.get();
+  pa_stream_set_state_callback(stream, &LoopbackStream::on_state, capture.get());
+  pa_stream_set_read_callback(stream, &LoopbackStream::on_read, capture.get());
+
+  pa_buffer_attr buffering{};
+  buffering.maxlength = uint32_t(-1);
+  buffering.tlength = uint32_t(-1);
+  buffering.prebuf = uint32_t(-1);
+  buffering.minreq = uint32_t(-1);
+  buffering.fragsize = uint32_t(pa_usec_to_bytes(fragment_microseconds, &wanted));
+  // Corked: no sample flows before the format is announced. Not movable: if
+  // the output goes away the stream fails rather than drift to a microphone.
+  const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
+                                       PA_STREAM_DONT_MOVE);
+  if (pa_stream_connect_record(stream, device.monitor_source.c_str(), &buffering, flags) < 0) {
+    return error(pulse.last_error());
+  }
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) break;
+    if (!PA_STREAM_IS_GOOD(state)) return error(pulse.last_error());
+    pa_threaded_mainloop_wait(pulse.loop());
+  }
+
+  const pa_sample_spec* granted = pa_stream_get_sample_spec(stream);
+  const AudioFormat granted_format{granted->rate, granted->channels};
+  if (granted_format != capture->format_) {
+    capture->format_ = granted_format;
+    capture->gatherer_ = SampleGatherer(
+        granted_format.channels, [raw = capture.get()](std::span<const float> samples) {
+          raw->deliver(samples);
+        });
+  }
+  return capture;
+}
+
+LoopbackStream::~LoopbackStream() {
+  if (stream_) {
+    LoopLock lock(connection_->loop());
+    pa_stream_set_read_callback(stream_.get(), nullptr, nullptr);
+    pa_stream_set_state_callback(stream_.get(), nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) pa_stream_disconnect(stream_.get());
+  }
+  connection_->stop_loop();
+  // The stream goes while its context and loop still exist.
+  stream_.reset();
+  connection_.reset();
+}
+
+Status LoopbackStream::start() {
+  PulseConnection& pulse = *connection_;
+  LoopLock lock(pulse.loop());
+  started_ = true;
+  std::pair<pa_threaded_mainloop*, int> result{pulse.loop(), 0};
+  pa_operation* uncork = pa_stream_cork(stream_.get(), 0, on_cork_done, &result);
+  if (!uncork || !pulse.wait_for(uncork) || !result.second) {
+    started_ = false;
+    return error(pulse.last_error());
+  }
+  return ok();
+}
+
+void LoopbackStream::on_state(pa_stream* stream, void* self) {
+  auto* capture = static_cast<LoopbackStream*>(self);
+  const pa_stream_state_t state = pa_stream_get_state(stream);
+  if (capture->started_ && !PA_STREAM_IS_GOOD(state)) {
+    // Only logged: the stream stays stored until it is stopped or replaced.
+    log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+  }
+  pa_threaded_mainloop_signal(capture->connection_->loop(), 0);
+}
+
+void LoopbackStream::on_read(pa_stream* stream, size_t, void* self) {
+  auto* capture = static_cast<LoopbackStream*>(self);
+  while (pa_stream_readable_size(stream) > 0) {
+    const void* data = nullptr;
+    size_t length = 0;
+    if (pa_stream_peek(stream, &data, &length) < 0) {
+      log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+      return;
+    }
+    if (length == 0) return;
+    // A hole (no data) is skipped: gaps are never filled with invented silence.
+    if (data) {
+      // Nothing may unwind through the server library's frames; a fragment
+      // that cannot be held (out of memory) is lost alone.
+      try {
+        capture->gatherer_.append({static_cast<const std::byte*>(data), length});
+      } catch (...) {
+      }
+    }
+    pa_stream_drop(stream);
+  }
+}
+
+void LoopbackStream::deliver(std::span<const float> samples) {
+  // A sink that cannot take the event loses this run only, as with any event.
+  try {
+    events_.emit_all(system_audio_data_event, chunk_payload(samples));
+  } catch (...) {
+  }
+}
+
+}  // namespace talvane::screen_capture

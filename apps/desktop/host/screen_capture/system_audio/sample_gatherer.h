@@ -1,0 +1,31 @@
+#pragma once
+// Joins the server's fragments into runs of whole frames of at least 256
+// samples, so short fragments are sent later rather than lost.
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace talvane::screen_capture {
+
+class SampleGatherer {
+ public:
+  using Deliver = std::function<void(std::span<const float>)>;
+  static constexpr size_t minimum_samples = 256;
+
+  SampleGatherer(unsigned channels, Deliver deliver);
+
+  // Bytes of interleaved 32-bit floats, cut anywhere.
+  void append(std::span<const std::byte> bytes);
+
+  // Samples held back, waiting for the run to reach its minimum.
+  size_t pending_samples() const { return pending_.size() / sizeof(float); }
+
+ private:
+  size_t frame_bytes_;
+  Deliver deliver_;
+  std::vector<std::byte> pending_;
+  std::vector<float> samples_;
+};
+
+}  // namespace talvane::screen_capture
