@@ -1,0 +1,14 @@
+export { dropSessionTokensAfterReload, isPageReload, pickTokenStorage } from './browserTokenStorage'
+export { loadAuthStore } from './desktopTokenStorage'
+export { getLogoutEpoch } from './logoutEpoch'
+export { authKeys, authStoreFile, tokenKeys, type StoredTokenValues } from './tokenKeys'
+export {
+  clearTokens,
+  getRefreshTokenTimeLeftMs,
+  isExpired,
+  isSessionRemembered,
+  loadTokens,
+  loadUser,
+  saveTokens,
+  saveUser,
+} from './tokenStorage'

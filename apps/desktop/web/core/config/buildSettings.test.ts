@@ -1,0 +1,76 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { setLogThreshold } from '../logger'
+import { createBuildConfig } from './buildConfig'
+import { checkRequiredBuildSettings, readBuildSetting, requireBuildSetting } from './buildSettings'
+
+const complete = {
+  VITE_API_BASE_URL: 'https://api.example.test/v1',
+  VITE_COLLAB_SERVER_URL: 'wss://collab.example.test',
+  VITE_WEB_BASE_URL: 'https://app.example.test',
+}
+
+afterEach(() => {
+  setLogThreshold('silent')
+  vi.restoreAllMocks()
+})
+
+describe('build settings', () => {
+  it('reads a setting, or nothing when absent', () => {
+    expect(readBuildSetting('VITE_API_BASE_URL', complete)).toBe('https://api.example.test/v1')
+    expect(readBuildSetting('VITE_NOT_THERE', complete)).toBeUndefined()
+  })
+
+  it.each([{}, { VITE_API_BASE_URL: '' }])('fails on a required setting that is absent or empty (%j)', (env) => {
+    expect(() => requireBuildSetting('VITE_API_BASE_URL', env)).toThrow(
+      'Missing required environment variable: VITE_API_BASE_URL',
+    )
+  })
+
+  it('logs the list of missing settings as one error line', () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {})
+    setLogThreshold('error')
+    checkRequiredBuildSettings({ VITE_API_BASE_URL: '' })
+    expect(error).toHaveBeenCalledTimes(1)
+    const [format, , message] = error.mock.calls[0] ?? []
+    expect(format).toContain('[ERROR] [Config]')
+    expect(message).toBe(
+      'Missing required environment variables:\n  - VITE_API_BASE_URL\n\nCopy .env.example to .env.development and fill in the values.',
+    )
+  })
+
+  it('logs nothing when every required setting is there', () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {})
+    setLogThreshold('debug')
+    checkRequiredBuildSettings(complete)
+    expect(error).not.toHaveBeenCalled()
+  })
+})
+
+describe('createBuildConfig', () => {
+  it.each([
+    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, webBaseUrl: complete.VITE_WEB_BASE_URL }],
+    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, webBaseUrl: null }],
+    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, webBaseUrl: null }],
+  ])('builds %j', (env, expected) => {
+    const config = createBuildConfig(env)
+    expect(config).toEqual(expected)
+    expect(Object.isFrozen(config)).toBe(true)
+  })
+
+  it('stops on a missing API base URL', () => {
+    expect(() => createBuildConfig({ VITE_WEB_BASE_URL: 'https://app' })).toThrow(
+      'Missing required environment variable: VITE_API_BASE_URL',
+    )
+  })
+})
+
+describe('the shipped .env', () => {
+  it('points a plain build at the local server', async () => {
+    const { buildConfig } = await import('./buildConfig')
+    expect(buildConfig).toEqual({
+      apiBaseUrl: 'http://127.0.0.1:8787',
+      collabServerUrl: 'ws://127.0.0.1:8788',
+      webBaseUrl: 'http://127.0.0.1:5173',
+    })
+  })
+})

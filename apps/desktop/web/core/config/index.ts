@@ -1,0 +1,9 @@
+export { buildConfig, createBuildConfig, type BuildConfig } from './buildConfig'
+export {
+  buildSettingNames,
+  checkRequiredBuildSettings,
+  readBuildSetting,
+  requireBuildSetting,
+  requiredBuildSettings,
+  type BuildEnvironment,
+} from './buildSettings'

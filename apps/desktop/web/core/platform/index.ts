@@ -1,0 +1,1 @@
+export { detectDesktop, detectMac, isDesktop, isMac, isWindowsDesktop } from './platform'

@@ -1,0 +1,58 @@
+import { createPersistedStore } from './persistence'
+import { registerReset } from './resetRegistry'
+
+export type PendingSessionType = 'recording' | 'file-upload' | 'captioner-session'
+
+// One upload that has not finished; its recording or file is cached under recoveryId.
+export interface PendingSession {
+  recoveryId: string
+  type: PendingSessionType
+  title: string
+  filename: string
+  mimeType: string
+  durationMs?: number
+  blobSizeBytes: number
+  createdAt: number
+  localSessionId?: string
+}
+
+export const pendingSessionMaxAgeMs = 604_800_000
+
+export interface UploadRecoveryState {
+  pendingSessions: PendingSession[]
+  addPendingSession: (entry: PendingSession) => void
+  removePendingSession: (recoveryId: string) => void
+  clearAllPendingSessions: () => void
+  pruneStaleEntries: () => void
+}
+
+export function createUploadRecoveryStore() {
+  return createPersistedStore<UploadRecoveryState>(
+    { key: 'qv-upload-recovery', dataFields: ['pendingSessions'], persistedFields: ['pendingSessions'] },
+    (set, get) => ({
+      pendingSessions: [],
+      addPendingSession: (entry) => {
+        const list = get().pendingSessions
+        const index = list.findIndex((pending) => pending.recoveryId === entry.recoveryId)
+        // One entry per cached recording: a second add updates it where it stands.
+        if (index === -1) set({ pendingSessions: [...list, entry] })
+        else set({ pendingSessions: list.map((pending, i) => (i === index ? entry : pending)) })
+      },
+      removePendingSession: (recoveryId) => {
+        const list = get().pendingSessions
+        const kept = list.filter((pending) => pending.recoveryId !== recoveryId)
+        if (kept.length !== list.length) set({ pendingSessions: kept })
+      },
+      clearAllPendingSessions: () => set({ pendingSessions: [] }),
+      pruneStaleEntries: () => {
+        const now = Date.now()
+        set({ pendingSessions: get().pendingSessions.filter((p) => now - p.createdAt < pendingSessionMaxAgeMs) })
+      },
+    }),
+  )
+}
+
+export const useUploadRecoveryStore = createUploadRecoveryStore()
+export const UploadRecoveryStore = useUploadRecoveryStore
+
+registerReset('upload recovery', () => useUploadRecoveryStore.getState().clearAllPendingSessions())

@@ -1,0 +1,187 @@
+import { i18nInstance } from '..'
+import { localeCodes, type LocaleCode } from '../localeCodes'
+import { fullLocales, localeTables, localeVariants } from '../localeResources'
+import { derivedText, flattenTable, placeholdersOf, pluralGroups } from './tableShape'
+
+const flat = Object.fromEntries(localeCodes.map((code) => [code, flattenTable(localeTables[code])])) as Record<
+  LocaleCode,
+  Map<string, string>
+>
+const enUS = flat['en-US']
+
+// All sections in table order, with their key counts.
+const sectionKeyCounts: [string, number][] = [
+  ['routeTitle', 10], ['titleBar', 9], ['common', 32], ['noteTaker', 40], ['noteStatus', 7], ['nav', 27],
+  ['download', 4], ['auth', 49], ['dashboard', 70], ['archive', 6], ['folder', 135], ['rename', 4],
+  ['profile', 7], ['recording', 77], ['upload', 23], ['session', 232], ['proNotes', 23], ['aiTools', 18],
+  ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
+  // One more than listed: the text of "toast.uploadFailed", which the note-taker's page raises.
+  ['toast', 56], ['search', 2], ['onboarding', 82], ['podium', 87], ['captioner', 106], ['guestCaption', 18],
+]
+
+const textsTheSameEverywhere = ['nav.brandName', 'download.title']
+const productWords = ['Talvane', 'Orrisfield', 'Fenwyre']
+
+describe('every locale table', () => {
+  it.each(localeCodes)('%s has exactly the en-US keys, sections in the same order', (code) => {
+    expect([...flat[code].keys()].sort()).toEqual([...enUS.keys()].sort())
+    expect(Object.keys(localeTables[code])).toEqual(Object.keys(localeTables['en-US']))
+  })
+
+  it.each(localeCodes)('%s carries the en-US placeholders in every text', (code) => {
+    for (const [key, text] of flat[code]) {
+      expect({ key, placeholders: placeholdersOf(text) }).toEqual({ key, placeholders: placeholdersOf(enUS.get(key) ?? '') })
+    }
+  })
+
+  it.each(localeCodes)('%s holds plain one-line texts without markup or references to other keys', (code) => {
+    for (const [key, text] of flat[code]) {
+      expect({ key, markup: /<\/?[a-z][^>]*>|\$t\(|[\r\n]/i.test(text) }).toEqual({ key, markup: false })
+    }
+  })
+
+  it.each(localeCodes)('%s keeps the product words and the texts shared by all tables', (code) => {
+    for (const [key, text] of enUS) {
+      for (const word of productWords.filter((w) => text.includes(w))) {
+        expect({ key, word, kept: flat[code].get(key)?.includes(word) }).toEqual({ key, word, kept: true })
+      }
+    }
+    for (const key of textsTheSameEverywhere) expect(flat[code].get(key)).toBe(enUS.get(key))
+  })
+})
+
+describe('the sections', () => {
+  it('stand in table order with their key counts', () => {
+    const order = sectionKeyCounts.map(([name]) => name)
+    const present = Object.keys(localeTables['en-US'])
+    expect(present.filter((name) => !order.includes(name))).toEqual([])
+    expect(present).toEqual(order.filter((name) => present.includes(name)))
+    for (const name of present) {
+      const count = [...enUS.keys()].filter((key) => key.startsWith(`${name}.`)).length
+      expect({ name, count }).toEqual({ name, count: sectionKeyCounts.find(([n]) => n === name)?.[1] })
+    }
+  })
+})
+
+describe('plural groups', () => {
+  const groups = pluralGroups(enUS.keys())
+
+  it('are a base key and "_other", or "_one" and "_other", never another ending', () => {
+    for (const key of enUS.keys()) expect({ key, ending: /_(zero|two|few|many)$/.test(key) }).toEqual({ key, ending: false })
+    for (const group of groups) {
+      expect(enUS.has(`${group}_other`)).toBe(true)
+      expect(enUS.has(group) || enUS.has(`${group}_one`)).toBe(true)
+    }
+  })
+
+  // Counts that meet every category these languages have: one, many and other.
+  const counts = [0, 1, 2, 5, 21, 1000000]
+
+  it.each(localeCodes)('give %s a text of its own for every count', (code) => {
+    const own = flat[code]
+    for (const group of groups) {
+      const ownTexts = [own.get(group), own.get(`${group}_one`), own.get(`${group}_other`)]
+      for (const count of counts) {
+        const text = i18nInstance.t(group as 'common.sessionCount', { lng: code, count })
+        const fromOwnTable = ownTexts.some((t) => t !== undefined && t.replaceAll('{{count}}', String(count)) === text)
+        // Without a base key, French and Spanish "many" has no text of its own and falls to en-US.
+        const allowedFallback = !own.has(group) && count === 1000000 && /^(fr|es)-/.test(code)
+        expect({ code, group, count, fromOwnTable: fromOwnTable || allowedFallback }).toEqual({
+          code, group, count, fromOwnTable: true,
+        })
+      }
+    }
+  })
+})
+
+describe('regional variants', () => {
+  it.each(Object.entries(localeVariants))('%s lists only texts that differ from its base', (_code, { base, overrides }) => {
+    const baseTexts = flattenTable(fullLocales[base])
+    for (const [key, text] of flattenTable(overrides)) {
+      expect({ key, known: baseTexts.has(key), changed: baseTexts.get(key) !== text }).toEqual({ key, known: true, changed: true })
+    }
+  })
+
+  const differingKeys = (code: LocaleCode, base: LocaleCode, sections: string[]) =>
+    [...flat[code]]
+      .filter(([key, text]) => sections.includes(key.split('.')[0] ?? '') && flat[base].get(key) !== text)
+      .map(([key]) => key)
+      .sort()
+
+  // The frame, sign-in and notice sections.
+  const frameSections = ['routeTitle', 'titleBar', 'common', 'nav', 'download', 'auth', 'offline', 'toast', 'search']
+
+  it.each([
+    ['en-GB', 'en-US', ['auth.orgQuestion', 'nav.newFolderSub', 'titleBar.maximize', 'titleBar.minimize']],
+    ['en-CA', 'en-US', ['auth.orgQuestion', 'nav.newFolderSub', 'titleBar.maximize', 'titleBar.minimize']],
+    ['fr-CA', 'fr-FR', []],
+    [
+      'es-US',
+      'es-ES',
+      ['nav.uploadFilesSub', 'toast.liveCaptioningFailed', 'toast.recordingFolderFileFailed', 'toast.sessionExpired'],
+    ],
+  ] as const)('%s differs from %s in the frame sections exactly in its listed keys', (code, base, keys) => {
+    expect(differingKeys(code, base, frameSections)).toEqual(keys)
+  })
+})
+
+describe('en-US texts', () => {
+  // Keys whose text is their own name split into words.
+  const derivedKeys: Record<string, string[]> = {
+    routeTitle: ['dashboard', 'archive', 'profile', 'record', 'upload', 'recovery', 'session', 'folder'],
+    titleBar: ['recentlyVisited', 'minimize', 'maximize', 'restore', 'close'],
+    common: [
+      'cancel', 'save', 'create', 'move', 'delete', 'close', 'open', 'rename', 'archive', 'restore', 'search', 'or',
+      'back', 'clearSearch', 'showMore', 'showLess', 'moreOptions',
+    ],
+    nav: [
+      'dashboard', 'session', 'folder', 'home', 'archive', 'recovery', 'settings', 'profile', 'signOut', 'account',
+      'goToDashboard', 'expandSidebar', 'collapseSidebar', 'createNew', 'audioRecording', 'screenRecording',
+      'uploadFiles', 'liveCaption', 'newFolder',
+    ],
+    auth: [
+      'welcomeTo', 'login', 'emailAddress', 'password', 'rememberMe', 'logIn', 'loginWithEmail', 'signUp', 'firstName',
+      'lastName', 'country', 'showPassword', 'hidePassword', 'confirmPassword', 'register', 'magicLink', 'sendMagicLink',
+    ],
+    search: ['previousSearches'],
+    toast: [
+      'recordingDiscarded', 'sessionArchived', 'sessionRenamed', 'folderCreated', 'folderArchived', 'folderRenamed',
+      'folderRestored', 'sessionRestored', 'recoverySessionNotFound',
+    ],
+  }
+
+  it.each(Object.entries(derivedKeys))('of %s follow the naming rule where no text is given', (section, names) => {
+    for (const name of names) expect(enUS.get(`${section}.${name}`)).toBe(derivedText(name))
+  })
+
+  it('put the search term in straight double quotes', () => {
+    expect(enUS.get('search.removeFromHistory')).toBe('Remove "{{term}}" from history')
+  })
+})
+
+describe('core terms', () => {
+  const terms: [string, string, string, string][] = [
+    ['routeTitle.dashboard', 'Tableau de bord', 'Panel', 'Oversikt'],
+    ['routeTitle.archive', 'Archives', 'Archivo', 'Arkiv'],
+    ['routeTitle.profile', 'Profil', 'Perfil', 'Profil'],
+    ['routeTitle.record', 'Enregistrer', 'Grabar', 'Ta opp'],
+    ['routeTitle.screenRecord', 'Enregistrement d’écran', 'Grabar pantalla', 'Skjermopptak'],
+    ['routeTitle.upload', 'Importer', 'Subir', 'Last opp'],
+    ['routeTitle.recovery', 'Récupération', 'Recuperación', 'Gjenoppretting'],
+    ['routeTitle.assignedSessions', 'Sessions assignées', 'Sesiones asignadas', 'Tildelte økter'],
+    ['routeTitle.session', 'Session', 'Sesión', 'Økt'],
+    ['routeTitle.folder', 'Dossier', 'Carpeta', 'Mappe'],
+    ['nav.home', 'Accueil', 'Inicio', 'Hjem'],
+    ['nav.settings', 'Paramètres', 'Ajustes', 'Innstillinger'],
+    ['nav.signOut', 'Se déconnecter', 'Cerrar sesión', 'Logg ut'],
+    ['nav.tour', 'Visite rapide', 'Visita rápida', 'Rask omvisning'],
+    ['common.save', 'Enregistrer', 'Guardar', 'Lagre'],
+    ['common.cancel', 'Annuler', 'Cancelar', 'Avbryt'],
+  ]
+
+  it.each(terms)('%s', (key, french, spanish, norwegian) => {
+    expect([flat['fr-FR'], flat['fr-CA']].map((t) => t.get(key))).toEqual([french, french])
+    expect([flat['es-ES'], flat['es-US']].map((t) => t.get(key))).toEqual([spanish, spanish])
+    expect(flat['nb-NO'].get(key)).toBe(norwegian)
+  })
+})

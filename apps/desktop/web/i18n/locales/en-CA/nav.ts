@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const nav: SectionOverrides<'nav'> = {
+  newFolderSub: 'Organise your sessions',
+}

@@ -1,0 +1,11 @@
+import type { LocaleOverrides } from '../../localeTable'
+import { titleBar } from './titleBar'
+import { nav } from './nav'
+import { auth } from './auth'
+
+// Changes from en-US only.
+export const enGB: LocaleOverrides = {
+  titleBar,
+  nav,
+  auth,
+}

@@ -1,0 +1,6 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const titleBar: SectionOverrides<'titleBar'> = {
+  minimize: 'Minimise',
+  maximize: 'Maximise',
+}

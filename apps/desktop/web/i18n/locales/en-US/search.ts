@@ -1,0 +1,4 @@
+export const search = {
+  removeFromHistory: 'Remove "{{term}}" from history',
+  previousSearches: 'Previous searches',
+}

@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const nav: SectionOverrides<'nav'> = {
+  uploadFilesSub: 'Audio, video o PDF',
+}

@@ -1,0 +1,7 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const toast: SectionOverrides<'toast'> = {
+  recordingFolderFileFailed: 'Grabación guardada, pero no se pudo agregar a la carpeta.',
+  sessionExpired: 'Tu sesión ha expirado. Inicia sesión de nuevo.',
+  liveCaptioningFailed: 'No se pudo iniciar el subtitulado en vivo',
+}
