@@ -13,7 +13,10 @@
 #include "framework/plugins/deep_link.h"
 #include "framework/plugins/service_plugin.h"
 #include "framework/plugins/single_instance.h"
+#include "lib/commands.h"
 #include "lib/fatal.h"
+#include "lib/native_capture.h"
+#include "screen_capture/screen_capture.h"
 
 namespace talvane {
 namespace {
@@ -86,6 +89,11 @@ int run(std::vector<std::string> args) {
       .plugin(std::make_unique<framework::ServicePlugin>("process"))
       .plugin(std::make_unique<framework::ServicePlugin>("dialog"))
       .plugin(std::make_unique<framework::ServicePlugin>("fs"))
+      .manage<screen_capture::SystemAudioState>()
+      .invoke_handler([capture = std::make_shared<NativeCapture>()](framework::App& app,
+                                                                   const framework::Invocation& call) {
+        return dispatch_command(app, call, *capture);
+      })
       .setup(setup_main_window);
 
   AppContext context = build_context_on_thread(embedded_assets());

@@ -5,4 +5,6 @@ namespace talvane::test_hooks {
 void probe(const nlohmann::json&) {}
 bool fail_context_requested() { return false; }
 
+const char* automation_socket() { return nullptr; }
+
 }  // namespace talvane::test_hooks

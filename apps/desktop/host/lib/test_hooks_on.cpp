@@ -24,4 +24,9 @@ bool fail_context_requested() {
   return v && std::strcmp(v, "1") == 0;
 }
 
+const char* automation_socket() {
+  const char* path = std::getenv("TALVANE_TEST_AUTOMATION");
+  return path && *path ? path : nullptr;
+}
+
 }  // namespace talvane::test_hooks

@@ -3,6 +3,7 @@
 
 #include "context/assets/asset_provider.h"
 #include "framework/core/config.h"
+#include "framework/core/ipc.h"
 
 namespace talvane::framework {
 
@@ -12,6 +13,8 @@ struct Context {
   std::unique_ptr<AssetProvider> assets;
   IconImage default_window_icon;
   PackageInfo package_info;
+  // Consulted for every plugin command; without one, every plugin command is refused.
+  AccessChecker access;
 };
 
 }  // namespace talvane::framework

@@ -20,7 +20,8 @@ struct Invocation {
   nlohmann::json scope_deny = nlohmann::json::array();
 };
 
-using Reply = Result<nlohmann::json>;
+// Answers keep their keys in the order they were made.
+using Reply = Result<nlohmann::ordered_json>;
 
 // A platform service. Plugins set up in the order they were added.
 class Plugin {

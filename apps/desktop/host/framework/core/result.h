@@ -1,6 +1,7 @@
 #pragma once
 // A value or an error text: what every host command and service answers.
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -17,6 +18,11 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : data_(std::in_place_index<0>, std::move(value)) {}
   Result(Error err) : data_(std::in_place_index<1>, std::move(err)) {}
+  // Any value T can be made from (a plain JSON value for an ordered one, say).
+  template <class U>
+    requires(!std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, Error> &&
+             !std::is_same_v<std::decay_t<U>, Result> && std::is_constructible_v<T, U>)
+  Result(U&& value) : data_(std::in_place_index<0>, T(std::forward<U>(value))) {}
 
   bool ok() const { return data_.index() == 0; }
   explicit operator bool() const { return ok(); }

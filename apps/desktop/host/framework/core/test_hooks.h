@@ -9,5 +9,7 @@ namespace talvane::test_hooks {
 void probe(const nlohmann::json& record);
 // TALVANE_TEST_FAIL_CONTEXT=1: building the application context fails.
 bool fail_context_requested();
+// TALVANE_TEST_AUTOMATION=<socket path>: the host runs page scripts sent there.
+const char* automation_socket();
 
 }  // namespace talvane::test_hooks

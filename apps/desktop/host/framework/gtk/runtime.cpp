@@ -3,7 +3,10 @@
 #include <gio/gio.h>
 
 #include "context/assets/asset_request.h"
+#include "framework/core/router.h"
+#include "framework/gtk/automation.h"
 #include "framework/core/test_hooks.h"
+#include "framework/plugins/event.h"
 #include "framework/gtk/gobject_ptr.h"
 
 namespace talvane::gtk {
@@ -32,7 +35,9 @@ Runtime::Runtime(framework::Context context, framework::Builder& builder, std::v
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
-  content_ = webkit_user_content_manager_new();
+  core_plugins_.push_back(std::make_unique<framework::EventPlugin>());
+  for (auto& p : core_plugins_) plugin_refs_.push_back(p.get());
+  for (auto& p : builder_.plugins()) plugin_refs_.push_back(p.get());
 }
 
 Runtime::~Runtime() {
@@ -42,7 +47,6 @@ Runtime::~Runtime() {
   }
   queue_space_.notify_all();
   windows_.clear();
-  if (content_) g_object_unref(content_);
   if (web_context_) g_object_unref(web_context_);
 }
 
@@ -65,6 +69,7 @@ Result<int> Runtime::run() {
     if (!status) return error("setup: " + status.error());
   }
   if (exit_requested_) return exit_code_;
+  auto automation = Automation::start(*this);
   loop_running_ = true;
   gtk_main();
   loop_running_ = false;
@@ -80,12 +85,43 @@ std::string Runtime::page_uri(const framework::WindowUrl& url) const {
 
 Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& config) {
   if (windows_.count(config.label)) return error("a window labelled '" + config.label + "' already exists");
-  auto window = std::make_unique<WebviewWindow>(config, web_context_, content_, context_.default_window_icon,
-                                                [this](const std::string& label) { window_destroyed(label); });
+  auto window = std::make_unique<WebviewWindow>(
+      config, web_context_, context_.default_window_icon,
+      [this](WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply) {
+        answer_call(from, message, js, reply);
+      },
+      [this](const std::string& label) { window_destroyed(label); });
   window->load(page_uri(config.url));
   auto* raw = window.get();
   windows_.emplace(config.label, std::move(window));
   return raw;
+}
+
+void Runtime::answer_call(WebviewWindow& from, const std::string& message, JSCContext* js,
+                          WebKitScriptMessageReply* reply) {
+  auto parsed = nlohmann::json::parse(message, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("command") || !parsed["command"].is_string() ||
+      parsed.value("token", "") != from.bridge_token()) {
+    webkit_script_message_reply_return_error_message(reply, "Malformed call");
+    return;
+  }
+  framework::Invocation call;
+  call.command = parsed["command"].get<std::string>();
+  call.args = parsed.contains("args") && parsed["args"].is_object() ? parsed["args"] : nlohmann::json::object();
+  call.window_label = from.label();
+  bool from_app_pages = is_app_page(webkit_web_view_get_uri(from.web_view()));
+  framework::Reply result = framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access,
+                                                  std::move(call), from_app_pages);
+  if (result.ok()) {
+    GObjectPtr<JSCValue> text(js ? jsc_value_new_string(js, result->dump().c_str()) : nullptr);
+    if (text) {
+      webkit_script_message_reply_return_value(reply, text.get());
+      return;
+    }
+    webkit_script_message_reply_return_error_message(reply, "The reply could not be delivered");
+    return;
+  }
+  webkit_script_message_reply_return_error_message(reply, result.error().c_str());
 }
 
 void Runtime::window_destroyed(const std::string& label) {

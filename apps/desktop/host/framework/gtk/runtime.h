@@ -43,13 +43,15 @@ class Runtime final : public framework::App {
   void deliver(const QueuedEvent& e);
   void drain_events();
   void window_destroyed(const std::string& label);
+  void answer_call(WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply);
   std::string page_uri(const framework::WindowUrl& url) const;
 
   framework::Context context_;
   framework::Builder& builder_;
   std::vector<std::string> args_;
   WebKitWebContext* web_context_ = nullptr;
-  WebKitUserContentManager* content_ = nullptr;
+  std::vector<std::unique_ptr<framework::Plugin>> core_plugins_;  // the framework's own command groups
+  std::vector<framework::Plugin*> plugin_refs_;                     // those, then the app's services
   std::map<std::string, std::unique_ptr<WebviewWindow>, std::less<>> windows_;
   bool exit_requested_ = false;
   int exit_code_ = 0;

@@ -1,17 +1,50 @@
 #include "framework/gtk/webview_window.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <sys/random.h>
 
 #include <algorithm>
 
+#include "framework/core/bootstrap_script.h"
 #include "framework/core/test_hooks.h"
 
 namespace talvane::gtk {
 
+namespace {
+
+std::string random_token() {
+  unsigned char bytes[16];
+  if (getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) g_error("no random source");
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
 WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
-                             WebKitUserContentManager* content, const framework::IconImage& icon,
+                             const framework::IconImage& icon, MessageHandler on_message,
                              std::function<void(const std::string&)> on_destroyed)
-    : label_(config.label), zoom_hotkeys_(config.zoom_hotkeys_enabled), on_destroyed_(std::move(on_destroyed)) {
+    : label_(config.label),
+      zoom_hotkeys_(config.zoom_hotkeys_enabled),
+      token_(random_token()),
+      on_message_(std::move(on_message)),
+      on_destroyed_(std::move(on_destroyed)) {
+  content_ = webkit_user_content_manager_new();
+  std::string bootstrap = framework::bootstrap_script(label_, token_);
+  WebKitUserScript* script =
+      webkit_user_script_new(bootstrap.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler,
+                                                                          nullptr);
+
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_default_size(window_, static_cast<int>(config.width), static_cast<int>(config.height));
@@ -37,7 +70,7 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   }
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                       content, nullptr));
+                                       content_, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, TRUE);
@@ -68,7 +101,23 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
 
 WebviewWindow::~WebviewWindow() {
   close();
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_object_unref(content_);
   if (icon_) g_object_unref(icon_);
+}
+
+gboolean WebviewWindow::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                          gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  if (!jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "Malformed call");
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(value);
+  std::string message = text;
+  g_free(text);
+  if (w->on_message_) w->on_message_(*w, message, jsc_value_get_context(value), reply);
+  return TRUE;
 }
 
 void WebviewWindow::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }

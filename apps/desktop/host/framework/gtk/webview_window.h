@@ -16,8 +16,12 @@ bool is_app_page(const char* uri);
 // One native window holding one web view with the same label.
 class WebviewWindow : public framework::Window {
  public:
+  // A call from this window's page: the message text and the reply to answer once.
+  using MessageHandler =
+      std::function<void(WebviewWindow&, const std::string& message, JSCContext*, WebKitScriptMessageReply*)>;
+
   WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
-                WebKitUserContentManager* content, const framework::IconImage& icon,
+                const framework::IconImage& icon, MessageHandler on_message,
                 std::function<void(const std::string&)> on_destroyed);
   ~WebviewWindow() override;
   WebviewWindow(const WebviewWindow&) = delete;
@@ -32,6 +36,8 @@ class WebviewWindow : public framework::Window {
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
   bool minimized() const { return minimized_; }
+  // Known only to this window's bootstrap script; a message without it did not come from there.
+  const std::string& bridge_token() const { return token_; }
 
  private:
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
@@ -40,11 +46,16 @@ class WebviewWindow : public framework::Window {
   static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                    gpointer self);
 
   std::string label_;
   bool zoom_hotkeys_;
   GtkWindow* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
   WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;  // one per window: its messages name their sender
+  std::string token_;
+  MessageHandler on_message_;
   GdkPixbuf* icon_ = nullptr;
   bool minimized_ = false;
   bool destroyed_ = false;
