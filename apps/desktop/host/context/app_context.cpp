@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "context/permissions/permission_manifest.h"
 #include "context/window_icon.h"
+#include "framework/core/permissions/permission_authority.h"
 #include "framework/core/test_hooks.h"
 
 // Build settings (CMake cache): the update server's manifest address and the
@@ -60,8 +62,17 @@ AppContext build_app_context(EmbeddedAssets assets) {
   g_uri_unref(dev);
   config.dev_url = kDevUrl;
 
-  ctx.assets = std::make_unique<EmbeddedAssets>(assets);
+  ctx.assets = std::make_unique<EmbeddedAssets>(std::move(assets));
   ctx.default_window_icon = default_window_icon();
+
+  // The grants, fixed data checked once here; every plugin command is decided by them.
+  auto authority = std::make_shared<const framework::PermissionAuthority>(make_permission_authority());
+  ctx.access = [authority](std::string_view key, std::string_view label, bool from_app_pages) {
+    auto origin = from_app_pages ? framework::PageOrigin::own_pages() : framework::PageOrigin::remote("");
+    auto decision = authority->check(key, label, label, origin);
+    return framework::AccessCheck{decision.allowed(), decision.refusal, std::move(decision.scope_allow),
+                                  std::move(decision.scope_deny)};
+  };
 
   auto version = framework::parse_semver(kVersion);
   if (!version) throw std::runtime_error("invalid package version: " + version.error());
@@ -69,6 +80,6 @@ AppContext build_app_context(EmbeddedAssets assets) {
   return ctx;
 }
 
-AppContext context_thread_main(EmbeddedAssets assets) { return build_app_context(assets); }
+AppContext context_thread_main(EmbeddedAssets assets) { return build_app_context(std::move(assets)); }
 
 }  // namespace talvane

@@ -31,12 +31,14 @@ struct SystemAudioState {
 
 // Every screen (XRandR monitor), then every viewable top-level window that is
 // not minimised, has a size and a title, as an array of objects with the keys
-// id, name, source_type, thumbnail, width, height in that order.
+// id, name, source_type, thumbnail, width, height in that order (kept by
+// ordered_json: converting to nlohmann::json would sort them).
 Result<nlohmann::ordered_json> list_capture_sources();
 
-// Stops any running capture, then captures the default output's monitor
-// source. Emits "system-audio-config" before the stream is built and
-// "system-audio-data" from the stream's own thread.
+// Finds the default output, stops any running capture, then captures the
+// output's monitor source. Emits "system-audio-config" before the stream is built and
+// "system-audio-data" from the stream's own thread; that emit_all must not
+// wait for the main thread, which may be stopping the stream at that moment.
 Status start_system_audio(EventSink& events, SystemAudioState& state);
 
 // Ends the running capture, if any; no data event of it follows the answer.

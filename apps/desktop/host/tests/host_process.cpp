@@ -3,11 +3,14 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -68,6 +71,7 @@ HostSandbox::Process HostSandbox::spawn(std::vector<std::string> argv_text,
   env["HOME"] = root_ / "home";
   env["TALVANE_TEST_PROBE"] = root_ / "probe.jsonl";
   env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1";
+  env["TALVANE_TEST_AUTOMATION"] = root_ / "automation.sock";
   for (auto& [k, v] : extra_env) env[k] = v;
 
   std::vector<std::string> env_text;
@@ -130,6 +134,41 @@ std::vector<nlohmann::json> HostSandbox::probes() const {
     if (!j.is_discarded()) records.push_back(j);
   }
   return records;
+}
+
+nlohmann::json HostSandbox::eval(const std::string& window, const std::string& body, double seconds) const {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string path = root_ / "automation.sock";
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      close(fd);
+      throw std::runtime_error("automation socket not reachable");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  timeval timeout{static_cast<time_t>(seconds), 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  // The page's errors come back as values, so a rejection is easy to assert on.
+  std::string wrapped = "try { return await (async () => {" + body +
+                        "})(); } catch (e) { return { error: typeof e === 'string' ? e : String(e && e.message || e) }; }";
+  std::string request = nlohmann::json{{"window", window}, {"body", wrapped}}.dump() + "\n";
+  (void)!write(fd, request.data(), request.size());
+  std::string answer;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  auto parsed = nlohmann::json::parse(answer, nullptr, false);
+  if (!parsed.is_object()) throw std::runtime_error("no answer from the page");
+  if (!parsed.value("ok", false)) throw std::runtime_error("script failed: " + parsed.value("error", ""));
+  return parsed["value"];
 }
 
 bool probe_matches(const nlohmann::json& record, const nlohmann::json& match) {

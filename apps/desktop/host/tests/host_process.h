@@ -35,6 +35,10 @@ class HostSandbox {
   size_t count_probes(const nlohmann::json& match) const;
 
   const std::filesystem::path& root() const { return root_; }
+  // Runs `body` as an async function in a window's page (test builds' automation
+  // socket); the value it returns, or {"error": text} when it throws.
+  nlohmann::json eval(const std::string& window, const std::string& body, double seconds = 20) const;
+
   // A PulseAudio server with a null sink on the socket the web process may reach.
   bool start_pulseaudio();
 

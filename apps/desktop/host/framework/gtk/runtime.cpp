@@ -7,6 +7,7 @@
 #include "framework/gtk/automation.h"
 #include "framework/core/test_hooks.h"
 #include "framework/plugins/event.h"
+#include "framework/gtk/window_commands.h"
 #include "framework/gtk/gobject_ptr.h"
 
 namespace talvane::gtk {
@@ -36,6 +37,8 @@ Runtime::Runtime(framework::Context context, framework::Builder& builder, std::v
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
   core_plugins_.push_back(std::make_unique<framework::EventPlugin>());
+  core_plugins_.push_back(std::make_unique<WindowCommands>(*this));
+  core_plugins_.push_back(std::make_unique<WebviewCommands>(*this));
   for (auto& p : core_plugins_) plugin_refs_.push_back(p.get());
   for (auto& p : builder_.plugins()) plugin_refs_.push_back(p.get());
 }
@@ -90,7 +93,11 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
       [this](WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply) {
         answer_call(from, message, js, reply);
       },
+      [this](WebviewWindow& from, const std::string& uri) { open_outside(from, uri); },
       [this](const std::string& label) { window_destroyed(label); });
+  window->set_on_resized([this](const std::string& label, int width, int height) {
+    (void)emit_to(label, "window-resized", {{"width", width}, {"height", height}});
+  });
   window->load(page_uri(config.url));
   auto* raw = window.get();
   windows_.emplace(config.label, std::move(window));
@@ -130,6 +137,9 @@ void Runtime::window_destroyed(const std::string& label) {
   // Let GTK finish the destroy signal before the object goes.
   auto owned = std::move(it->second);
   windows_.erase(it);
+  // Pop-outs belong to the main window and go with it.
+  if (label == "main")
+    for (auto& [other, window] : windows_) window->close();
   g_idle_add(
       [](gpointer p) -> gboolean {
         delete static_cast<WebviewWindow*>(p);
@@ -139,9 +149,23 @@ void Runtime::window_destroyed(const std::string& label) {
   if (windows_.empty() && loop_running_) gtk_main_quit();
 }
 
-framework::Window* Runtime::get_webview_window(std::string_view label) {
+framework::Window* Runtime::get_webview_window(std::string_view label) { return find_window(label); }
+
+WebviewWindow* Runtime::find_window(std::string_view label) {
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second.get();
+}
+
+bool Runtime::is_app_url(const framework::WindowUrl& url) const {
+  if (url.kind == framework::WindowUrl::Kind::App) return true;
+  return is_app_page(url.value.c_str());
+}
+
+void Runtime::open_outside(WebviewWindow& from, const std::string& uri) {
+  framework::Invocation call{"plugin:opener|open_url", {{"url", uri}}, from.label()};
+  auto reply = framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call),
+                                     true);
+  test_hooks::probe({{"probe", "navigation-handed-out"}, {"label", from.label()}, {"opened", reply.ok()}});
 }
 
 std::vector<std::string> Runtime::window_labels() const {
@@ -197,7 +221,12 @@ bool Runtime::post(QueuedEvent e) {
     return true;
   }
   std::unique_lock lock(queue_lock_);
-  queue_space_.wait(lock, [&] { return queue_.size() < kEventQueueCapacity || closing_; });
+  // Wait a little for the main loop to catch up, never for long: the caller may
+  // hold a lock the main thread is waiting for (an audio stream being stopped).
+  if (!queue_space_.wait_for(lock, kEventQueueWait, [&] { return queue_.size() < kEventQueueCapacity || closing_; })) {
+    g_warning("event queue full: dropped '%s'", e.event.c_str());
+    return false;
+  }
   if (closing_) return false;
   queue_.push_back(std::move(e));
   if (!drain_scheduled_) {

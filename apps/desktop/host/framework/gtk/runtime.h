@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -29,6 +30,8 @@ class Runtime final : public framework::App {
 
   // Opens a web-view window on an app page or an allowed address.
   Result<WebviewWindow*> create_window(const framework::WindowConfig& config);
+  WebviewWindow* find_window(std::string_view label);
+  bool is_app_url(const framework::WindowUrl& url) const;
 
  private:
   struct QueuedEvent {
@@ -43,6 +46,9 @@ class Runtime final : public framework::App {
   void deliver(const QueuedEvent& e);
   void drain_events();
   void window_destroyed(const std::string& label);
+  // A page tried to leave the app: the address goes to the system's handler,
+  // as if the window had asked the opener, so the grants still decide.
+  void open_outside(WebviewWindow& from, const std::string& uri);
   void answer_call(WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply);
   std::string page_uri(const framework::WindowUrl& url) const;
 
@@ -57,9 +63,10 @@ class Runtime final : public framework::App {
   int exit_code_ = 0;
   bool loop_running_ = false;
 
-  // Events raised on other threads wait here for the main loop; a full queue
-  // makes the producer wait rather than lose events.
-  static constexpr size_t kEventQueueCapacity = 1024;
+  // Events raised on other threads wait here for the main loop. A full queue
+  // holds the producer back briefly; only a main loop stalled for that long loses events.
+  static constexpr size_t kEventQueueCapacity = 4096;
+  static constexpr std::chrono::milliseconds kEventQueueWait{250};
   std::mutex queue_lock_;
   std::condition_variable queue_space_;
   std::deque<QueuedEvent> queue_;

@@ -12,6 +12,8 @@ namespace talvane::gtk {
 
 namespace {
 
+constexpr int kResizeEdge = 5;
+
 std::string random_token() {
   unsigned char bytes[16];
   if (getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) g_error("no random source");
@@ -28,11 +30,13 @@ std::string random_token() {
 
 WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
                              const framework::IconImage& icon, MessageHandler on_message,
+                             std::function<void(WebviewWindow&, const std::string&)> on_navigate_out,
                              std::function<void(const std::string&)> on_destroyed)
     : label_(config.label),
       zoom_hotkeys_(config.zoom_hotkeys_enabled),
       token_(random_token()),
       on_message_(std::move(on_message)),
+      on_navigate_out_(std::move(on_navigate_out)),
       on_destroyed_(std::move(on_destroyed)) {
   content_ = webkit_user_content_manager_new();
   std::string bootstrap = framework::bootstrap_script(label_, token_);
@@ -89,6 +93,14 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(on_title_changed), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
+  // Without a native frame the window keeps a thin edge to resize from.
+  gtk_widget_add_events(GTK_WIDGET(window_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(on_frame_motion), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(on_frame_press), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
 
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   test_hooks::probe({{"probe", "window-created"},
@@ -130,6 +142,7 @@ void WebviewWindow::close() {
 
 Status WebviewWindow::set_decorations(bool on) {
   gtk_window_set_decorated(window_, on);
+  gtk_container_set_border_width(GTK_CONTAINER(window_), on ? 0 : kResizeEdge);
   test_hooks::probe({{"probe", "decorations"}, {"label", label_}, {"decorated", on}});
   return ok();
 }
@@ -144,7 +157,94 @@ Status WebviewWindow::set_focus() {
 }
 
 gboolean WebviewWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<WebviewWindow*>(self)->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  auto* w = static_cast<WebviewWindow*>(self);
+  w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  w->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  return FALSE;
+}
+
+// Only the app's own pages (and the blank, blob and data documents they make)
+// load in an app window; an address elsewhere goes to the system's handler
+// rather than replacing the app and its bridge.
+gboolean WebviewWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                         WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* w = static_cast<WebviewWindow*>(self);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string target = uri ? uri : "";
+  bool stays = is_app_page(uri) || target == "about:blank" || target.starts_with("blob:") ||
+               target.starts_with("data:") || target == "about:srcdoc";
+  if (stays && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (!stays && w->on_navigate_out_) w->on_navigate_out_(*w, target);
+  return TRUE;
+}
+
+gboolean WebviewWindow::on_view_button(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto& press = static_cast<WebviewWindow*>(self)->press_;
+  if (event->type == GDK_BUTTON_PRESS) {
+    press = {event->button, static_cast<int>(event->x_root), static_cast<int>(event->y_root), event->time, true};
+  } else if (event->type == GDK_BUTTON_RELEASE && event->button == press.button) {
+    press.down = false;
+  }
+  return FALSE;
+}
+
+bool WebviewWindow::begin_move_drag() {
+  if (!press_.down) return false;
+  press_.down = false;
+  gtk_window_begin_move_drag(window_, static_cast<gint>(press_.button), press_.x_root, press_.y_root, press_.time);
+  return true;
+}
+
+std::optional<GdkWindowEdge> WebviewWindow::edge_at(double x, double y) const {
+  if (gtk_window_get_decorated(window_) || gtk_window_is_maximized(window_) || !gtk_window_get_resizable(window_))
+    return std::nullopt;
+  int width = 0, height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  bool left = x < kResizeEdge, right = x >= width - kResizeEdge, top = y < kResizeEdge, bottom = y >= height - kResizeEdge;
+  if (top && left) return GDK_WINDOW_EDGE_NORTH_WEST;
+  if (top && right) return GDK_WINDOW_EDGE_NORTH_EAST;
+  if (bottom && left) return GDK_WINDOW_EDGE_SOUTH_WEST;
+  if (bottom && right) return GDK_WINDOW_EDGE_SOUTH_EAST;
+  if (top) return GDK_WINDOW_EDGE_NORTH;
+  if (bottom) return GDK_WINDOW_EDGE_SOUTH;
+  if (left) return GDK_WINDOW_EDGE_WEST;
+  if (right) return GDK_WINDOW_EDGE_EAST;
+  return std::nullopt;
+}
+
+gboolean WebviewWindow::on_frame_motion(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  static constexpr const char* kCursors[] = {"nw-resize", "n-resize", "ne-resize", "w-resize",
+                                             "e-resize",  "sw-resize", "s-resize", "se-resize"};
+  auto edge = w->edge_at(event->x, event->y);
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  GdkCursor* cursor = edge ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), kCursors[*edge]) : nullptr;
+  gdk_window_set_cursor(gdk, cursor);
+  if (cursor) g_object_unref(cursor);
+  return FALSE;
+}
+
+gboolean WebviewWindow::on_frame_press(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  auto edge = w->edge_at(event->x, event->y);
+  if (!edge || event->button != 1) return FALSE;
+  gtk_window_begin_resize_drag(w->window_, *edge, static_cast<gint>(event->button), static_cast<gint>(event->x_root),
+                               static_cast<gint>(event->y_root), event->time);
+  return TRUE;
+}
+
+gboolean WebviewWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  if (event->width != w->width_ || event->height != w->height_) {
+    w->width_ = event->width;
+    w->height_ = event->height;
+    if (w->on_resized_) w->on_resized_(w->label_, event->width, event->height);
+  }
   return FALSE;
 }
 

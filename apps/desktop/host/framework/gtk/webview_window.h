@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/core/app.h"
@@ -22,6 +23,7 @@ class WebviewWindow : public framework::Window {
 
   WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
                 const framework::IconImage& icon, MessageHandler on_message,
+                std::function<void(WebviewWindow&, const std::string& uri)> on_navigate_out,
                 std::function<void(const std::string&)> on_destroyed);
   ~WebviewWindow() override;
   WebviewWindow(const WebviewWindow&) = delete;
@@ -36,6 +38,12 @@ class WebviewWindow : public framework::Window {
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
   bool minimized() const { return minimized_; }
+  bool fullscreen() const { return fullscreen_; }
+  // Moves the window with the pointer, from the button press the page is handling.
+  bool begin_move_drag();
+  void set_on_resized(std::function<void(const std::string& label, int width, int height)> f) {
+    on_resized_ = std::move(f);
+  }
   // Known only to this window's bootstrap script; a message without it did not come from there.
   const std::string& bridge_token() const { return token_; }
 
@@ -43,6 +51,12 @@ class WebviewWindow : public framework::Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean on_view_button(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_frame_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  std::optional<GdkWindowEdge> edge_at(double x, double y) const;
   static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -58,6 +72,17 @@ class WebviewWindow : public framework::Window {
   MessageHandler on_message_;
   GdkPixbuf* icon_ = nullptr;
   bool minimized_ = false;
+  bool fullscreen_ = false;
+  // The button press the page may turn into a window drag.
+  struct Press {
+    guint button = 0;
+    int x_root = 0, y_root = 0;
+    guint32 time = 0;
+    bool down = false;
+  } press_;
+  int width_ = 0, height_ = 0;
+  std::function<void(WebviewWindow&, const std::string&)> on_navigate_out_;
+  std::function<void(const std::string&, int, int)> on_resized_;
   bool destroyed_ = false;
   std::function<void(const std::string&)> on_destroyed_;
 };

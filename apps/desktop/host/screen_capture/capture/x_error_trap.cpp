@@ -5,22 +5,23 @@
 namespace talvane::screen_capture {
 
 namespace {
-// Xlib's handler is process-wide; captures run on the main thread, one at a time.
+// Xlib's handler is process-wide; captures run on the main thread only.
 XErrorTrap* active_trap = nullptr;
-XErrorHandler handler_before_trap = nullptr;
+// The handler that was there before the outermost trap.
+XErrorHandler handler_outside_traps = nullptr;
 }  // namespace
 
-XErrorTrap::XErrorTrap(Display* display) : display_(display) {
+XErrorTrap::XErrorTrap(Display* display) : display_(display), enclosing_(active_trap) {
   XSync(display_, False);
   previous_ = XSetErrorHandler(&XErrorTrap::on_error);
-  handler_before_trap = previous_;
+  if (!enclosing_) handler_outside_traps = previous_;
   active_trap = this;
 }
 
 XErrorTrap::~XErrorTrap() {
   XSync(display_, False);
-  active_trap = nullptr;
-  handler_before_trap = nullptr;
+  active_trap = enclosing_;
+  if (!enclosing_) handler_outside_traps = nullptr;
   XSetErrorHandler(previous_);
 }
 
@@ -38,7 +39,7 @@ int XErrorTrap::on_error(Display* display, XErrorEvent* event) {
     }
     return 0;
   }
-  return handler_before_trap ? handler_before_trap(display, event) : 0;
+  return handler_outside_traps ? handler_outside_traps(display, event) : 0;
 }
 
 }  // namespace talvane::screen_capture

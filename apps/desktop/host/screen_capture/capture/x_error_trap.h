@@ -2,6 +2,7 @@
 // Catches X errors of one connection while it lives, so a window that vanished
 // or cannot be read fails one query instead of ending the process; errors of
 // other connections still reach the handler that was installed before.
+// Traps may nest; the innermost one takes the errors.
 #include "screen_capture/capture/x11_include.h"
 
 #include <optional>
@@ -24,6 +25,7 @@ class XErrorTrap {
   static int on_error(Display* display, XErrorEvent* event);
 
   Display* display_;
+  XErrorTrap* enclosing_;
   XErrorHandler previous_;
   std::optional<std::string> first_error_;
 };

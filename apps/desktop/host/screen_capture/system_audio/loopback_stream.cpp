@@ -38,6 +38,8 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(
 
   const pa_sample_spec wanted{PA_SAMPLE_FLOAT32NE, device.format.sample_rate,
                               uint8_t(device.format.channels)};
+  // An empty name would record the default source: a microphone, not the output.
+  if (device.monitor_source.empty()) return error("the output has no monitor source");
   if (!pa_sample_spec_valid(&wanted)) return error("the output's format is not usable: " +
                                                    std::to_string(wanted.rate) + " Hz, " +
                                                    std::to_string(wanted.channels) + " channels");

@@ -39,6 +39,7 @@ Result<std::unique_ptr<PulseConnection>> PulseConnection::open() {
   std::unique_ptr<PulseConnection> connection(new PulseConnection());
   connection->loop_.reset(pa_threaded_mainloop_new());
   if (!connection->loop_) return error("cannot create the sound server's event loop");
+  pa_threaded_mainloop_set_name(connection->loop_.get(), "talvane-loopback");
   connection->context_.reset(
       pa_context_new(pa_threaded_mainloop_get_api(connection->loop_.get()), "Talvane"));
   if (!connection->context_) return error("cannot create a sound server context");

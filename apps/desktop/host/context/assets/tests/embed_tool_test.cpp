@@ -115,7 +115,6 @@ TEST(DistScan, FollowsLinksThatStayInside) {
 }
 
 TEST(ScriptHash, TextForm) {
-  const std::string empty;
   // SHA-256 of no bytes.
   EXPECT_EQ(script_hash_text({}), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
   const std::string text = "export const answer = 42;\n";
