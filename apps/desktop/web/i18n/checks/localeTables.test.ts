@@ -13,13 +13,21 @@ const enUS = flat['en-US']
 const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10], ['titleBar', 9], ['common', 32], ['noteTaker', 40], ['noteStatus', 7], ['nav', 27],
   ['download', 4], ['auth', 49], ['dashboard', 70], ['archive', 6], ['folder', 135], ['rename', 4],
-  ['profile', 7], ['recording', 77], ['upload', 23], ['session', 232], ['proNotes', 23], ['aiTools', 18],
+  ['profile', 7], ['recording', 77], ['upload', 23],
+  // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
+  ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
   // One more than listed: the text of "toast.uploadFailed", which the note-taker's page raises.
-  ['toast', 56], ['search', 2], ['onboarding', 82], ['podium', 87], ['captioner', 106], ['guestCaption', 18],
+  ['toast', 56], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
+  ['captioner', 107], ['guestCaption', 18],
 ]
 
-const textsTheSameEverywhere = ['nav.brandName', 'download.title']
+const textsTheSameEverywhere = [
+  'nav.brandName', 'download.title', 'noteStatus.none', 'session.mediaTypePdf', 'proNotes.express',
+  'editor.urlPlaceholder', 'editor.normal', 'editor.mathLatexPlaceholder', 'editor.zoom', 'editor.altText.altBadge',
+  'captioner.fontSizeNormal', 'captioner.chat.defaultTitle', 'podium.banner.unnamedPodium', 'settings.companyAddress',
+]
 const productWords = ['Talvane', 'Orrisfield', 'Fenwyre']
 
 describe('every locale table', () => {
@@ -123,6 +131,67 @@ describe('regional variants', () => {
   ] as const)('%s differs from %s in the frame sections exactly in its listed keys', (code, base, keys) => {
     expect(differingKeys(code, base, frameSections)).toEqual(keys)
   })
+
+  // Every other section.
+  const otherSections = Object.keys(localeTables['en-US']).filter((name) => !frameSections.includes(name))
+
+  it.each([
+    [
+      'en-GB',
+      'en-US',
+      [
+        'captioner.uploadingFinalising', 'dashboard.newFolderSub', 'dashboard.noSharedFoldersDescription',
+        'dashboard.sharedFolders', 'editor.editMath', 'editor.insertMath', 'editor.removeColour', 'editor.textColour',
+        'folder.collaborators.errorValidation', 'folder.createDescription', 'guestCaption.textColour',
+        'onboarding.dashboard.foldersBody', 'onboarding.folders.buttonBody', 'onboarding.folders.buttonTitle',
+        'onboarding.folders.cancelBody', 'onboarding.outro.finishBody', 'onboarding.recording.discardConfirmBody',
+        'onboarding.settings.customisationTitle', 'onboarding.settings.openBody', 'onboarding.sidebar.settingsBody',
+        'proNotes.paidByOrganisation', 'proNotes.paidByOrganisationDescription', 'proNotes.setByOrganisation',
+        'session.bookmarkColour', 'session.speakerColour', 'session.speakerColourOption', 'settings.customisation',
+        'settings.customisationDescription', 'settings.customisationTitle', 'upload.finalising',
+      ],
+    ],
+    [
+      'en-CA',
+      'en-US',
+      [
+        'captioner.uploadingFinalising', 'dashboard.newFolderSub', 'dashboard.noSharedFoldersDescription',
+        'editor.removeColour', 'editor.textColour', 'folder.collaborators.errorValidation', 'guestCaption.textColour',
+        'onboarding.dashboard.foldersBody', 'onboarding.folders.buttonBody', 'onboarding.folders.buttonTitle',
+        'onboarding.folders.cancelBody', 'onboarding.outro.finishBody', 'onboarding.recording.discardConfirmBody',
+        'onboarding.settings.customisationTitle', 'onboarding.settings.openBody', 'onboarding.sidebar.settingsBody',
+        'proNotes.paidByOrganisation', 'proNotes.paidByOrganisationDescription', 'proNotes.setByOrganisation',
+        'session.bookmarkColour', 'session.speakerColour', 'session.speakerColourOption', 'settings.customisation',
+        'settings.customisationDescription', 'settings.customisationTitle', 'upload.finalising',
+      ],
+    ],
+    [
+      'fr-CA',
+      'fr-FR',
+      [
+        'folder.share.bulkInviteErrorDuplicateEmail', 'folder.share.bulkInviteErrorInvalidEmail',
+        'folder.share.bulkInviteTooManyRows', 'recording.slidesEmptyDescription', 'recovery.uploadProgress',
+        'recovery.uploadingPercent',
+      ],
+    ],
+    [
+      'es-US',
+      'es-ES',
+      [
+        'dashboard.uploadSub', 'editor.mathDialogDescription', 'folder.collaborators.errorValidation',
+        'folder.collaborators.explanation', 'folder.emptyRecordDescription',
+        'folder.share.bulkInviteErrorLastNameMissing', 'folder.share.bulkInviteTemplateError',
+        'folder.share.bulkInviteTooManyRows', 'folder.unshare.warning', 'podium.accessibility.videoLabel',
+        'podium.accessibility.videoLabelNamed', 'podium.errors.deviceReportedWithDetail', 'podium.phases.PREVIEWING',
+        'recording.captionsEmptyDescription', 'recording.captionsEmptyTitle', 'recording.captionsLive',
+        'recording.captionsNeedsRecording', 'recording.captionsStarting', 'recording.hideCaptions',
+        'recording.pressSpaceToStart', 'recording.showCaptions', 'recording.startCaptioning',
+        'recording.stopCaptioning', 'session.mediaTypeVideo',
+      ],
+    ],
+  ] as const)('%s differs from %s in the other sections exactly in its listed keys', (code, base, keys) => {
+    expect(differingKeys(code, base, otherSections)).toEqual(keys)
+  })
 })
 
 describe('en-US texts', () => {
@@ -148,6 +217,75 @@ describe('en-US texts', () => {
       'recordingDiscarded', 'sessionArchived', 'sessionRenamed', 'folderCreated', 'folderArchived', 'folderRenamed',
       'folderRestored', 'sessionRestored', 'recoverySessionNotFound',
     ],
+    dashboard: [
+      'record', 'upload', 'newFolder', 'myFolders', 'mySessions', 'name', 'sessions', 'notesStatus',
+      'supplementaryFiles', 'created', 'actions', 'sharedBy', 'folderOwner', 'sharedWith', 'select',
+      'copyDesktopLink', 'removeFromFolder', 'newSession', 'show', 'sessionsPerPage', 'previousPage', 'nextPage',
+      'selectionActions', 'clearSelection', 'createSharedFolder', 'status', 'gridView', 'listView', 'sections',
+    ],
+    noteStatus: ['requested', 'pending'],
+    folder: ['folderName', 'moveToFolder', 'createFolder', 'selectAllSessions', 'recordLocally', 'startRecording'],
+    'folder.share': ['add', 'alreadyShared', 'cancel', 'save', 'newlyAdded', 'added'],
+    profile: ['account', 'email', 'firstName', 'lastName', 'location', 'memberSince'],
+    recording: [
+      'notesPanelResizeHandle', 'resume', 'pause', 'resumeRecording', 'pauseRecording', 'discard', 'discardRecording',
+      'bookmark', 'addBookmark', 'showNotes', 'hideNotes', 'showSessionNotes', 'hideSessionNotes',
+      'recordingSettings', 'insertCaptionerTag', 'saveRecording', 'nowRecording', 'notesRight', 'notesLeft',
+      'goToRecording', 'slides', 'showSlides', 'hideSlides', 'chooseSlides', 'replaceSlides', 'controlBar', 'finish',
+      'start', 'finishRecording', 'saveAndFinish', 'startRecording', 'record',
+    ],
+    upload: ['chooseFile', 'fileName', 'upload', 'goToDashboard'],
+    recovery: ['session', 'cached', 'recover', 'uploadProgress', 'discard', 'discardAll', 'resume', 'actions'],
+    supplementary: ['chooseFile', 'files', 'download', 'delete'],
+    session: [
+      'moveToolbar', 'stopMovingToolbar', 'moveToolbarUp', 'moveToolbarDown', 'moveToolbarLeft', 'moveToolbarRight',
+      'textSelectionToolbar', 'abstract', 'keywords', 'sessionType', 'lastModified', 'duration', 'changeLayout',
+      'saveLayout', 'layoutSaved', 'panels', 'savedLayout', 'showDefaultPanels', 'allPanelsClosed',
+      'selectPanelsToShow', 'waveform', 'noAudioDetected', 'systemAudio', 'microphone', 'video', 'dockPosition',
+      'dockToTop', 'dockToBottom', 'transcript', 'assistantVoice', 'send', 'switchToText', 'endConversation',
+      'restart', 'muteAgent', 'unmuteAgent', 'studyAssistantUnavailable', 'play', 'pause', 'mute', 'unmute', 'volume',
+      'backToDashboard', 'bookmarks', 'addBookmark', 'bookmarkAdded', 'editBookmark', 'removeBookmark',
+      'bookmarkOptions', 'copiedToClipboard', 'addedToNotes', 'playbackSpeed', 'downloadNotes', 'noNotesToExport',
+      'closePanel', 'hideSpeakers', 'showSpeakers', 'toggleTimestamps', 'hideTimestamps', 'showTimestamps',
+      'downloadTranscript', 'transcriptOptions', 'speakers', 'document', 'firstPage', 'previousPage', 'nextPage',
+      'lastPage', 'pageOverview', 'compact', 'spaced', 'readingTranscript', 'readingNotes', 'readingSelection',
+      'readWholeTranscript', 'readFromCurrentPosition', 'originalAudio', 'returnToMainWindow', 'zoomIn', 'zoomOut',
+      'resetZoom', 'captionSize',
+    ],
+    aiTools: ['define', 'simplify', 'regenerate', 'writingTools', 'proofread', 'rewrite', 'accept', 'resultReady'],
+    editor: [
+      'undo', 'redo', 'fontSize', 'bold', 'italic', 'underline', 'bulletList', 'numberedList', 'insertLink', 'add',
+      'heading', 'normal', 'strikethrough', 'highlight', 'subscript', 'superscript', 'insertMath', 'editMath',
+      'alignLeft', 'alignCenter', 'alignRight', 'justify', 'taskList', 'blockquote', 'codeBlock', 'horizontalRule',
+      'insertImage', 'simpleToolbar', 'advancedToolbar', 'zoom', 'synced', 'offline',
+    ],
+    'editor.altText': ['altTextAdded', 'empty', 'previousImage', 'nextImage', 'addAltText', 'readMore', 'keepEditing'],
+    proNotes: ['standard', 'express', 'totalPrice', 'cost', 'subtotal'],
+    settings: [
+      'closeSettings', 'account', 'support', 'shortcuts', 'changePassword', 'contactUs', 'theme', 'light', 'dark',
+      'system', 'changeVoice', 'previewVoice',
+    ],
+    'onboarding.controls': ['back', 'close', 'next'],
+    noteTaker: ['sessionsPerPage', 'copyStudentLink'],
+    captioner: [
+      'downloadTranscript', 'copyGuestLink', 'enterPresentationMode', 'openChat', 'closeChat', 'chatWithGuests',
+      'startCaptioning', 'pause', 'endSession', 'resume', 'stay', 'leaveAnyway', 'submitRecording',
+      'continueCaptioning', 'settings',
+    ],
+    'captioner.review': [
+      'backToDashboard', 'skipBack', 'skipForward', 'play', 'volume', 'mute', 'unmute', 'playbackSpeed',
+      'hideWaveform', 'showWaveform', 'hideChat', 'sessionTitle', 'sessionType', 'created', 'transcript',
+      'transcriptOptions', 'sessionChat', 'you',
+    ],
+    'captioner.chat': ['guestChats', 'confirmName', 'sendMessage', 'you'],
+    guestCaption: ['connected', 'download', 'textSize', 'font', 'boldText'],
+    'podium.actions': [
+      'refresh', 'proceed', 'startRecording', 'stopRecording', 'deleteRecording', 'mutePreviewAudio',
+      'unmutePreviewAudio',
+    ],
+    'podium.cameraList': ['yourSession'],
+    'podium.cameraList.columns': ['name', 'status'],
+    'podium.cameraList.status': ['online', 'offline', 'recording', 'paused', 'needsAttention'],
   }
 
   it.each(Object.entries(derivedKeys))('of %s follow the naming rule where no text is given', (section, names) => {
@@ -177,6 +315,12 @@ describe('core terms', () => {
     ['nav.tour', 'Visite rapide', 'Visita rápida', 'Rask omvisning'],
     ['common.save', 'Enregistrer', 'Guardar', 'Lagre'],
     ['common.cancel', 'Annuler', 'Cancelar', 'Avbryt'],
+    ['session.transcript', 'Transcription', 'Transcripción', 'Transkripsjon'],
+    ['session.personalNotes', 'Notes personnelles', 'Notas personales', 'Personlige notater'],
+    ['session.proNotes', 'Notes professionnelles', 'Notas profesionales', 'Profesjonelle notater'],
+    ['session.bookmarks', 'Signets', 'Marcadores', 'Bokmerker'],
+    ['session.studyAssistant', 'Assistant d’étude', 'Asistente de estudio', 'Studieassistent'],
+    ['noteStatus.done', 'Terminé', 'Completado', 'Fullført'],
   ]
 
   it.each(terms)('%s', (key, french, spanish, norwegian) => {

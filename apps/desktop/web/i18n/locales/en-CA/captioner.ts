@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const captioner: SectionOverrides<'captioner'> = {
+  uploadingFinalising: 'Finalising…',
+}

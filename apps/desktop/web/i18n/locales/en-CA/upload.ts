@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const upload: SectionOverrides<'upload'> = {
+  finalising: 'Finalising...',
+}

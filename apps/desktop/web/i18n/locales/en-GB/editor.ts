@@ -1,0 +1,8 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const editor: SectionOverrides<'editor'> = {
+  textColour: 'Text colour',
+  removeColour: 'Remove colour',
+  insertMath: 'Insert maths',
+  editMath: 'Edit maths',
+}

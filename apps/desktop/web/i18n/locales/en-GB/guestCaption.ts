@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const guestCaption: SectionOverrides<'guestCaption'> = {
+  textColour: 'Text colour',
+}

@@ -1,0 +1,27 @@
+export const proNotes = {
+  orderTitle: 'Request Professional Notes',
+  orderDescription: 'A professional note-taker will create detailed notes from your recording.',
+  featureProNotes: 'Professional Notes',
+  turnaround: 'Turnaround time',
+  hours: 'hours',
+  paidByOrganisation: 'Paid by Organization',
+  paidByOrganisationDescription:
+    "You won't need to make any payment as it has already been handled by your organization.",
+  paymentNotice: 'You will be charged after placing the order. Pricing is based on recording length.',
+  placeOrder: 'Place Order',
+  placing: 'Placing order...',
+  orderPlaced: 'Order placed!',
+  deliveredWithin24: 'Delivered within 24 hours',
+  deliveredWithin48: 'Delivered within 48 hours',
+  setByOrganisation: 'set by your organization',
+  seePrice: 'See Price',
+  confirmAndPay: 'Confirm & Pay',
+  perHour: ' per hour',
+  minimumOrderNotice:
+    'The minimum order amount is {{amount}}. If your order is below this amount, it will be adjusted to meet the minimum.',
+  standard: 'Standard',
+  express: 'Express',
+  totalPrice: 'Total price',
+  cost: 'Cost',
+  subtotal: 'Subtotal',
+}

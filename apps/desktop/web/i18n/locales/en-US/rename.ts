@@ -1,0 +1,6 @@
+export const rename = {
+  title: 'Rename {{type}}',
+  nameLabel: 'Name',
+  nameRequired: 'Name is required.',
+  error: 'Could not rename. Please try again.',
+}

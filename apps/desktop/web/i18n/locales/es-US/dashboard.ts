@@ -1,0 +1,5 @@
+import type { SectionOverrides } from '../../localeTable'
+
+export const dashboard: SectionOverrides<'dashboard'> = {
+  uploadSub: 'Audio, video o PDF',
+}

@@ -1,0 +1,27 @@
+import type { SectionTable } from '../../localeTable'
+
+export const upload: SectionTable<'upload'> = {
+  dropZoneTitle: 'Dra og slipp eller legg ved filen din',
+  dropZoneDescription: 'Last opp lydopptaket ditt for transkribering, eller et dokument eller en videofil.',
+  supportedFormats: 'Støttede filformater: {{formats}}',
+  unsupportedType: "Filtypen '{{ext}}' støttes ikke. Støttede formater: {{formats}}",
+  selectFile: 'Velg filen du vil laste opp',
+  sessionTitle: 'Last opp økt',
+  fileNamePlaceholder: 'Skriv inn et filnavn...',
+  sessionTitleLabel: 'Tittel på økten',
+  sessionTitlePlaceholder: 'Skriv inn en tittel på økten...',
+  disclaimer: 'Gi økten en tittel. Filen din lastes opp trygt til Talvane-kontoen din.',
+  uploadError: 'Opplastingen mislyktes. Prøv igjen.',
+  hangTight: 'Vent litt!',
+  uploading: 'Filen din lastes opp.',
+  keepOpen: 'La appen være åpen en liten stund.',
+  finalising: 'Fullfører...',
+  uploadingPart: 'Laster opp del {{current}} av {{total}}',
+  transcribing: 'Vent litt mens vi gjør klar transkripsjonen din.',
+  transcribeNotify: 'Vi gir deg beskjed når den er klar.',
+  transcribeClose: 'Du kan gjerne lukke appen og komme tilbake senere.',
+  chooseFile: 'Velg fil',
+  fileName: 'Filnavn',
+  upload: 'Last opp',
+  goToDashboard: 'Gå til oversikten',
+}
