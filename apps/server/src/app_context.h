@@ -1,0 +1,22 @@
+#pragma once
+#include "auth/passwords.h"
+#include "config/options.h"
+#include "db/database.h"
+#include "http/router.h"
+
+namespace talvane {
+
+// What every group of routes works with.
+struct AppContext {
+  db::Database& db;
+  const Options& options;
+  auth::PasswordHasher& passwords;
+};
+
+using ContextHandler = http::Response (*)(AppContext&, http::Request&);
+
+inline http::Handler with_context(AppContext& ctx, ContextHandler handler) {
+  return [&ctx, handler](http::Request& request) { return handler(ctx, request); };
+}
+
+}  // namespace talvane

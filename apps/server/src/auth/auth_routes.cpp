@@ -1,0 +1,137 @@
+#include "auth/auth_routes.h"
+
+#include "auth/outbox.h"
+#include "auth/tokens.h"
+#include "auth/users.h"
+#include "http/json_fields.h"
+#include "util/text.h"
+
+namespace talvane::auth {
+
+using http::Access;
+using http::HttpError;
+using http::Request;
+using http::Response;
+
+namespace {
+
+const char* kBadSignIn = "Invalid email or password.";
+
+Response login_response(AppContext& ctx, const UserRow& user) {
+  nlohmann::json data = issue_sign_in(ctx.db, ctx.options, user.id).to_json();
+  data["self"] = user_json(ctx.db, user);
+  return http::ok(data);
+}
+
+Response sign_up(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string first_name = http::required_text(body, "firstName");
+  const std::string last_name = http::required_text(body, "lastName");
+  const std::string email = normalise_email(http::required_text(body, "email"));
+  const std::string password = http::required_text(body, "password");
+  const std::string location = http::required_text(body, "location");
+  const auto name = http::optional_text(body, "name");
+
+  if (!looks_like_email(email)) http::fail_bad_request("Enter a valid email address.");
+  if (!meets_password_rules(password))
+    http::fail_bad_request(
+        "The password needs 8 characters with an upper-case letter, a lower-case letter, a number "
+        "and a special character.");
+  if (!is_country_code(location)) http::fail_bad_request("Choose one of the listed countries.");
+  if (find_user_by_email(ctx.db, email))
+    throw HttpError(409, "An account with this email already exists.", "email-taken");
+
+  NewUser user;
+  user.email = email;
+  user.first_name = first_name;
+  user.last_name = last_name;
+  user.full_name = name ? trim(*name) : trim(first_name + " " + last_name);
+  user.password_hash = ctx.passwords.hash(password);
+  user.location = location;
+  const std::string id = insert_user(ctx.db, user);
+
+  const auto created = find_user(ctx.db, id);
+  nlohmann::json data = user_json(ctx.db, *created);
+  data["auth"] = issue_sign_in(ctx.db, ctx.options, id).to_json();
+  return http::ok(data, 201);
+}
+
+Response login(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string email = normalise_email(http::required_text(body, "email"));
+  const std::string password = http::required_text(body, "password");
+  const auto user = find_user_by_email(ctx.db, email);
+  const bool matches = ctx.passwords.verify(user ? user->password_hash : std::nullopt, password);
+  if (!user || !matches) throw HttpError(401, kBadSignIn, "invalid-credentials");
+  return login_response(ctx, *user);
+}
+
+Response refresh(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string token = http::required_text(body, "refreshToken");
+  auto pair = rotate_refresh(ctx.db, ctx.options, token);
+  if (!pair) throw HttpError(401, "The refresh token is not valid.", "invalid-refresh-token");
+  return http::bare_json(pair->to_json());
+}
+
+// Both halves of a sign-out arrive together with the same access token, so
+// the token still authorises this call after its twin has revoked it.
+Response revoke(AppContext& ctx, Request& request) {
+  const auto& caller = request.who();
+  if (request.param("userId") != caller.user_id) http::fail_not_found("No such user.");
+  revoke_token(ctx.db, caller.user_id, request.param("token"));
+  return http::ok(nullptr);
+}
+
+Response generate_magic_link(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string email = normalise_email(http::required_text(body, "email"));
+  // The answer is the same whether or not the address has an account.
+  if (const auto user = find_user_by_email(ctx.db, email)) {
+    const std::string key = create_sign_in_key(ctx.db, user->id, "magic-link", ctx.options.sign_in_link_ttl_seconds);
+    queue_email(ctx.db, ctx.options.test_controls,
+                {user->email, "magic-link", "Your Talvane sign-in link",
+                 "Open this link on this device to sign in to Talvane. It works once.", sign_in_link(key)});
+  }
+  return http::ok(nullptr);
+}
+
+Response login_with_magic_link(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string key = http::required_text(body, "magic_link_key");
+  const auto user_id = consume_sign_in_key(ctx.db, key);
+  const auto user = user_id ? find_user(ctx.db, *user_id) : std::nullopt;
+  if (!user) throw HttpError(401, "This sign-in link is not valid any more.", "invalid-magic-link");
+  return login_response(ctx, *user);
+}
+
+// There is no reset page; the mail carries a single-use sign-in link.
+Response send_forgot_password_email(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string email = normalise_email(http::required_text(body, "email"));
+  if (const auto user = find_user_by_email(ctx.db, email)) {
+    const std::string key =
+        create_sign_in_key(ctx.db, user->id, "password-reset", ctx.options.sign_in_link_ttl_seconds);
+    queue_email(ctx.db, ctx.options.test_controls,
+                {user->email, "password-reset", "Sign in to Talvane to reset your password",
+                 "Someone asked to reset the password of this Talvane account. Open this link on this device to "
+                 "sign in; it works once. If it was not you, ignore this message.",
+                 sign_in_link(key)});
+  }
+  return http::ok(nullptr);
+}
+
+}  // namespace
+
+void add_auth_routes(http::Router& router, AppContext& ctx) {
+  auto bind = [&ctx](ContextHandler handler) { return with_context(ctx, handler); };
+  router.add("POST", "/users", Access::Public, bind(sign_up));
+  router.add("POST", "/auth/login", Access::Public, bind(login));
+  router.add("POST", "/login/refresh", Access::Public, bind(refresh));
+  router.add("PUT", "/users/:userId/revoke-auth-tokens/:token", Access::TokenHolder, bind(revoke));
+  router.add("POST", "/auth/generate-magic-link", Access::Public, bind(generate_magic_link));
+  router.add("POST", "/auth/login-with-magic-link", Access::Public, bind(login_with_magic_link));
+  router.add("POST", "/auth/send-forgot-password-email", Access::Public, bind(send_forgot_password_email));
+}
+
+}  // namespace talvane::auth

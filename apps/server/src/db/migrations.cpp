@@ -1,0 +1,43 @@
+#include "db/migrations.h"
+
+#include "util/clock.h"
+
+namespace talvane::db {
+
+int apply_migrations(Database& db, const std::vector<Migration>& migrations) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+      "applied_at TEXT NOT NULL)");
+  int64_t current = 0;
+  {
+    auto query = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    if (query.step()) current = query.integer(0);
+  }
+  int applied = 0;
+  for (const auto& migration : migrations) {
+    if (migration.version <= current) continue;
+    Transaction transaction(db);
+    try {
+      db.exec(migration.sql);
+    } catch (const DatabaseError& error) {
+      throw DatabaseError(std::string("migration ") + migration.name + " failed: " + error.what());
+    }
+    db.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)")
+        .bind_all(migration.version, std::string(migration.name), now_iso())
+        .run();
+    transaction.commit();
+    ++applied;
+  }
+  return applied;
+}
+
+std::vector<std::string> data_tables(Database& db) {
+  std::vector<std::string> tables;
+  auto query = db.prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+      "AND name <> 'schema_migrations'");
+  while (query.step()) tables.push_back(query.text(0));
+  return tables;
+}
+
+}  // namespace talvane::db

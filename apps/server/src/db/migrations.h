@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+
+namespace talvane::db {
+
+struct Migration {
+  int version;
+  const char* name;
+  const char* sql;
+};
+
+// Every migration file, built into the binary in version order.
+const std::vector<Migration>& embedded_migrations();
+
+// Applies the migrations newer than the database's version, each in its own
+// transaction. Returns how many ran.
+int apply_migrations(Database& db, const std::vector<Migration>& migrations);
+
+// The tables that hold data (everything but the migration record), for resets.
+std::vector<std::string> data_tables(Database& db);
+
+}  // namespace talvane::db

@@ -1,0 +1,116 @@
+#include "folders/folder_routes.h"
+
+#include "http/json_fields.h"
+#include "util/clock.h"
+#include "util/crypto.h"
+#include "util/text.h"
+
+namespace talvane::folders {
+
+using http::Access;
+using http::Request;
+using http::Response;
+
+namespace {
+
+constexpr size_t kMaxTitleLength = 50;
+
+bool role_suffices(Role held, Role needed) {
+  auto rank = [](Role role) { return role == Role::Owner ? 2 : role == Role::Author ? 1 : 0; };
+  return rank(held) >= rank(needed);
+}
+
+std::string checked_title(const std::string& raw) {
+  const std::string title = trim(raw);
+  if (title.empty()) http::fail_bad_request("The folder name is required.");
+  if (utf8_length(title) > kMaxTitleLength) http::fail_bad_request("The folder name can have at most 50 characters.");
+  return title;
+}
+
+Response list_folders(AppContext& ctx, Request& request) {
+  nlohmann::json data = nlohmann::json::array();
+  for (const auto& folder : folders_visible_to(ctx.db, request.who().user_id))
+    data.push_back(folder_json(ctx.db, folder, request.who().user_id));
+  return http::ok(data);
+}
+
+Response get_folder(AppContext& ctx, Request& request) {
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Viewer);
+  nlohmann::json data = folder_json(ctx.db, folder, request.who().user_id);
+  data["sessions"] = folder_sessions_json(ctx.db, folder);
+  return http::ok(data);
+}
+
+// The server names the folder; the client's localFolderId is only its placeholder.
+Response create_folder(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string title = checked_title(http::required_text(body, "title"));
+  http::optional_text(body, "localFolderId");
+  const bool shared = http::optional_flag(body, "isShared").value_or(false);
+  const std::string id = new_uuid();
+  const std::string now = now_iso();
+  ctx.db
+      .prepare("INSERT INTO folders (id, owner_id, title, is_shared, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)")
+      .bind_all(id, request.who().user_id, title, shared, now, now)
+      .run();
+  return http::ok(folder_json(ctx.db, *find_folder(ctx.db, id), request.who().user_id), 201);
+}
+
+// Renaming and sharing belong to the owner. Stopping sharing removes every grant.
+Response update_folder(AppContext& ctx, Request& request) {
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
+  const auto body = request.json_object();
+  const auto title = http::optional_text(body, "title");
+  const auto shared = http::optional_flag(body, "isShared");
+  const std::string checked = title ? checked_title(*title) : folder.title;
+
+  db::Transaction transaction(ctx.db);
+  ctx.db.prepare("UPDATE folders SET title = ?, is_shared = ?, updated_at = ? WHERE id = ?")
+      .bind_all(checked, shared.value_or(folder.is_shared), now_iso(), folder.id)
+      .run();
+  if (shared && !*shared) {
+    ctx.db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND revoked_at IS NULL")
+        .bind_all(now_iso(), folder.id)
+        .run();
+  }
+  transaction.commit();
+  return http::ok(folder_json(ctx.db, *find_folder(ctx.db, folder.id), request.who().user_id));
+}
+
+Response set_archived(AppContext& ctx, Request& request, bool archived) {
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
+  const std::string now = now_iso();
+  ctx.db
+      .prepare(
+          "UPDATE folders SET archived_at = CASE WHEN ?1 THEN COALESCE(archived_at, ?2) END, updated_at = ?2 "
+          "WHERE id = ?3")
+      .bind_all(archived, now, folder.id)
+      .run();
+  return http::ok(nullptr);
+}
+
+Response archive_folder(AppContext& ctx, Request& request) { return set_archived(ctx, request, true); }
+Response unarchive_folder(AppContext& ctx, Request& request) { return set_archived(ctx, request, false); }
+
+}  // namespace
+
+FolderRow folder_for_caller(AppContext& ctx, const Request& request, const std::string& id, Role needed) {
+  if (!is_uuid(id)) http::fail_not_found("Folder not found.");
+  auto folder = find_folder(ctx.db, ascii_lower(id));
+  if (!folder) http::fail_not_found("Folder not found.");
+  const auto role = role_of(ctx.db, *folder, request.who().user_id);
+  if (!role) http::fail_not_found("Folder not found.");
+  if (!role_suffices(*role, needed)) http::fail_forbidden("Only the folder's owner can do that.");
+  return *folder;
+}
+
+void add_folder_routes(http::Router& router, AppContext& ctx) {
+  router.add("GET", "/self/folders/list", Access::SignedIn, with_context(ctx, list_folders));
+  router.add("POST", "/self/folders", Access::SignedIn, with_context(ctx, create_folder));
+  router.add("GET", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, get_folder));
+  router.add("PUT", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, update_folder));
+  router.add("PUT", "/self/folders/:folderId/archive", Access::SignedIn, with_context(ctx, archive_folder));
+  router.add("PUT", "/self/folders/:folderId/unarchive", Access::SignedIn, with_context(ctx, unarchive_folder));
+}
+
+}  // namespace talvane::folders

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "app_context.h"
+#include "folders/folder_store.h"
+#include "http/router.h"
+
+namespace talvane::folders {
+
+void add_folder_routes(http::Router& router, AppContext& ctx);
+
+// The folder named by the path, when the caller holds at least `needed`:
+// 404 when it does not exist or the caller has no role on it, 403 when the
+// caller's role is too small.
+FolderRow folder_for_caller(AppContext& ctx, const http::Request& request, const std::string& id, Role needed);
+
+}  // namespace talvane::folders

@@ -1,0 +1,112 @@
+#include "folders/folder_store.h"
+
+#include "http/json_fields.h"
+
+namespace talvane::folders {
+
+namespace {
+const char* kFolderColumns =
+    "SELECT f.id, f.owner_id, f.title, f.is_shared, f.created_at, f.updated_at, f.archived_at, f.deleted_at "
+    "FROM folders f ";
+
+FolderRow read_folder(const db::Statement& row) {
+  return FolderRow{row.text(0), row.text(1), row.text(2),          row.integer(3) != 0,
+                   row.text(4), row.text(5), row.optional_text(6), row.optional_text(7)};
+}
+}  // namespace
+
+const char* role_name(Role role) {
+  switch (role) {
+    case Role::Owner:
+      return "owner";
+    case Role::Author:
+      return "author";
+    case Role::Viewer:
+      return "viewer";
+  }
+  return "viewer";
+}
+
+std::optional<FolderRow> find_folder(db::Database& db, const std::string& id) {
+  auto query = db.prepare(std::string(kFolderColumns) + "WHERE f.id = ? AND f.deleted_at IS NULL");
+  query.bind_all(id);
+  if (!query.step()) return std::nullopt;
+  return read_folder(query);
+}
+
+std::optional<Role> role_of(db::Database& db, const FolderRow& folder, const std::string& user_id) {
+  if (folder.owner_id == user_id) return Role::Owner;
+  auto query = db.prepare("SELECT role FROM folder_grants WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL");
+  query.bind_all(folder.id, user_id);
+  if (!query.step()) return std::nullopt;
+  return query.text(0) == "author" ? Role::Author : Role::Viewer;
+}
+
+std::vector<FolderRow> folders_visible_to(db::Database& db, const std::string& user_id) {
+  auto query = db.prepare(std::string(kFolderColumns) +
+                          "WHERE f.deleted_at IS NULL AND (f.owner_id = ?1 OR EXISTS (SELECT 1 FROM folder_grants g "
+                          "WHERE g.folder_id = f.id AND g.user_id = ?1 AND g.revoked_at IS NULL)) "
+                          "ORDER BY f.created_at DESC, f.rowid DESC");
+  query.bind_all(user_id);
+  std::vector<FolderRow> folders;
+  while (query.step()) folders.push_back(read_folder(query));
+  return folders;
+}
+
+nlohmann::json folder_json(db::Database& db, const FolderRow& folder, const std::string& user_id) {
+  const auto role = role_of(db, folder, user_id);
+  nlohmann::json authors = nlohmann::json::array();
+  {
+    auto query = db.prepare(
+        "SELECT u.full_name FROM folder_grants g JOIN users u ON u.id = g.user_id "
+        "WHERE g.folder_id = ? AND g.role = 'author' AND g.revoked_at IS NULL ORDER BY g.created_at, u.id");
+    query.bind_all(folder.id);
+    while (query.step()) authors.push_back({{"fullName", query.text(0)}});
+  }
+  int64_t viewers = 0;
+  {
+    auto query =
+        db.prepare("SELECT COUNT(*) FROM folder_grants WHERE folder_id = ? AND role = 'viewer' AND revoked_at IS NULL");
+    query.bind_all(folder.id);
+    if (query.step()) viewers = query.integer(0);
+  }
+  nlohmann::json shared_by = nullptr;
+  if (folder.owner_id != user_id) {
+    auto query = db.prepare("SELECT full_name FROM users WHERE id = ?");
+    query.bind_all(folder.owner_id);
+    if (query.step()) shared_by = {{"fullName", query.text(0)}};
+  }
+  return {{"id", folder.id},
+          {"title", folder.title},
+          {"createdAt", folder.created_at},
+          {"updatedAt", folder.updated_at},
+          {"archivedAt", http::text_or_null(folder.archived_at)},
+          {"deletedAt", http::text_or_null(folder.deleted_at)},
+          {"isShared", folder.is_shared},
+          {"sharedBy", shared_by},
+          {"authors", authors},
+          {"sharedWithCount", viewers},
+          {"myAccessRole", role ? nlohmann::json(role_name(*role)) : nlohmann::json(nullptr)}};
+}
+
+nlohmann::json folder_sessions_json(db::Database& db, const FolderRow& folder) {
+  nlohmann::json sessions = nlohmann::json::array();
+  auto query = db.prepare(
+      "SELECT id, title, created_at, updated_at, original_created_at, archived_at, deleted_at FROM sessions "
+      "WHERE folder_id = ? AND deleted_at IS NULL ORDER BY created_at DESC, rowid DESC");
+  query.bind_all(folder.id);
+  while (query.step()) {
+    sessions.push_back({{"id", query.text(0)},
+                        {"title", query.text(1)},
+                        {"createdAt", query.text(2)},
+                        {"updatedAt", query.text(3)},
+                        {"originalCreatedAt", query.text(4)},
+                        {"archivedAt", http::text_or_null(query.optional_text(5))},
+                        {"deletedAt", http::text_or_null(query.optional_text(6))},
+                        {"folderId", folder.id},
+                        {"isShared", folder.is_shared}});
+  }
+  return sessions;
+}
+
+}  // namespace talvane::folders

@@ -1,0 +1,43 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+
+namespace talvane::folders {
+
+enum class Role { Owner, Author, Viewer };
+
+const char* role_name(Role role);
+
+struct FolderRow {
+  std::string id;
+  std::string owner_id;
+  std::string title;
+  bool is_shared = false;
+  std::string created_at;
+  std::string updated_at;
+  db::Text archived_at;
+  db::Text deleted_at;
+};
+
+std::optional<FolderRow> find_folder(db::Database& db, const std::string& id);
+
+// The user's role on a folder: its owner, or an active grant's role.
+std::optional<Role> role_of(db::Database& db, const FolderRow& folder, const std::string& user_id);
+
+// Owners and authors may put sessions into a folder and rename its sessions.
+inline bool may_record_into(std::optional<Role> role) { return role && *role != Role::Viewer; }
+
+// Folders the user owns or holds a grant on, newest first.
+std::vector<FolderRow> folders_visible_to(db::Database& db, const std::string& user_id);
+
+// The `ServerFolder` record as seen by the user.
+nlohmann::json folder_json(db::Database& db, const FolderRow& folder, const std::string& user_id);
+
+// The folder's sessions as `FolderSession` records, newest first.
+nlohmann::json folder_sessions_json(db::Database& db, const FolderRow& folder);
+
+}  // namespace talvane::folders

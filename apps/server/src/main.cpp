@@ -1,0 +1,58 @@
+// talvane-server: the local implementation of the API the front end calls.
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app.h"
+#include "config/options.h"
+#include "http/soup_server.h"
+#include "util/crypto.h"
+
+namespace {
+struct LoopUnref {
+  void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
+};
+
+gboolean quit_loop(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return G_SOURCE_REMOVE;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      std::cout << talvane::usage_text();
+      return 0;
+    }
+  }
+  talvane::Options options;
+  try {
+    options = talvane::parse_options(argc, argv);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "talvane-server: " << error.what() << "\n" << talvane::usage_text();
+    return 2;
+  }
+  try {
+    talvane::init_crypto();
+    talvane::App app(options);
+    talvane::http::SoupHttpServer server([&app](talvane::http::Request& request) { return app.handle(request); });
+    const int port = server.listen(options.port);
+
+    std::unique_ptr<GMainLoop, LoopUnref> loop(g_main_loop_new(nullptr, FALSE));
+    g_unix_signal_add(SIGINT, quit_loop, loop.get());
+    g_unix_signal_add(SIGTERM, quit_loop, loop.get());
+
+    std::cout << "talvane-server listening on http://127.0.0.1:" << port << std::endl;
+    if (options.test_controls) std::cerr << "talvane-server: test controls are on under /__test/" << std::endl;
+    g_main_loop_run(loop.get());
+  } catch (const std::exception& error) {
+    std::cerr << "talvane-server: " << error.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,200 @@
+#include "sessions/session_routes.h"
+
+#include "folders/folder_routes.h"
+#include "folders/folder_store.h"
+#include "http/json_fields.h"
+#include "util/clock.h"
+#include "util/crypto.h"
+#include "util/text.h"
+
+namespace talvane::sessions {
+
+using http::Access;
+using http::HttpError;
+using http::Request;
+using http::Response;
+
+namespace {
+
+constexpr size_t kMaxTitleLength = 255;
+constexpr int64_t kMaxPerPage = 1000;
+constexpr int64_t kMaxPage = 1000000;
+
+std::string checked_title(const std::string& title) {
+  if (trim(title).empty()) http::fail_bad_request("The session title is required.");
+  if (utf8_length(title) > kMaxTitleLength)
+    http::fail_bad_request("The session title can have at most 255 characters.");
+  return title;
+}
+
+int64_t whole_number(const Request& request, const char* name, int64_t fallback, int64_t max) {
+  const auto text = request.query_value(name);
+  if (!text) return fallback;
+  size_t used = 0;
+  int64_t value = 0;
+  try {
+    value = std::stoll(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (text->empty() || used != text->size() || value < 1 || value > max)
+    http::fail_bad_request(std::string("\"") + name + "\" must be a whole number from 1 to " + std::to_string(max) +
+                           ".");
+  return value;
+}
+
+Inclusion inclusion(const Request& request, const char* name, Inclusion fallback) {
+  const auto text = request.query_value(name);
+  if (!text) return fallback;
+  if (*text == "only") return Inclusion::Only;
+  if (*text == "include") return Inclusion::Include;
+  if (*text == "exclude") return Inclusion::Exclude;
+  http::fail_bad_request(std::string("\"") + name + "\" must be only, include or exclude.");
+}
+
+ListQuery read_list_query(const Request& request) {
+  ListQuery query;
+  query.per_page = whole_number(request, "perPage", 20, kMaxPerPage);
+  query.current_page = whole_number(request, "currentPage", 1, kMaxPage);
+  if (const auto order_by = request.query_value("orderBy")) {
+    if (*order_by == "createdAt")
+      query.order_by = SortField::CreatedAt;
+    else if (*order_by == "title")
+      query.order_by = SortField::Title;
+    else if (*order_by == "updatedAt")
+      query.order_by = SortField::UpdatedAt;
+    else
+      http::fail_bad_request("\"orderBy\" must be createdAt, title or updatedAt.");
+  }
+  if (const auto order = request.query_value("order")) {
+    if (*order == "asc")
+      query.order = SortOrder::Asc;
+    else if (*order == "desc")
+      query.order = SortOrder::Desc;
+    else
+      http::fail_bad_request("\"order\" must be asc or desc.");
+  }
+  query.archived = inclusion(request, "includeArchived", Inclusion::Include);
+  query.deleted = inclusion(request, "includeDeleted", Inclusion::Exclude);
+  query.in_folders = inclusion(request, "includeSessionsInFolders", Inclusion::Include);
+  return query;
+}
+
+Response list_page(AppContext& ctx, Request& request) {
+  auto page = list_sessions(ctx.db, request.who().user_id, read_list_query(request));
+  return http::ok_paged(std::move(page.sessions), std::move(page.pagination));
+}
+
+Response list_all(AppContext& ctx, Request& request) {
+  ListQuery query;
+  query.per_page = INT64_MAX / 2;
+  return http::ok(list_sessions(ctx.db, request.who().user_id, query).sessions);
+}
+
+// A client-chosen id becomes the session's id when it is free; the same user
+// sending it again gets the session made the first time.
+Response create_session(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const std::string title = checked_title(http::required_text(body, "title"));
+  const auto local_id = http::optional_text(body, "localSessionId");
+  if (local_id && !is_client_id(*local_id))
+    http::fail_bad_request("\"localSessionId\" must be 1 to 128 letters, digits, \"-\" or \"_\".");
+
+  if (local_id) {
+    std::optional<std::string> owner;
+    {
+      auto query = ctx.db.prepare("SELECT user_id FROM sessions WHERE id = ?");
+      query.bind_all(*local_id);
+      if (query.step()) owner = query.text(0);
+    }
+    if (owner) {
+      const auto existing = *owner == request.who().user_id ? find_session(ctx.db, *local_id) : std::nullopt;
+      if (!existing) throw HttpError(409, "This session id is already taken.", "session-id-taken");
+      return http::ok(session_json(ctx.db, *existing));
+    }
+  }
+  const std::string id = local_id.value_or(new_uuid());
+  const std::string now = now_iso();
+  ctx.db
+      .prepare(
+          "INSERT INTO sessions (id, user_id, title, created_at, updated_at, original_created_at) "
+          "VALUES (?, ?, ?, ?, ?, ?)")
+      .bind_all(id, request.who().user_id, title, now, now, now)
+      .run();
+  return http::ok(session_json(ctx.db, *find_session(ctx.db, id)), 201);
+}
+
+Response get_detail(AppContext& ctx, Request& request) {
+  const auto session = session_for_caller(ctx, request, request.param("sessionId"), SessionNeed::Read);
+  return http::ok(session_detail_json(ctx.db, session));
+}
+
+// Only the title and the folder can change.
+Response update_session(AppContext& ctx, Request& request) {
+  const auto body = request.json_object();
+  const bool moves = http::has_field(body, "folderId");
+  const auto session =
+      session_for_caller(ctx, request, request.param("sessionId"), moves ? SessionNeed::Manage : SessionNeed::Rename);
+  const auto title = http::optional_text(body, "title");
+  std::string new_title = title ? checked_title(*title) : session.title;
+  db::Text new_folder = session.folder_id;
+  if (moves) {
+    const auto folder_id = http::optional_text(body, "folderId");
+    if (folder_id) {
+      const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::Role::Author);
+      new_folder = folder.id;
+    } else {
+      new_folder = std::nullopt;
+    }
+  }
+  ctx.db.prepare("UPDATE sessions SET title = ?, folder_id = ?, updated_at = ? WHERE id = ?")
+      .bind_all(new_title, new_folder, now_iso(), session.id)
+      .run();
+  return http::ok(session_json(ctx.db, *find_session(ctx.db, session.id)));
+}
+
+Response set_archived(AppContext& ctx, Request& request, bool archived) {
+  const auto session = session_for_caller(ctx, request, request.param("sessionId"), SessionNeed::Manage);
+  ctx.db
+      .prepare(
+          "UPDATE sessions SET archived_at = CASE WHEN ?1 THEN COALESCE(archived_at, ?2) END, updated_at = ?2 "
+          "WHERE id = ?3")
+      .bind_all(archived, now_iso(), session.id)
+      .run();
+  return http::ok(nullptr);
+}
+
+Response archive(AppContext& ctx, Request& request) { return set_archived(ctx, request, true); }
+Response unarchive(AppContext& ctx, Request& request) { return set_archived(ctx, request, false); }
+
+}  // namespace
+
+SessionRow session_for_caller(AppContext& ctx, const Request& request, const std::string& id, SessionNeed need) {
+  if (!is_client_id(id)) http::fail_not_found("Session not found.");
+  auto session = find_session(ctx.db, id);
+  if (!session) http::fail_not_found("Session not found.");
+  const std::string& user_id = request.who().user_id;
+  if (session->user_id == user_id) return *session;
+  std::optional<folders::Role> role;
+  if (session->folder_id) {
+    if (const auto folder = folders::find_folder(ctx.db, *session->folder_id))
+      role = folders::role_of(ctx.db, *folder, user_id);
+  }
+  if (!role) http::fail_not_found("Session not found.");
+  const bool allowed = need == SessionNeed::Read || (need == SessionNeed::Rename && folders::may_record_into(role)) ||
+                       (need == SessionNeed::Manage && *role == folders::Role::Owner);
+  if (!allowed) http::fail_forbidden("You can't change this session.");
+  return *session;
+}
+
+void add_session_routes(http::Router& router, AppContext& ctx) {
+  router.add("GET", "/self/sessions", Access::SignedIn, with_context(ctx, list_all));
+  router.add("GET", "/self/sessions/list", Access::SignedIn, with_context(ctx, list_page));
+  router.add("POST", "/self/sessions", Access::SignedIn, with_context(ctx, create_session));
+  router.add("GET", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, get_detail));
+  router.add("PUT", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, update_session));
+  router.add("PUT", "/self/sessions/:sessionId/archive", Access::SignedIn, with_context(ctx, archive));
+  router.add("PUT", "/self/sessions/:sessionId/unarchive", Access::SignedIn, with_context(ctx, unarchive));
+}
+
+}  // namespace talvane::sessions

@@ -1,0 +1,31 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace talvane::test {
+
+// The real talvane-server on a free port with a fresh data folder, test
+// controls and fast hashing on; stopped and cleaned up when this goes.
+class ServerProcess {
+ public:
+  explicit ServerProcess(std::vector<std::string> extra_args = {}, bool test_controls = true);
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+  ~ServerProcess();
+
+  const std::string& base_url() const { return base_url_; }
+  const std::string& data_dir() const { return data_dir_; }
+  // Everything the server wrote to its log (stderr) so far.
+  std::string log() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string work_dir_;
+  std::string data_dir_;
+  std::string log_path_;
+  std::string base_url_;
+};
+
+}  // namespace talvane::test

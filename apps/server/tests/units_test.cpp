@@ -1,0 +1,137 @@
+// Small pure helpers of the server.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "auth/outbox.h"
+#include "auth/passwords.h"
+#include "config/options.h"
+#include "http/request.h"
+#include "sessions/session_store.h"
+#include "util/crypto.h"
+#include "util/text.h"
+
+using namespace talvane;
+
+TEST(Text, UuidsAndClientIds) {
+  const std::pair<const char*, bool> uuids[] = {
+      {"6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e", true},   {"6F1C0A52-8A8E-4D47-9D5E-3F1F2B4C5D6E", true},
+      {"6f1c0a528a8e4d479d5e3f1f2b4c5d6e", false},      {"{6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e}", false},
+      {"6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e ", false}, {"", false}};
+  for (const auto& [text, expected] : uuids) EXPECT_EQ(is_uuid(text), expected) << text;
+  const std::pair<std::string, bool> ids[] = {{"1234", true},
+                                              {"abc_DEF-9", true},
+                                              {"", false},
+                                              {"a/b", false},
+                                              {"a b", false},
+                                              {"..", false},
+                                              {std::string(128, 'a'), true},
+                                              {std::string(129, 'a'), false}};
+  for (const auto& [text, expected] : ids) EXPECT_EQ(is_client_id(text), expected) << text;
+}
+
+TEST(Text, PathsSplitWithoutDecodingAgain) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(http::split_path("/self/sessions/%31/"), (Parts{"self", "sessions", "%31"}));
+  EXPECT_EQ(http::split_path("//a///b"), (Parts{"a", "b"}));
+  EXPECT_EQ(http::split_path("/"), Parts{});
+}
+
+TEST(Passwords, TheSignUpRules) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Corr3ct-Horse", true}, {"abcdefgh", false}, {"Abcdefg1", false}, {"Abcdef1!", true},
+      {"ABCDEF1!", false},     {"Ab1!", false},     {"Abcdefgé1", true},  // an accented letter counts as special
+  };
+  for (const auto& [password, expected] : cases) EXPECT_EQ(auth::meets_password_rules(password), expected) << password;
+}
+
+TEST(Passwords, HashesVerifyOnlyTheirPassword) {
+  auth::PasswordHasher hasher(true);
+  const auto hash = hasher.hash("Corr3ct-Horse");
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+  EXPECT_TRUE(hasher.verify(hash, "Corr3ct-Horse"));
+  EXPECT_FALSE(hasher.verify(hash, "corr3ct-horse"));
+  EXPECT_FALSE(hasher.verify(std::nullopt, "anything"));
+}
+
+TEST(Outbox, LinksAreRedacted) {
+  EXPECT_EQ(auth::redact_link("talvane://auth/magic?token=abc"), "talvane://auth/magic?token=[redacted]");
+  EXPECT_EQ(auth::redact_link("x://y?token=abc&next=1"), "x://y?token=[redacted]&next=1");
+}
+
+TEST(Pagination, Arithmetic) {
+  struct Case {
+    int64_t total, per_page, page, items, last, from, to;
+  };
+  const Case cases[] = {
+      {0, 20, 1, 0, 1, 0, 0}, {12, 5, 3, 2, 3, 11, 12}, {10, 5, 2, 5, 2, 6, 10}, {1000, 1000, 1, 1000, 1, 1, 1000}};
+  for (const auto& c : cases) {
+    const auto p = sessions::pagination_json(c.total, c.per_page, c.page, c.items);
+    EXPECT_EQ(p["lastPage"], c.last);
+    EXPECT_EQ(p["from"], c.from);
+    EXPECT_EQ(p["to"], c.to);
+  }
+}
+
+namespace {
+Options parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "talvane-server");
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  return parse_options(static_cast<int>(argv.size()), argv.data());
+}
+}  // namespace
+
+TEST(Options, Defaults) {
+  const auto options = parse({});
+  EXPECT_EQ(options.port, 8787);
+  EXPECT_FALSE(options.test_controls);
+  EXPECT_FALSE(options.fast_hashing);
+  EXPECT_EQ(options.allowed_origins, default_allowed_origins());
+  EXPECT_EQ(options.access_token_ttl_seconds, 900);
+  EXPECT_EQ(options.refresh_token_ttl_seconds, 30 * 24 * 3600);
+}
+
+TEST(Options, FlagsAndRepeatedOrigins) {
+  const auto options =
+      parse({"--port", "0", "--data-dir", "/tmp/x", "--allowed-origin", "http://a.test", "--allowed-origin",
+             "http://b.test", "--test-controls", "--fast-hashing", "--access-token-ttl", "5"});
+  EXPECT_EQ(options.port, 0);
+  EXPECT_EQ(options.data_dir, "/tmp/x");
+  EXPECT_EQ(options.allowed_origins, (std::vector<std::string>{"http://a.test", "http://b.test"}));
+  EXPECT_TRUE(options.test_controls);
+  EXPECT_TRUE(options.fast_hashing);
+  EXPECT_EQ(options.access_token_ttl_seconds, 5);
+}
+
+TEST(Options, BadFlagsAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--port", "65536"}, {"--port", "80x"}, {"--port"}, {"--access-token-ttl", "0"}, {"--verbose"}};
+  for (const auto& args : cases) EXPECT_THROW(parse(args), std::invalid_argument) << args[0];
+}
+
+TEST(Crypto, IdsAreVersion4Uuids) {
+  init_crypto();
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const std::string id = new_uuid();
+    ASSERT_TRUE(is_uuid(id)) << id;
+    EXPECT_EQ(id[14], '4') << id;
+    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(Crypto, TokensAre32UrlSafeBytesStoredAsDigests) {
+  init_crypto();
+  const std::string token = new_secret_token();
+  EXPECT_EQ(token.size(), 43u);  // 32 bytes in Base64 without padding
+  EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+            std::string::npos);
+  EXPECT_NE(new_secret_token(), token);
+  const std::string digest = token_digest(token);
+  EXPECT_EQ(digest.size(), 64u);
+  EXPECT_EQ(digest, token_digest(token));
+  EXPECT_EQ(digest.find(token), std::string::npos);
+}
