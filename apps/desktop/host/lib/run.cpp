@@ -11,7 +11,16 @@
 #include "context/assets/embedded_assets_table.h"
 #include "framework/core/builder.h"
 #include "framework/plugins/deep_link.h"
-#include "framework/plugins/service_plugin.h"
+#include "framework/gtk/dialogs/gtk_dialog_presenter.h"
+#include "framework/plugins/dialog/dialog_plugin.h"
+#include "framework/plugins/fs/fs_plugin.h"
+#include "framework/plugins/opener/opener_plugin.h"
+#include "framework/plugins/process/process_plugin.h"
+#include "framework/plugins/secrets/secrets_plugin.h"
+#include "framework/plugins/store/store_plugin.h"
+#include "framework/plugins/updater/updater_plugin.h"
+#include "framework/core/test_hooks.h"
+#include "lib/recorded_url_launcher.h"
 #include "framework/plugins/single_instance.h"
 #include "lib/commands.h"
 #include "lib/fatal.h"
@@ -60,6 +69,12 @@ AppContext build_context_on_thread(EmbeddedAssets assets) {
   return std::move(*job.result);
 }
 
+// The system's handler, or in the host's own tests a record of what would have opened.
+std::unique_ptr<framework::UrlLauncher> url_launcher() {
+  if (test_hooks::record_launches()) return std::make_unique<RecordedUrlLauncher>();
+  return std::make_unique<framework::GioUrlLauncher>();
+}
+
 }  // namespace
 
 void report_fatal(const char* thread_name, const std::string& message, const std::source_location& where) {
@@ -83,12 +98,13 @@ int run(std::vector<std::string> args) {
   auto* deep_link_ref = deep_link.get();
   builder.plugin(std::make_unique<framework::SingleInstancePlugin>(on_second_instance, deep_link_ref))
       .plugin(std::move(deep_link))
-      .plugin(std::make_unique<framework::ServicePlugin>("opener"))
-      .plugin(std::make_unique<framework::ServicePlugin>("store"))
-      .plugin(std::make_unique<framework::ServicePlugin>("updater"))
-      .plugin(std::make_unique<framework::ServicePlugin>("process"))
-      .plugin(std::make_unique<framework::ServicePlugin>("dialog"))
-      .plugin(std::make_unique<framework::ServicePlugin>("fs"))
+      .plugin(std::make_unique<framework::OpenerPlugin>(url_launcher()))
+      .plugin(std::make_unique<framework::StorePlugin>())
+      .plugin(std::make_unique<framework::UpdaterPlugin>())
+      .plugin(std::make_unique<framework::ProcessPlugin>())
+      .plugin(std::make_unique<framework::DialogPlugin>(std::make_unique<gtk::GtkDialogPresenter>()))
+      .plugin(std::make_unique<framework::FsPlugin>())
+      .plugin(std::make_unique<framework::SecretsPlugin>())
       .manage<screen_capture::SystemAudioState>()
       .invoke_handler([capture = std::make_shared<NativeCapture>()](framework::App& app,
                                                                    const framework::Invocation& call) {

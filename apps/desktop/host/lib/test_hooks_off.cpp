@@ -7,4 +7,6 @@ bool fail_context_requested() { return false; }
 
 const char* automation_socket() { return nullptr; }
 
+bool record_launches() { return false; }
+
 }  // namespace talvane::test_hooks

@@ -29,4 +29,9 @@ const char* automation_socket() {
   return path && *path ? path : nullptr;
 }
 
+bool record_launches() {
+  const char* v = std::getenv("TALVANE_TEST_RECORD_LAUNCHES");
+  return v && std::strcmp(v, "1") == 0;
+}
+
 }  // namespace talvane::test_hooks

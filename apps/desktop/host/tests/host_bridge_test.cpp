@@ -83,10 +83,36 @@ TEST_F(HostBridge, ClosingMainClosesThePopoutsAndEndsTheProgram) {
   EXPECT_EQ(sandbox_.wait(host_, 20), 0);
 }
 
-TEST_F(HostBridge, NavigatingAwayFromTheAppIsHandedOutAndTheWindowStays) {
-  in("main", "setTimeout(() => { window.location.href = 'https://example.org/elsewhere' }, 10); return true");
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "navigation-handed-out"}, {"label", "main"}}, 10));
-  EXPECT_EQ(in("main", "return window.location.href"), "app://localhost/index.html");
+// Clicks a link made in the page, as a user would.
+std::string click_link(const std::string& href, const std::string& target, bool ctrl = false) {
+  return "const before = location.href; const a = document.createElement('a'); a.href = '" + href + "'; a.target = '" + target +
+         "'; a.textContent = 'link'; document.body.append(a); a.dispatchEvent(new MouseEvent('click', "
+         "{bubbles: true, cancelable: true, button: 0, ctrlKey: " + (ctrl ? "true" : "false") +
+         "})); a.remove(); await new Promise(r => setTimeout(r, 200)); return location.href === before";
+}
+
+TEST_F(HostBridge, OutsideLinksGoToTheSystemHandlerAndTheAppStays) {
+  EXPECT_EQ(in("main", click_link("https://example.org/new-tab", "_blank")), true);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "https://example.org/new-tab"}}, 10));
+  EXPECT_EQ(in("main", click_link("mailto:help@example.org", "", true)), true);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "mailto:help@example.org"}}, 10));
+  // A plain click on a remote link is not followed either: the page would lose the app and its bridge.
+  EXPECT_EQ(in("main", click_link("https://example.org/plain", "")), true);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "https://example.org/plain"}}, 10));
+  // Outside the opener's schemes nothing opens, and the app stays.
+  EXPECT_EQ(in("main", click_link("file:///etc/passwd", "_blank")), true);
+  EXPECT_EQ(in("main", "const before = location.href; setTimeout(() => { location.href = 'ftp://example.org/x' }, 10); "
+                       "await new Promise(r => setTimeout(r, 300)); return location.href === before"),
+            true);
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 3u);
+}
+
+TEST_F(HostBridge, APopoutOpensNoOutsideLinks) {
+  open_panel("panel-s1-notes");
+  EXPECT_EQ(in("panel-s1-notes", click_link("https://example.org/from-panel", "_blank")), true);
+  EXPECT_EQ(in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:opener|open_url', {url: 'https://example.org/'})"),
+            (json{{"error", "plugin:opener|open_url not allowed on window 'panel-s1-notes'"}}));
+  EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 0u);
 }
 
 TEST_F(HostBridge, SecondStartDeepLinkReachesTheMainPage) {

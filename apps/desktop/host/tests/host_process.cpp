@@ -72,6 +72,7 @@ HostSandbox::Process HostSandbox::spawn(std::vector<std::string> argv_text,
   env["TALVANE_TEST_PROBE"] = root_ / "probe.jsonl";
   env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1";
   env["TALVANE_TEST_AUTOMATION"] = root_ / "automation.sock";
+  env["TALVANE_TEST_RECORD_LAUNCHES"] = "1";
   for (auto& [k, v] : extra_env) env[k] = v;
 
   std::vector<std::string> env_text;

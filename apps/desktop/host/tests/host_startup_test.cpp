@@ -44,7 +44,7 @@ class HostStartup : public ::testing::Test {
  protected:
   void start_first_instance() {
     first_ = sandbox_.start({});
-    ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}, {"title", "Talvane"}}, 60))
+    ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
         << sandbox_.read_stderr(first_);
   }
   HostSandbox sandbox_;

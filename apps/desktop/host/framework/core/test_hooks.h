@@ -11,5 +11,7 @@ void probe(const nlohmann::json& record);
 bool fail_context_requested();
 // TALVANE_TEST_AUTOMATION=<socket path>: the host runs page scripts sent there.
 const char* automation_socket();
+// TALVANE_TEST_RECORD_LAUNCHES=1: links are recorded by the probe instead of opened.
+bool record_launches();
 
 }  // namespace talvane::test_hooks

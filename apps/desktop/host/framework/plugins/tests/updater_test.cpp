@@ -1,0 +1,252 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "call.h"
+#include "fake_app.h"
+#include "framework/plugins/updater/update_manifest.h"
+#include "framework/plugins/updater/updater_plugin.h"
+#include "private_home.h"
+#include "tls_file_server.h"
+
+namespace talvane::testing {
+namespace {
+
+using framework::UpdaterPlugin;
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string base64(const std::string& bytes) {
+  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
+std::string unbase64(const std::string& text) {
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(text.c_str(), &length);
+  std::string result(reinterpret_cast<char*>(bytes), length);
+  g_free(bytes);
+  return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const auto& p : parts) text += p + "\n";
+  return text;
+}
+
+struct KeyPair {
+  std::string public_file, secret_file;
+};
+
+class UpdaterTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = PrivateHome::get() / ("updater-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::remove_all(updates_folder());
+    ASSERT_TRUE(run_program({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                             "-nodes", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+                             "-days", "1", "-keyout", dir_ + "/key.pem", "-out", dir_ + "/cert.pem"}));
+    server_ = std::make_unique<TlsFileServer>(dir_ + "/cert.pem", dir_ + "/key.pem");
+    keys_ = make_keys("release");
+    marker_ = dir_ + "/installed-marker";
+    package_ = "#!/bin/sh\necho installed > '" + marker_ + "'\n";
+  }
+
+  KeyPair make_keys(const std::string& name) {
+    KeyPair keys{dir_ + "/" + name + ".pub", dir_ + "/" + name + ".key"};
+    EXPECT_TRUE(run_program({"minisign", "-G", "-W", "-f", "-p", keys.public_file, "-s", keys.secret_file}));
+    return keys;
+  }
+
+  // The Base64 of the signature file minisign writes for `bytes`.
+  std::string sign(const std::string& bytes, const KeyPair& keys, bool legacy = false) {
+    std::string file = dir_ + "/to-sign";
+    write_file(file, bytes);
+    std::vector<std::string> argv = {"minisign", "-S", "-s", keys.secret_file, "-m", file, "-x", file + ".minisig",
+                                     "-t", "talvane 0.2.0"};
+    if (legacy) argv.push_back("-l");
+    EXPECT_TRUE(run_program(argv));
+    return base64(read_file(file + ".minisig"));
+  }
+
+  void publish(const std::string& version, const std::string& served, const std::string& signature) {
+    json manifest = {{"version", version},
+                     {"notes", "Faster start-up"},
+                     {"pub_date", "2026-12-01T10:00:00Z"},
+                     {"platforms",
+                      {{framework::current_platform_key(),
+                        {{"url", server_->url("/download/talvane-" + version + ".sh")}, {"signature", signature}}}}}};
+    server_->put("/releases/latest.json", manifest.dump());
+    server_->put("/download/talvane-" + version + ".sh", served);
+  }
+
+  std::unique_ptr<UpdaterPlugin> make_updater(bool trust_test_ca = true) {
+    UpdaterPlugin::Options options;
+    if (trust_test_ca) options.ca_file = dir_ + "/cert.pem";
+    auto plugin = std::make_unique<UpdaterPlugin>(options);
+    json settings = {{"endpoints", {server_->url("/releases/latest.json")}}, {"pubkey", base64(read_file(keys_.public_file))}};
+    EXPECT_TRUE(plugin->setup(app_, settings).ok());
+    return plugin;
+  }
+
+  std::string updates_folder() const { return PrivateHome::get() / ".cache/com.talvane.desktop/updates"; }
+
+  void wait_for_marker() {
+    while (!fs::exists(marker_)) g_usleep(10000);
+  }
+
+  FakeApp app_;
+  std::string dir_, marker_, package_;
+  KeyPair keys_;
+  std::unique_ptr<TlsFileServer> server_;
+};
+
+TEST_F(UpdaterTest, ANewerSignedPackageIsDownloadedVerifiedAndRun) {
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy signature" : "prehashed signature");
+    fs::remove(marker_);
+    FakeApp app;
+    publish("0.2.0", package_, sign(package_, keys_, legacy));
+    auto updater = make_updater();
+    auto found = value_of(call(*updater, app, "check", json::object()));
+    ASSERT_TRUE(found.is_object());
+    EXPECT_EQ(found["version"], "0.2.0");
+    EXPECT_EQ(found["currentVersion"], "0.1.0");
+    EXPECT_EQ(found["date"], "2026-12-01T10:00:00Z");
+    EXPECT_EQ(found["body"], "Faster start-up");
+
+    value_of(call(*updater, app, "download_and_install", {{"rid", found["rid"]}}));
+    EXPECT_EQ(app.exit_code(), 0);
+    wait_for_marker();
+    EXPECT_EQ(read_file(marker_), "installed\n");
+
+    auto events = app.events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().payload, json({{"event", "Started"}, {"data", {{"contentLength", package_.size()}}}}));
+    EXPECT_EQ(events.back().payload, json({{"event", "Finished"}}));
+    size_t received = 0;
+    for (size_t i = 1; i + 1 < events.size(); ++i) {
+      EXPECT_EQ(events[i].payload["event"], "Progress");
+      received += events[i].payload["data"]["chunkLength"].get<size_t>();
+    }
+    EXPECT_EQ(received, package_.size());
+    for (const auto& e : events) {
+      EXPECT_EQ(e.target, "main");
+      EXPECT_EQ(e.event, UpdaterPlugin::kProgressEvent);
+    }
+  }
+}
+
+TEST_F(UpdaterTest, DownloadThenInstallAsTwoSteps) {
+  publish("1.0.0", package_, sign(package_, keys_));
+  auto updater = make_updater();
+  auto rid = value_of(call(*updater, app_, "check", json::object()))["rid"];
+  value_of(call(*updater, app_, "download", {{"rid", rid}}));
+  EXPECT_FALSE(app_.exit_code());
+  EXPECT_FALSE(fs::exists(marker_));
+  value_of(call(*updater, app_, "install", {{"rid", rid}}));
+  EXPECT_EQ(app_.exit_code(), 0);
+  wait_for_marker();
+}
+
+struct RefusedPackage {
+  const char* what;
+  const char* reason;  // part of the refusal's text
+  std::function<void(UpdaterTest&, std::string& served, std::string& signature)> spoil;
+};
+
+TEST_F(UpdaterTest, PackagesThatFailTheSignatureCheckNeverRun) {
+  const std::vector<RefusedPackage> cases = {
+      {"a package changed after signing", "does not match the download", [](UpdaterTest&, std::string& served, std::string&) { served += "rm -rf ~\n"; }},
+      {"a signature by another key", "another key",
+       [](UpdaterTest& t, std::string& served, std::string& signature) {
+         signature = t.sign(served, t.make_keys("stranger"));
+       }},
+      {"a signature that does not match", "does not match the download",
+       [](UpdaterTest&, std::string&, std::string& signature) {
+         auto file = lines(unbase64(signature));
+         auto raw = unbase64(file[1]);
+         raw[20] ^= 0x01;  // inside the signature, after the algorithm and key id
+         file[1] = base64(raw);
+         signature = base64(joined(file));
+       }},
+      {"a trusted comment changed after signing", "trusted comment",
+       [](UpdaterTest&, std::string&, std::string& signature) {
+         auto file = lines(unbase64(signature));
+         file[2] = "trusted comment: talvane 9.9.9";
+         signature = base64(joined(file));
+       }},
+      {"a signature that is not a signature file", "malformed",
+       [](UpdaterTest&, std::string&, std::string& signature) { signature = base64("hello"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeApp app;
+    std::string served = package_;
+    std::string signature = sign(package_, keys_);
+    c.spoil(*this, served, signature);
+    publish("0.2.0", served, signature);
+    auto updater = make_updater();
+    auto found = value_of(call(*updater, app, "check", json::object()));
+    ASSERT_TRUE(found.is_object());
+    auto reply = call(*updater, app, "download_and_install", {{"rid", found["rid"]}});
+    ASSERT_FALSE(reply.ok());
+    EXPECT_NE(reply.error().find(c.reason), std::string::npos) << reply.error();
+    EXPECT_FALSE(call(*updater, app, "install", {{"rid", found["rid"]}}).ok());
+    EXPECT_FALSE(app.exit_code());
+    EXPECT_FALSE(fs::exists(updates_folder())) << "nothing of the download was written";
+  }
+  EXPECT_FALSE(fs::exists(marker_));
+}
+
+TEST_F(UpdaterTest, AnOlderOrEqualVersionIsNoUpdate) {
+  for (const char* version : {"0.0.9", "0.1.0", "0.1.0-rc.1"}) {
+    SCOPED_TRACE(version);
+    publish(version, package_, sign(package_, keys_));
+    auto updater = make_updater();
+    EXPECT_EQ(value_of(call(*updater, app_, "check", json::object())), nullptr);
+  }
+  EXPECT_FALSE(call(*make_updater(), app_, "download_and_install", {{"rid", 1}}).ok());
+  EXPECT_FALSE(fs::exists(marker_));
+}
+
+TEST_F(UpdaterTest, OnlyTheConfiguredEndpointAndTrustedCertificatesCount) {
+  publish("0.2.0", package_, sign(package_, keys_));
+  // The test's certificate is not among the system's: the check fails.
+  EXPECT_FALSE(call(*make_updater(false), app_, "check", json::object()).ok());
+  // What a page passes as settings is not used.
+  auto updater = make_updater();
+  json page_settings = {{"endpoint", "https://elsewhere.invalid/latest.json"},
+                        {"headers", {{"Authorization", "x"}}},
+                        {"timeout", 1},
+                        {"pubkey", "bad"}};
+  auto found = value_of(call(*updater, app_, "check", page_settings));
+  ASSERT_TRUE(found.is_object());
+  json install_args = page_settings;
+  install_args["rid"] = found["rid"];
+  value_of(call(*updater, app_, "download_and_install", install_args));
+  wait_for_marker();
+}
+
+TEST_F(UpdaterTest, APlainHttpEndpointIsRefused) {
+  UpdaterPlugin updater;
+  ASSERT_TRUE(updater.setup(app_, {{"endpoints", {"http://localhost:1/latest.json"}}, {"pubkey", ""}}).ok());
+  EXPECT_FALSE(call(updater, app_, "check", json::object()).ok());
+}
+
+}  // namespace
+}  // namespace talvane::testing
