@@ -28,6 +28,13 @@ TEST(TitleBar, MinimizeMaximizeAndCloseWorkOnMain) {
   EXPECT_TRUE(in("return await __TALVANE__.invoke('plugin:window|minimize', {label: 'main'})").is_null());
   EXPECT_EQ(in("const check = () => __TALVANE__.invoke('plugin:window|is_minimized', {label: 'main'}); " + poll), true);
 
+  // Pressing on the drag region asks for the move (the pointer press itself comes from the user).
+  EXPECT_EQ(in("const bar = document.createElement('div'); bar.setAttribute('data-drag-region', ''); "
+               "bar.style.cssText = 'position:fixed;top:0;left:0;width:300px;height:40px'; document.body.append(bar); "
+               "const e = new MouseEvent('mousedown', {bubbles: true, cancelable: true, button: 0, detail: 1}); "
+               "bar.dispatchEvent(e); bar.remove(); return e.defaultPrevented"),
+            true);
+
   in("setTimeout(() => __TALVANE__.invoke('plugin:window|close', {label: 'main'}), 50); return true");
   EXPECT_EQ(sandbox.wait(host, 20), 0);
   sandbox.kill(wm);

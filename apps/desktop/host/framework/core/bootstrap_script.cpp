@@ -45,6 +45,16 @@ constexpr const char* kScript = R"JS((() => {
   for (const name of ['__TALVANE_INTERNALS__', '__TALVANE__'])
     Object.defineProperty(window, name, { value: bridge, writable: false, configurable: false, enumerable: false })
 
+  // Pressing on an element marked data-drag-region moves the window, as a
+  // native title bar would; controls inside the region keep their clicks.
+  window.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 || e.detail > 1 || !(e.target instanceof Element)) return
+    const region = e.target.closest('[data-drag-region]')
+    if (!region || e.target.closest('button, a, input, select, textarea, [role="button"]')) return
+    e.preventDefault()
+    invoke('plugin:window|start_dragging', { label }).catch(() => {})
+  })
+
   // Links meant for a new window, or opened with Ctrl or Shift, go to the
   // system's handler instead of replacing the app.
   const schemes = ['http:', 'https:', 'mailto:', 'tel:']
