@@ -12,8 +12,10 @@ const enUS = flat['en-US']
 // All sections in table order, with their key counts.
 const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10], ['titleBar', 9], ['common', 32], ['noteTaker', 40], ['noteStatus', 7], ['nav', 27],
-  ['download', 4], ['auth', 49], ['dashboard', 70], ['archive', 6], ['folder', 135], ['rename', 4],
-  ['profile', 7], ['recording', 77], ['upload', 23],
+  ['download', 4], ['auth', 49], ['dashboard', 70], ['archive', 6],
+  // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
+  // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one.
+  ['folder', 139], ['rename', 4], ['profile', 7], ['recording', 77], ['upload', 23],
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
