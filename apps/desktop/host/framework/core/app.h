@@ -33,6 +33,9 @@ class StateRegistry {
     values_[std::type_index(typeid(T))] = std::move(value);
     return ref;
   }
+  // Ends every value now, e.g. a capture stream that still emits through the app.
+  void clear() { values_.clear(); }
+
   template <class T>
   T* get() {
     auto it = values_.find(std::type_index(typeid(T)));

@@ -49,6 +49,8 @@ Runtime::~Runtime() {
     closing_ = true;
   }
   queue_space_.notify_all();
+  // Managed state may hold a stream that emits through this runtime: end it first.
+  state().clear();
   windows_.clear();
   if (web_context_) g_object_unref(web_context_);
 }
@@ -137,9 +139,11 @@ void Runtime::window_destroyed(const std::string& label) {
   // Let GTK finish the destroy signal before the object goes.
   auto owned = std::move(it->second);
   windows_.erase(it);
-  // Pop-outs belong to the main window and go with it.
+  // Pop-outs belong to the main window and go with it. Each close comes back
+  // here and changes the map, so walk a copy of the labels.
   if (label == "main")
-    for (auto& [other, window] : windows_) window->close();
+    for (const auto& other : window_labels())
+      if (auto* window = find_window(other)) window->close();
   g_idle_add(
       [](gpointer p) -> gboolean {
         delete static_cast<WebviewWindow*>(p);

@@ -112,6 +112,11 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
 }
 
 WebviewWindow::~WebviewWindow() {
+  // Going away with the runtime: nobody is to be told about this destroy.
+  if (!destroyed_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+  }
   close();
   g_signal_handlers_disconnect_by_data(content_, this);
   g_object_unref(content_);
