@@ -1,7 +1,36 @@
-export function App() {
+import { RouterProvider } from '@tanstack/react-router'
+import { useEffect, useRef } from 'react'
+import { Toaster } from 'sonner'
+import { ErrorBoundary, TooltipProvider } from '../ui'
+import { useAuthStore } from './auth/store/AuthStore'
+import { useClearOnUserChange } from './auth/store/useClearOnUserChange'
+import { appRouter } from './routes/routeTree'
+import { LoadingState } from './startup/LoadingState'
+import { TourAwareHotkeysProvider } from './startup/TourAwareHotkeysProvider'
+import { UpdateNotice } from './updates/UpdateNotice'
+
+export function App({ router = appRouter }: { router?: typeof appRouter }) {
+  const isInitialising = useAuthStore((state) => state.isInitialising)
+
+  const initialiseStarted = useRef(false)
+  useEffect(() => {
+    // Once, even when strict mode runs the effect twice.
+    if (initialiseStarted.current) return
+    initialiseStarted.current = true
+    void useAuthStore.getState().initialise()
+  }, [])
+  useClearOnUserChange()
+
+  if (isInitialising) return <LoadingState />
   return (
-    <main className="flex min-h-screen items-center justify-center">
-      <h1 className="text-2xl font-semibold">Talvane</h1>
-    </main>
+    <ErrorBoundary title="Talvane ran into a problem">
+      <TourAwareHotkeysProvider>
+        <TooltipProvider>
+          <RouterProvider router={router} />
+          <Toaster position="bottom-right" richColors closeButton />
+          <UpdateNotice />
+        </TooltipProvider>
+      </TourAwareHotkeysProvider>
+    </ErrorBoundary>
   )
 }

@@ -1,13 +1,9 @@
-import { StrictMode } from 'react'
-import { createRoot } from 'react-dom/client'
+import './startup/normaliseEntry'
 import '../index.css'
+// Side effects, in this order: the translation runtime with the stored display language,
+// then the auth store with its forced-sign-out listener.
 import '../i18n'
-import { App } from './App'
+import './auth/store/AuthStore'
+import { startApp } from './startup/startApp'
 
-const root = document.getElementById('root')
-if (!root) throw new Error('The page has no #root element')
-createRoot(root).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-)
+startApp(document.getElementById('root'))

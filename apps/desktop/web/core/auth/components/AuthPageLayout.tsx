@@ -1,0 +1,15 @@
+import type { ReactNode } from 'react'
+import { AppLogo } from '../../../ui'
+
+export function AuthPageLayout({ children, backSlot }: { children: ReactNode; backSlot?: ReactNode }) {
+  return (
+    <div className="bg-background relative min-h-screen flex flex-col">
+      <header className="absolute top-0 left-0 p-6 text-muted-foreground hover:text-foreground">
+        {backSlot ?? <AppLogo className="h-12 w-auto" role="img" aria-hidden={false} aria-label="Talvane" />}
+      </header>
+      <div className="flex flex-1 items-center justify-center px-4 py-12">
+        <div className="bg-card text-card-foreground w-full max-w-md rounded-2xl p-10 shadow-lg">{children}</div>
+      </div>
+    </div>
+  )
+}

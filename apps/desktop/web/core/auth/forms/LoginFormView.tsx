@@ -1,0 +1,171 @@
+import { useForm } from '@tanstack/react-form'
+import { MailIcon } from 'lucide-react'
+import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { Button, Checkbox, Input, Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
+import { ConsentLine } from '../components/ConsentLine'
+import { checkOnBlur, FormErrorLine, FormField, shownError } from '../components/FormField'
+import { PasswordVisibilityToggle } from '../components/PasswordVisibilityToggle'
+import { LoginForm, loginFieldRules, loginFormDefaults } from './formRecords'
+
+export interface LoginFormViewProps {
+  onSubmit: (values: LoginForm) => Promise<void> | void
+  onMagicLink: (email: string) => void
+  onForgotPassword: (email: string) => void
+  onSignUp: () => void
+  error: string | null
+  isLoading: boolean
+}
+
+export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignUp, error, isLoading }: LoginFormViewProps) {
+  const { t } = useTranslation()
+  const [passwordVisible, setPasswordVisible] = useState(false)
+  const form = useForm({
+    defaultValues: loginFormDefaults,
+    validators: { onSubmit: LoginForm },
+    onSubmit: async ({ value }) => {
+      await onSubmit(value)
+    },
+  })
+
+  return (
+    <div className="space-y-6">
+      <div className="space-y-2">
+        <h1 className="font-heading text-3xl font-medium">{t('auth.login')}</h1>
+        <p className="text-sm text-muted-foreground">{t('auth.loginSubtitle')}</p>
+      </div>
+      <FormErrorLine error={error} />
+      <form
+        noValidate
+        className="space-y-4"
+        onSubmit={(event) => {
+          event.preventDefault()
+          event.stopPropagation()
+          void form.handleSubmit()
+        }}
+      >
+        <form.Field name="email" validators={{ onChange: loginFieldRules.email }}>
+          {(field) => (
+            <FormField
+              name="email"
+              label={t('auth.emailAddress')}
+              hint={t('auth.emailTooltip')}
+              error={shownError(field.state.meta)}
+              control={(props) => (
+                <Input
+                  {...props}
+                  type="email"
+                  autoComplete="email"
+                  placeholder={t('auth.emailPlaceholder')}
+                  value={field.state.value}
+                  onChange={(event) => field.handleChange(event.target.value)}
+                  onBlur={() => checkOnBlur(field)}
+                />
+              )}
+            />
+          )}
+        </form.Field>
+        <form.Field
+          name="password"
+          validators={{ onChange: loginFieldRules.password }}
+        >
+          {(field) => (
+            <FormField
+              name="password"
+              label={t('auth.password')}
+              hint={t('auth.passwordTooltip')}
+              error={shownError(field.state.meta)}
+              control={(props) => (
+                <Input
+                  {...props}
+                  type={passwordVisible ? 'text' : 'password'}
+                  autoComplete="current-password"
+                  placeholder={t('auth.password')}
+                  className="pr-11"
+                  value={field.state.value}
+                  onChange={(event) => field.handleChange(event.target.value)}
+                  onBlur={() => checkOnBlur(field)}
+                />
+              )}
+              after={<PasswordVisibilityToggle visible={passwordVisible} onToggle={() => setPasswordVisible((v) => !v)} />}
+            />
+          )}
+        </form.Field>
+        <div className="flex items-center justify-between gap-4">
+          <form.Field name="rememberMe">
+            {(field) => (
+              <Tooltip>
+                <TooltipTrigger asChild>
+                  <label className="flex items-center gap-2 text-sm">
+                    <Checkbox
+                      name="rememberMe"
+                      checked={field.state.value}
+                      onCheckedChange={(checked) => field.handleChange(checked === true)}
+                    />
+                    {t('auth.rememberMe')}
+                  </label>
+                </TooltipTrigger>
+                <TooltipContent>{t('auth.rememberMeTooltip')}</TooltipContent>
+              </Tooltip>
+            )}
+          </form.Field>
+          <Tooltip>
+            <TooltipTrigger asChild>
+              <button
+                type="button"
+                className="text-sm font-medium underline-offset-2 hover:underline"
+                onClick={() => onForgotPassword(form.getFieldValue('email'))}
+              >
+                {t('auth.forgotPassword')}
+              </button>
+            </TooltipTrigger>
+            <TooltipContent>{t('auth.forgotPasswordTooltip')}</TooltipContent>
+          </Tooltip>
+        </div>
+        <form.Subscribe selector={(state) => [state.canSubmit, state.isSubmitting] as const}>
+          {([canSubmit, isSubmitting]) => {
+            const busy = isSubmitting || isLoading
+            return (
+              <Button type="submit" size="lg" className="w-full" disabled={!canSubmit || busy} aria-busy={busy}>
+                {busy ? t('auth.loggingIn') : t('auth.logIn')}
+              </Button>
+            )
+          }}
+        </form.Subscribe>
+        <ConsentLine action="auth.actionLoggingIn" />
+        <div className="flex items-center gap-3" role="separator" aria-label={t('common.or')}>
+          <span className="h-px flex-1 bg-border" />
+          <span className="text-xs text-muted-foreground">{t('common.or')}</span>
+          <span className="h-px flex-1 bg-border" />
+        </div>
+        <Tooltip>
+          <TooltipTrigger asChild>
+            <Button
+              type="button"
+              variant="secondary"
+              size="lg"
+              className="w-full"
+              disabled={isLoading}
+              onClick={() => onMagicLink(form.getFieldValue('email'))}
+            >
+              <MailIcon aria-hidden />
+              {t('auth.loginWithEmail')}
+            </Button>
+          </TooltipTrigger>
+          <TooltipContent>{t('auth.magicLinkTooltip')}</TooltipContent>
+        </Tooltip>
+      </form>
+      <p className="text-center text-sm text-muted-foreground">
+        {t('auth.noAccount')}{' '}
+        <Tooltip>
+          <TooltipTrigger asChild>
+            <button type="button" className="font-medium text-foreground underline-offset-2 hover:underline" onClick={onSignUp}>
+              {t('auth.signUp')}
+            </button>
+          </TooltipTrigger>
+          <TooltipContent>{t('auth.signUpTooltip')}</TooltipContent>
+        </Tooltip>
+      </p>
+    </div>
+  )
+}

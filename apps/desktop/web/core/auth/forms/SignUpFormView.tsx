@@ -1,0 +1,260 @@
+import { useForm } from '@tanstack/react-form'
+import { useState, type ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
+import {
+  Button,
+  Input,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+} from '../../../ui'
+import { ConsentLine } from '../components/ConsentLine'
+import { checkOnBlur, FormErrorLine, FormField, shownError } from '../components/FormField'
+import { PasswordChecklist } from '../components/PasswordChecklist'
+import { PasswordVisibilityToggle } from '../components/PasswordVisibilityToggle'
+import { signUpCountries } from '../pages/authSettings'
+import { fullNameOf, passwordRules, SignUpForm, signUpFieldRules, signUpFormDefaults } from './formRecords'
+
+export interface SignUpFormViewProps {
+  onSubmit: (values: SignUpForm) => Promise<void> | void
+  loginSlot: ReactNode
+  error: string | null
+  isLoading: boolean
+}
+
+function ruleOf<S>(schema: S) {
+  return { onChange: schema }
+}
+
+export function SignUpFormView({ onSubmit, loginSlot, error, isLoading }: SignUpFormViewProps) {
+  const { t } = useTranslation()
+  const [passwordVisible, setPasswordVisible] = useState(false)
+  const [confirmVisible, setConfirmVisible] = useState(false)
+  const form = useForm({
+    defaultValues: signUpFormDefaults,
+    validators: { onSubmit: SignUpForm },
+    onSubmit: async ({ value }) => {
+      await onSubmit({ ...value, name: fullNameOf(value) })
+    },
+  })
+
+  return (
+    <div className="space-y-6">
+      <div className="space-y-2">
+        <h1 className="font-heading text-3xl font-medium">{t('auth.signUp')}</h1>
+        <p className="text-sm text-muted-foreground">{t('auth.signUpSubtitle')}</p>
+      </div>
+      <p className="flex items-center gap-2 text-sm text-muted-foreground">
+        {t('auth.orgQuestion')}
+        <Tooltip>
+          <TooltipTrigger asChild>
+            <span
+              tabIndex={0}
+              className="inline-flex size-5 shrink-0 items-center justify-center rounded-full border border-border text-xs"
+            >
+              ?
+            </span>
+          </TooltipTrigger>
+          <TooltipContent side="right" sideOffset={8} className="max-w-64">
+            {t('auth.orgTooltip')}
+          </TooltipContent>
+        </Tooltip>
+      </p>
+      <FormErrorLine error={error} />
+      <form
+        noValidate
+        className="space-y-4"
+        onSubmit={(event) => {
+          event.preventDefault()
+          event.stopPropagation()
+          void form.handleSubmit()
+        }}
+      >
+        <div className="grid grid-cols-2 gap-3">
+          <form.Field name="firstName" validators={ruleOf(signUpFieldRules.firstName)}>
+            {(field) => (
+              <FormField
+                name="firstName"
+                label={t('auth.firstName')}
+                hint={t('auth.firstNameTooltip')}
+                error={shownError(field.state.meta)}
+                control={(props) => (
+                  <Input
+                    {...props}
+                    autoComplete="given-name"
+                    placeholder={t('auth.firstName')}
+                    value={field.state.value}
+                    onChange={(event) => field.handleChange(event.target.value)}
+                    onBlur={() => checkOnBlur(field)}
+                  />
+                )}
+              />
+            )}
+          </form.Field>
+          <form.Field name="lastName" validators={ruleOf(signUpFieldRules.lastName)}>
+            {(field) => (
+              <FormField
+                name="lastName"
+                label={t('auth.lastName')}
+                hint={t('auth.lastNameTooltip')}
+                error={shownError(field.state.meta)}
+                control={(props) => (
+                  <Input
+                    {...props}
+                    autoComplete="family-name"
+                    placeholder={t('auth.lastName')}
+                    value={field.state.value}
+                    onChange={(event) => field.handleChange(event.target.value)}
+                    onBlur={() => checkOnBlur(field)}
+                  />
+                )}
+              />
+            )}
+          </form.Field>
+        </div>
+        <form.Field name="email" validators={ruleOf(signUpFieldRules.email)}>
+          {(field) => (
+            <FormField
+              name="email"
+              label={t('auth.emailAddress')}
+              hint={t('auth.emailSignupTooltip')}
+              error={shownError(field.state.meta)}
+              control={(props) => (
+                <Input
+                  {...props}
+                  type="email"
+                  autoComplete="email"
+                  placeholder={t('auth.emailPlaceholder')}
+                  value={field.state.value}
+                  onChange={(event) => field.handleChange(event.target.value)}
+                  onBlur={() => checkOnBlur(field)}
+                />
+              )}
+            />
+          )}
+        </form.Field>
+        <form.Field name="country" validators={ruleOf(signUpFieldRules.country)}>
+          {(field) => (
+            <FormField
+              name="country"
+              label={t('auth.country')}
+              error={shownError(field.state.meta)}
+              control={({ 'aria-describedby': describedBy, ...props }) => (
+                <Select
+                  name="country"
+                  value={field.state.value === '' ? undefined : field.state.value}
+                  onValueChange={(value) => field.handleChange(value)}
+                  onOpenChange={(open) => {
+                    if (!open) checkOnBlur(field)
+                  }}
+                >
+                  <SelectTrigger {...props} aria-describedby={describedBy === '' ? undefined : describedBy}>
+                    <SelectValue placeholder={t('auth.country')} />
+                  </SelectTrigger>
+                  <SelectContent position="popper" side="bottom">
+                    {signUpCountries.map((country) => (
+                      <SelectItem key={country.code} value={country.code}>
+                        <span className="flex items-center gap-2">
+                          {country.flagUrl === '' ? (
+                            <span aria-hidden>🌐</span>
+                          ) : (
+                            <img src={country.flagUrl} alt={`${country.name} flag`} className="h-3.5 w-5 object-cover" />
+                          )}
+                          {country.name}
+                        </span>
+                      </SelectItem>
+                    ))}
+                  </SelectContent>
+                </Select>
+              )}
+            />
+          )}
+        </form.Field>
+        <form.Field name="password" validators={ruleOf(signUpFieldRules.password)}>
+          {(field) => (
+            <>
+              <FormField
+                name="password"
+                label={t('auth.password')}
+                hint={<PasswordChecklist value={field.state.value} />}
+                error={field.state.value === '' ? null : shownError(field.state.meta)}
+                errorHidden
+                control={(props) => (
+                  <Input
+                    {...props}
+                    type={passwordVisible ? 'text' : 'password'}
+                    autoComplete="new-password"
+                    placeholder={t('auth.password')}
+                    className="pr-11"
+                    value={field.state.value}
+                    onChange={(event) => field.handleChange(event.target.value)}
+                    onBlur={() => checkOnBlur(field)}
+                  />
+                )}
+                after={
+                  <PasswordVisibilityToggle visible={passwordVisible} onToggle={() => setPasswordVisible((v) => !v)} />
+                }
+              />
+              <ul className="sr-only" aria-label={t('auth.passwordMustInclude')} aria-live="polite">
+                {passwordRules.map((passwordRule) => (
+                  <li key={passwordRule.label}>
+                    {passwordRule.label}: {passwordRule.test(field.state.value) ? 'met' : 'not met'}
+                  </li>
+                ))}
+              </ul>
+            </>
+          )}
+        </form.Field>
+        <form.Field
+          name="confirmPassword"
+          validators={{
+            ...ruleOf(signUpFieldRules.confirmPassword),
+            onChangeListenTo: ['password'],
+          }}
+        >
+          {(field) => (
+            <FormField
+              name="confirmPassword"
+              label={t('auth.confirmPassword')}
+              hint={t('auth.confirmPasswordTooltip')}
+              error={shownError(field.state.meta)}
+              control={(props) => (
+                <Input
+                  {...props}
+                  type={confirmVisible ? 'text' : 'password'}
+                  autoComplete="new-password"
+                  placeholder={t('auth.confirmPassword')}
+                  className="pr-11"
+                  value={field.state.value}
+                  onChange={(event) => field.handleChange(event.target.value)}
+                  onBlur={() => checkOnBlur(field)}
+                />
+              )}
+              after={<PasswordVisibilityToggle visible={confirmVisible} onToggle={() => setConfirmVisible((v) => !v)} />}
+            />
+          )}
+        </form.Field>
+        <form.Subscribe selector={(state) => [state.canSubmit, state.isSubmitting] as const}>
+          {([canSubmit, isSubmitting]) => {
+            const busy = isSubmitting || isLoading
+            return (
+              <Button type="submit" size="lg" className="w-full" disabled={!canSubmit || busy} aria-busy={busy}>
+                {busy ? t('auth.creatingAccount') : t('auth.register')}
+              </Button>
+            )
+          }}
+        </form.Subscribe>
+        <ConsentLine action="auth.actionSigningUp" />
+      </form>
+      <p className="text-center text-sm text-muted-foreground">
+        {t('auth.alreadyHaveAccount')}{' '}
+        <span className="font-bold text-foreground underline underline-offset-2">{loginSlot}</span>
+      </p>
+    </div>
+  )
+}

@@ -1,0 +1,53 @@
+import { Link, useNavigate } from '@tanstack/react-router'
+import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
+import { createLogger } from '../../logger'
+import type { User } from '../../records'
+import { signUp } from '../api/authApi'
+import { AuthPageLayout } from '../components/AuthPageLayout'
+import { SignUpFormView } from '../forms/SignUpFormView'
+import type { SignUpForm } from '../forms/formRecords'
+import { useAuthStore } from '../store/AuthStore'
+import { BackLink } from './BackLink'
+import { useDocumentTitle } from './useDocumentTitle'
+
+const log = createLogger('SignUpPage')
+
+export function SignUpPage() {
+  useDocumentTitle('Sign Up - Talvane')
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const setAuth = useAuthStore((state) => state.setAuth)
+  const [error, setError] = useState<string | null>(null)
+  const [isLoading, setIsLoading] = useState(false)
+
+  const handleSubmit = async (values: SignUpForm) => {
+    setError(null)
+    setIsLoading(true)
+    try {
+      const answer = await signUp(values)
+      const { auth, ...user } = answer
+      setAuth(user as User, auth.accessToken)
+      toast.success(t('toast.accountCreated'))
+      await navigate({ to: '/dashboard' })
+    } catch (failure) {
+      log.warn('Sign-up failed', failure)
+      setError('Could not create account. Please try again.')
+      toast.error(t('toast.accountCreateFailed'))
+    } finally {
+      setIsLoading(false)
+    }
+  }
+
+  return (
+    <AuthPageLayout backSlot={<BackLink to="/" label="Back to welcome" />}>
+      <SignUpFormView
+        onSubmit={handleSubmit}
+        loginSlot={<Link to="/login">Back to Login</Link>}
+        error={error}
+        isLoading={isLoading}
+      />
+    </AuthPageLayout>
+  )
+}

@@ -1,0 +1,5 @@
+export { buildSessionDeepLink, deepLinkScheme, describeDeepLink, parseDeepLink, type DeepLinkTarget } from './deepLinks'
+export { getInitialDeepLink, newUrlEvent, subscribeDeepLinks, type ReceivedDeepLink } from './hostDeepLinks'
+export { handleDeepLink, type DeepLinkContext, type DeepLinkOutcome } from './handleDeepLink'
+export { useDeepLinkHandler } from './useDeepLinkHandler'
+export { MagicLinkConfirmDialog } from './MagicLinkConfirmDialog'

@@ -1,0 +1,14 @@
+import { useEffect } from 'react'
+
+// Stands in for a page whose subsystem has not been built yet.
+export function PlaceholderPage({ name, title }: { name: string; title: string }) {
+  useEffect(() => {
+    document.title = `${title} - Talvane`
+  }, [title])
+  return (
+    <section data-placeholder-page={name} className="p-8">
+      <h1 className="font-heading text-2xl font-medium text-foreground">{title}</h1>
+      <p className="mt-2 text-sm text-muted-foreground">This page is not built yet.</p>
+    </section>
+  )
+}

@@ -1,0 +1,123 @@
+import { createRootRoute, createRoute, createRouter, Outlet } from '@tanstack/react-router'
+import { LoginPage } from '../auth/pages/LoginPage'
+import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
+import { SignUpPage } from '../auth/pages/SignUpPage'
+import { WelcomePage } from '../auth/pages/WelcomePage'
+import { AuthenticatedLayoutPlaceholder } from './AuthenticatedLayoutPlaceholder'
+import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
+import { PlaceholderPage } from './PlaceholderPage'
+import { RootLayout } from './RootLayout'
+import { textSearchParams } from './searchParams'
+
+const rootRoute = createRootRoute({ component: RootLayout })
+
+const guestRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  id: 'guest',
+  beforeLoad: guestGuard,
+  component: Outlet,
+})
+
+const authenticatedRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  id: 'authenticated',
+  beforeLoad: authenticatedGuard,
+  component: AuthenticatedLayoutPlaceholder,
+})
+
+const welcomeRoute = createRoute({ getParentRoute: () => guestRoute, path: '/', component: WelcomePage })
+const loginRoute = createRoute({ getParentRoute: () => guestRoute, path: '/login', component: LoginPage })
+const signUpRoute = createRoute({ getParentRoute: () => guestRoute, path: '/signup', component: SignUpPage })
+export const magicLinkRoute = createRoute({
+  getParentRoute: () => guestRoute,
+  path: '/magic-link',
+  validateSearch: textSearchParams('email'),
+  component: MagicLinkPage,
+})
+
+// Pages of later subsystems: each placeholder names the page that will take its place.
+function placeholder(name: string, title: string) {
+  return function Placeholder() {
+    return <PlaceholderPage name={name} title={title} />
+  }
+}
+
+function appPage<const P extends string>(path: P, name: string, title: string) {
+  return createRoute({ getParentRoute: () => authenticatedRoute, path, component: placeholder(name, title) })
+}
+
+const dashboardRoute = appPage('/dashboard', 'DashboardPage', 'Dashboard')
+const folderDetailRoute = appPage('/folder/$folderId', 'FolderDetailPage', 'Folder')
+const profileRoute = appPage('/profile', 'ProfilePage', 'Profile')
+const archiveRoute = appPage('/archive', 'ArchivePage', 'Archive')
+const recordRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/record',
+  validateSearch: textSearchParams('recover', 'folderId'),
+  component: placeholder('RecordPage', 'Record'),
+})
+const uploadRoute = appPage('/upload', 'UploadPage', 'Upload')
+const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
+const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
+const recoveryRoute = appPage('/recovery', 'RecoveryPage', 'Recovery')
+const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
+const foldersRoute = appPage('/folders', 'FoldersPage', 'Folders')
+const sessionsRoute = appPage('/sessions', 'SessionsAllPage', 'All sessions')
+const sharedFoldersRoute = appPage('/shared-folders', 'SharedFoldersPage', 'Shared folders')
+const instructorPodiumRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/instructorpodium',
+  validateSearch: textSearchParams('sharedfolder', 'resume'),
+  beforeLoad: instructorGuard,
+  component: placeholder('InstructorPodiumPage', 'Podium'),
+})
+const captionerRoute = appPage('/captioner/$sessionId', 'CaptionerPage', 'Captioner')
+const captionerReviewRoute = appPage('/captioner/$sessionId/review', 'CaptionerReviewPage', 'Caption review')
+
+const guestCaptionRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/join/$sessionId',
+  component: placeholder('GuestCaptionPage', 'Join'),
+})
+const popoutPanelRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/popout/$sessionId/$panelId',
+  beforeLoad: authenticatedGuard,
+  component: placeholder('PopoutPanelPage', 'Panel'),
+})
+
+export const routeTree = rootRoute.addChildren([
+  guestRoute.addChildren([welcomeRoute, loginRoute, signUpRoute, magicLinkRoute]),
+  authenticatedRoute.addChildren([
+    dashboardRoute,
+    folderDetailRoute,
+    profileRoute,
+    archiveRoute,
+    recordRoute,
+    uploadRoute,
+    sessionRoute,
+    screenRecordRoute,
+    recoveryRoute,
+    noteTakerDashboardRoute,
+    foldersRoute,
+    sessionsRoute,
+    sharedFoldersRoute,
+    instructorPodiumRoute,
+    captionerRoute,
+    captionerReviewRoute,
+  ]),
+  guestCaptionRoute,
+  popoutPanelRoute,
+])
+
+export function createAppRouter(options: { history?: Parameters<typeof createRouter>[0]['history'] } = {}) {
+  return createRouter({ routeTree, ...options })
+}
+
+export const appRouter = createAppRouter()
+
+declare module '@tanstack/react-router' {
+  interface Register {
+    router: typeof appRouter
+  }
+}

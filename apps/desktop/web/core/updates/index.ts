@@ -1,0 +1,2 @@
+export { checkForUpdate, downloadAndInstallUpdate, progressPercent, type UpdateCheckResult } from './updater'
+export { UpdateNotice, updateCheckDelayMs } from './UpdateNotice'

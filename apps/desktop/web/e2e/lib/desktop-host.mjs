@@ -1,0 +1,151 @@
+// Runs the real desktop host with its test hooks: a private set of XDG folders per run,
+// the automation socket for running script in a window, and the probe file.
+import { spawn } from 'node:child_process'
+import { existsSync, readFileSync } from 'node:fs'
+import { chmod, mkdir, mkdtemp, rm } from 'node:fs/promises'
+import { createConnection } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+
+export function hostBinary(buildDir) {
+  return join(buildDir, 'apps/desktop/host/talvane-test-host')
+}
+
+/** A private home for host runs; a second start must share it to reach the first. */
+export async function createHostSandbox() {
+  const root = await mkdtemp(join(tmpdir(), 'talvane-host-'))
+  const folders = { run: 'run', data: 'data', cache: 'cache', config: 'config', home: 'home' }
+  for (const name of Object.values(folders)) await mkdir(join(root, name), { recursive: true })
+  await chmod(join(root, 'run'), 0o700)
+  const env = {
+    ...process.env,
+    XDG_RUNTIME_DIR: join(root, 'run'),
+    XDG_DATA_HOME: join(root, 'data'),
+    XDG_CACHE_HOME: join(root, 'cache'),
+    XDG_CONFIG_HOME: join(root, 'config'),
+    HOME: join(root, 'home'),
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    TALVANE_TEST_PROBE: join(root, 'probe.jsonl'),
+    TALVANE_TEST_AUTOMATION: join(root, 'automation.sock'),
+  }
+  return { root, env, socket: env.TALVANE_TEST_AUTOMATION, probeFile: env.TALVANE_TEST_PROBE, remove: () => rm(root, { recursive: true, force: true }) }
+}
+
+/**
+ * A Secret Service of our own on the session bus, its login keyring unlocked in the
+ * sandbox, so that storing tokens never waits on an unlock prompt.
+ */
+export async function startKeyring(sandbox) {
+  const child = spawn(
+    'gnome-keyring-daemon',
+    ['--foreground', '--unlock', '--components=secrets', '--control-directory', join(sandbox.root, 'run', 'keyring')],
+    { env: sandbox.env, stdio: ['pipe', 'ignore', 'ignore'] },
+  )
+  child.stdin.end('journey-keyring-password')
+  const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
+  // Ready once it has taken the Secret Service name on the bus.
+  await waitUntil('the keyring on the session bus', async () => {
+    const names = await new Promise((resolveNames) => {
+      const query = spawn('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.ListNames'], { env: sandbox.env })
+      let out = ''
+      query.stdout.on('data', (chunk) => (out += chunk))
+      query.once('exit', () => resolveNames(out))
+    })
+    return names.includes('org.freedesktop.secrets')
+  })
+  return {
+    stop: async () => {
+      if (child.exitCode !== null) return
+      child.kill('SIGTERM')
+      await exited
+    },
+  }
+}
+
+/** Starts the host; `exited` settles with the exit code. */
+export function startHost(buildDir, sandbox, args = []) {
+  let stderr = ''
+  const child = spawn(hostBinary(buildDir), args, { env: sandbox.env, stdio: ['ignore', 'ignore', 'pipe'] })
+  child.stderr.on('data', (chunk) => {
+    stderr += chunk
+  })
+  const exited = new Promise((resolveExit) => child.once('exit', (code, signal) => resolveExit(signal ? 128 : code)))
+  const stop = async () => {
+    if (child.exitCode !== null || child.signalCode !== null) return
+    child.kill('SIGTERM')
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5000)
+    await exited
+    clearTimeout(timer)
+  }
+  return { child, exited, stop, stderr: () => stderr }
+}
+
+export function readProbes(sandbox) {
+  if (!existsSync(sandbox.probeFile)) return []
+  return readFileSync(sandbox.probeFile, 'utf8')
+    .split('\n')
+    .filter((line) => line.trim() !== '')
+    .flatMap((line) => {
+      try {
+        return [JSON.parse(line)]
+      } catch {
+        return []
+      }
+    })
+}
+
+const pause = (ms) => new Promise((resolvePause) => setTimeout(resolvePause, ms))
+
+/** Waits (polling) until `condition` returns a truthy value; returns it. */
+export async function waitUntil(what, condition, timeoutMs = 20_000) {
+  const until = Date.now() + timeoutMs
+  let last
+  for (;;) {
+    try {
+      last = await condition()
+      if (last) return last
+    } catch (error) {
+      last = error
+    }
+    if (Date.now() > until) throw new Error(`Timed out waiting for ${what} (last: ${String(last?.message ?? JSON.stringify(last))})`)
+    await pause(100)
+  }
+}
+
+function evalOnce(socket, window, body, timeoutMs = 20_000) {
+  return new Promise((resolveEval, rejectEval) => {
+    const connection = createConnection(socket)
+    connection.setTimeout(timeoutMs, () => {
+      connection.destroy()
+      rejectEval(new Error('the page did not answer the script'))
+    })
+    let answer = ''
+    connection.setEncoding('utf8')
+    connection.once('error', rejectEval)
+    connection.on('connect', () => {
+      // The page's own failures come back as values, to tell them from transport errors.
+      const wrapped = `try { return await (async () => {${body}})() } catch (e) { return { __error: String(e && e.message || e) } }`
+      connection.write(JSON.stringify({ window, body: wrapped }) + '\n')
+    })
+    connection.on('data', (chunk) => {
+      answer += chunk
+    })
+    connection.on('end', () => {
+      try {
+        const reply = JSON.parse(answer)
+        if (!reply.ok) rejectEval(new Error(`script failed: ${reply.error}`))
+        else if (reply.value && typeof reply.value === 'object' && '__error' in reply.value)
+          rejectEval(new Error(`page error: ${reply.value.__error}`))
+        else resolveEval(reply.value)
+      } catch (error) {
+        rejectEval(error)
+      }
+    })
+  })
+}
+
+/** Runs an async function body in a window of the host and returns its JSON result. */
+export async function evalInWindow(sandbox, body, window = 'main') {
+  await waitUntil('the automation socket', () => existsSync(sandbox.socket), 20_000)
+  return evalOnce(sandbox.socket, window, body)
+}

@@ -1,0 +1,81 @@
+// Starts the local API server for a journey: a fresh data folder, test controls, fast hashing.
+import { spawn } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const repoRoot = fileURLToPath(new URL('../../../../../', import.meta.url))
+
+/**
+ * The CMake build folder holding the native programs: the journey's argument or
+ * E2E_BUILD_DIR when either holds them, else TALVANE_BUILD_DIR, else <repo>/build.
+ */
+export function findNativeBuildDir() {
+  const candidates = [process.argv[2], process.env.E2E_BUILD_DIR, process.env.TALVANE_BUILD_DIR, join(repoRoot, 'build')]
+  for (const candidate of candidates) {
+    if (candidate && existsSync(join(resolve(candidate), 'apps/server/talvane-server'))) return resolve(candidate)
+  }
+  return null
+}
+
+export function serverBinary(buildDir) {
+  return join(buildDir, 'apps/server/talvane-server')
+}
+
+/** Starts talvane-server; resolves once it listens. Returns { url, port, api, stop }. */
+export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = {}) {
+  const dataDir = await mkdtemp(join(tmpdir(), 'talvane-server-data-'))
+  const args = ['--port', String(port), '--data-dir', dataDir, '--test-controls', '--fast-hashing']
+  for (const origin of allowedOrigins) args.push('--allowed-origin', origin)
+  const child = spawn(serverBinary(buildDir), args, { stdio: ['ignore', 'pipe', 'pipe'] })
+  let log = ''
+  child.stderr.on('data', (chunk) => {
+    log += chunk
+  })
+  const url = await new Promise((resolveUrl, rejectUrl) => {
+    let out = ''
+    const timer = setTimeout(() => rejectUrl(new Error(`talvane-server did not start:\n${log}`)), 15_000)
+    child.stdout.on('data', (chunk) => {
+      out += chunk
+      const match = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(out)
+      if (match) {
+        clearTimeout(timer)
+        resolveUrl(match[1])
+      }
+    })
+    child.once('exit', (code) => {
+      clearTimeout(timer)
+      rejectUrl(new Error(`talvane-server exited with ${code}:\n${log}`))
+    })
+  })
+  const api = async (method, path, body) => {
+    const response = await fetch(url + path, {
+      method,
+      headers: body === undefined ? {} : { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    })
+    const text = await response.text()
+    return { status: response.status, json: text ? JSON.parse(text) : null }
+  }
+  let stopped = false
+  const stop = async () => {
+    if (stopped) return
+    stopped = true
+    if (child.exitCode === null) {
+      const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
+      child.kill('SIGTERM')
+      await exited
+    }
+    await rm(dataDir, { recursive: true, force: true })
+  }
+  return { url, port: Number(new URL(url).port), api, stop, log: () => log }
+}
+
+/** The sign-in link of the newest e-mail of a kind sent to an address. */
+export async function latestLink(server, to, kind = 'magic-link') {
+  const { json } = await server.api('GET', '/__test/outbox')
+  const messages = (json?.data ?? []).filter((message) => message.to === to && message.kind === kind)
+  return messages.at(-1)?.link ?? null
+}
