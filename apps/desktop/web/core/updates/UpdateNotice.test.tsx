@@ -53,12 +53,15 @@ const commands = () => bridge?.calls.map((call) => call.command) ?? []
 
 describe('UpdateNotice', () => {
   it('offers the update five seconds after start in the main window', async () => {
+    // Time moves only when the test moves it, so a busy machine cannot fire the check early.
+    vi.useFakeTimers()
     installHost('main')
     render(<UpdateNotice />)
     await act(() => vi.advanceTimersByTimeAsync(updateCheckDelayMs - 1))
     expect(commands()).not.toContain('plugin:updater|check')
     await act(() => vi.advanceTimersByTimeAsync(1))
-    expect(await screen.findByText('Update available (v0.2.0)')).toBeInTheDocument()
+    await act(() => vi.advanceTimersByTimeAsync(0))
+    expect(screen.getByText('Update available (v0.2.0)')).toBeInTheDocument()
     expect(screen.getByText('Faster start-up')).toBeInTheDocument()
   })
 
