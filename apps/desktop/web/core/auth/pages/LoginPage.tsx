@@ -33,7 +33,7 @@ export function LoginPage() {
     } catch (failure) {
       log.warn('Login failed', failure)
       const kind = classifySignInFailure(failure)
-      const message = signInFailureMessage(kind)
+      const message = signInFailureMessage(kind, t)
       setError(message)
       // "Check your credentials" would send the user after the wrong problem.
       if (kind === 'credentials') toast.error(t('toast.loginFailed'))

@@ -1,8 +1,8 @@
+import type { TFunction } from 'i18next'
+import { i18nInstance } from '../../../i18n'
 import { ApiError } from '../../http'
 
 export const invalidCredentialsMessage = 'Invalid email or password. Please try again.'
-export const serverUnreachableMessage = 'Could not reach the server. Check your connection and try again.'
-export const serverFailedMessage = 'The server could not sign you in right now. Please try again later.'
 
 export type SignInFailure = 'credentials' | 'unreachable' | 'server'
 
@@ -17,7 +17,8 @@ export function classifySignInFailure(error: unknown): SignInFailure {
   return error instanceof TypeError ? 'unreachable' : 'server'
 }
 
-export function signInFailureMessage(failure: SignInFailure): string {
+/** The page's error line for a failure, in the display language (`t` of the page, or the runtime's). */
+export function signInFailureMessage(failure: SignInFailure, t: TFunction = i18nInstance.t): string {
   if (failure === 'credentials') return invalidCredentialsMessage
-  return failure === 'unreachable' ? serverUnreachableMessage : serverFailedMessage
+  return failure === 'unreachable' ? t('auth.serverUnreachable') : t('auth.serverSignInFailed')
 }

@@ -6,7 +6,9 @@ import type { User } from '../../records'
 import { sampleUser } from '../../records/testRecords'
 import { useUploadRecoveryStore } from '../../stores'
 import { useAuthStore } from './AuthStore'
-import { unsentRecordingsTitle, useSignOut } from './useSignOut'
+import { useSignOut } from './useSignOut'
+
+const unsentRecordingsTitle = 'Sign out and delete unsent recordings?'
 
 const pending = {
   recoveryId: 'rec-1',
@@ -69,6 +71,15 @@ describe('useSignOut', () => {
     expect(onSignedOut).not.toHaveBeenCalled()
     expect(useAuthStore.getState().isAuthenticated).toBe(true)
     expect(useUploadRecoveryStore.getState().pendingSessions).toHaveLength(1)
+  })
+
+  it('counts more than one unsent recording in the plural', async () => {
+    useUploadRecoveryStore.getState().addPendingSession(pending)
+    useUploadRecoveryStore.getState().addPendingSession({ ...pending, recoveryId: 'rec-2' })
+    const { user } = setup()
+    await user.click(screen.getByRole('button', { name: 'Sign out' }))
+    const dialog = await screen.findByRole('dialog', { name: unsentRecordingsTitle })
+    expect(dialog).toHaveTextContent('2 recordings have not been uploaded yet. Signing out deletes them from this device.')
   })
 
   it('confirming signs out and deletes them', async () => {

@@ -1,4 +1,5 @@
 import { useCallback, useState, type ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
 import { ConfirmDialog } from '../../../ui'
 import { countUnsentRecordings } from '../wipe/unsentRecordings'
 import { useAuthStore } from './AuthStore'
@@ -10,15 +11,9 @@ export interface SignOut {
   confirmation: ReactNode
 }
 
-export const unsentRecordingsTitle = 'Sign out and delete unsent recordings?'
-
-export function unsentRecordingsDescription(count: number): string {
-  const what = count === 1 ? '1 recording has' : `${count} recordings have`
-  return `${what} not been uploaded yet. Signing out deletes them from this device.`
-}
-
 /** Sign-out for the sign-out buttons: it never deletes unsent recordings without asking. */
 export function useSignOut(onSignedOut?: () => void): SignOut {
+  const { t } = useTranslation()
   const logout = useAuthStore((state) => state.logout)
   const [pending, setPending] = useState<{ count: number; resolve: (confirmed: boolean) => void } | null>(null)
   const [busy, setBusy] = useState(false)
@@ -48,9 +43,9 @@ export function useSignOut(onSignedOut?: () => void): SignOut {
         pending.resolve(false)
         setPending(null)
       }}
-      title={unsentRecordingsTitle}
-      description={pending ? unsentRecordingsDescription(pending.count) : undefined}
-      confirmLabel="Sign out"
+      title={t('auth.signOutUnsentTitle')}
+      description={pending ? t('auth.signOutUnsentBody', { count: pending.count }) : undefined}
+      confirmLabel={t('nav.signOut')}
       confirmVariant="destructive"
       loading={busy}
       onConfirm={() => pending?.resolve(true)}

@@ -52,4 +52,16 @@ export const auth = {
   register: 'Register',
   magicLink: 'Magic link',
   sendMagicLink: 'Send magic link',
+  signInOverTitle: 'Sign in with this link?',
+  signInOverSignedInAs: 'You are signed in as {{email}}.',
+  signInOverSomeoneSignedIn: 'Someone is signed in.',
+  signInOverBody: 'The link signs you in to the account it was sent to instead.',
+  signInOverUnsentWarning: 'Recordings that have not been uploaded yet will be deleted from this device.',
+  signInWithLink: 'Sign in with link',
+  signOutUnsentTitle: 'Sign out and delete unsent recordings?',
+  signOutUnsentBody: '{{count}} recording has not been uploaded yet. Signing out deletes them from this device.',
+  signOutUnsentBody_other:
+    '{{count}} recordings have not been uploaded yet. Signing out deletes them from this device.',
+  serverSignInFailed: 'The server could not sign you in right now. Please try again later.',
+  serverUnreachable: 'Could not reach the server. Check your connection and try again.',
 }

@@ -56,4 +56,18 @@ export const auth: SectionTable<'auth'> = {
   register: 'Créer mon compte',
   magicLink: 'Lien magique',
   sendMagicLink: 'Envoyer le lien magique',
+  signInOverTitle: 'Se connecter avec ce lien\u00a0?',
+  signInOverSignedInAs: 'Vous êtes connecté en tant que {{email}}.',
+  signInOverSomeoneSignedIn: 'Quelqu’un est connecté.',
+  signInOverBody: 'Le lien vous connecte plutôt au compte auquel il a été envoyé.',
+  signInOverUnsentWarning:
+    'Les enregistrements qui n’ont pas encore été envoyés seront supprimés de cet appareil.',
+  signInWithLink: 'Se connecter avec le lien',
+  signOutUnsentTitle: 'Se déconnecter et supprimer les enregistrements non envoyés\u00a0?',
+  signOutUnsentBody:
+    '{{count}} enregistrement n’a pas encore été envoyé. La déconnexion le supprimera de cet appareil.',
+  signOutUnsentBody_other:
+    '{{count}} enregistrements n’ont pas encore été envoyés. La déconnexion les supprimera de cet appareil.',
+  serverSignInFailed: 'Le serveur ne peut pas vous connecter pour le moment. Veuillez réessayer plus tard.',
+  serverUnreachable: 'Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.',
 }

@@ -55,4 +55,16 @@ export const auth: SectionTable<'auth'> = {
   register: 'Registrer',
   magicLink: 'Magisk lenke',
   sendMagicLink: 'Send magisk lenke',
+  signInOverTitle: 'Logge inn med denne lenken?',
+  signInOverSignedInAs: 'Du er logget inn som {{email}}.',
+  signInOverSomeoneSignedIn: 'Noen er logget inn.',
+  signInOverBody: 'Lenken logger deg i stedet inn på kontoen den ble sendt til.',
+  signInOverUnsentWarning: 'Opptak som ikke er lastet opp ennå, slettes fra denne enheten.',
+  signInWithLink: 'Logg inn med lenken',
+  signOutUnsentTitle: 'Logge ut og slette opptak som ikke er lastet opp?',
+  signOutUnsentBody: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes det fra denne enheten.',
+  signOutUnsentBody_other:
+    '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes de fra denne enheten.',
+  serverSignInFailed: 'Serveren kunne ikke logge deg inn akkurat nå. Prøv igjen senere.',
+  serverUnreachable: 'Kunne ikke nå serveren. Sjekk tilkoblingen din og prøv igjen.',
 }
