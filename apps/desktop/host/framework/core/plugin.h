@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct Invocation {
 // Answers keep their keys in the order they were made.
 using Reply = Result<nlohmann::ordered_json>;
 
+// Hands a call's answer back. Call it on the main thread, once; copies share that once.
+// Dropping every copy unanswered refuses the call.
+using Completion = std::function<void(Reply)>;
+
 // A platform service. Plugins set up in the order they were added.
 class Plugin {
  public:
@@ -32,6 +37,13 @@ class Plugin {
   // `command` is the part after "plugin:<name>|"; nothing when the plugin has no such command.
   virtual std::optional<Reply> invoke(App&, const Invocation&, const std::string& /*command*/) {
     return std::nullopt;
+  }
+  // For a command that waits on something slow (a service on the bus, the network), so the
+  // main loop keeps running meanwhile. Returns true when it takes the call: `done` (kept
+  // as a copy) then answers it, on the main thread, later or already before this returns.
+  // Returns false to leave the command to invoke(). Asked before invoke() for each call.
+  virtual bool invoke_async(App&, const Invocation&, const std::string& /*command*/, const Completion& /*done*/) {
+    return false;
   }
 };
 

@@ -14,4 +14,10 @@ namespace talvane::framework {
 Reply route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
                  const AccessChecker& access, Invocation call, bool from_app_pages);
 
+// The same decisions, answered through `done`: at once for a refusal or a synchronous
+// command, later (on the main thread) for a plugin command that answers asynchronously.
+// The call above knows synchronous commands only.
+void route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
+                const AccessChecker& access, Invocation call, bool from_app_pages, const Completion& done);
+
 }  // namespace talvane::framework

@@ -106,6 +106,47 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   return raw;
 }
 
+namespace {
+
+// One page call's answer. Holds the reply (and the script context the answer is made in)
+// until it is sent, so it outlives a window closed meanwhile; sent at most once, and a
+// call dropped unanswered is refused rather than left waiting.
+class PendingAnswer {
+ public:
+  PendingAnswer(JSCContext* js, WebKitScriptMessageReply* reply)
+      : js_(js ? JSC_CONTEXT(g_object_ref(js)) : nullptr), reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingAnswer(const PendingAnswer&) = delete;
+  PendingAnswer& operator=(const PendingAnswer&) = delete;
+  ~PendingAnswer() {
+    if (!reply_) return;
+    webkit_script_message_reply_return_error_message(reply_.get(), "The call was dropped unanswered");
+  }
+
+  void send(const framework::Reply& result) {
+    if (!reply_) return;
+    ReplyPtr reply = std::move(reply_);
+    if (!result.ok()) {
+      webkit_script_message_reply_return_error_message(reply.get(), result.error().c_str());
+      return;
+    }
+    GObjectPtr<JSCValue> text(js_ ? jsc_value_new_string(js_.get(), result->dump().c_str()) : nullptr);
+    if (text)
+      webkit_script_message_reply_return_value(reply.get(), text.get());
+    else
+      webkit_script_message_reply_return_error_message(reply.get(), "The reply could not be delivered");
+  }
+
+ private:
+  struct ReplyUnref {
+    void operator()(WebKitScriptMessageReply* r) const { webkit_script_message_reply_unref(r); }
+  };
+  using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
+  GObjectPtr<JSCContext> js_;
+  ReplyPtr reply_;
+};
+
+}  // namespace
+
 void Runtime::answer_call(WebviewWindow& from, const std::string& message, JSCContext* js,
                           WebKitScriptMessageReply* reply) {
   auto parsed = nlohmann::json::parse(message, nullptr, false);
@@ -119,18 +160,11 @@ void Runtime::answer_call(WebviewWindow& from, const std::string& message, JSCCo
   call.args = parsed.contains("args") && parsed["args"].is_object() ? parsed["args"] : nlohmann::json::object();
   call.window_label = from.label();
   bool from_app_pages = is_app_page(webkit_web_view_get_uri(from.web_view()));
-  framework::Reply result = framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access,
-                                                  std::move(call), from_app_pages);
-  if (result.ok()) {
-    GObjectPtr<JSCValue> text(js ? jsc_value_new_string(js, result->dump().c_str()) : nullptr);
-    if (text) {
-      webkit_script_message_reply_return_value(reply, text.get());
-      return;
-    }
-    webkit_script_message_reply_return_error_message(reply, "The reply could not be delivered");
-    return;
-  }
-  webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+  // Answered now or, for a plugin that answers later, from the main loop; the window
+  // may be gone by then, so the answer holds nothing of it.
+  auto pending = std::make_shared<PendingAnswer>(js, reply);
+  framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call),
+                        from_app_pages, [pending](framework::Reply result) { pending->send(result); });
 }
 
 void Runtime::window_destroyed(const std::string& label) {

@@ -1,6 +1,9 @@
 #pragma once
 // Calling a plugin as the page would.
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "framework/core/plugin.h"
 
@@ -16,11 +19,18 @@ inline framework::Invocation invocation(const std::string& command, nlohmann::js
   return call;
 }
 
-// The plugin's answer; fails the test when the plugin does not know the command.
+// The plugin's answer; fails the test when the plugin does not know the command. A command
+// that answers asynchronously is waited for on the main loop, as the host would.
 inline framework::Reply call(framework::Plugin& plugin, framework::App& app, const std::string& command,
                              nlohmann::json args = nlohmann::json::object(),
                              nlohmann::json allow = nlohmann::json::array()) {
-  auto reply = plugin.invoke(app, invocation(command, std::move(args), std::move(allow)), command);
+  auto request = invocation(command, std::move(args), std::move(allow));
+  auto answer = std::make_shared<std::optional<framework::Reply>>();
+  if (plugin.invoke_async(app, request, command, [answer](framework::Reply r) { answer->emplace(std::move(r)); })) {
+    while (!*answer) g_main_context_iteration(nullptr, TRUE);
+    return std::move(**answer);
+  }
+  auto reply = plugin.invoke(app, request, command);
   if (!reply) {
     ADD_FAILURE() << "no such command: " << command;
     return Error{"no such command"};
