@@ -105,6 +105,47 @@ http::Response App::handle(http::Request& request) {
     std::cerr << "error: " << request.method << " " << pattern << ": " << error.what() << std::endl;
     response = http::error_response(500, "Something went wrong on the server.", "internal");
   }
+  if (response.deferred) {
+    finish_later(request, response, pattern, started);
+    return response;
+  }
+  complete(request, response, pattern, started);
+  return response;
+}
+
+void App::finish_later(const http::Request& request, http::Response& response, const char* pattern,
+                       std::chrono::steady_clock::time_point started) {
+  auto& deferred = *response.deferred;
+  auto failure = std::make_shared<std::exception_ptr>();
+  deferred.work = [work = std::move(deferred.work), failure] {
+    try {
+      work();
+    } catch (...) {
+      *failure = std::current_exception();
+    }
+  };
+  // Only what completion reads is kept: the request itself is gone by then.
+  http::Request kept;
+  kept.method = request.method;
+  kept.headers = request.headers;
+  deferred.finish = [this, finish = std::move(deferred.finish), failure, kept = std::move(kept), pattern, started] {
+    http::Response answer;
+    try {
+      if (*failure) std::rethrow_exception(*failure);
+      answer = finish();
+    } catch (const http::HttpError& error) {
+      answer = http::error_response(error.status, error.what(), error.code);
+    } catch (const std::exception& error) {
+      std::cerr << "error: " << kept.method << " " << pattern << ": " << error.what() << std::endl;
+      answer = http::error_response(500, "Something went wrong on the server.", "internal");
+    }
+    complete(kept, answer, pattern, started);
+    return answer;
+  };
+}
+
+void App::complete(const http::Request& request, http::Response& response, const char* pattern,
+                   std::chrono::steady_clock::time_point started) {
   cors_.decorate(request, response);
   response.headers["Cache-Control"] = "no-store";
   const auto elapsed =
@@ -113,7 +154,6 @@ http::Response App::handle(http::Request& request) {
   char timing[32];
   std::snprintf(timing, sizeof timing, " %.1fms\n", static_cast<double>(elapsed) / 1000.0);
   std::cerr << (request.method + " " + pattern + " " + std::to_string(response.status) + timing);
-  return response;
 }
 
 }  // namespace talvane

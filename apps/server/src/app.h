@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "app_context.h"
@@ -17,6 +18,12 @@ class App {
 
  private:
   http::Response route(http::Request& request, const char*& pattern);
+  // Headers, the log line: the same for answers made now or later.
+  void complete(const http::Request& request, http::Response& response, const char* pattern,
+                std::chrono::steady_clock::time_point started);
+  // Wraps a deferred answer so it gets the same error handling and completion.
+  void finish_later(const http::Request& request, http::Response& response, const char* pattern,
+                    std::chrono::steady_clock::time_point started);
 
   Options options_;
   db::Database db_;

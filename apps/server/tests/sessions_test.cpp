@@ -67,6 +67,22 @@ TEST_F(SessionsTest, ListRecordsCarryTheFieldsTheClientReads) {
   EXPECT_TRUE(session["uploads"].is_array());
 }
 
+// The list is written as text directly; it must escape as the other answers do.
+TEST_F(SessionsTest, ListTitlesNeedingEscapesComeBackAsSent) {
+  const auto account = api.sign_up("ann@example.com");
+  // ASCII only, and with text beyond ASCII: the two are escaped apart.
+  for (const std::string title : {"Quote \" back \\ slash / tab\t nl\n cr\r \x01 \x1f \x7f end",
+                                  "Caf\xc3\xa9 \x01 \xf0\x9f\x98\x80 \"quoted\""}) {
+    const std::string id = api.create_session(account, title);
+    const auto listed = api.get("/self/sessions/list?perPage=20&currentPage=1", account.access_token);
+    ASSERT_EQ(listed.status, 200);
+    EXPECT_EQ(listed.json()["data"][0]["title"], title);
+    EXPECT_EQ(listed.json()["data"][0]["id"], id);
+    EXPECT_EQ(api.get("/self/sessions", account.access_token).json()["data"][0]["title"], title);
+    EXPECT_NE(listed.body.find("\\u0001"), std::string::npos) << listed.body;
+  }
+}
+
 TEST_F(SessionsTest, OrderAndSortFields) {
   const auto account = api.sign_up("ann@example.com");
   for (const char* title : {"banana", "Apple", "cherry"}) api.create_session(account, title);

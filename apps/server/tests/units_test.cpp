@@ -6,6 +6,7 @@
 #include "auth/outbox.h"
 #include "auth/passwords.h"
 #include "config/options.h"
+#include "http/json_text.h"
 #include "http/request.h"
 #include "sessions/session_store.h"
 #include "util/crypto.h"
@@ -134,4 +135,32 @@ TEST(Crypto, TokensAre32UrlSafeBytesStoredAsDigests) {
   EXPECT_EQ(digest.size(), 64u);
   EXPECT_EQ(digest, token_digest(token));
   EXPECT_EQ(digest.find(token), std::string::npos);
+}
+
+// The list's direct JSON writer must match the json tree's own output.
+TEST(JsonText, StringsMatchTheTreeDump) {
+  std::vector<std::string> samples = {"",
+                                      "plain",
+                                      "q\"b\\s/",
+                                      "\b\f\n\r\t",
+                                      std::string("\0\x01\x1f\x7f", 4),
+                                      "caf\xc3\xa9",
+                                      "bad \xff tail",
+                                      "cut \xe2\x82",
+                                      "\xc3",
+                                      "mixed \x01 \xc3\xa9 \""};
+  for (int seed = 0; seed < 2000; ++seed) {
+    std::string random;
+    unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1;
+    for (int i = 0; i < seed % 17; ++i) {
+      state = state * 1103515245u + 12345u;
+      random += static_cast<char>((state >> 16) & 0xFF);
+    }
+    samples.push_back(random);
+  }
+  for (const auto& sample : samples) {
+    std::string written = "x";
+    talvane::http::append_json_string(written, sample);
+    EXPECT_EQ(written, "x" + nlohmann::json(sample).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
 }

@@ -41,19 +41,32 @@ Response change_password(AppContext& ctx, Request& request) {
   const std::string current = http::required_text(body, "currentPassword");
   const std::string next = http::required_text(body, "newPassword");
   const UserRow user = caller_user(ctx, request);
-  if (!ctx.passwords.verify(user.password_hash, current))
-    throw HttpError(403, "Your current password is incorrect.", "wrong-password");
-  if (!meets_password_rules(next))
-    throw HttpError(400, "The new password doesn't meet the requirements.", "weak-password");
-
-  db::Transaction transaction(ctx.db);
-  ctx.db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?")
-      .bind_all(ctx.passwords.hash(next), now_iso(), user.id)
-      .run();
-  // Other devices sign in again; this one stays signed in.
-  revoke_other_sign_ins(ctx.db, user.id, request.who().family_id);
-  transaction.commit();
-  return http::ok(nullptr);
+  struct Outcome {
+    bool matches = false;
+    bool strong = false;
+    std::string hash;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  auto& passwords = ctx.passwords;
+  return http::defer(
+      [outcome, &passwords, stored = user.password_hash, current, next] {
+        outcome->matches = passwords.verify(stored, current);
+        if (!outcome->matches) return;
+        outcome->strong = meets_password_rules(next);
+        if (outcome->strong) outcome->hash = passwords.hash(next);
+      },
+      [&ctx, outcome, user_id = user.id, family_id = request.who().family_id] {
+        if (!outcome->matches) throw HttpError(403, "Your current password is incorrect.", "wrong-password");
+        if (!outcome->strong) throw HttpError(400, "The new password doesn't meet the requirements.", "weak-password");
+        db::Transaction transaction(ctx.db);
+        ctx.db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?")
+            .bind_all(outcome->hash, now_iso(), user_id)
+            .run();
+        // Other devices sign in again; this one stays signed in.
+        revoke_other_sign_ins(ctx.db, user_id, family_id);
+        transaction.commit();
+        return http::ok(nullptr);
+      });
 }
 
 }  // namespace

@@ -41,19 +41,24 @@ Response sign_up(AppContext& ctx, Request& request) {
   if (find_user_by_email(ctx.db, email))
     throw HttpError(409, "An account with this email already exists.", "email-taken");
 
-  NewUser user;
-  user.email = email;
-  user.first_name = first_name;
-  user.last_name = last_name;
-  user.full_name = name ? trim(*name) : trim(first_name + " " + last_name);
-  user.password_hash = ctx.passwords.hash(password);
-  user.location = location;
-  const std::string id = insert_user(ctx.db, user);
-
-  const auto created = find_user(ctx.db, id);
-  nlohmann::json data = user_json(ctx.db, *created);
-  data["auth"] = issue_sign_in(ctx.db, ctx.options, id).to_json();
-  return http::ok(data, 201);
+  auto user = std::make_shared<NewUser>();
+  user->email = email;
+  user->first_name = first_name;
+  user->last_name = last_name;
+  user->full_name = name ? trim(*name) : trim(first_name + " " + last_name);
+  user->location = location;
+  auto& passwords = ctx.passwords;
+  return http::defer([user, password, &passwords] { user->password_hash = passwords.hash(password); },
+                     [&ctx, user] {
+                       // Another sign-up may have taken the address while this one hashed.
+                       if (find_user_by_email(ctx.db, user->email))
+                         throw HttpError(409, "An account with this email already exists.", "email-taken");
+                       const std::string id = insert_user(ctx.db, *user);
+                       const auto created = find_user(ctx.db, id);
+                       nlohmann::json data = user_json(ctx.db, *created);
+                       data["auth"] = issue_sign_in(ctx.db, ctx.options, id).to_json();
+                       return http::ok(data, 201);
+                     });
 }
 
 Response login(AppContext& ctx, Request& request) {
@@ -61,9 +66,15 @@ Response login(AppContext& ctx, Request& request) {
   const std::string email = normalise_email(http::required_text(body, "email"));
   const std::string password = http::required_text(body, "password");
   const auto user = find_user_by_email(ctx.db, email);
-  const bool matches = ctx.passwords.verify(user ? user->password_hash : std::nullopt, password);
-  if (!user || !matches) throw HttpError(401, kBadSignIn, "invalid-credentials");
-  return login_response(ctx, *user);
+  // An unknown address still costs one check (against the decoy).
+  auto matches = std::make_shared<bool>(false);
+  auto& passwords = ctx.passwords;
+  return http::defer([matches, &passwords, stored = user ? user->password_hash : std::nullopt,
+                      password] { *matches = passwords.verify(stored, password); },
+                     [&ctx, user, matches] {
+                       if (!user || !*matches) throw HttpError(401, kBadSignIn, "invalid-credentials");
+                       return login_response(ctx, *user);
+                     });
 }
 
 Response refresh(AppContext& ctx, Request& request) {

@@ -19,7 +19,7 @@ std::string PasswordHasher::hash(const std::string& password) {
 
 bool PasswordHasher::verify(const std::optional<std::string>& stored, const std::string& password) {
   if (!stored) {
-    if (decoy_.empty()) decoy_ = hash("decoy password that matches nothing");
+    std::call_once(decoy_once_, [this] { decoy_ = hash("decoy password that matches nothing"); });
     const int spent = crypto_pwhash_str_verify(decoy_.c_str(), password.data(), password.size());
     (void)spent;
     return false;

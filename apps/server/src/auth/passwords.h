@@ -1,10 +1,12 @@
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace talvane::auth {
 
-// Argon2id through libsodium's crypto_pwhash_str.
+// Argon2id through libsodium's crypto_pwhash_str. Safe to call from worker
+// threads.
 class PasswordHasher {
  public:
   // fast: the interactive limits (for tests); otherwise the moderate ones.
@@ -18,6 +20,7 @@ class PasswordHasher {
  private:
   unsigned long long opslimit_;
   size_t memlimit_;
+  std::once_flag decoy_once_;
   std::string decoy_;
 };
 

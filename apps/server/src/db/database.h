@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace talvane::db {
 
@@ -48,6 +49,16 @@ class Statement {
 
   std::string text(int column) const;
   Text optional_text(int column) const;
+  // The column's bytes without a copy; valid until the next step.
+  std::string_view view(int column) const {
+    const auto* value = sqlite3_column_text(stmt_, column);
+    if (value == nullptr) return {};
+    return {reinterpret_cast<const char*>(value), static_cast<size_t>(sqlite3_column_bytes(stmt_, column))};
+  }
+  std::optional<std::string_view> optional_view(int column) const {
+    if (is_null(column)) return std::nullopt;
+    return view(column);
+  }
   int64_t integer(int column) const;
   std::optional<int64_t> optional_integer(int column) const;
   bool is_null(int column) const;

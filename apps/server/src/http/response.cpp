@@ -28,6 +28,34 @@ Response ok_paged(nlohmann::json data, nlohmann::json pagination) {
   return json_response(200, body);
 }
 
+// Keys in the order the json tree sorts them: data, meta, status.
+Response ok_text(std::string data_json) {
+  Response response;
+  response.body.reserve(data_json.size() + 32);
+  response.body += "{\"data\":";
+  response.body += data_json;
+  response.body += ",\"status\":\"success\"}";
+  return response;
+}
+
+Response ok_paged_text(std::string data_json, const nlohmann::json& pagination) {
+  const std::string meta = pagination.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  Response response;
+  if (data_json.capacity() >= data_json.size() + meta.size() + 64) {
+    // Reuse the data's buffer rather than copy 100s of KB.
+    response.body = std::move(data_json);
+    response.body.insert(0, "{\"data\":");
+  } else {
+    response.body.reserve(data_json.size() + meta.size() + 64);
+    response.body += "{\"data\":";
+    response.body += data_json;
+  }
+  response.body += ",\"meta\":{\"pagination\":";
+  response.body += meta;
+  response.body += "},\"status\":\"success\"}";
+  return response;
+}
+
 Response bare_json(nlohmann::json body) { return json_response(200, body); }
 
 Response no_content() {

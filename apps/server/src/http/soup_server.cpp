@@ -81,18 +81,62 @@ void SoupHttpServer::Unref::operator()(SoupServer* server) const {
   g_object_unref(server);
 }
 
+namespace {
+
+struct Job {
+  SoupServerMessage* msg;  // a reference held while paused
+  std::shared_ptr<Deferred> deferred;
+  GMainContext* context;
+};
+
+gboolean finish_job(gpointer data) {
+  std::unique_ptr<Job> job(static_cast<Job*>(data));
+  write_response(job->msg, job->deferred->finish());
+  soup_server_message_unpause(job->msg);
+  g_object_unref(job->msg);
+  return G_SOURCE_REMOVE;
+}
+
+void run_job(gpointer data, gpointer) {
+  auto* job = static_cast<Job*>(data);
+  job->deferred->work();
+  g_main_context_invoke(job->context, finish_job, job);
+}
+
+// Argon2id at the moderate limits takes 256 MiB each: two at a time at most.
+constexpr int kWorkers = 2;
+
+}  // namespace
+
 SoupHttpServer::SoupHttpServer(Dispatch dispatch) : dispatch_(std::move(dispatch)) {
   server_.reset(soup_server_new("server-header", "talvane-server", nullptr));
   if (!server_) throw std::runtime_error("could not create the HTTP server");
+  context_ = g_main_context_ref_thread_default();
+  workers_ = g_thread_pool_new(run_job, nullptr, kWorkers, FALSE, nullptr);
+  if (workers_ == nullptr) throw std::runtime_error("could not start the worker threads");
   auto callback = [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer self) {
     auto* server = static_cast<SoupHttpServer*>(self);
     Request request = read_request(msg, query);
-    write_response(msg, server->dispatch_(request));
+    Response response = server->dispatch_(request);
+    if (response.deferred)
+      server->answer_later(msg, std::move(response.deferred));
+    else
+      write_response(msg, std::move(response));
   };
   soup_server_add_handler(server_.get(), nullptr, callback, this, nullptr);
 }
 
-SoupHttpServer::~SoupHttpServer() = default;
+void SoupHttpServer::answer_later(SoupServerMessage* msg, std::shared_ptr<Deferred> deferred) {
+  soup_server_message_pause(msg);
+  g_object_ref(msg);
+  g_thread_pool_push(workers_, new Job{msg, std::move(deferred), context_}, nullptr);
+}
+
+SoupHttpServer::~SoupHttpServer() {
+  // Running work ends first; queued work and unsent answers are dropped.
+  if (workers_ != nullptr) g_thread_pool_free(workers_, TRUE, TRUE);
+  if (context_ != nullptr) g_main_context_unref(context_);
+}
 
 int SoupHttpServer::listen(int port) {
   std::unique_ptr<GInetAddress, ObjectUnref> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));

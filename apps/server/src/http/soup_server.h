@@ -6,6 +6,9 @@
 #include "http/response.h"
 
 typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+typedef struct _GThreadPool GThreadPool;
+typedef struct _GMainContext GMainContext;
 
 namespace talvane::http {
 
@@ -27,8 +30,13 @@ class SoupHttpServer {
   struct Unref {
     void operator()(SoupServer* server) const;
   };
+  // Pauses the message, runs the work on a worker, answers on the main loop.
+  void answer_later(SoupServerMessage* msg, std::shared_ptr<Deferred> deferred);
+
   Dispatch dispatch_;
   std::unique_ptr<SoupServer, Unref> server_;
+  GMainContext* context_ = nullptr;
+  GThreadPool* workers_ = nullptr;
 };
 
 }  // namespace talvane::http

@@ -82,13 +82,13 @@ ListQuery read_list_query(const Request& request) {
 
 Response list_page(AppContext& ctx, Request& request) {
   auto page = list_sessions(ctx.db, request.who().user_id, read_list_query(request));
-  return http::ok_paged(std::move(page.sessions), std::move(page.pagination));
+  return http::ok_paged_text(std::move(page.sessions), page.pagination);
 }
 
 Response list_all(AppContext& ctx, Request& request) {
   ListQuery query;
   query.per_page = INT64_MAX / 2;
-  return http::ok(list_sessions(ctx.db, request.who().user_id, query).sessions);
+  return http::ok_text(list_sessions(ctx.db, request.who().user_id, query).sessions);
 }
 
 // A client-chosen id becomes the session's id when it is free; the same user

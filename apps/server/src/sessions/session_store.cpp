@@ -1,8 +1,12 @@
 #include "sessions/session_store.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "http/json_fields.h"
+#include "http/json_text.h"
 
 namespace talvane::sessions {
 
@@ -151,10 +155,73 @@ nlohmann::json pagination_json(int64_t total, int64_t per_page, int64_t current_
           {"nextPage", current_page < last_page ? nlohmann::json(current_page + 1) : nlohmann::json(nullptr)}};
 }
 
+namespace {
+
+// The list form of one upload row, keys in the order the json tree sorts them.
+void append_list_upload(std::string& out, const db::Statement& row) {
+  out += "{\"createdAt\":";
+  http::append_json_string(out, row.view(8));
+  out += ",\"deletedAt\":";
+  http::append_json_string_or_null(out, row.optional_view(10));
+  out += ",\"duration\":";
+  http::append_json_number_or_null(out, row.optional_integer(6));
+  out += ",\"filename\":";
+  http::append_json_string(out, row.view(3));
+  out += ",\"id\":";
+  http::append_json_string(out, row.view(0));
+  out += ",\"mimeType\":";
+  http::append_json_string(out, row.view(4));
+  out += ",\"sessionId\":";
+  http::append_json_string(out, row.view(1));
+  out += ",\"sizeBytes\":";
+  http::append_json_number_or_null(out, row.optional_integer(5));
+  out += ",\"status\":";
+  http::append_json_string(out, row.view(7));
+  out += ",\"type\":";
+  http::append_json_string(out, row.view(2));
+  out += ",\"updatedAt\":";
+  http::append_json_string(out, row.view(9));
+  out += '}';
+}
+
+// The list form of one session row (kSessionColumns), as list_json writes it.
+// Leaves the uploads list empty and notes where it goes, with the session's id.
+void append_list_session(std::string& out, const db::Statement& row,
+                         std::vector<std::pair<size_t, std::string>>& upload_places) {
+  out += "{\"archivedAt\":";
+  http::append_json_string_or_null(out, row.optional_view(7));
+  out += ",\"createdAt\":";
+  http::append_json_string(out, row.view(4));
+  out += ",\"deletedAt\":";
+  http::append_json_string_or_null(out, row.optional_view(8));
+  out += ",\"folderId\":";
+  http::append_json_string_or_null(out, row.optional_view(3));
+  out += ",\"id\":";
+  http::append_json_string(out, row.view(0));
+  out += ",\"isShared\":";
+  out += row.integer(9) != 0 ? "true" : "false";
+  out += ",\"originalCreatedAt\":";
+  http::append_json_string(out, row.view(6));
+  out += ",\"title\":";
+  http::append_json_string(out, row.view(2));
+  out += ",\"updatedAt\":";
+  http::append_json_string(out, row.view(5));
+  out += ",\"uploads\":[";
+  upload_places.emplace_back(out.size(), row.view(0));
+  out += "],\"userId\":";
+  http::append_json_string(out, row.view(1));
+  out += '}';
+}
+
+}  // namespace
+
 ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQuery& query) {
   const std::string archived = inclusion_text(query.archived);
   const std::string deleted = inclusion_text(query.deleted);
   const std::string in_folders = inclusion_text(query.in_folders);
+  const int64_t offset = (query.current_page - 1) * query.per_page;
+  const std::string page_filter =
+      std::string(kListFilter) + order_clause(query.order_by, query.order) + " LIMIT ?5 OFFSET ?6";
 
   int64_t total = 0;
   {
@@ -163,33 +230,61 @@ ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQ
     if (count.step()) total = count.integer(0);
   }
 
-  std::vector<SessionRow> rows;
-  {
-    auto page = db.prepare(std::string(kSessionColumns) + kListFilter + order_clause(query.order_by, query.order) +
-                           " LIMIT ?5 OFFSET ?6");
-    page.bind_all(user_id, archived, deleted, in_folders, query.per_page, (query.current_page - 1) * query.per_page);
-    while (page.step()) rows.push_back(read_session(page));
-  }
-
-  // The page's uploads in one query, the ids passed as one JSON parameter.
-  nlohmann::json ids = nlohmann::json::array();
-  for (const auto& row : rows) ids.push_back(row.id);
-  std::map<std::string, nlohmann::json> uploads;
-  {
-    auto query = db.prepare(std::string(kUploadColumns) +
-                            "WHERE session_id IN (SELECT value FROM json_each(?)) ORDER BY created_at, rowid");
-    query.bind_all(ids.dump());
-    while (query.step()) uploads[query.text(1)].push_back(list_upload_json(query));
-  }
-
+  // The sessions are written as their rows are read, leaving the place of
+  // each one's uploads marked; the page's uploads (one query) go in after.
   ListPage result;
-  result.sessions = nlohmann::json::array();
-  for (const auto& row : rows) {
-    auto found = uploads.find(row.id);
-    result.sessions.push_back(
-        list_json(row, found != uploads.end() ? std::move(found->second) : nlohmann::json::array()));
+  std::string& out = result.sessions;
+  std::string ids = "[";
+  std::vector<std::pair<size_t, std::string>> upload_places;
+  out.reserve(1024);
+  out += '[';
+  {
+    auto page = db.prepare(std::string(kSessionColumns) + page_filter);
+    page.bind_all(user_id, archived, deleted, in_folders, query.per_page, offset);
+    while (page.step()) {
+      if (!upload_places.empty()) {
+        out += ',';
+        ids += ',';
+      }
+      http::append_json_string(ids, page.view(0));
+      append_list_session(out, page, upload_places);
+      // Grow in large steps: the first row tells the size of the rest.
+      if (upload_places.size() == 1)
+        out.reserve(out.size() * static_cast<size_t>(std::min<int64_t>(query.per_page, total) + 1));
+    }
   }
-  result.pagination = pagination_json(total, query.per_page, query.current_page, static_cast<int64_t>(rows.size()));
+  out += ']';
+  ids += ']';
+  const auto count = static_cast<int64_t>(upload_places.size());
+
+  std::unordered_map<std::string, std::string> uploads;
+  if (count > 0) {
+    auto rows = db.prepare(std::string(kUploadColumns) +
+                           "WHERE session_id IN (SELECT value FROM json_each(?)) ORDER BY created_at, rowid");
+    rows.bind_all(ids);
+    while (rows.step()) {
+      std::string& text = uploads[std::string(rows.view(1))];
+      if (!text.empty()) text += ',';
+      append_list_upload(text, rows);
+    }
+  }
+  if (!uploads.empty()) {
+    size_t extra = 0;
+    for (const auto& entry : uploads) extra += entry.second.size();
+    std::string joined;
+    joined.reserve(out.size() + extra);
+    size_t from = 0;
+    for (const auto& [place, id] : upload_places) {
+      const auto found = uploads.find(id);
+      if (found == uploads.end()) continue;
+      joined.append(out, from, place - from);
+      joined += found->second;
+      from = place;
+    }
+    joined.append(out, from, std::string::npos);
+    out = std::move(joined);
+  }
+  result.pagination = pagination_json(total, query.per_page, query.current_page, count);
   return result;
 }
 

@@ -42,7 +42,7 @@ struct ListQuery {
 };
 
 struct ListPage {
-  nlohmann::json sessions;
+  std::string sessions;  // the JSON array, as text
   nlohmann::json pagination;
 };
 

@@ -21,14 +21,15 @@ namespace {
 const std::string kReadyLine = "talvane-server listening on http://127.0.0.1:";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extra_args, bool test_controls) {
+ServerProcess::ServerProcess(std::vector<std::string> extra_args, bool test_controls, bool fast_hashing) {
   char pattern[] = "/tmp/talvane-server-test.XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   work_dir_ = pattern;
   data_dir_ = work_dir_ + "/data";
   log_path_ = work_dir_ + "/server.log";
 
-  std::vector<std::string> args = {TALVANE_SERVER_BINARY, "--port", "0", "--data-dir", data_dir_, "--fast-hashing"};
+  std::vector<std::string> args = {TALVANE_SERVER_BINARY, "--port", "0", "--data-dir", data_dir_};
+  if (fast_hashing) args.push_back("--fast-hashing");
   if (test_controls) args.push_back("--test-controls");
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv;

@@ -7,10 +7,11 @@
 namespace talvane::test {
 
 // The real talvane-server on a free port with a fresh data folder, test
-// controls and fast hashing on; stopped and cleaned up when this goes.
+// controls and fast hashing on (unless asked otherwise); stopped and cleaned
+// up when this goes.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extra_args = {}, bool test_controls = true);
+  explicit ServerProcess(std::vector<std::string> extra_args = {}, bool test_controls = true, bool fast_hashing = true);
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();

@@ -1,0 +1,85 @@
+#pragma once
+#include <charconv>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvane::http {
+
+// Writing JSON text straight into a string, for large answers where building
+// a json tree first costs more than the query. The output matches
+// nlohmann::json::dump(-1, ' ', false, replace) for the same values.
+
+inline void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const size_t mark = out.size();
+  out += '"';
+  // Plain runs are appended whole; only the characters that need escaping
+  // are written one by one.
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) continue;
+    if (c >= 0x80) {
+      // Non-ASCII text may be invalid UTF-8: let nlohmann apply its replacement.
+      out.resize(mark);
+      out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return;
+    }
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
+}
+
+inline void append_json_string_or_null(std::string& out, const std::optional<std::string_view>& text) {
+  if (text)
+    append_json_string(out, *text);
+  else
+    out += "null";
+}
+
+inline void append_json_number(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+inline void append_json_number_or_null(std::string& out, const std::optional<int64_t>& value) {
+  if (value)
+    append_json_number(out, *value);
+  else
+    out += "null";
+}
+
+}  // namespace talvane::http
