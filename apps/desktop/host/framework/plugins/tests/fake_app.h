@@ -22,6 +22,9 @@ class FakeApp final : public framework::App {
     context_.package_info.version = *framework::parse_semver("0.1.0");
   }
 
+  // Like the host, the managed state ends first, while the app can still take events.
+  ~FakeApp() override { state().clear(); }
+
   framework::Context& edit_context() { return context_; }
   const framework::Context& context() const override { return context_; }
   framework::Window* get_webview_window(std::string_view) override { return nullptr; }

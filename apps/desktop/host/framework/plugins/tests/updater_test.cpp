@@ -46,6 +46,17 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
+// Runs `step` on the main thread, the next time the main loop turns; callable from any thread.
+void post_to_main_loop(std::function<void()> step) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(step)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 struct KeyPair {
   std::string public_file, secret_file;
 };
@@ -89,9 +100,9 @@ class UpdaterTest : public ::testing::Test {
                      {"pub_date", "2026-12-01T10:00:00Z"},
                      {"platforms",
                       {{framework::current_platform_key(),
-                        {{"url", server_->url("/download/talvane-" + version + ".sh")}, {"signature", signature}}}}}};
+                        {{"url", server_->url(package_path(version))}, {"signature", signature}}}}}};
     server_->put("/releases/latest.json", manifest.dump());
-    server_->put("/download/talvane-" + version + ".sh", served);
+    server_->put(package_path(version), served);
   }
 
   std::unique_ptr<UpdaterPlugin> make_updater(bool trust_test_ca = true) {
@@ -101,6 +112,27 @@ class UpdaterTest : public ::testing::Test {
     json settings = {{"endpoints", {server_->url("/releases/latest.json")}}, {"pubkey", base64(read_file(keys_.public_file))}};
     EXPECT_TRUE(plugin->setup(app_, settings).ok());
     return plugin;
+  }
+
+  std::string package_path(const std::string& version) const { return "/download/talvane-" + version + ".sh"; }
+
+  // Starts a call the way the host does and leaves its answer to the main loop.
+  std::shared_ptr<std::optional<framework::Reply>> start(UpdaterPlugin& updater, framework::App& app,
+                                                         const std::string& command, json args,
+                                                         std::vector<std::string>& order) {
+    auto answer = std::make_shared<std::optional<framework::Reply>>();
+    bool taken = updater.invoke_async(app, invocation(command, std::move(args)), command,
+                                      [answer, &order](framework::Reply r) {
+                                        order.push_back("answered");
+                                        answer->emplace(std::move(r));
+                                      });
+    EXPECT_TRUE(taken);
+    if (!*answer) order.push_back("call taken, no answer yet");
+    return answer;
+  }
+
+  static void run_until(const std::shared_ptr<std::optional<framework::Reply>>& answer) {
+    while (!*answer) g_main_context_iteration(nullptr, TRUE);
   }
 
   std::string updates_folder() const { return PrivateHome::get() / ".cache/com.talvane.desktop/updates"; }
@@ -240,6 +272,95 @@ TEST_F(UpdaterTest, OnlyTheConfiguredEndpointAndTrustedCertificatesCount) {
   install_args["rid"] = found["rid"];
   value_of(call(*updater, app_, "download_and_install", install_args));
   wait_for_marker();
+}
+
+TEST_F(UpdaterTest, TheMainLoopKeepsTurningWhileADownloadIsInProgress) {
+  publish("0.2.0", package_, sign(package_, keys_));
+  auto updater = make_updater();
+  auto rid = value_of(call(*updater, app_, "check", json::object()))["rid"];
+  std::vector<std::string> order;
+  std::shared_ptr<std::optional<framework::Reply>> answer;
+  // The server sends part of the package, then waits for a step that only the main loop runs.
+  server_->hold(package_path("0.2.0"), package_.size() / 2, [&] {
+    post_to_main_loop([&] {
+      order.push_back("main loop turned mid-download");
+      EXPECT_FALSE(*answer);
+      // Other calls are answered meanwhile, without waiting for the download.
+      auto again = call(*updater, app_, "check", json::object());
+      ASSERT_FALSE(again.ok());
+      EXPECT_EQ(again.error(), UpdaterPlugin::kBusy);
+      auto install = call(*updater, app_, "install", {{"rid", rid}});
+      ASSERT_FALSE(install.ok());
+      EXPECT_EQ(install.error(), UpdaterPlugin::kBusy);
+      EXPECT_FALSE(app_.exit_code());
+      order.push_back("other calls answered");
+      server_->release();
+    });
+  });
+  answer = start(*updater, app_, "download_and_install", {{"rid", rid}}, order);
+  run_until(answer);
+
+  EXPECT_EQ(order, (std::vector<std::string>{"call taken, no answer yet", "main loop turned mid-download",
+                                             "other calls answered", "answered"}));
+  value_of(**answer);
+  EXPECT_EQ(app_.exit_code(), 0);
+  wait_for_marker();
+  auto events = app_.events();
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front().payload["event"], "Started");
+  EXPECT_EQ(events.back().payload, json({{"event", "Finished"}}));
+  // Once answered, the updater takes the next call again.
+  EXPECT_TRUE(value_of(call(*updater, app_, "check", json::object())).is_object());
+}
+
+TEST_F(UpdaterTest, AnUpdaterDestroyedMidDownloadCancelsIt) {
+  publish("0.2.0", package_, sign(package_, keys_));
+  auto updater = make_updater();
+  auto rid = value_of(call(*updater, app_, "check", json::object()))["rid"];
+  std::vector<std::string> order;
+  std::shared_ptr<std::optional<framework::Reply>> answer;
+  server_->hold(package_path("0.2.0"), package_.size() / 2, [&] {
+    post_to_main_loop([&] {
+      updater.reset();  // cancels the transfer and waits for its worker
+      order.push_back("updater gone");
+      server_->release();
+    });
+  });
+  answer = start(*updater, app_, "download_and_install", {{"rid", rid}}, order);
+  run_until(answer);
+
+  EXPECT_EQ(order, (std::vector<std::string>{"call taken, no answer yet", "updater gone", "answered"}));
+  ASSERT_FALSE((*answer)->ok());
+  EXPECT_EQ((*answer)->error(), UpdaterPlugin::kCancelled);
+  EXPECT_FALSE(app_.exit_code());
+  EXPECT_FALSE(fs::exists(updates_folder()));
+  EXPECT_FALSE(fs::exists(marker_));
+}
+
+TEST_F(UpdaterTest, AnAppEndingMidDownloadCancelsItFirst) {
+  publish("0.2.0", package_, sign(package_, keys_));
+  auto updater = make_updater();
+  auto app = std::make_unique<FakeApp>();
+  auto rid = value_of(call(*updater, *app, "check", json::object()))["rid"];
+  std::vector<std::string> order;
+  std::shared_ptr<std::optional<framework::Reply>> answer;
+  server_->hold(package_path("0.2.0"), package_.size() / 2, [&] {
+    post_to_main_loop([&] {
+      app.reset();  // its managed state ends first: the worker is cancelled and waited for
+      order.push_back("app gone");
+      server_->release();
+    });
+  });
+  answer = start(*updater, *app, "download_and_install", {{"rid", rid}}, order);
+  run_until(answer);
+
+  EXPECT_EQ(order, (std::vector<std::string>{"call taken, no answer yet", "app gone", "answered"}));
+  ASSERT_FALSE((*answer)->ok());
+  EXPECT_EQ((*answer)->error(), UpdaterPlugin::kCancelled);
+  EXPECT_FALSE(fs::exists(updates_folder()));
+  EXPECT_FALSE(fs::exists(marker_));
+  // The updater itself carries on.
+  EXPECT_TRUE(value_of(call(*updater, app_, "check", json::object())).is_object());
 }
 
 TEST_F(UpdaterTest, APlainHttpEndpointIsRefused) {

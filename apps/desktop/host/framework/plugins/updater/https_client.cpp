@@ -26,9 +26,16 @@ struct Transfer {
   bool too_large = false;
 };
 
+bool cancelled(const Transfer& transfer) { return transfer.request->cancelled && *transfer.request->cancelled; }
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return cancelled(*static_cast<Transfer*>(user)) ? 1 : 0;  // non-zero stops the transfer
+}
+
 size_t on_data(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   size_t length = size * count;
+  if (cancelled(*transfer)) return 0;
   if (!transfer->started) {
     transfer->started = true;
     if (transfer->request->on_start) {
@@ -80,8 +87,14 @@ Result<std::string> https_get(const HttpsRequest& request) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_data);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+  if (request.cancelled) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  }
 
   CURLcode code = curl_easy_perform(c);
+  if (cancelled(transfer)) return error("Request to " + request.url + " was cancelled");
   if (transfer.too_large) return error("The answer from " + request.url + " is too large");
   if (code != CURLE_OK) {
     std::string detail = error_text[0] ? error_text : curl_easy_strerror(code);

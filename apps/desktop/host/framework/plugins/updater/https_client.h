@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,9 @@ struct HttpsRequest {
   // Called once before the first chunk (with the announced length, if any), then per chunk.
   std::function<void(std::optional<std::uint64_t> content_length)> on_start;
   std::function<void(std::size_t chunk_length)> on_chunk;
+  // When set, the transfer stops soon after this turns true (within about a second, even
+  // while nothing arrives) and the request fails.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 // GET over HTTPS only (redirects too), with verified certificates; any status but 200 fails.
