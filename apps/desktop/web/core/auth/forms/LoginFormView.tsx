@@ -1,11 +1,12 @@
 import { useForm } from '@tanstack/react-form'
 import { MailIcon } from 'lucide-react'
-import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Button, Checkbox, Input, Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
+import { Button, Checkbox, Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
 import { ConsentLine } from '../components/ConsentLine'
-import { checkOnBlur, FormErrorLine, FormField, shownError } from '../components/FormField'
-import { PasswordVisibilityToggle } from '../components/PasswordVisibilityToggle'
+import { FormErrorLine } from '../components/FormField'
+import { PasswordField } from '../components/PasswordField'
+import { SubmitButton } from '../components/SubmitButton'
+import { EmailField } from '../components/TextField'
 import { LoginForm, loginFieldRules, loginFormDefaults } from './formRecords'
 
 export interface LoginFormViewProps {
@@ -19,7 +20,6 @@ export interface LoginFormViewProps {
 
 export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignUp, error, isLoading }: LoginFormViewProps) {
   const { t } = useTranslation()
-  const [passwordVisible, setPasswordVisible] = useState(false)
   const form = useForm({
     defaultValues: loginFormDefaults,
     validators: { onSubmit: LoginForm },
@@ -45,49 +45,16 @@ export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignU
         }}
       >
         <form.Field name="email" validators={{ onChange: loginFieldRules.email }}>
-          {(field) => (
-            <FormField
-              name="email"
-              label={t('auth.emailAddress')}
-              hint={t('auth.emailTooltip')}
-              error={shownError(field.state.meta)}
-              control={(props) => (
-                <Input
-                  {...props}
-                  type="email"
-                  autoComplete="email"
-                  placeholder={t('auth.emailPlaceholder')}
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={() => checkOnBlur(field)}
-                />
-              )}
-            />
-          )}
+          {(field) => <EmailField field={field} hint={t('auth.emailTooltip')} />}
         </form.Field>
-        <form.Field
-          name="password"
-          validators={{ onChange: loginFieldRules.password }}
-        >
+        <form.Field name="password" validators={{ onChange: loginFieldRules.password }}>
           {(field) => (
-            <FormField
-              name="password"
+            <PasswordField
+              field={field}
               label={t('auth.password')}
               hint={t('auth.passwordTooltip')}
-              error={shownError(field.state.meta)}
-              control={(props) => (
-                <Input
-                  {...props}
-                  type={passwordVisible ? 'text' : 'password'}
-                  autoComplete="current-password"
-                  placeholder={t('auth.password')}
-                  className="pr-11"
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={() => checkOnBlur(field)}
-                />
-              )}
-              after={<PasswordVisibilityToggle visible={passwordVisible} onToggle={() => setPasswordVisible((v) => !v)} />}
+              autoComplete="current-password"
+              placeholder={t('auth.password')}
             />
           )}
         </form.Field>
@@ -122,16 +89,7 @@ export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignU
             <TooltipContent>{t('auth.forgotPasswordTooltip')}</TooltipContent>
           </Tooltip>
         </div>
-        <form.Subscribe selector={(state) => [state.canSubmit, state.isSubmitting] as const}>
-          {([canSubmit, isSubmitting]) => {
-            const busy = isSubmitting || isLoading
-            return (
-              <Button type="submit" size="lg" className="w-full" disabled={!canSubmit || busy} aria-busy={busy}>
-                {busy ? t('auth.loggingIn') : t('auth.logIn')}
-              </Button>
-            )
-          }}
-        </form.Subscribe>
+        <SubmitButton form={form} isLoading={isLoading} label={t('auth.logIn')} busyLabel={t('auth.loggingIn')} />
         <ConsentLine action="auth.actionLoggingIn" />
         <div className="flex items-center gap-3" role="separator" aria-label={t('common.or')}>
           <span className="h-px flex-1 bg-border" />

@@ -1,8 +1,9 @@
 import { useForm } from '@tanstack/react-form'
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Button, Input } from '../../../ui'
-import { checkOnBlur, FormErrorLine, FormField, shownError } from '../components/FormField'
+import { FormErrorLine } from '../components/FormField'
+import { SubmitButton } from '../components/SubmitButton'
+import { EmailField } from '../components/TextField'
 import { emailField, ForgotPasswordForm } from './formRecords'
 
 export interface MagicLinkFormViewProps {
@@ -39,36 +40,9 @@ export function MagicLinkFormView({ onSubmit, loginSlot, error, isLoading, defau
         }}
       >
         <form.Field name="email" validators={{ onChange: emailField }}>
-          {(field) => (
-            <FormField
-              name="email"
-              label={t('auth.emailAddress')}
-              hint={t('auth.emailTooltip')}
-              error={shownError(field.state.meta)}
-              control={(props) => (
-                <Input
-                  {...props}
-                  type="email"
-                  autoComplete="email"
-                  placeholder={t('auth.emailPlaceholder')}
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={() => checkOnBlur(field)}
-                />
-              )}
-            />
-          )}
+          {(field) => <EmailField field={field} hint={t('auth.emailTooltip')} />}
         </form.Field>
-        <form.Subscribe selector={(state) => [state.canSubmit, state.isSubmitting] as const}>
-          {([canSubmit, isSubmitting]) => {
-            const busy = isSubmitting || isLoading
-            return (
-              <Button type="submit" size="lg" className="w-full" disabled={!canSubmit || busy} aria-busy={busy}>
-                {busy ? t('auth.sending') : t('auth.sendMagicLink')}
-              </Button>
-            )
-          }}
-        </form.Subscribe>
+        <SubmitButton form={form} isLoading={isLoading} label={t('auth.sendMagicLink')} busyLabel={t('auth.sending')} />
       </form>
       <p className="text-center text-sm text-muted-foreground">{loginSlot}</p>
     </div>

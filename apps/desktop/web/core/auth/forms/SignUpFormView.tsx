@@ -1,9 +1,7 @@
 import { useForm } from '@tanstack/react-form'
-import { useState, type ReactNode } from 'react'
+import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import {
-  Button,
-  Input,
   Select,
   SelectContent,
   SelectItem,
@@ -16,7 +14,9 @@ import {
 import { ConsentLine } from '../components/ConsentLine'
 import { checkOnBlur, FormErrorLine, FormField, shownError } from '../components/FormField'
 import { PasswordChecklist } from '../components/PasswordChecklist'
-import { PasswordVisibilityToggle } from '../components/PasswordVisibilityToggle'
+import { PasswordField } from '../components/PasswordField'
+import { SubmitButton } from '../components/SubmitButton'
+import { EmailField, TextField } from '../components/TextField'
 import { signUpCountries } from '../pages/authSettings'
 import { fullNameOf, passwordRules, SignUpForm, signUpFieldRules, signUpFormDefaults } from './formRecords'
 
@@ -33,8 +33,6 @@ function ruleOf<S>(schema: S) {
 
 export function SignUpFormView({ onSubmit, loginSlot, error, isLoading }: SignUpFormViewProps) {
   const { t } = useTranslation()
-  const [passwordVisible, setPasswordVisible] = useState(false)
-  const [confirmVisible, setConfirmVisible] = useState(false)
   const form = useForm({
     defaultValues: signUpFormDefaults,
     validators: { onSubmit: SignUpForm },
@@ -78,65 +76,29 @@ export function SignUpFormView({ onSubmit, loginSlot, error, isLoading }: SignUp
         <div className="grid grid-cols-2 gap-3">
           <form.Field name="firstName" validators={ruleOf(signUpFieldRules.firstName)}>
             {(field) => (
-              <FormField
-                name="firstName"
+              <TextField
+                field={field}
                 label={t('auth.firstName')}
                 hint={t('auth.firstNameTooltip')}
-                error={shownError(field.state.meta)}
-                control={(props) => (
-                  <Input
-                    {...props}
-                    autoComplete="given-name"
-                    placeholder={t('auth.firstName')}
-                    value={field.state.value}
-                    onChange={(event) => field.handleChange(event.target.value)}
-                    onBlur={() => checkOnBlur(field)}
-                  />
-                )}
+                autoComplete="given-name"
+                placeholder={t('auth.firstName')}
               />
             )}
           </form.Field>
           <form.Field name="lastName" validators={ruleOf(signUpFieldRules.lastName)}>
             {(field) => (
-              <FormField
-                name="lastName"
+              <TextField
+                field={field}
                 label={t('auth.lastName')}
                 hint={t('auth.lastNameTooltip')}
-                error={shownError(field.state.meta)}
-                control={(props) => (
-                  <Input
-                    {...props}
-                    autoComplete="family-name"
-                    placeholder={t('auth.lastName')}
-                    value={field.state.value}
-                    onChange={(event) => field.handleChange(event.target.value)}
-                    onBlur={() => checkOnBlur(field)}
-                  />
-                )}
+                autoComplete="family-name"
+                placeholder={t('auth.lastName')}
               />
             )}
           </form.Field>
         </div>
         <form.Field name="email" validators={ruleOf(signUpFieldRules.email)}>
-          {(field) => (
-            <FormField
-              name="email"
-              label={t('auth.emailAddress')}
-              hint={t('auth.emailSignupTooltip')}
-              error={shownError(field.state.meta)}
-              control={(props) => (
-                <Input
-                  {...props}
-                  type="email"
-                  autoComplete="email"
-                  placeholder={t('auth.emailPlaceholder')}
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={() => checkOnBlur(field)}
-                />
-              )}
-            />
-          )}
+          {(field) => <EmailField field={field} hint={t('auth.emailSignupTooltip')} />}
         </form.Field>
         <form.Field name="country" validators={ruleOf(signUpFieldRules.country)}>
           {(field) => (
@@ -178,27 +140,14 @@ export function SignUpFormView({ onSubmit, loginSlot, error, isLoading }: SignUp
         <form.Field name="password" validators={ruleOf(signUpFieldRules.password)}>
           {(field) => (
             <>
-              <FormField
-                name="password"
+              <PasswordField
+                field={field}
                 label={t('auth.password')}
                 hint={<PasswordChecklist value={field.state.value} />}
+                autoComplete="new-password"
+                placeholder={t('auth.password')}
                 error={field.state.value === '' ? null : shownError(field.state.meta)}
                 errorHidden
-                control={(props) => (
-                  <Input
-                    {...props}
-                    type={passwordVisible ? 'text' : 'password'}
-                    autoComplete="new-password"
-                    placeholder={t('auth.password')}
-                    className="pr-11"
-                    value={field.state.value}
-                    onChange={(event) => field.handleChange(event.target.value)}
-                    onBlur={() => checkOnBlur(field)}
-                  />
-                )}
-                after={
-                  <PasswordVisibilityToggle visible={passwordVisible} onToggle={() => setPasswordVisible((v) => !v)} />
-                }
               />
               <ul className="sr-only" aria-label={t('auth.passwordMustInclude')} aria-live="polite">
                 {passwordRules.map((passwordRule) => (
@@ -218,37 +167,21 @@ export function SignUpFormView({ onSubmit, loginSlot, error, isLoading }: SignUp
           }}
         >
           {(field) => (
-            <FormField
-              name="confirmPassword"
+            <PasswordField
+              field={field}
               label={t('auth.confirmPassword')}
               hint={t('auth.confirmPasswordTooltip')}
-              error={shownError(field.state.meta)}
-              control={(props) => (
-                <Input
-                  {...props}
-                  type={confirmVisible ? 'text' : 'password'}
-                  autoComplete="new-password"
-                  placeholder={t('auth.confirmPassword')}
-                  className="pr-11"
-                  value={field.state.value}
-                  onChange={(event) => field.handleChange(event.target.value)}
-                  onBlur={() => checkOnBlur(field)}
-                />
-              )}
-              after={<PasswordVisibilityToggle visible={confirmVisible} onToggle={() => setConfirmVisible((v) => !v)} />}
+              autoComplete="new-password"
+              placeholder={t('auth.confirmPassword')}
             />
           )}
         </form.Field>
-        <form.Subscribe selector={(state) => [state.canSubmit, state.isSubmitting] as const}>
-          {([canSubmit, isSubmitting]) => {
-            const busy = isSubmitting || isLoading
-            return (
-              <Button type="submit" size="lg" className="w-full" disabled={!canSubmit || busy} aria-busy={busy}>
-                {busy ? t('auth.creatingAccount') : t('auth.register')}
-              </Button>
-            )
-          }}
-        </form.Subscribe>
+        <SubmitButton
+          form={form}
+          isLoading={isLoading}
+          label={t('auth.register')}
+          busyLabel={t('auth.creatingAccount')}
+        />
         <ConsentLine action="auth.actionSigningUp" />
       </form>
       <p className="text-center text-sm text-muted-foreground">
