@@ -184,8 +184,12 @@ TEST(Router, HostCommandsSkipTheGrantsAndUnknownNamesAreNotFound) {
     return framework::AccessCheck{false, std::string(key) + " not allowed on window '" + std::string(label) + "'"};
   };
   auto route = [&](std::string name, bool from_app = true) {
-    return framework::route_call(app, {}, dispatcher, refuse_all, call(std::move(name), json::object(), "panel-a"),
-                                 from_app);
+    std::optional<framework::Reply> answer;
+    framework::route_call(app, {}, dispatcher, refuse_all, call(std::move(name), json::object(), "panel-a"), from_app,
+                          [&](framework::Reply reply) { answer = std::move(reply); });
+    // Host commands and refusals are answered before the call returns.
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(framework::Reply(error("no answer")));
   };
   EXPECT_EQ(route("system_audio_permission_granted").value(), true);
   EXPECT_EQ(checks, 0);

@@ -45,14 +45,6 @@ Route find_route(App& app, const std::vector<Plugin*>& plugins, const InvokeHand
 
 }  // namespace
 
-Reply route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
-                 const AccessChecker& access, Invocation call, bool from_app_pages) {
-  Route route = find_route(app, plugins, dispatcher, access, call, from_app_pages);
-  if (route.settled) return std::move(*route.settled);
-  if (auto reply = route.plugin->invoke(app, call, route.command)) return std::move(*reply);
-  return error(command_not_found(call.command));
-}
-
 void route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
                 const AccessChecker& access, Invocation call, bool from_app_pages, const Completion& done) {
   Route route = find_route(app, plugins, dispatcher, access, call, from_app_pages);

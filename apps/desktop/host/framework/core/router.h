@@ -11,12 +11,8 @@ namespace talvane::framework {
 // - only the app's own pages may call at all;
 // - a plugin command is checked against the grants before its plugin sees it;
 // - any other name goes to the host's dispatcher, whichever window it comes from.
-Reply route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
-                 const AccessChecker& access, Invocation call, bool from_app_pages);
-
-// The same decisions, answered through `done`: at once for a refusal or a synchronous
-// command, later (on the main thread) for a plugin command that answers asynchronously.
-// The call above knows synchronous commands only.
+// The answer goes to `done`: at once for a refusal or a synchronous command, later
+// (on the main thread) for a plugin command that answers asynchronously.
 void route_call(App& app, const std::vector<Plugin*>& plugins, const InvokeHandler& dispatcher,
                 const AccessChecker& access, Invocation call, bool from_app_pages, const Completion& done);
 

@@ -201,9 +201,11 @@ bool Runtime::is_app_url(const framework::WindowUrl& url) const {
 
 void Runtime::open_outside(WebviewWindow& from, const std::string& uri) {
   framework::Invocation call{"plugin:opener|open_url", {{"url", uri}}, from.label()};
-  auto reply = framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call),
-                                     true);
-  test_hooks::probe({{"probe", "navigation-handed-out"}, {"label", from.label()}, {"opened", reply.ok()}});
+  framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call), true,
+                        [label = from.label()](const framework::Reply& reply) {
+                          test_hooks::probe(
+                              {{"probe", "navigation-handed-out"}, {"label", label}, {"opened", reply.ok()}});
+                        });
 }
 
 std::vector<std::string> Runtime::window_labels() const {
