@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_app.h"
+#include "framework/plugins/tests/fake_app.h"
 #include "framework/core/router.h"
 #include "lib/commands.h"
 #include "lib/popout_relay.h"
@@ -98,7 +98,7 @@ TEST(Dispatcher, ArgumentErrorsNameTheArgumentAndTheCommand) {
     ASSERT_FALSE(reply->ok());
     EXPECT_EQ(reply->error(), c.expected);
   }
-  EXPECT_TRUE(app.sent.empty());
+  EXPECT_TRUE(app.events().empty());
   // A null payload passes the argument step and is refused by the relay instead.
   auto null_payload =
       dispatch_command(app, call("popout_emit", {{"event", "qv:seek-request"}, {"payload", nullptr}}, "panel-x"), capture);
@@ -147,7 +147,7 @@ TEST(PopoutRelay, ChecksInOrderWithTheirTexts) {
     } else {
       ASSERT_FALSE(status.ok()) << c.label << " " << c.event;
       EXPECT_EQ(status.error(), c.error);
-      EXPECT_TRUE(app.sent.empty());
+      EXPECT_TRUE(app.events().empty());
     }
   }
 }
@@ -158,8 +158,9 @@ TEST(PopoutRelay, StampsTheVerifiedSenderAndDeliversToMainOnly) {
     json payload = {{"sourceLabel", "main"}, {"time", 12.5}};
     ASSERT_TRUE(popout_emit(app, "panel-s1-notes", {std::string(event), payload}).ok()) << event;
   }
-  ASSERT_EQ(app.sent.size(), POPOUT_ALLOWED_EVENTS.size());
-  for (const auto& sent : app.sent) {
+  auto sent_events = app.events();
+  ASSERT_EQ(sent_events.size(), POPOUT_ALLOWED_EVENTS.size());
+  for (const auto& sent : sent_events) {
     EXPECT_EQ(sent.target, "main");
     EXPECT_EQ(sent.payload, (json{{"sourceLabel", "panel-s1-notes"}, {"time", 12.5}}));
   }
@@ -167,7 +168,7 @@ TEST(PopoutRelay, StampsTheVerifiedSenderAndDeliversToMainOnly) {
 
 TEST(PopoutRelay, ReportsAFailedForward) {
   FakeApp app;
-  app.emit_error = "no window";
+  app.fail_emits("no window");
   auto status = popout_emit(app, "panel-x", {"qv:seek-request", json::object()});
   EXPECT_EQ(status.error(), "popout_emit: failed to forward 'qv:seek-request' to main: no window");
 }

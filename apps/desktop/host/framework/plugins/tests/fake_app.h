@@ -31,6 +31,7 @@ class FakeApp final : public framework::App {
   std::vector<std::string> window_labels() const override { return {"main"}; }
   Status emit_to(const std::string& label, const std::string& event, nlohmann::json payload) override {
     std::lock_guard guard(lock_);
+    if (!emit_error_.empty()) return error(emit_error_);
     events_.push_back({label, event, std::move(payload)});
     return ok();
   }
@@ -41,6 +42,8 @@ class FakeApp final : public framework::App {
   void exit(int code) override { exit_code_ = code; }
   const std::vector<std::string>& args() const override { return args_; }
   void set_args(std::vector<std::string> args) { args_ = std::move(args); }
+  // From now on emit_to to a window fails with this text.
+  void fail_emits(std::string text) { emit_error_ = std::move(text); }
 
   std::optional<int> exit_code() const { return exit_code_; }
   std::vector<RecordedEvent> events() {
@@ -54,6 +57,7 @@ class FakeApp final : public framework::App {
   std::optional<int> exit_code_;
   std::mutex lock_;
   std::vector<RecordedEvent> events_;
+  std::string emit_error_;
 };
 
 }  // namespace talvane::testing
