@@ -50,7 +50,7 @@ App::App(Options options)
     : options_(std::move(options)),
       db_(database_path(options_)),
       passwords_(options_.fast_hashing),
-      ctx_{db_, options_, passwords_},
+      ctx_{db_, options_, passwords_, upload_events_},
       cors_(options_.allowed_origins) {
   db::apply_migrations(db_, db::embedded_migrations());
   auth::add_auth_routes(router_, ctx_);

@@ -28,6 +28,7 @@ class App {
   Options options_;
   db::Database db_;
   auth::PasswordHasher passwords_;
+  uploads::UploadEvents upload_events_;
   AppContext ctx_;
   http::CorsPolicy cors_;
   http::Router router_;

@@ -3,6 +3,7 @@
 #include "config/options.h"
 #include "db/database.h"
 #include "http/router.h"
+#include "uploads/upload_events.h"
 
 namespace talvane {
 
@@ -11,6 +12,7 @@ struct AppContext {
   db::Database& db;
   const Options& options;
   auth::PasswordHasher& passwords;
+  uploads::UploadEvents& upload_events;
 };
 
 using ContextHandler = http::Response (*)(AppContext&, http::Request&);
