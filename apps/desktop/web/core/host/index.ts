@@ -26,3 +26,4 @@ export {
   secretStorageUnavailableMessage,
   setSecret,
 } from './secretStorage'
+export { FileSaveError, cleanFileName, saveBlob } from './saveBlob'

@@ -20,8 +20,10 @@ const sectionKeyCounts: [string, number][] = [
   ['auth', 60],
   ['dashboard', 70], ['archive', 6],
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
-  // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one.
-  ['folder', 139], ['rename', 4], ['profile', 7], ['recording', 77], ['upload', 23],
+  // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;
+  // and two of the sharing dialogs' own: a spreadsheet too large to read ("folder.share.bulkInviteFileTooLarge")
+  // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved").
+  ['folder', 141], ['rename', 4], ['profile', 7], ['recording', 77], ['upload', 23],
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],

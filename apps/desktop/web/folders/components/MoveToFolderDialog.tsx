@@ -1,0 +1,111 @@
+import { FolderInputIcon, FolderPlusIcon } from 'lucide-react'
+import { useId, useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
+import { createLogger } from '../../core/logger'
+import type { Folder } from '../../core/records'
+import { Button, ConfirmDialog, Label } from '../../ui'
+
+const log = createLogger('MoveToFolderDialog')
+
+export interface MoveToFolderDialogProps {
+  open: boolean
+  onOpenChange: (open: boolean) => void
+  folders: readonly Folder[]
+  sessionCount: number
+  onConfirm: (folderLocalId: string) => Promise<void>
+  onCreateFolder: () => void
+}
+
+export function MoveToFolderDialog({ open, onOpenChange, folders, sessionCount, onConfirm, onCreateFolder }: MoveToFolderDialogProps) {
+  const { t } = useTranslation()
+  const selectId = useId()
+  const [chosen, setChosen] = useState('')
+  const [moving, setMoving] = useState(false)
+  const [error, setError] = useState<string | null>(null)
+  const hasFolders = folders.length > 0
+
+  const close = () => {
+    setChosen('')
+    setError(null)
+    onOpenChange(false)
+  }
+
+  const move = async () => {
+    if (chosen === '') return
+    setError(null)
+    setMoving(true)
+    try {
+      await onConfirm(chosen)
+      setChosen('')
+      onOpenChange(false)
+      toast.success(t('toast.sessionsMovedDialog'))
+    } catch (reason) {
+      log.warn('Failed to move sessions to folder', reason)
+      setError('Failed to move sessions. Please try again.')
+      toast.error(t('toast.sessionsMoveDialogFailed'))
+    } finally {
+      setMoving(false)
+    }
+  }
+
+  const sessions = sessionCount === 1 ? '1 session' : `${sessionCount} sessions`
+  return (
+    <ConfirmDialog
+      open={open}
+      onOpenChange={(next) => (next ? onOpenChange(true) : close())}
+      icon={FolderInputIcon}
+      title="Move to folder"
+      description={`Move ${sessions} to a folder.`}
+      cancelLabel={hasFolders ? 'Cancel' : null}
+      {...(hasFolders ? { onConfirm: () => void move() } : {})}
+      confirmLabel="Move"
+      confirmDisabled={chosen === ''}
+      loading={moving}
+      loadingLabel="Moving…"
+    >
+      {hasFolders ? (
+        <div className="flex flex-col gap-2">
+          <Label htmlFor={selectId}>Destination folder</Label>
+          <select
+            id={selectId}
+            value={chosen}
+            disabled={moving}
+            onChange={(event) => setChosen(event.target.value)}
+            className="h-11 w-full rounded-md border border-input bg-input/20 px-3 text-sm outline-none focus-visible:border-ring focus-visible:ring-2 focus-visible:ring-ring/30"
+          >
+            <option value="" disabled>
+              Select a folder...
+            </option>
+            {folders.map((folder) => (
+              <option key={folder.localId} value={folder.localId}>
+                {folder.title}
+              </option>
+            ))}
+          </select>
+          {error && (
+            <p role="alert" className="text-sm text-destructive">
+              {error}
+            </p>
+          )}
+        </div>
+      ) : (
+        <div className="flex flex-col items-start gap-3">
+          <p className="text-sm text-muted-foreground">No folders yet.</p>
+          <Button
+            type="button"
+            variant="outline"
+            size="sm"
+            onClick={() => {
+              close()
+              onCreateFolder()
+            }}
+          >
+            <FolderPlusIcon aria-hidden="true" />
+            Create folder
+          </Button>
+        </div>
+      )}
+    </ConfirmDialog>
+  )
+}

@@ -1,0 +1,83 @@
+import { PencilIcon } from 'lucide-react'
+import { useEffect, useState } from 'react'
+import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
+import { createLogger } from '../../core/logger'
+import { FormDialog } from '../../ui'
+import { NameField } from './NameField'
+
+const log = createLogger('RenameDialog')
+
+export const renameMaxLength = 50
+
+export interface RenameDialogProps {
+  open: boolean
+  onOpenChange: (open: boolean) => void
+  currentName: string
+  /** The noun in the texts: "folder" or "session". */
+  itemType: string
+  onConfirm: (name: string) => Promise<void>
+}
+
+function capitalised(text: string): string {
+  return text.charAt(0).toUpperCase() + text.slice(1)
+}
+
+export function RenameDialog({ open, onOpenChange, currentName, itemType, onConfirm }: RenameDialogProps) {
+  const { t } = useTranslation()
+  const [name, setName] = useState(currentName)
+  const [error, setError] = useState<string | null>(null)
+  const [saving, setSaving] = useState(false)
+
+  useEffect(() => {
+    if (!open) return
+    setName(currentName)
+    setError(null)
+  }, [open, currentName])
+
+  const submit = async () => {
+    const trimmed = name.trim()
+    if (trimmed === '') {
+      setError('Name is required.')
+      return
+    }
+    if (trimmed === currentName) {
+      onOpenChange(false)
+      return
+    }
+    setError(null)
+    setSaving(true)
+    try {
+      await onConfirm(trimmed)
+      onOpenChange(false)
+      toast.success(`${capitalised(itemType)} renamed`)
+    } catch (reason) {
+      log.warn('Failed to rename item', reason)
+      setError('Could not rename. Please try again.')
+      toast.error(t('toast.renameFailed'))
+    } finally {
+      setSaving(false)
+    }
+  }
+
+  return (
+    <FormDialog
+      open={open}
+      onOpenChange={onOpenChange}
+      icon={PencilIcon}
+      title={`Rename ${itemType}`}
+      description={`Give this ${itemType} a new name.`}
+      onSubmit={(event) => {
+        event.preventDefault()
+        void submit()
+      }}
+      submitLabel="Save"
+      cancelLabel="Cancel"
+      submitDisabled={name.trim() === ''}
+      loading={saving}
+      loadingLabel="Saving…"
+    >
+      <NameField label="Name" value={name} onChange={setName} maxLength={renameMaxLength} error={error} disabled={saving} />
+    </FormDialog>
+  )
+}

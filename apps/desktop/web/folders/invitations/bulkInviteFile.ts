@@ -1,0 +1,75 @@
+import { normalizeEmail } from '../../ui'
+import { maxBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRows'
+import { loadExcel } from './loadExcel'
+
+/** Larger files are refused unread: the template with fifteen people is a few kilobytes. */
+export const maxBulkInviteFileBytes = 1024 * 1024
+
+export const bulkInviteColumns = { firstName: 'First Name', lastName: 'Last Name', email: 'Email Address' } as const
+
+export function isSpreadsheetName(name: string): boolean {
+  return /\.xlsx?$/i.test(name)
+}
+
+export class BulkInviteFileTooLargeError extends Error {
+  constructor(size: number) {
+    super(`The spreadsheet is ${size} bytes; at most ${maxBulkInviteFileBytes} are read`)
+    this.name = 'BulkInviteFileTooLargeError'
+  }
+}
+
+interface SheetCell {
+  text: string
+}
+interface SheetRow {
+  getCell(column: number): SheetCell
+  eachCell(callback: (cell: SheetCell, column: number) => void): void
+}
+
+function isBlank(row: SheetRow): boolean {
+  let blank = true
+  row.eachCell((cell) => {
+    if (cell.text.trim() !== '') blank = false
+  })
+  return blank
+}
+
+/**
+ * The candidate rows of the first sheet: its first non-blank row names the columns, later
+ * non-blank rows are people. Reads at most one row more than may be sent, so that too many
+ * rows can be told apart from enough.
+ */
+export async function readBulkInviteFile(file: Blob): Promise<BulkInviteCandidate[]> {
+  if (file.size > maxBulkInviteFileBytes) throw new BulkInviteFileTooLargeError(file.size)
+  const excel = await loadExcel()
+  const workbook = new excel.Workbook()
+  await workbook.xlsx.load(await file.arrayBuffer())
+  const sheet = workbook.worksheets[0]
+  if (!sheet) throw new Error('No sheets found in the workbook')
+
+  const rows: SheetRow[] = []
+  sheet.eachRow((row) => {
+    if (rows.length <= maxBulkInviteRows + 1 && !isBlank(row)) rows.push(row)
+  })
+  const [header, ...people] = rows
+  if (!header) return []
+  const columnOf = (name: string) => {
+    let found = 0
+    header.eachCell((cell, column) => {
+      if (found === 0 && cell.text === name) found = column
+    })
+    return found
+  }
+  const columns = {
+    firstName: columnOf(bulkInviteColumns.firstName),
+    lastName: columnOf(bulkInviteColumns.lastName),
+    email: columnOf(bulkInviteColumns.email),
+  }
+  const textAt = (row: SheetRow, column: number) => (column === 0 ? '' : row.getCell(column).text)
+  return people.map((row, position) => ({
+    rowIndex: position + 2,
+    firstName: textAt(row, columns.firstName).trim(),
+    lastName: textAt(row, columns.lastName).trim(),
+    email: normalizeEmail(textAt(row, columns.email)),
+  }))
+}
