@@ -260,4 +260,54 @@ TEST_F(SharingTest, StoppingSharingRemovesEveryone) {
   EXPECT_EQ(api.get("/self/folders/" + folder_id, colleague.access_token).status, 404);
 }
 
+TEST_F(SharingTest, CollaboratorsManageViewersOfASharedFolderOnly) {
+  grant(owner, folder_id, {colleague.id}, "author");
+  // Not shared yet: sharing it belongs to the owner.
+  EXPECT_EQ(grant(colleague, folder_id, {student.id}).status, 403);
+  grant(owner, folder_id, {student.id});
+  const std::string student_access = "/self/folders/" + folder_id + "/access/" + student.id;
+  const std::string colleague_access = "/self/folders/" + folder_id + "/access/" + colleague.id;
+
+  EXPECT_EQ(api.get("/self/folders/" + folder_id + "/access", colleague.access_token).status, 200);
+  EXPECT_EQ(api.del(student_access, colleague.access_token).status, 200);
+  EXPECT_EQ(api.del(student_access, colleague.access_token).status, 404);  // already gone
+  EXPECT_EQ(grant(colleague, folder_id, {student.id}).json()["data"]["results"][0]["result"], "regranted");
+
+  // Collaborators are the owner's to choose.
+  EXPECT_EQ(grant(colleague, folder_id, {student.id}, "author").status, 403);
+  EXPECT_EQ(api.del(colleague_access, colleague.access_token).status, 403);
+  // A viewer grant leaves a collaborator a collaborator.
+  EXPECT_EQ(grant(owner, folder_id, {colleague.id}).json()["data"]["results"][0]["result"], "already_shared");
+  EXPECT_EQ(folder(colleague, folder_id)["myAccessRole"], "author");
+  // Viewers manage nothing.
+  EXPECT_EQ(api.del(student_access, student.access_token).status, 403);
+}
+
+TEST_F(SharingTest, EveryFolderChangeBelongsToTheOwner) {
+  grant(owner, folder_id, {student.id});
+  grant(owner, folder_id, {colleague.id}, "author");
+  const std::pair<const char*, nlohmann::json> changes[] = {
+      {"", {{"title", "Taken"}}},
+      {"", {{"isShared", false}}},
+      {"/archive", nlohmann::json::object()},
+      {"/unarchive", nlohmann::json::object()},
+  };
+  for (const auto* account : {&colleague, &student}) {
+    for (const auto& [suffix, body] : changes) {
+      SCOPED_TRACE(account->email + " " + suffix + " " + body.dump());
+      EXPECT_EQ(api.put("/self/folders/" + folder_id + suffix, body, account->access_token).status, 403);
+    }
+  }
+  const auto after = folder(owner, folder_id);
+  EXPECT_EQ(after["title"], "Shared biology");
+  EXPECT_EQ(after["isShared"], true);
+  EXPECT_TRUE(after["archivedAt"].is_null());
+
+  // Filing a session takes rights on both the session and the folder.
+  const auto outsiders = api.create_session(outsider, "Outsider's");
+  EXPECT_EQ(api.put("/self/sessions/" + outsiders, {{"folderId", folder_id}}, owner.access_token).status, 404);
+  EXPECT_EQ(api.put("/self/sessions/" + outsiders, {{"folderId", folder_id}}, outsider.access_token).status, 404);
+  EXPECT_TRUE(folder(owner, folder_id)["sessions"].empty());
+}
+
 }  // namespace

@@ -21,6 +21,13 @@ void refuse_if_archived(const FolderRow& folder) {
   if (folder.archived_at) throw HttpError(422, "This folder is archived and cannot be shared.", "folder-archived");
 }
 
+// Owners manage everyone; collaborators (authors) manage the viewers of a shared folder.
+void check_may_manage(AppContext& ctx, const Request& request, const FolderRow& folder, const std::string& role) {
+  if (role_of(ctx.db, folder, request.who().user_id) == Role::Owner) return;
+  if (role == "author") http::fail_forbidden("Only the folder's owner can manage its collaborators.");
+  if (!folder.is_shared) http::fail_forbidden("Only the folder's owner can share it.");
+}
+
 std::string checked_role(const std::optional<std::string>& role) {
   const std::string value = role.value_or("viewer");
   if (value != "viewer" && value != "author") http::fail_bad_request("The role must be \"viewer\" or \"author\".");
@@ -50,6 +57,8 @@ std::string grant_one(AppContext& ctx, const FolderRow& folder, const auth::User
 
   const std::string now = now_iso();
   if (active && held == role) return "already_shared";
+  // A collaborator already sees the folder; a viewer grant must not take their rights away.
+  if (active && held == "author") return "already_shared";
   if (active) {
     ctx.db.prepare("UPDATE folder_grants SET role = ? WHERE folder_id = ? AND user_id = ?")
         .bind_all(role, folder.id, person->id)
@@ -67,10 +76,11 @@ std::string grant_one(AppContext& ctx, const FolderRow& folder, const auth::User
 }
 
 Response grant_access(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
-  refuse_if_archived(folder);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
   const auto body = request.json_object();
   const std::string role = checked_role(http::optional_text(body, "role"));
+  check_may_manage(ctx, request, folder, role);
+  refuse_if_archived(folder);
   const auto grants = body.find("grants");
   if (grants == body.end() || !grants->is_array() || grants->empty() || grants->size() > kMaxGrantsPerCall)
     http::fail_bad_request("\"grants\" must list 1 to 100 people.");
@@ -100,14 +110,20 @@ Response grant_access(AppContext& ctx, Request& request) {
 }
 
 Response revoke_access(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
+  const std::string user_id = ascii_lower(request.param("userId"));
+  std::optional<std::string> held;
+  if (is_uuid(user_id)) {
+    auto grant = ctx.db.prepare("SELECT role FROM folder_grants WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL");
+    grant.bind_all(folder.id, user_id);
+    if (grant.step()) held = grant.text(0);
+  }
+  check_may_manage(ctx, request, folder, held.value_or("viewer"));
   refuse_if_archived(folder);
-  const std::string user_id = request.param("userId");
-  if (!is_uuid(user_id)) http::fail_not_found("That person has no access to this folder.");
+  if (!held) http::fail_not_found("That person has no access to this folder.");
   ctx.db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL")
-      .bind_all(now_iso(), folder.id, ascii_lower(user_id))
+      .bind_all(now_iso(), folder.id, user_id)
       .run();
-  if (ctx.db.changes() == 0) http::fail_not_found("That person has no access to this folder.");
   return http::ok(nullptr);
 }
 
