@@ -6,7 +6,9 @@ import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
 
-const repoRoot = fileURLToPath(new URL('../../../../../', import.meta.url))
+// Through a variable: Vite rewrites `new URL('…', import.meta.url)` as an asset link when unit tests load this.
+const moduleUrl = import.meta.url
+const repoRoot = fileURLToPath(new URL('../../../../../', moduleUrl))
 
 /**
  * The CMake build folder holding the native programs: the journey's argument or

@@ -18,6 +18,10 @@ export interface FakeHostBridge extends HostBridge {
   decorated: boolean
   /** Commands that reject with the given host text. */
   readonly failures: Map<string, string>
+  /** What the next save dialogs answer, in turn: a chosen path, or null for a cancel. */
+  readonly saveAnswers: (string | null)[]
+  /** Files written through the file plugin, by path (the Base64 text as sent). */
+  readonly writtenFiles: Map<string, string>
   /** Raises a host event to this window's listeners. */
   raise(event: string, payload: unknown): void
   uninstall(): void
@@ -90,6 +94,8 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     'plugin:window|is_maximized': () => bridge.maximized,
     'plugin:window|is_decorated': () => bridge.decorated,
     'plugin:opener|open_url': () => null,
+    'plugin:dialog|save': () => (bridge.saveAnswers.length > 0 ? bridge.saveAnswers.shift() : null),
+    'plugin:fs|write_file': (args) => void bridge.writtenFiles.set(args.path as string, args.data as string),
     'plugin:event|emit': () => null,
     'plugin:event|emit_to': () => null,
     'plugin:event|unlisten': (args) => void listeners.delete(args.eventId as number),
@@ -104,6 +110,8 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     maximized: false,
     decorated: false,
     failures: new Map(),
+    saveAnswers: [],
+    writtenFiles: new Map(),
     async invoke(command, args) {
       bridge.calls.push({ command, args })
       const failure = bridge.failures.get(command)

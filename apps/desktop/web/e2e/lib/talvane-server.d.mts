@@ -1,0 +1,18 @@
+// Types of talvane-server.mjs, for the unit tests that run against the real server.
+export interface ApiAnswer {
+  status: number
+  json: any
+}
+
+export interface StartedServer {
+  url: string
+  port: number
+  api: (method: string, path: string, body?: unknown) => Promise<ApiAnswer>
+  stop: () => Promise<void>
+  log: () => string
+}
+
+export function findNativeBuildDir(): string | null
+export function serverBinary(buildDir: string): string
+export function startServer(buildDir: string, options?: { port?: number; allowedOrigins?: string[] }): Promise<StartedServer>
+export function latestLink(server: StartedServer, to: string, kind?: string): Promise<string | null>

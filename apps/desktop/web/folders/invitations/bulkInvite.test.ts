@@ -1,0 +1,96 @@
+import { loadExcel } from './loadExcel'
+import { maxBulkInviteFileBytes, readBulkInviteFile } from './bulkInviteFile'
+import { validateBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRows'
+import { buildBulkInviteTemplate } from './bulkInviteTemplate'
+import { spreadsheetFile, studentRows, templateHeader } from './testing'
+
+const candidate = (rowIndex: number, firstName: string, lastName: string, email: string): BulkInviteCandidate => ({
+  rowIndex,
+  firstName,
+  lastName,
+  email,
+})
+
+describe('checking the rows', () => {
+  it.each<[string, BulkInviteCandidate[], string[][]]>([
+    ['a full row', [candidate(2, 'Ada', 'Lovelace', 'ada@example.com')], [[]]],
+    ['missing names', [candidate(2, '', '', 'ada@example.com')], [['firstNameMissing', 'lastNameMissing']]],
+    ['a bad address', [candidate(2, 'Ada', 'Lovelace', 'ada@example')], [['invalidEmail']]],
+    ['no address', [candidate(2, 'Ada', 'Lovelace', '')], [['invalidEmail']]],
+    [
+      'the same address twice',
+      [candidate(2, 'Ada', 'Lovelace', 'ada@example.com'), candidate(3, 'Ada', 'Again', 'ada@example.com')],
+      [[], ['duplicateEmail']],
+    ],
+    [
+      'a skipped row still claiming its address',
+      [candidate(2, '', 'Lovelace', 'ada@example.com'), candidate(3, 'Ada', 'Lovelace', 'ada@example.com')],
+      [['firstNameMissing'], ['duplicateEmail']],
+    ],
+  ])('%s', (_, rows, errors) => {
+    expect(validateBulkInviteRows(rows).map((row) => row.errors)).toEqual(errors)
+  })
+})
+
+describe('reading a spreadsheet', () => {
+  it('reads the named columns of the first sheet, skipping blank rows and numbering the rest from 2', async () => {
+    const file = await spreadsheetFile({
+      Students: [
+        ['Notes', ...templateHeader],
+        ['x', '  Ada ', 'Lovelace', ' Ada.Lovelace @Example.COM '],
+        [null],
+        ['', '  ', ''],
+        ['y', 'Grace', 'Hopper', 'grace@example.com'],
+        [null, 'Alan', null, 42],
+      ],
+      Other: [templateHeader, ...studentRows(3)],
+    })
+    expect(await readBulkInviteFile(file)).toEqual([
+      candidate(2, 'Ada', 'Lovelace', 'ada.lovelace@example.com'),
+      candidate(3, 'Grace', 'Hopper', 'grace@example.com'),
+      candidate(4, 'Alan', '', '42'),
+    ])
+  })
+
+  it('finds no people under a header alone, whatever later sheets hold', async () => {
+    const file = await spreadsheetFile({ Students: [templateHeader], More: [templateHeader, ...studentRows(2)] })
+    expect(await readBulkInviteFile(file)).toEqual([])
+  })
+
+  it('knows the columns only by their exact names', async () => {
+    const file = await spreadsheetFile({ Students: [['first name', 'last name', 'email address'], ['Ada', 'Lovelace', 'ada@example.com']] })
+    const rows = validateBulkInviteRows(await readBulkInviteFile(file))
+    expect(rows.map((row) => row.errors)).toEqual([['firstNameMissing', 'lastNameMissing', 'invalidEmail']])
+  })
+
+  it('reads one row past the limit and no further', async () => {
+    const file = await spreadsheetFile({ Students: [templateHeader, ...studentRows(40)] })
+    const rows = await readBulkInviteFile(file)
+    expect(rows).toHaveLength(16)
+    expect(rows.at(-1)?.email).toBe('p16@example.com')
+  })
+
+  it('refuses a file over the size limit unread and a file that is no workbook', async () => {
+    await expect(readBulkInviteFile(new File([new Uint8Array(maxBulkInviteFileBytes + 1)], 'big.xlsx'))).rejects.toThrow(
+      /at most 1048576/,
+    )
+    await expect(readBulkInviteFile(new File(['First Name,Last Name\n'], 'list.xlsx'))).rejects.toThrow()
+  })
+})
+
+describe('the template', () => {
+  it('is one sheet "Students" with the three headers and their widths', async () => {
+    const template = await buildBulkInviteTemplate()
+    expect(template.type).toBe('application/vnd.openxmlformats-officedocument.spreadsheetml.sheet')
+    const excel = await loadExcel()
+    const workbook = new excel.Workbook()
+    await workbook.xlsx.load(await template.arrayBuffer())
+    expect(workbook.worksheets.map((sheet) => sheet.name)).toEqual(['Students'])
+    const sheet = workbook.worksheets[0]!
+    expect(sheet.rowCount).toBe(1)
+    expect([1, 2, 3].map((column) => sheet.getCell(1, column).text)).toEqual(templateHeader)
+    expect(sheet.getCell(1, 4).text).toBe('')
+    expect([1, 2, 3].map((column) => sheet.getColumn(column).width)).toEqual([16, 16, 28])
+    expect(await readBulkInviteFile(new File([template], 'QV_BulkInvite_Template.xlsx'))).toEqual([])
+  })
+})

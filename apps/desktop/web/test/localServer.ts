@@ -1,0 +1,81 @@
+// The real local API server for unit tests: started once per test file with its own
+// data folder and a free port, with helpers to make accounts and organisations.
+import { findNativeBuildDir, startServer, type StartedServer } from '../e2e/lib/talvane-server.mjs'
+import { saveTokens } from '../core/auth/tokens'
+import { useAuthStore } from '../core/auth/store/AuthStore'
+import { setApiBaseUrl } from '../core/http'
+import { User } from '../core/records'
+
+export type LocalServer = StartedServer
+
+export interface TestAccount {
+  id: string
+  email: string
+  firstName: string
+  lastName: string
+  accessToken: string
+  accessTokenExpiresAt: string
+  refreshToken: string
+  refreshTokenExpiresAt: string
+}
+
+export async function startLocalServer(): Promise<LocalServer> {
+  const buildDir = findNativeBuildDir()
+  if (!buildDir)
+    throw new Error('No talvane-server built: run `make build` (or set TALVANE_BUILD_DIR to the CMake build folder)')
+  const server = await startServer(buildDir)
+  setApiBaseUrl(server.url)
+  return server
+}
+
+let accounts = 0
+
+/** A new account with a unique address; `name` becomes the first name. */
+export async function createAccount(server: LocalServer, name = 'Tester', lastName = 'Person'): Promise<TestAccount> {
+  accounts += 1
+  const email = `${name.toLowerCase()}.${accounts}.${Date.now()}@example.com`
+  const answer = await server.api('POST', '/users', {
+    firstName: name,
+    lastName,
+    name: `${name} ${lastName}`,
+    email,
+    password: 'Corr3ct-Horse',
+    location: 'GB',
+  })
+  if (answer.status !== 201) throw new Error(`sign-up failed: ${JSON.stringify(answer.json)}`)
+  const data = answer.json.data
+  return { id: data.id, email, firstName: name, lastName, ...data.auth }
+}
+
+/** Puts the accounts into one new organisation with the given user types. */
+export async function seedOrganisation(server: LocalServer, members: [TestAccount, 'instructor' | 'student'][]): Promise<void> {
+  const answer = await server.api('POST', '/__test/organisations', {
+    name: 'Test College',
+    members: members.map(([account, userType]) => ({ email: account.email, userType })),
+  })
+  if (answer.status !== 201) throw new Error(`seeding failed: ${JSON.stringify(answer.json)}`)
+}
+
+/** Signs the window in as the account: its tokens stored, its user in the auth store. */
+export async function signInAs(server: LocalServer, account: TestAccount): Promise<User> {
+  setApiBaseUrl(server.url)
+  await saveTokens(account, true)
+  const self = await fetch(`${server.url}/self`, { headers: { Authorization: `Bearer ${account.accessToken}` } })
+  const user = User.parse(((await self.json()) as { data: unknown }).data)
+  useAuthStore.setState({ user, accessToken: account.accessToken, isAuthenticated: true, isInitialising: false })
+  return user
+}
+
+/** A server call made as the account, outside the client under test. */
+export async function callAs(server: LocalServer, account: TestAccount, method: string, path: string, body?: unknown) {
+  const response = await fetch(server.url + path, {
+    method,
+    headers: {
+      Authorization: `Bearer ${account.accessToken}`,
+      ...(body === undefined ? {} : { 'Content-Type': 'application/json' }),
+    },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  })
+  const text = await response.text()
+  return { status: response.status, json: text ? JSON.parse(text) : null }
+}
