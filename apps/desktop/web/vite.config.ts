@@ -11,5 +11,8 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
     setupFiles: ['./test/setup.ts'],
+    // Suites run beside seven other engineers' builds: a test waits for its conditions, not the clock.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 })

@@ -11,6 +11,7 @@ import { panelWidenAfterMs } from '../people/useSidePanelStage'
 import { useFolderStore } from '../store/FolderStore'
 import { CreateFolderDialog, type CreateFolderDialogProps } from './CreateFolderDialog'
 
+
 type Confirm = CreateFolderDialogProps['onConfirm']
 
 function Owner({ onConfirm, ...props }: Partial<CreateFolderDialogProps> & { onConfirm: Confirm }) {

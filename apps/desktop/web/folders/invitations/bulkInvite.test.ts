@@ -4,6 +4,7 @@ import { validateBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRo
 import { buildBulkInviteTemplate } from './bulkInviteTemplate'
 import { spreadsheetFile, studentRows, templateHeader } from './testing'
 
+
 const candidate = (rowIndex: number, firstName: string, lastName: string, email: string): BulkInviteCandidate => ({
   rowIndex,
   firstName,

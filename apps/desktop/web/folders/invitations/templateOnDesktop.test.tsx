@@ -7,6 +7,7 @@ import { installFakeHostBridge, type FakeHostBridge } from '../../core/host/test
 import { setLogThreshold } from '../../core/logger'
 import type { BulkInviteDialogProps } from './BulkInviteDialog'
 
+
 let bridge: FakeHostBridge
 let BulkInviteDialog: ComponentType<BulkInviteDialogProps>
 

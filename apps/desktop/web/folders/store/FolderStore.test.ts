@@ -7,6 +7,7 @@ import { listFoldersWithCounts } from '../api/listFoldersWithCounts'
 import { useArchivedFolders, useOwnFolders, useSharedFolders } from './folderHooks'
 import { useFolderStore } from './FolderStore'
 
+
 let server: LocalServer
 let owner: TestAccount
 
