@@ -4,11 +4,16 @@ import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { build } from 'vite'
 
-const configFile = fileURLToPath(new URL('../gallery/vite.config.ts', import.meta.url))
+const e2eDir = fileURLToPath(new URL('..', import.meta.url))
+
+/** Builds a test-only page (a folder of e2e/ with its own vite.config.ts) into a fresh temporary folder. */
+export async function buildTestPage(name) {
+  const outDir = await mkdtemp(join(tmpdir(), `talvane-${name}-`))
+  await build({ configFile: join(e2eDir, name, 'vite.config.ts'), build: { outDir, emptyOutDir: true } })
+  return outDir
+}
 
 /** Builds the test-only kit gallery into a fresh temporary folder and returns that folder. */
-export async function buildGallery() {
-  const outDir = await mkdtemp(join(tmpdir(), 'talvane-gallery-'))
-  await build({ configFile, build: { outDir, emptyOutDir: true } })
-  return outDir
+export function buildGallery() {
+  return buildTestPage('gallery')
 }
