@@ -79,3 +79,15 @@ export async function callAs(server: LocalServer, account: TestAccount, method: 
   const text = await response.text()
   return { status: response.status, json: text ? JSON.parse(text) : null }
 }
+
+/** Starts the server before the file's tests and stops it after them; `onStarted` receives it. */
+export function withLocalServer(onStarted: (server: LocalServer) => void): void {
+  let started: LocalServer | undefined
+  beforeAll(async () => {
+    started = await startLocalServer()
+    onStarted(started)
+  })
+  afterAll(async () => {
+    await started?.stop()
+  })
+}

@@ -1,57 +1,71 @@
 import { UsersIcon } from 'lucide-react'
 import type { ReactNode } from 'react'
-import { useTranslation } from 'react-i18next'
 import { FormDialog } from '../../ui'
-import type { SidePanelStage } from '../people/useSidePanelStage'
+import { useTranslation } from 'react-i18next'
+import type { InviteStudents, PeopleSearch } from '../api/peopleApi'
+import { PeoplePicker } from '../people/PeoplePicker'
+import { SelectedPeoplePanel } from '../people/SelectedPeoplePanel'
+import type { useAccessEditor } from '../sharing/useAccessEditor'
 
 export interface AccessDialogFrameProps {
   open: boolean
-  onOpenChange: (open: boolean) => void
+  editor: ReturnType<typeof useAccessEditor>
   title: string
   folderTitle: string
-  stage: SidePanelStage
-  saving: boolean
-  submitDisabled: boolean
-  onSave: () => void
-  sidePanel: ReactNode
-  children: ReactNode
+  onSearch: PeopleSearch
+  /** When given, people can be invited one by one and from a spreadsheet. */
+  onInviteStudents?: InviteStudents
+  noun: 'user' | 'instructor'
+  /** Text above the picker. */
+  explanation?: ReactNode
 }
 
-/** The form and side panel that the share and collaborators dialogs both draw. */
-export function AccessDialogFrame({
-  open,
-  onOpenChange,
-  title,
-  folderTitle,
-  stage,
-  saving,
-  submitDisabled,
-  onSave,
-  sidePanel,
-  children,
-}: AccessDialogFrameProps) {
+/** The form, picker and side panel that the share and collaborators dialogs both draw. */
+export function AccessDialogFrame({ open, editor, title, folderTitle, onSearch, onInviteStudents, noun, explanation }: AccessDialogFrameProps) {
   const { t } = useTranslation()
   return (
     <FormDialog
       open={open}
-      onOpenChange={onOpenChange}
+      onOpenChange={editor.onOpenChange}
       icon={UsersIcon}
       title={title}
       description={folderTitle}
       onSubmit={(event) => {
         event.preventDefault()
-        onSave()
+        void editor.save()
       }}
       submitLabel={t('folder.share.save')}
       cancelLabel={t('folder.share.cancel')}
-      submitDisabled={submitDisabled}
-      loading={saving}
+      submitDisabled={!editor.dirty || editor.loadingAccess}
+      loading={editor.saving}
       loadingLabel={t('common.saving')}
       sidePanelLayout
-      maxWidth={stage >= 2 ? 'sm:max-w-6xl' : 'sm:max-w-lg'}
-      sidePanel={sidePanel}
+      maxWidth={editor.stage >= 2 ? 'sm:max-w-6xl' : 'sm:max-w-lg'}
+      sidePanel={
+        <SelectedPeoplePanel
+          users={editor.selectedPeople}
+          onRemove={editor.onRemove}
+          onStudentsAdded={editor.onStudentsAdded}
+          onInvite={onInviteStudents}
+          bulkOpen={editor.bulkOpen}
+          onBulkOpenChange={editor.setBulkOpen}
+          expanded={editor.stage >= 2}
+          contentVisible={editor.stage === 3}
+          noun={noun}
+        />
+      }
     >
-      {children}
+      {explanation}
+      <PeoplePicker
+        mode="manage"
+        pendingGrants={editor.pendingGrants}
+        onPendingGrantsChange={editor.onPendingGrantsChange}
+        existingGrants={editor.existingGrants}
+        errorUserIds={editor.errorUserIds}
+        onUsersResolved={editor.onUsersResolved}
+        onSearch={onSearch}
+        onInviteStudents={onInviteStudents}
+      />
     </FormDialog>
   )
 }

@@ -4,7 +4,7 @@ import { useState } from 'react'
 import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, startLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
 import { grantFolderAccess, loadFolderAccess, revokeFolderAccess } from '../api/accessApi'
 import { searchCollaborators } from '../api/peopleApi'
 import { CollaboratorsDialog } from './CollaboratorsDialog'
@@ -16,12 +16,7 @@ let colleagues: TestAccount[]
 let student: TestAccount
 let folderId: string
 
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(async () => {
-  await server.stop()
-})
+withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
   setLogThreshold('error')

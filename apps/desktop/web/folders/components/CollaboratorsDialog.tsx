@@ -1,8 +1,6 @@
 import { useTranslation } from 'react-i18next'
 import { createLogger } from '../../core/logger'
 import type { PeopleSearch } from '../api/peopleApi'
-import { PeoplePicker } from '../people/PeoplePicker'
-import { SelectedPeoplePanel } from '../people/SelectedPeoplePanel'
 import { useAccessEditor, type AccessDialogProps } from '../sharing/useAccessEditor'
 import { AccessDialogFrame } from './AccessDialogFrame'
 
@@ -27,33 +25,12 @@ export function CollaboratorsDialog(props: CollaboratorsDialogProps) {
   return (
     <AccessDialogFrame
       open={props.open}
-      onOpenChange={editor.onOpenChange}
+      editor={editor}
       title={t('folder.collaborators.dialogTitle')}
       folderTitle={props.folderTitle}
-      stage={editor.stage}
-      saving={editor.saving}
-      submitDisabled={!editor.dirty || editor.loadingAccess}
-      onSave={() => void editor.save()}
-      sidePanel={
-        <SelectedPeoplePanel
-          users={editor.selectedPeople}
-          onRemove={editor.onRemove}
-          expanded={editor.stage >= 2}
-          contentVisible={editor.stage === 3}
-          noun="instructor"
-        />
-      }
-    >
-      <p className="text-sm text-muted-foreground">{t('folder.collaborators.explanation')}</p>
-      <PeoplePicker
-        mode="manage"
-        pendingGrants={editor.pendingGrants}
-        onPendingGrantsChange={editor.onPendingGrantsChange}
-        existingGrants={editor.existingGrants}
-        errorUserIds={editor.errorUserIds}
-        onUsersResolved={editor.onUsersResolved}
-        onSearch={props.onSearch}
-      />
-    </AccessDialogFrame>
+      onSearch={props.onSearch}
+      noun="instructor"
+      explanation={<p className="text-sm text-muted-foreground">{t('folder.collaborators.explanation')}</p>}
+    />
   )
 }

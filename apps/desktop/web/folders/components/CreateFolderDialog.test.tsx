@@ -4,7 +4,7 @@ import { useState } from 'react'
 import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, startLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
 import { searchStudents } from '../api/peopleApi'
 import type { PendingGrant } from '../people/pendingGrants'
 import { panelWidenAfterMs } from '../people/useSidePanelStage'
@@ -120,12 +120,7 @@ describe('CreateFolderDialog with the local server', () => {
   let instructor: TestAccount
   let students: TestAccount[]
 
-  beforeAll(async () => {
-    server = await startLocalServer()
-  })
-  afterAll(async () => {
-    await server.stop()
-  })
+  withLocalServer((started) => (server = started))
   beforeEach(async () => {
     useFolderStore.getState().reset()
     instructor = await createAccount(server, 'Iris')

@@ -2,22 +2,18 @@ import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, seedOrganisation, startLocalServer, type LocalServer } from '../../test/localServer'
+import { callAs, seedOrganisation, type LocalServer, withLocalServer } from '../../test/localServer'
 import { loadFolderAccess } from '../api/accessApi'
 import { spreadsheetFile, templateHeader } from '../invitations/testing'
 import { grantThenShare } from '../sharing/grantThenShare'
-import { grantedIds, sharingScene, ShareOwner, type SharingScene } from './accessDialogs.testing'
+import { grantedIds, sharingScene, type SharingScene } from '../testing/sharingScene'
+import { ShareOwner } from '../testing/ShareOwner'
 
 
 let server: LocalServer
 let scene: SharingScene
 
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(async () => {
-  await server.stop()
-})
+withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
   setLogThreshold('error')

@@ -5,9 +5,10 @@ import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
 import type { Student, StudentInviteRequest } from '../../core/records'
-import { startLocalServer, type LocalServer } from '../../test/localServer'
+import { type LocalServer, withLocalServer } from '../../test/localServer'
 import { inviteStudents } from '../api/peopleApi'
-import { grantedIds, sharingScene, ShareOwner, type SharingScene } from '../components/accessDialogs.testing'
+import { grantedIds, sharingScene, type SharingScene } from '../testing/sharingScene'
+import { ShareOwner } from '../testing/ShareOwner'
 import { BulkInviteDialog } from './BulkInviteDialog'
 import { InviteStudentDialog } from './InviteStudentDialog'
 import { spreadsheetFile, studentRows, templateHeader } from './testing'
@@ -16,12 +17,7 @@ import { spreadsheetFile, studentRows, templateHeader } from './testing'
 let server: LocalServer
 let scene: SharingScene
 
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(async () => {
-  await server.stop()
-})
+withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
   setLogThreshold('error')

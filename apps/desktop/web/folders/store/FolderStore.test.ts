@@ -1,7 +1,7 @@
 import { act, renderHook, waitFor } from '@testing-library/react'
 import { clearUserData } from '../../core/auth'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, startLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
 import { createFolderOnServer } from '../api/foldersApi'
 import { listFoldersWithCounts } from '../api/listFoldersWithCounts'
 import { useArchivedFolders, useOwnFolders, useSharedFolders } from './folderHooks'
@@ -11,12 +11,7 @@ import { useFolderStore } from './FolderStore'
 let server: LocalServer
 let owner: TestAccount
 
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(async () => {
-  await server.stop()
-})
+withLocalServer((started) => (server = started))
 beforeEach(async () => {
   setLogThreshold('error')
   useFolderStore.getState().reset()

@@ -1,9 +1,4 @@
-import { useState } from 'react'
-import { Toaster } from 'sonner'
 import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, type TestAccount } from '../../test/localServer'
-import { grantFolderAccess, loadFolderAccess, revokeFolderAccess } from '../api/accessApi'
-import { inviteStudents, searchStudents } from '../api/peopleApi'
-import { ShareFolderDialog, type ShareFolderDialogProps } from './ShareFolderDialog'
 
 export interface SharingScene {
   instructor: TestAccount
@@ -11,7 +6,7 @@ export interface SharingScene {
   folderId: string
 }
 
-/** An instructor with students in one organisation, and a folder of the instructor's. */
+/** An instructor, signed in, with students in one organisation and a folder of the instructor's. */
 export async function sharingScene(server: LocalServer, studentNames: string[]): Promise<SharingScene> {
   const instructor = await createAccount(server, 'Iris', 'Owner')
   const students: TestAccount[] = []
@@ -22,29 +17,8 @@ export async function sharingScene(server: LocalServer, studentNames: string[]):
   return { instructor, students, folderId: folder.json.data.id }
 }
 
+/** Who holds a grant of the role on the scene's folder, as the server says. */
 export async function grantedIds(server: LocalServer, scene: SharingScene, role = 'viewer'): Promise<string[]> {
   const answer = await callAs(server, scene.instructor, 'GET', `/self/folders/${scene.folderId}/access${role === 'author' ? '?role=author' : ''}`)
   return (answer.json.data.grants as { userId: string }[]).map((grant) => grant.userId).sort()
-}
-
-export function ShareOwner({ folderId, ...overrides }: { folderId: string } & Partial<ShareFolderDialogProps>) {
-  const [open, setOpen] = useState(true)
-  return (
-    <>
-      <output data-testid="open">{String(open)}</output>
-      <ShareFolderDialog
-        open={open}
-        onToggleDialog={setOpen}
-        folderId={folderId}
-        folderTitle="Biology"
-        onLoadAccess={(id) => loadFolderAccess(id)}
-        onGrantAccess={(id, grants) => grantFolderAccess(id, grants)}
-        onRevokeAccess={revokeFolderAccess}
-        onSearch={searchStudents}
-        onInviteStudents={inviteStudents}
-        {...overrides}
-      />
-      <Toaster />
-    </>
-  )
 }
