@@ -1,4 +1,6 @@
 import { ApiEnvelope, checkRecord } from '../../core/records'
+import { revokeFolderAccess } from './accessApi'
+import { archiveFolder, getFolder } from './foldersApi'
 import { ServerFolder, ServerFolderDetail, toFolder, toFolderDetail, withOwnerRole } from './folderRecords'
 import { isSessionCurrent } from './isSessionCurrent'
 import { peopleQueryString } from './peopleApi'
@@ -139,5 +141,16 @@ describe('the people query', () => {
     ['the text as typed, form-encoded', { query: ' Ada L&o ' }, '?q=+Ada+L%26o+'],
   ])('%s', (_, query, expected) => {
     expect(peopleQueryString(query)).toBe(expected)
+  })
+})
+
+describe('folder ids', () => {
+  it.each(['', '..', 'not-a-folder', '6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e/../x'])('refuses %j before any request', async (id) => {
+    const fetch = vi.spyOn(globalThis, 'fetch')
+    await expect(getFolder(id)).rejects.toThrow(RangeError)
+    await expect(archiveFolder(id)).rejects.toThrow(RangeError)
+    await expect(revokeFolderAccess(id, 'u-1')).rejects.toThrow(RangeError)
+    expect(fetch).not.toHaveBeenCalled()
+    fetch.mockRestore()
   })
 })
