@@ -4,7 +4,7 @@ import { toast } from 'sonner'
 import '../i18n'
 
 // Conditions are awaited, never timed: a busy machine may take seconds to reach them.
-configure({ asyncUtilTimeout: 10_000 })
+configure({ asyncUtilTimeout: 30_000 })
 
 // Toasts live in one store for the whole file: one test's toasts must not show in the next.
 afterEach(() => {

@@ -19,7 +19,7 @@ let folderId: string
 withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
-  setLogThreshold('error')
+  setLogThreshold('silent')
   owner = await createAccount(server, 'Olga', 'Owner')
   colleagues = [await createAccount(server, 'Xena', 'Colleague'), await createAccount(server, 'Yuri', 'Colleague')]
   student = await createAccount(server, 'Stan', 'Student')
@@ -69,7 +69,7 @@ async function authors(): Promise<string[]> {
 describe('CollaboratorsDialog with the local server', () => {
   it('explains collaborators, offers no invitations, and resends the same grants after a refusal', async () => {
     const bodies = grantBodies()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner />)
     const dialog = await screen.findByRole('dialog', { name: 'Manage collaborators' })
     expect(within(dialog).getByText(/Collaborators can manage this folder/)).toBeInTheDocument()
@@ -96,7 +96,7 @@ describe('CollaboratorsDialog with the local server', () => {
     for (const colleague of colleagues)
       await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, { grants: [{ userId: colleague.id }], role: 'author' })
     const bodies = grantBodies()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner />)
     await screen.findByRole('button', { name: 'Remove Xena Colleague' })
     await user.click(screen.getByRole('button', { name: 'Remove Xena Colleague' }))

@@ -34,14 +34,14 @@ const isOpen = () => screen.getByTestId('open').textContent === 'true'
 
 beforeEach(() => {
   installLayoutStubs()
-  setLogThreshold('error')
+  setLogThreshold('silent')
 })
 afterEach(() => vi.useRealTimers())
 
 describe('CreateFolderDialog', () => {
   it('keeps the name within 50 characters and sends it trimmed', async () => {
     const onConfirm = vi.fn<Confirm>(async () => {})
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={onConfirm} />)
     expect(nameField()).toHaveFocus()
     await user.type(nameField(), '   ')
@@ -64,7 +64,7 @@ describe('CreateFolderDialog', () => {
 
   it('keeps the name after a failure, so Create sends it again', async () => {
     const onConfirm = vi.fn<Confirm>(async () => Promise.reject(new Error('down')))
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={onConfirm} />)
     await user.type(nameField(), 'Physics')
     await user.click(createButton())
@@ -80,7 +80,7 @@ describe('CreateFolderDialog', () => {
   it('ignores every way of closing while it creates', async () => {
     let finish = () => {}
     const onConfirm = vi.fn<Confirm>(() => new Promise<void>((resolve) => (finish = resolve)))
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={onConfirm} />)
     await user.type(nameField(), 'Chemistry{Enter}')
     await waitFor(() => expect(screen.getByRole('button', { name: 'Creating...' })).toBeDisabled())
@@ -93,7 +93,7 @@ describe('CreateFolderDialog', () => {
 
   it('offers no sharing to a user who is not an instructor, but passes the default on', async () => {
     const onConfirm = vi.fn<Confirm>(async () => {})
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={onConfirm} onSearch={searchStudents} defaultShared />)
     expect(screen.queryByRole('switch')).toBeNull()
     await user.type(nameField(), 'Shared by default{Enter}')
@@ -130,7 +130,7 @@ describe('CreateFolderDialog with the local server', () => {
   })
 
   it('creates the folder through the store, which then holds it', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={async (name, shared) => void (await useFolderStore.getState().createFolder(name, shared))} />)
     await user.type(nameField(), ' Astronomy {Enter}')
     await waitFor(() => expect(isOpen()).toBe(false))
@@ -142,7 +142,7 @@ describe('CreateFolderDialog with the local server', () => {
 
   it('picks students for a shared folder and asks before throwing them away', async () => {
     const onConfirm = vi.fn<Confirm>(async () => {})
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={onConfirm} isInstructor onSearch={searchStudents} />)
     await user.type(nameField(), 'Seminar')
     await user.click(screen.getByRole('switch', { name: 'Make this folder shareable with users' }))
@@ -171,7 +171,7 @@ describe('CreateFolderDialog with the local server', () => {
   })
 
   it('empties the chosen people when sharing is switched off, keeping the name', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onConfirm={async () => {}} isInstructor onSearch={searchStudents} />)
     await user.type(nameField(), 'Lab')
     await user.click(screen.getByRole('switch', { name: 'Make this folder shareable with users' }))

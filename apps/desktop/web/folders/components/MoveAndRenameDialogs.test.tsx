@@ -41,7 +41,7 @@ const isOpen = () => screen.getByTestId('open').textContent === 'true'
 
 beforeEach(() => {
   installLayoutStubs()
-  setLogThreshold('error')
+  setLogThreshold('silent')
 })
 
 describe('MoveToFolderDialog', () => {
@@ -56,7 +56,7 @@ describe('MoveToFolderDialog', () => {
 
   it('moves only once a folder is chosen, and keeps the choice after a failure', async () => {
     const onConfirm = vi.fn<(id: string) => Promise<void>>(async () => Promise.reject(new Error('down')))
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<MoveOwner folders={[folder('a', 'Alpha'), folder('b', 'Beta')]} onConfirm={onConfirm} />)
     expect(screen.getByRole('button', { name: 'Move' })).toBeDisabled()
     await user.selectOptions(screen.getByRole('combobox', { name: 'Destination folder' }), 'Beta')
@@ -74,7 +74,7 @@ describe('MoveToFolderDialog', () => {
 
   it('without folders offers only "Create folder", which closes it first', async () => {
     const order: string[] = []
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(
       <MoveToFolderDialog
         open
@@ -99,7 +99,7 @@ describe('RenameDialog', () => {
     ['the same name with spaces around it', 'Biology', '  Biology '],
   ])('closes without a call for %s', async (_, current, typed) => {
     const onConfirm = vi.fn(async () => {})
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<RenameOwner currentName={current} onConfirm={onConfirm} />)
     await user.clear(screen.getByRole('textbox', { name: 'Name' }))
     await user.type(screen.getByRole('textbox', { name: 'Name' }), `${typed}{Enter}`)
@@ -109,7 +109,7 @@ describe('RenameDialog', () => {
 
   it('sends a name with spaces around it trimmed, and names the item in its toast', async () => {
     const onConfirm = vi.fn(async () => {})
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<RenameOwner currentName=" Biology " onConfirm={onConfirm} />)
     expect(screen.getByRole('textbox', { name: 'Name' })).toHaveValue(' Biology ')
     await user.click(screen.getByRole('button', { name: 'Save' }))
@@ -119,7 +119,7 @@ describe('RenameDialog', () => {
 
   it('keeps Save disabled for a blank name and the typed name after a failure', async () => {
     const onConfirm = vi.fn(async () => Promise.reject(new Error('down')))
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<RenameOwner currentName="Old" onConfirm={onConfirm} />)
     const field = screen.getByRole('textbox', { name: 'Name' })
     expect(field).toHaveFocus()

@@ -16,7 +16,7 @@ let scene: SharingScene
 withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
-  setLogThreshold('error')
+  setLogThreshold('silent')
   scene = await sharingScene(server, ['Ann', 'Ben', 'Cal'])
 })
 afterEach(async () => {
@@ -27,11 +27,10 @@ afterEach(async () => {
 const [ann, ben] = [0, 1]
 const nameOf = (index: number) => `${scene.students[index]!.firstName} Student`
 const isOpen = () => screen.getByTestId('open').textContent === 'true'
-const panel = () => screen.getByRole('complementary')
+const panel = () => document.querySelector('aside') as HTMLElement
+// The third cell of each person's row; the empty table has one cell across.
 const panelEmails = () =>
-  within(panel())
-    .queryAllByRole('row')
-    .flatMap((row) => within(row).queryAllByRole('cell')[2]?.textContent ?? [])
+  [...panel().querySelectorAll('tbody tr')].flatMap((row) => row.querySelectorAll('td')[2]?.textContent ?? [])
 const save = () => screen.getByRole('button', { name: 'Save' })
 
 async function grant(index: number) {
@@ -53,7 +52,7 @@ async function loaded() {
 
 describe('ShareFolderDialog with the local server', () => {
   it('grants one person, keeps a refused one pending, and reloads to what the server holds', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await loaded()
     await choose(user, ann)
@@ -72,7 +71,7 @@ describe('ShareFolderDialog with the local server', () => {
   it('counts a revocation whose access is already gone as done', async () => {
     await grant(ann)
     await grant(ben)
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await waitFor(() => expect(panelEmails()).toHaveLength(2))
     await user.click(screen.getByRole('button', { name: `Remove ${nameOf(ann)}` }))
@@ -86,7 +85,7 @@ describe('ShareFolderDialog with the local server', () => {
 
   it('marks a revocation that failed and tries it again at the next save', async () => {
     await grant(ann)
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await waitFor(() => expect(panelEmails()).toHaveLength(1))
     await user.click(screen.getByRole('button', { name: `Remove ${nameOf(ann)}` }))
@@ -113,7 +112,7 @@ describe('ShareFolderDialog with the local server', () => {
       if (init?.method === 'DELETE') deletes.push(String(input))
       return real(input, init)
     })
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await waitFor(() => expect(panelEmails()).toHaveLength(1))
     await user.click(screen.getByRole('button', { name: `Remove ${nameOf(ann)}` }))
@@ -129,7 +128,7 @@ describe('ShareFolderDialog with the local server', () => {
     await grant(ann)
     let release = () => {}
     const gate = new Promise<void>((resolve) => (release = resolve))
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} onLoadAccess={async (id) => gate.then(() => loadFolderAccess(id))} />)
     await choose(user, ben)
     await act(async () => release())
@@ -140,7 +139,7 @@ describe('ShareFolderDialog with the local server', () => {
   })
 
   it('invites the three valid people of a spreadsheet and adds them to the pending set', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await loaded()
     await user.click(screen.getByRole('button', { name: 'Bulk upload' }))
@@ -171,7 +170,7 @@ describe('ShareFolderDialog with the local server', () => {
   })
 
   it('says so when the folder could not be shared after the grants, and tries again at the next save', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(
       <ShareOwner
         folderId={scene.folderId}

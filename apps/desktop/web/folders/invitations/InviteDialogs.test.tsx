@@ -20,7 +20,7 @@ let scene: SharingScene
 withLocalServer((started) => (server = started))
 beforeEach(async () => {
   installLayoutStubs()
-  setLogThreshold('error')
+  setLogThreshold('silent')
   scene = await sharingScene(server, ['Ann'])
 })
 afterEach(async () => {
@@ -42,7 +42,7 @@ describe('InviteStudentDialog', () => {
   })
 
   it('invites someone the search did not find, who is then chosen, without saving the dialog around it', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<ShareOwner folderId={scene.folderId} />)
     await waitFor(() => expect(screen.getByRole('button', { name: 'Save' })).toBeDisabled())
     await user.type(screen.getByRole('combobox', { name: 'Search for users...' }), 'Nora Newcomer')
@@ -66,7 +66,7 @@ describe('InviteStudentDialog', () => {
   ])('answers %s', async (_, kind, text, staysOpen) => {
     const onInvited = vi.fn()
     const onAlreadyInOrg = vi.fn()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     if (kind === 'fault') await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/students/invite', status: 500 })
     const email = kind === 'member' ? scene.students[0]!.email : 'someone.new@example.com'
     function Owner() {
@@ -119,14 +119,14 @@ describe('BulkInviteDialog', () => {
       'You can invite up to 15 students at a time. Split the list into smaller files and upload them one at a time.',
     ],
   ])('refuses %s', async (_, makeFile, text) => {
-    const user = userEvent.setup({ applyAccept: false })
+    const user = userEvent.setup({ delay: null, applyAccept: false })
     render(<Owner />)
     await upload(user, await makeFile())
     expect(await screen.findByRole('alert')).toHaveTextContent(text)
   })
 
   it('accepts fifteen people', async () => {
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner />)
     await upload(user, await spreadsheetFile({ Students: [templateHeader, ...studentRows(15)] }))
     expect(await screen.findByRole('button', { name: 'Send 15 invites' })).toBeEnabled()
@@ -136,7 +136,7 @@ describe('BulkInviteDialog', () => {
     let release = () => {}
     const gate = new Promise<void>((resolve) => (release = resolve))
     const added: Student[][] = []
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner onInvite={async (request) => gate.then(() => inviteStudents(request))} onStudentsAdded={(students) => added.push(students)} />)
     await upload(user, await spreadsheetFile({ Students: [templateHeader, ['Late', 'Comer', 'late.comer@example.com']] }))
     await user.click(await screen.findByRole('button', { name: 'Send 1 invite' }))
@@ -163,7 +163,7 @@ describe('BulkInviteDialog', () => {
     }
     const revoked: string[] = []
     URL.revokeObjectURL = (url: string) => void revoked.push(url)
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Owner />)
     await user.click(screen.getByRole('button', { name: 'Download template' }))
     await waitFor(() => expect(revoked).toEqual(['blob:template']))

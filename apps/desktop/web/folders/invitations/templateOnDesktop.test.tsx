@@ -15,10 +15,12 @@ beforeAll(async () => {
   // Before the app's modules load, as the host does, so they see the desktop.
   bridge = installFakeHostBridge()
   ;({ BulkInviteDialog } = await import('./BulkInviteDialog'))
+  // Loaded once here, so that each case waits only for its own save.
+  await (await import('./loadExcel')).loadExcel()
 })
 afterAll(() => bridge.uninstall())
 beforeEach(() => {
-  setLogThreshold('error')
+  setLogThreshold('silent')
   bridge.calls.length = 0
   bridge.writtenFiles.clear()
   bridge.failures.clear()

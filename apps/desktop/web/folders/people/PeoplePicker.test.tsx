@@ -83,7 +83,7 @@ describe('PeoplePicker', () => {
 
   it('never shows the answer of a search it abandoned', async () => {
     const { calls, search } = heldSearch()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Harness search={search} />)
     await user.type(box(), 'b')
     await waitFor(() => expect(calls).toHaveLength(2))
@@ -94,7 +94,7 @@ describe('PeoplePicker', () => {
 
   it('walks the results by keyboard; Enter adds, and Escape closes only the list', async () => {
     const { calls, search } = heldSearch()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Harness search={search} />)
     await answer(calls[0], { students: [person(1), person(2), person(3)], nextCursor: null })
     await user.click(box())
@@ -125,7 +125,7 @@ describe('PeoplePicker', () => {
     ['nobody for a text, with invitations', [], [], 'zed', true, 'Add'],
   ])('says so when it finds %s', async (_, found, chosen, text, invite, shown) => {
     const { calls, search } = heldSearch()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     const initial = chosen.map((n) => ({ userId: person(Number(n)).userId }))
     render(<Harness search={search} initial={initial} invite={invite} />)
     if (text !== '') {
@@ -152,7 +152,7 @@ describe('PeoplePicker', () => {
       },
     )
     const { calls, search } = heldSearch()
-    const user = userEvent.setup()
+    const user = userEvent.setup({ delay: null })
     render(<Harness search={search} />)
     await answer(calls[0], { students: [person(1), person(2)], nextCursor: 'c2' })
     await user.click(box())

@@ -13,7 +13,7 @@ let owner: TestAccount
 
 withLocalServer((started) => (server = started))
 beforeEach(async () => {
-  setLogThreshold('error')
+  setLogThreshold('silent')
   useFolderStore.getState().reset()
   owner = await createAccount(server, 'Owen')
   await signInAs(server, owner)
