@@ -1,5 +1,6 @@
 #pragma once
 #include "auth/passwords.h"
+#include "auth/sign_in_limiter.h"
 #include "config/options.h"
 #include "db/database.h"
 #include "http/router.h"
@@ -7,12 +8,15 @@
 
 namespace talvane {
 
-// What every group of routes works with.
+// What every group of routes works with. Handlers run on worker threads,
+// several at once; `db` gives each thread its own connection.
 struct AppContext {
   db::Database& db;
   const Options& options;
   auth::PasswordHasher& passwords;
   uploads::UploadEvents& upload_events;
+  const http::Router& router;
+  auth::SignInLimiter& sign_in_limiter;
 };
 
 using ContextHandler = http::Response (*)(AppContext&, http::Request&);

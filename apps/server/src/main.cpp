@@ -2,6 +2,7 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
   try {
     talvane::init_crypto();
     talvane::App app(options);
-    talvane::http::SoupHttpServer server([&app](talvane::http::Request& request) { return app.handle(request); });
+    talvane::http::SoupHttpServer::Settings settings;
+    settings.idle_timeout = std::chrono::seconds(options.idle_timeout_seconds);
+    talvane::http::SoupHttpServer server(app, settings);
     const int port = server.listen(options.port);
+    app.listening_on(port);
 
     std::unique_ptr<GMainLoop, LoopUnref> loop(g_main_loop_new(nullptr, FALSE));
     g_unix_signal_add(SIGINT, quit_loop, loop.get());

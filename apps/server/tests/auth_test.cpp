@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/api.h"
+#include "support/eventually.h"
 
 using namespace talvane::test;
 
@@ -142,36 +143,87 @@ TEST_F(AuthTest, ARevokedTokenCannotRevokeAnotherUsersTokens) {
   EXPECT_EQ(refresh(bob.refresh_token).status, 200);
 }
 
-TEST_F(AuthTest, ARefreshTokenIsSpentByItsRotation) {
+// Two windows refreshing with the same token at once both stay signed in.
+TEST_F(AuthTest, ARefreshTokenSentAgainWithinTheGraceGetsTheSamePair) {
   const auto account = api.sign_up("ann@example.com");
   const auto first = refresh(account.refresh_token);
   ASSERT_EQ(first.status, 200);
-  const auto reuse = refresh(account.refresh_token);
-  EXPECT_EQ(reuse.status, 401);
-  EXPECT_EQ(reuse.json()["status"], "error");
-  // The rotated-in token still works, once.
+  const auto again = refresh(account.refresh_token);
+  ASSERT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(again.json(), first.json());
+  const std::string access = first.json()["accessToken"];
+  EXPECT_EQ(api.get("/self", access).status, 200);
+  // The pair it was swapped for moves on as usual.
   const std::string next = first.json()["refreshToken"];
   EXPECT_EQ(refresh(next).status, 200);
-  EXPECT_EQ(refresh(next).status, 401);
 }
 
-TEST_F(AuthTest, OneOfManySimultaneousRefreshesWins) {
+TEST_F(AuthTest, SimultaneousRefreshesAllGetTheSamePair) {
   const auto account = api.sign_up("ann@example.com");
-  std::vector<long> statuses(8);
+  std::vector<HttpResult> results(8);
   std::vector<std::thread> threads;
-  for (size_t i = 0; i < statuses.size(); ++i) {
+  for (size_t i = 0; i < results.size(); ++i) {
     threads.emplace_back([&, i] {
       HttpClient client;
-      statuses[i] = client
-                        .send("POST", api.base() + "/login/refresh",
-                              nlohmann::json{{"refreshToken", account.refresh_token}}.dump(),
-                              {{"Content-Type", "application/json"}})
-                        .status;
+      results[i] = client.send("POST", api.base() + "/login/refresh",
+                               nlohmann::json{{"refreshToken", account.refresh_token}}.dump(),
+                               {{"Content-Type", "application/json"}});
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200L), 1);
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 401L), 7);
+  for (const auto& result : results) {
+    ASSERT_EQ(result.status, 200) << result.body;
+    EXPECT_EQ(result.json()["accessToken"], results[0].json()["accessToken"]);
+  }
+}
+
+// A spent refresh token is refused once its grace is over; a signed-out
+// sign-in's pair is not handed out again.
+class ShortRefreshGrace : public ServerTest {
+ protected:
+  ShortRefreshGrace() : ServerTest({"--refresh-grace", "1"}) {}
+  HttpResult refresh(const std::string& token) { return api.post("/login/refresh", {{"refreshToken", token}}); }
+};
+
+TEST_F(ShortRefreshGrace, ASpentRefreshTokenIsRefusedOnceTheGraceIsOver) {
+  const auto account = api.sign_up("ann@example.com");
+  const auto first = refresh(account.refresh_token);
+  ASSERT_EQ(first.status, 200);
+  EXPECT_TRUE(eventually([&] { return refresh(account.refresh_token).status == 401; }));
+  const std::string next = first.json()["refreshToken"];
+  EXPECT_EQ(refresh(next).status, 200);
+}
+
+TEST_F(ShortRefreshGrace, ASignedOutPairIsNotHandedOutAgain) {
+  const auto account = api.sign_up("ann@example.com");
+  const auto pair = refresh(account.refresh_token).json();
+  const std::string access = pair["accessToken"];
+  const std::string refresh_token = pair["refreshToken"];
+  for (const auto& token : {refresh_token, access})
+    api.call("PUT", "/users/" + account.id + "/revoke-auth-tokens/" + token, std::nullopt, access);
+  EXPECT_EQ(refresh(account.refresh_token).status, 401);
+}
+
+// However often a sign-in is refreshed, it ends at its maximum age.
+class ShortSignIns : public ServerTest {
+ protected:
+  ShortSignIns() : ServerTest({"--sign-in-max-age", "3", "--refresh-grace", "0"}) {}
+};
+
+TEST_F(ShortSignIns, ARefreshDoesNotOutliveTheMaximumAge) {
+  const auto account = api.sign_up("ann@example.com");
+  std::string token = account.refresh_token;
+  const auto first = api.post("/login/refresh", {{"refreshToken", token}}).json();
+  const std::string ends = first["refreshTokenExpiresAt"];
+  EXPECT_EQ(first["accessTokenExpiresAt"], ends);  // the sign-in ends before the access token would
+  token = first["refreshToken"];
+  EXPECT_TRUE(eventually([&] {
+    const auto result = api.post("/login/refresh", {{"refreshToken", token}});
+    if (result.status != 200) return result.status == 401;
+    EXPECT_LE(result.json()["refreshTokenExpiresAt"].get<std::string>(), ends);
+    token = result.json()["refreshToken"];
+    return false;
+  }));
 }
 
 TEST_F(AuthTest, TokensOfTheWrongKindAreRefused) {
@@ -246,6 +298,48 @@ TEST_F(AuthTest, TheLogNeverShowsTokens) {
   EXPECT_EQ(log.find(account.access_token), std::string::npos);
   EXPECT_EQ(log.find(account.refresh_token), std::string::npos);
   EXPECT_EQ(log.find(account.password), std::string::npos);
+}
+
+// Failed sign-ins are limited per account and per client address.
+class FewAttempts : public ServerTest {
+ protected:
+  FewAttempts() : ServerTest({"--sign-in-failure-limit", "3", "--sign-in-client-failure-limit", "5"}) {}
+  HttpResult login(const std::string& email, const std::string& password) {
+    return api.post("/auth/login", {{"email", email}, {"password", password}});
+  }
+};
+
+TEST_F(FewAttempts, RepeatedFailuresWaitWithRetryAfter) {
+  api.sign_up("ann@example.com");
+  api.sign_up("bob@example.com");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("ann@example.com", "Wrong-Passw0rd").status, 401);
+  // Refused now even with the right password, before any hashing.
+  const auto refused = login("Ann@Example.com", kGoodPassword);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.json()["message"], "Too many attempts. Please wait and try again.");
+  const long wait = std::stol(refused.header("retry-after").value_or("0"));
+  EXPECT_GT(wait, 0);
+  EXPECT_LE(wait, 900);
+  // Another account is not held up by Ann's failures...
+  EXPECT_EQ(login("bob@example.com", kGoodPassword).status, 200);
+  // ...but one client failing on many accounts is.
+  EXPECT_EQ(login("carol@example.com", "Wrong-Passw0rd").status, 401);
+  EXPECT_EQ(login("dave@example.com", "Wrong-Passw0rd").status, 401);
+  EXPECT_EQ(login("erin@example.com", "Wrong-Passw0rd").status, 429);
+}
+
+TEST_F(FewAttempts, WrongCurrentPasswordsCountToo) {
+  const auto account = api.sign_up("ann@example.com");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(api.put("/self/password", {{"currentPassword", "Wrong-Passw0rd"}, {"newPassword", "N3w-Password"}},
+                      account.access_token)
+                  .status,
+              403);
+  }
+  const auto refused = api.put("/self/password", {{"currentPassword", kGoodPassword}, {"newPassword", "N3w-Password"}},
+                               account.access_token);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_TRUE(refused.header("retry-after"));
 }
 
 class ShortLivedTokens : public ServerTest {

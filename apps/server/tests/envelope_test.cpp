@@ -1,9 +1,13 @@
 // The envelope, error bodies, statuses and the test controls.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/api.h"
+#include "support/eventually.h"
 
 using namespace talvane::test;
 
@@ -150,7 +154,8 @@ std::string read_all(const std::string& path) {
 
 TEST_F(EnvelopeTest, TheDatabaseHoldsNoTokenOrPasswordInClear) {
   const auto account = api.sign_up("ann@example.com");
-  const auto login = api.post("/auth/login", {{"email", "ann@example.com"}, {"password", kGoodPassword}}).json()["data"];
+  const auto login =
+      api.post("/auth/login", {{"email", "ann@example.com"}, {"password", kGoodPassword}}).json()["data"];
   const std::string stored =
       read_all(server.data_dir() + "/talvane.sqlite3") + read_all(server.data_dir() + "/talvane.sqlite3-wal");
   ASSERT_NE(stored.find("ann@example.com"), std::string::npos);  // the bytes are readable at all
@@ -181,6 +186,64 @@ TEST(TestControls, AreAbsentWithoutTheFlag) {
   EXPECT_EQ(api.call("GET", "/__test/outbox").status, 404);
   EXPECT_EQ(api.post("/__test/reset", nlohmann::json::object()).status, 404);
   EXPECT_EQ(api.post("/__test/faults", {{"path", "/self"}, {"status", 500}}).status, 404);
+}
+
+// Rows of a table in a database file no server holds open.
+int64_t count_rows(const std::string& file, const std::string& table) {
+  sqlite3* db = nullptr;
+  int64_t count = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+      count = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return count;
+}
+
+TEST(Startup, AnExistingDataFolderIsTightened) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/talvane-loose.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = std::string(pattern) + "/data";
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
+  const std::string file = dir + "/talvane.sqlite3";
+  { std::ofstream touch(file); }
+  ::chmod(file.c_str(), 0644);
+  {
+    ServerProcess server({"--data-dir", dir});
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  }
+  fs::remove_all(pattern);
+}
+
+TEST(Startup, ExpiredTokensAndKeysArePurged) {
+  char pattern[] = "/tmp/talvane-purge.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = std::string(pattern) + "/data";
+  const std::vector<std::string> args = {"--data-dir",          dir, "--access-token-ttl", "1",
+                                         "--refresh-token-ttl", "1", "--sign-in-link-ttl", "1"};
+  std::string expired_access;
+  {
+    ServerProcess server(args);
+    Api api(server);
+    expired_access = api.sign_up("ann@example.com").access_token;
+    api.post("/auth/generate-magic-link", {{"email", "ann@example.com"}});
+    ASSERT_TRUE(eventually([&] { return api.get("/self", expired_access).status == 401; }));
+  }
+  const std::string file = dir + "/talvane.sqlite3";
+  EXPECT_GT(count_rows(file, "auth_tokens"), 0);
+  { ServerProcess restarted(args); }  // purges as it starts
+  EXPECT_EQ(count_rows(file, "auth_tokens"), 0);
+  EXPECT_EQ(count_rows(file, "sign_ins"), 0);
+  EXPECT_EQ(count_rows(file, "sign_in_keys"), 0);
+  EXPECT_EQ(count_rows(file, "users"), 1);
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(Startup, MigrationsKeepDataAcrossRestarts) {

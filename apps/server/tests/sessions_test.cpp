@@ -243,6 +243,41 @@ TEST_F(SessionsTest, RenameMoveAndArchive) {
   EXPECT_TRUE(api.get("/self/sessions/" + id, account.access_token).json()["data"]["archivedAt"].is_null());
 }
 
+TEST_F(SessionsTest, NothingMovesIntoAnArchivedFolder) {
+  const auto account = api.sign_up("ann@example.com");
+  const auto id = api.create_session(account, "Lecture");
+  const auto folder = api.create_folder(account, "Old term");
+  ASSERT_EQ(api.put("/self/folders/" + folder + "/archive", nlohmann::json::object(), account.access_token).status,
+            200);
+  const auto moved = api.put("/self/sessions/" + id, {{"folderId", folder}}, account.access_token);
+  EXPECT_EQ(moved.status, 422);
+  EXPECT_EQ(moved.json()["code"], "folder-archived");
+  EXPECT_TRUE(api.get("/self/sessions/" + id, account.access_token).json()["data"]["folderId"].is_null());
+}
+
+// An id that is also a fixed word of a path would name that route, never the session.
+TEST_F(SessionsTest, IdsThatAreWordsOfThePathsAreRefused) {
+  const auto account = api.sign_up("ann@example.com");
+  for (const char* word : {"list", "archive", "unarchive", "sessions", "self"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(api.post("/self/sessions", {{"title", "x"}, {"localSessionId", word}}, account.access_token).status, 400);
+  }
+  const auto listed = api.post("/self/sessions", {{"title", "x"}, {"localSessionId", "List"}}, account.access_token);
+  ASSERT_EQ(listed.status, 201);
+  EXPECT_EQ(api.get("/self/sessions/List", account.access_token).status, 200);
+}
+
+TEST_F(SessionsTest, TitlesAreTrimmedAsFolderNamesAre) {
+  const auto account = api.sign_up("ann@example.com");
+  const auto created = api.post("/self/sessions", {{"title", "  Lecture 1 \t"}}, account.access_token);
+  ASSERT_EQ(created.status, 201);
+  EXPECT_EQ(created.json()["data"]["title"], "Lecture 1");
+  EXPECT_EQ(api.post("/self/sessions", {{"title", " \n "}}, account.access_token).status, 400);
+  EXPECT_EQ(api.post("/self/sessions", {{"title", std::string(256, 'x')}}, account.access_token).status, 400);
+  EXPECT_EQ(api.post("/self/sessions", {{"title", " " + std::string(255, 'x') + " "}}, account.access_token).status,
+            201);
+}
+
 TEST_F(SessionsTest, CannotMoveIntoAnotherUsersFolder) {
   const auto ann = api.sign_up("ann@example.com");
   const auto bob = api.sign_up("bob@example.com");

@@ -1,13 +1,19 @@
 // Small pure helpers of the server.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 
 #include "auth/outbox.h"
 #include "auth/passwords.h"
 #include "config/options.h"
+#include "http/byte_range.h"
 #include "http/json_text.h"
 #include "http/request.h"
+#include "http/request_checks.h"
+#include "http/worker_pool.h"
 #include "sessions/session_store.h"
 #include "util/crypto.h"
 #include "util/text.h"
@@ -163,4 +169,119 @@ TEST(JsonText, StringsMatchTheTreeDump) {
     talvane::http::append_json_string(written, sample);
     EXPECT_EQ(written, "x" + nlohmann::json(sample).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
+}
+
+TEST(Text, WholeNumbersAndMaskedAddresses) {
+  const std::pair<const char*, std::optional<int64_t>> numbers[] = {{"0", 0},
+                                                                    {"42", 42},
+                                                                    {"-7", -7},
+                                                                    {"007", 7},
+                                                                    {"", std::nullopt},
+                                                                    {"+5", std::nullopt},
+                                                                    {" 5", std::nullopt},
+                                                                    {"5 ", std::nullopt},
+                                                                    {"5x", std::nullopt},
+                                                                    {"99999999999999999999", std::nullopt},
+                                                                    {"1e3", std::nullopt}};
+  for (const auto& [text, expected] : numbers) EXPECT_EQ(parse_whole_number(text), expected) << text;
+  EXPECT_EQ(mask_email("ann@example.com"), "a***@example.com");
+  EXPECT_EQ(mask_email("nobody"), "***");
+}
+
+TEST(RequestChecks, HostsAndContentTypes) {
+  const std::pair<const char*, bool> hosts[] = {{"127.0.0.1:8787", true},
+                                                {"localhost:8787", true},
+                                                {"LOCALHOST:8787", true},
+                                                {"127.0.0.1", true},
+                                                {"127.0.0.1:8788", false},
+                                                {"evil.example:8787", false},
+                                                {"localhost.evil:8787", false},
+                                                {"127.0.0.1.nip.io:8787", false},
+                                                {"", false},
+                                                {"localhost:", false}};
+  for (const auto& [host, expected] : hosts) EXPECT_EQ(http::is_own_host(host, 8787), expected) << host;
+  const std::pair<const char*, bool> types[] = {{"application/json", true},
+                                                {"Application/JSON; charset=utf-8", true},
+                                                {"text/plain", false},
+                                                {"application/json-patch+json", false},
+                                                {"", false}};
+  for (const auto& [type, expected] : types) EXPECT_EQ(http::is_json_type(type), expected) << type;
+}
+
+TEST(RequestChecks, NestingDepthSkipsStrings) {
+  EXPECT_FALSE(http::nests_deeper_than(R"({"a": [1, {"b": []}]})", 4));
+  EXPECT_TRUE(http::nests_deeper_than(R"({"a": [1, {"b": []}]})", 3));
+  EXPECT_FALSE(http::nests_deeper_than(R"({"a": "[[[[[[", "b": "\"[[["})", 1));
+  EXPECT_TRUE(http::nests_deeper_than(std::string(100, '['), 32));
+}
+
+TEST(ByteRanges, OneRangeIsServedAnythingElseGetsTheWhole) {
+  using Kind = http::ByteRange::Kind;
+  struct Case {
+    std::optional<std::string> header;
+    int64_t size;
+    Kind kind;
+    int64_t first, length;
+  };
+  const Case cases[] = {
+      {std::nullopt, 100, Kind::Whole, 0, 100},     {"bytes=0-9", 100, Kind::Part, 0, 10},
+      {"bytes=90-", 100, Kind::Part, 90, 10},       {"bytes=-10", 100, Kind::Part, 90, 10},
+      {"bytes=-500", 100, Kind::Part, 0, 100},      {"bytes=50-5000", 100, Kind::Part, 50, 50},
+      {"BYTES=1-1", 100, Kind::Part, 1, 1},         {"bytes=100-", 100, Kind::Unsatisfiable, 0, 0},
+      {"bytes=-0", 100, Kind::Unsatisfiable, 0, 0}, {"bytes=0-", 0, Kind::Unsatisfiable, 0, 0},
+      {"bytes=9-1", 100, Kind::Whole, 0, 100},      {"bytes=1-2,5-6", 100, Kind::Whole, 0, 100},
+      {"items=1-2", 100, Kind::Whole, 0, 100},      {"bytes=a-b", 100, Kind::Whole, 0, 100},
+      {"bytes=--1", 100, Kind::Whole, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header.value_or("(none)"));
+    const auto range = http::parse_byte_range(c.header, c.size);
+    EXPECT_EQ(range.kind, c.kind);
+    if (c.kind != Kind::Unsatisfiable) {
+      EXPECT_EQ(range.first, c.first);
+      EXPECT_EQ(range.length, c.length);
+    }
+  }
+}
+
+TEST(Crypto, SealedTextOpensOnlyWithItsToken) {
+  init_crypto();
+  const std::string token = new_secret_token();
+  const std::string sealed = seal_for_token(token, "the pair");
+  EXPECT_EQ(sealed.find("the pair"), std::string::npos);
+  EXPECT_EQ(open_with_token(token, sealed), "the pair");
+  EXPECT_EQ(open_with_token(new_secret_token(), sealed), std::nullopt);
+  EXPECT_EQ(open_with_token(token, sealed.substr(0, sealed.size() - 1)), std::nullopt);
+  EXPECT_EQ(open_with_token(token, token_digest(token)), std::nullopt);
+}
+
+TEST(WorkerPool, WaitingJobsAreBounded) {
+  http::WorkerPool pool(1, 2);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, release = false;
+  std::atomic<int> done{0};
+  ASSERT_TRUE(pool.try_push([&] {
+    std::unique_lock lock(mutex);
+    started = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+    ++done;
+  }));
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return started; });
+  }
+  // The one worker is busy: two may wait, the third may not; forced work may.
+  EXPECT_TRUE(pool.try_push([&] { ++done; }));
+  EXPECT_TRUE(pool.try_push([&] { ++done; }));
+  EXPECT_FALSE(pool.try_push([&] { ++done; }));
+  pool.push([&] { ++done; });
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  while (done < 4) std::this_thread::yield();
+  EXPECT_EQ(done, 4);
 }

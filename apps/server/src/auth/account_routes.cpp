@@ -1,9 +1,9 @@
 #include "auth/account_routes.h"
 
+#include "auth/sign_in_limiter.h"
 #include "auth/tokens.h"
 #include "auth/users.h"
 #include "http/json_fields.h"
-#include "util/clock.h"
 
 namespace talvane::auth {
 
@@ -28,19 +28,26 @@ Response update_self(AppContext& ctx, Request& request) {
   const auto location = http::optional_text(body, "location");
   if (location) {
     if (!is_country_code(*location)) http::fail_bad_request("Choose one of the listed countries.");
-    ctx.db.prepare("UPDATE users SET location = ?, updated_at = ? WHERE id = ?")
-        .bind_all(*location, now_iso(), request.who().user_id)
-        .run();
+    set_location(ctx.db, request.who().user_id, *location);
   }
   return http::ok(user_json(ctx.db, caller_user(ctx, request)));
 }
 
-// A wrong current password is a 403: a 401 would sign the client out.
+// A wrong current password is a 403: a 401 would sign the client out. The
+// current password is not asked for the first password of an invited
+// account, nor for the one change a password-reset sign-in allows.
 Response change_password(AppContext& ctx, Request& request) {
   const auto body = request.json_object();
-  const std::string current = http::required_text(body, "currentPassword");
-  const std::string next = http::required_text(body, "newPassword");
+  const std::string current = http::required_text(body, "currentPassword", http::kMaxPasswordLength);
+  const std::string next = http::required_text(body, "newPassword", http::kMaxPasswordLength);
   const UserRow user = caller_user(ctx, request);
+  const std::string family_id = request.who().family_id;
+  const bool first_password = !user.password_hash;
+  const bool by_reset = !first_password && may_reset_password(ctx.db, family_id);
+  if (!first_password && !by_reset) {
+    if (const auto wait = ctx.sign_in_limiter.wait_for(user.email, request.remote_address))
+      return too_many_attempts(*wait);
+  }
   struct Outcome {
     bool matches = false;
     bool strong = false;
@@ -48,23 +55,29 @@ Response change_password(AppContext& ctx, Request& request) {
   };
   auto outcome = std::make_shared<Outcome>();
   auto& passwords = ctx.passwords;
+  const bool checked = !first_password && !by_reset;
   return http::defer(
-      [outcome, &passwords, stored = user.password_hash, current, next] {
-        outcome->matches = passwords.verify(stored, current);
+      [outcome, &passwords, stored = user.password_hash, current, next, checked] {
+        outcome->matches = !checked || passwords.verify(stored, current);
         if (!outcome->matches) return;
         outcome->strong = meets_password_rules(next);
         if (outcome->strong) outcome->hash = passwords.hash(next);
       },
-      [&ctx, outcome, user_id = user.id, family_id = request.who().family_id] {
-        if (!outcome->matches) throw HttpError(403, "Your current password is incorrect.", "wrong-password");
+      [&ctx, outcome, user_id = user.id, email = user.email, client = request.remote_address, family_id, by_reset] {
+        if (!outcome->matches) {
+          ctx.sign_in_limiter.failed(email, client);
+          throw HttpError(403, "Your current password is incorrect.", "wrong-password");
+        }
         if (!outcome->strong) throw HttpError(400, "The new password doesn't meet the requirements.", "weak-password");
         db::Transaction transaction(ctx.db);
-        ctx.db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?")
-            .bind_all(outcome->hash, now_iso(), user_id)
-            .run();
+        // The reset's one change: two at once get one between them.
+        if (by_reset && !spend_password_reset(ctx.db, family_id))
+          throw HttpError(403, "Your current password is incorrect.", "wrong-password");
+        set_password_hash(ctx.db, user_id, outcome->hash);
         // Other devices sign in again; this one stays signed in.
         revoke_other_sign_ins(ctx.db, user_id, family_id);
         transaction.commit();
+        ctx.sign_in_limiter.succeeded(email);
         return http::ok(nullptr);
       });
 }

@@ -72,6 +72,32 @@ std::string insert_user(db::Database& db, const NewUser& user) {
   return id;
 }
 
+void set_location(db::Database& db, const std::string& user_id, const std::string& location) {
+  db.prepare("UPDATE users SET location = ?, updated_at = ? WHERE id = ?").bind_all(location, now_iso(), user_id).run();
+}
+
+void set_password_hash(db::Database& db, const std::string& user_id, const std::string& hash) {
+  db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?")
+      .bind_all(hash, now_iso(), user_id)
+      .run();
+}
+
+std::string insert_organisation(db::Database& db, const std::string& name) {
+  const std::string id = new_uuid();
+  db.prepare("INSERT INTO organisations (id, name, email, country, timezone, created_at) VALUES (?, ?, ?, ?, ?, ?)")
+      .bind_all(id, name, std::string("admin@") + "example.org", std::string("GB"), std::string("UTC"), now_iso())
+      .run();
+  return id;
+}
+
+bool join_organisation(db::Database& db, const std::string& normalised_email, const std::string& org_id,
+                       const std::string& user_type) {
+  db.prepare("UPDATE users SET org_id = ?, user_type = ? WHERE email = ?")
+      .bind_all(org_id, user_type, normalised_email)
+      .run();
+  return db.changes() > 0;
+}
+
 nlohmann::json user_json(db::Database& db, const UserRow& user) {
   auto optional = [](const db::Text& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); };
   return {

@@ -43,6 +43,15 @@ std::optional<UserRow> find_user_by_email(db::Database& db, const std::string& n
 // Returns the new user's id.
 std::string insert_user(db::Database& db, const NewUser& user);
 
+void set_location(db::Database& db, const std::string& user_id, const std::string& location);
+void set_password_hash(db::Database& db, const std::string& user_id, const std::string& hash);
+
+// Organisations are seeded (no API call makes one): a new one, and an
+// existing account put into it. False when no account has the address.
+std::string insert_organisation(db::Database& db, const std::string& name);
+bool join_organisation(db::Database& db, const std::string& normalised_email, const std::string& org_id,
+                       const std::string& user_type);
+
 // The `User` record as the client reads it.
 nlohmann::json user_json(db::Database& db, const UserRow& user);
 

@@ -1,6 +1,9 @@
 #include "config/options.h"
 
+#include <filesystem>
 #include <stdexcept>
+
+#include "util/text.h"
 
 namespace talvane {
 
@@ -10,18 +13,14 @@ std::vector<std::string> default_allowed_origins() {
 
 namespace {
 int64_t parse_number(const std::string& flag, const std::string& text, int64_t min, int64_t max) {
-  size_t used = 0;
-  int64_t value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || text.empty() || value < min || value > max)
+  const auto value = parse_whole_number(text);
+  if (!value || *value < min || *value > max)
     throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(min) + " to " +
                                 std::to_string(max) + ", not \"" + text + "\"");
-  return value;
+  return *value;
 }
+
+constexpr int64_t kDay = 86400;
 }  // namespace
 
 Options parse_options(int argc, char** argv) {
@@ -42,12 +41,26 @@ Options parse_options(int argc, char** argv) {
       options.test_controls = true;
     else if (flag == "--fast-hashing")
       options.fast_hashing = true;
+    else if (flag == "--write-mail")
+      options.write_mail = true;
     else if (flag == "--access-token-ttl")
-      options.access_token_ttl_seconds = parse_number(flag, value(), 1, 86400 * 365);
+      options.access_token_ttl_seconds = parse_number(flag, value(), 1, kDay * 365);
     else if (flag == "--refresh-token-ttl")
-      options.refresh_token_ttl_seconds = parse_number(flag, value(), 1, 86400 * 3650);
+      options.refresh_token_ttl_seconds = parse_number(flag, value(), 1, kDay * 3650);
     else if (flag == "--sign-in-link-ttl")
-      options.sign_in_link_ttl_seconds = parse_number(flag, value(), 1, 86400 * 30);
+      options.sign_in_link_ttl_seconds = parse_number(flag, value(), 1, kDay * 30);
+    else if (flag == "--sign-in-max-age")
+      options.sign_in_max_age_seconds = parse_number(flag, value(), 1, kDay * 3650);
+    else if (flag == "--refresh-grace")
+      options.refresh_grace_seconds = parse_number(flag, value(), 0, 3600);
+    else if (flag == "--sign-in-failure-limit")
+      options.sign_in_failure_limit = parse_number(flag, value(), 1, 1000000);
+    else if (flag == "--sign-in-client-failure-limit")
+      options.sign_in_client_failure_limit = parse_number(flag, value(), 1, 1000000);
+    else if (flag == "--sign-in-failure-window")
+      options.sign_in_failure_window_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--idle-timeout")
+      options.idle_timeout_seconds = parse_number(flag, value(), 1, kDay);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -57,11 +70,17 @@ Options parse_options(int argc, char** argv) {
 
 std::string usage_text() {
   return "usage: talvane-server [--port N] [--data-dir PATH] [--allowed-origin ORIGIN]...\n"
-         "                      [--test-controls] [--fast-hashing]\n"
+         "                      [--test-controls] [--fast-hashing] [--write-mail]\n"
          "                      [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]\n"
-         "                      [--sign-in-link-ttl SECONDS]\n"
+         "                      [--sign-in-link-ttl SECONDS] [--sign-in-max-age SECONDS]\n"
+         "                      [--refresh-grace SECONDS] [--idle-timeout SECONDS]\n"
+         "                      [--sign-in-failure-limit N] [--sign-in-client-failure-limit N]\n"
+         "                      [--sign-in-failure-window SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
-         "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n";
+         "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
+         "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n";
 }
+
+std::string mail_folder(const Options& options) { return (std::filesystem::path(options.data_dir) / "mail").string(); }
 
 }  // namespace talvane

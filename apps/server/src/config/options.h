@@ -14,6 +14,19 @@ struct Options {
   int64_t access_token_ttl_seconds = 15 * 60;
   int64_t refresh_token_ttl_seconds = 30 * 24 * 60 * 60;
   int64_t sign_in_link_ttl_seconds = 15 * 60;
+  // A sign-in ends this long after it began, however often it is refreshed.
+  int64_t sign_in_max_age_seconds = 90 * 24 * 60 * 60;
+  // A refresh token sent again this soon after its swap gets the same new pair.
+  int64_t refresh_grace_seconds = 30;
+  // Failed sign-ins (and password checks) within the window, per account and
+  // per client address, after which attempts are refused (429) for a while.
+  int64_t sign_in_failure_limit = 5;
+  int64_t sign_in_client_failure_limit = 20;
+  int64_t sign_in_failure_window_seconds = 15 * 60;
+  // A connection with no request under way is closed after this long.
+  int64_t idle_timeout_seconds = 60;
+  // Each e-mail is also written, with its working link, into the mail folder.
+  bool write_mail = false;
 };
 
 std::vector<std::string> default_allowed_origins();
@@ -22,5 +35,8 @@ std::vector<std::string> default_allowed_origins();
 Options parse_options(int argc, char** argv);
 
 std::string usage_text();
+
+// "<data dir>/mail": where messages are written with --write-mail.
+std::string mail_folder(const Options& options);
 
 }  // namespace talvane

@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include <atomic>
+
 namespace talvane::db {
 
 namespace {
@@ -28,6 +30,12 @@ Statement& Statement::bind(int index, int64_t value) {
   return *this;
 }
 
+Statement& Statement::bind(int index, const Blob& value) {
+  if (sqlite3_bind_blob64(stmt_, index, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+    fail(db_, "bind");
+  return *this;
+}
+
 Statement& Statement::bind(int index, std::nullopt_t) {
   if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail(db_, "bind");
   return *this;
@@ -46,6 +54,7 @@ void Statement::run() {
 }
 
 std::string Statement::text(int column) const {
+  // For a BLOB these are its bytes as they are.
   const auto* value = sqlite3_column_text(stmt_, column);
   if (value == nullptr) return {};
   return std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
@@ -65,44 +74,91 @@ std::optional<int64_t> Statement::optional_integer(int column) const {
 
 bool Statement::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw DatabaseError("cannot open database " + path + ": " + message);
+namespace {
+
+// Every open database gets its own number, so a thread's cached connection
+// of a database that is gone never passes for one of a new database.
+std::atomic<uint64_t> next_database_id{1};
+
+struct ThreadConnection {
+  uint64_t database_id;
+  void* connection;
+};
+thread_local std::vector<ThreadConnection> thread_connections;
+
+}  // namespace
+
+struct Database::Connection {
+  sqlite3* db = nullptr;
+  std::map<std::string, sqlite3_stmt*> cache;
+
+  explicit Connection(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+      const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close(db);
+      throw DatabaseError("cannot open database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    run("PRAGMA journal_mode = WAL");
+    // An answered write must outlive a power cut, not only a crash: every
+    // commit reaches the disk before the answer goes out.
+    run("PRAGMA synchronous = FULL");
+    run("PRAGMA foreign_keys = ON");
   }
-  sqlite3_busy_timeout(db_, 5000);
-  exec("PRAGMA journal_mode = WAL");
-  exec("PRAGMA synchronous = NORMAL");
-  exec("PRAGMA foreign_keys = ON");
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    for (auto& [sql, stmt] : cache) sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+
+  void run(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      const std::string message = error != nullptr ? error : "unknown error";
+      sqlite3_free(error);
+      throw DatabaseError(message);
+    }
+  }
+};
+
+Database::Database(std::string path) : path_(std::move(path)), id_(next_database_id++) {
+  connection();  // fails now, at start, when the file cannot be opened
 }
 
-Database::~Database() {
-  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-  sqlite3_close(db_);
+Database::~Database() = default;
+
+Database::Connection& Database::connection() {
+  for (const auto& entry : thread_connections) {
+    if (entry.database_id == id_) return *static_cast<Connection*>(entry.connection);
+  }
+  auto made = std::make_unique<Connection>(path_);
+  Connection* connection = made.get();
+  {
+    std::lock_guard lock(mutex_);
+    connections_.push_back(std::move(made));
+  }
+  thread_connections.push_back({id_, connection});
+  return *connection;
 }
 
 Statement Database::prepare(const std::string& sql) {
-  auto found = cache_.find(sql);
-  if (found == cache_.end()) {
+  Connection& here = connection();
+  auto found = here.cache.find(sql);
+  if (found == here.cache.end()) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK)
-      fail(db_, "prepare \"" + sql + "\"");
-    found = cache_.emplace(sql, stmt).first;
+    if (sqlite3_prepare_v3(here.db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK)
+      fail(here.db, "prepare \"" + sql + "\"");
+    found = here.cache.emplace(sql, stmt).first;
   }
-  return Statement(db_, found->second);
+  return Statement(here.db, found->second);
 }
 
-void Database::exec(const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw DatabaseError(message);
-  }
-}
+void Database::exec(const std::string& sql) { connection().run(sql); }
+
+int64_t Database::changes() { return sqlite3_changes64(connection().db); }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvane::db {
 
@@ -16,6 +18,11 @@ struct DatabaseError : std::runtime_error {
 };
 
 using Text = std::optional<std::string>;
+
+// Bytes bound as a BLOB rather than as text.
+struct Blob {
+  const std::string& bytes;
+};
 
 // One prepared statement in use. Values are bound by position (1-based, in
 // the order given to bind_all); resetting happens when the handle goes.
@@ -34,6 +41,10 @@ class Statement {
   Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
   Statement& bind(int index, bool value) { return bind(index, static_cast<int64_t>(value ? 1 : 0)); }
   Statement& bind(int index, std::nullopt_t);
+  Statement& bind(int index, const Blob& value);
+  Statement& bind(int index, const std::optional<int64_t>& value) {
+    return value ? bind(index, *value) : bind(index, std::nullopt);
+  }
 
   template <typename... Values>
   Statement& bind_all(const Values&... values) {
@@ -68,22 +79,33 @@ class Statement {
   sqlite3_stmt* stmt_;
 };
 
+// The database file, opened once per thread that uses it: every thread gets
+// its own connection (and cache of prepared statements), so request handlers
+// on worker threads share nothing but the file. A connection is made on a
+// thread's first call and lives as long as this object.
 class Database {
  public:
-  explicit Database(const std::string& path);
+  explicit Database(std::string path);
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
 
-  // A statement from the cache of prepared statements (prepared once per text).
+  // A statement from this thread's cache of prepared statements (prepared once per text).
   Statement prepare(const std::string& sql);
   // Runs fixed SQL text with no parameters (schema, transactions).
   void exec(const std::string& sql);
-  int64_t changes() const { return sqlite3_changes64(db_); }
+  // Rows changed by this thread's last statement.
+  int64_t changes();
+  const std::string& path() const { return path_; }
 
  private:
-  sqlite3* db_ = nullptr;
-  std::map<std::string, sqlite3_stmt*> cache_;
+  struct Connection;
+  Connection& connection();
+
+  std::string path_;
+  uint64_t id_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> connections_;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK unless commit() was called.

@@ -3,7 +3,6 @@
 #include "auth/users.h"
 #include "folders/folder_routes.h"
 #include "http/json_fields.h"
-#include "util/clock.h"
 #include "util/text.h"
 
 namespace talvane::folders {
@@ -44,35 +43,16 @@ std::string grant_one(AppContext& ctx, const FolderRow& folder, const auth::User
   if (!owner.org_id || person->org_id != owner.org_id) return "org_mismatch";
   if (role == "author" && !person->is_instructor()) return "not_eligible";
 
-  bool found = false;
-  bool active = false;
-  std::string held;
-  {
-    auto existing = ctx.db.prepare("SELECT role, revoked_at FROM folder_grants WHERE folder_id = ? AND user_id = ?");
-    existing.bind_all(folder.id, person->id);
-    found = existing.step();
-    active = found && existing.is_null(1);
-    if (found) held = existing.text(0);
-  }
-
-  const std::string now = now_iso();
-  if (active && held == role) return "already_shared";
+  const auto grant = find_grant(ctx.db, folder.id, person->id);
+  if (grant && grant->active && grant->role == role) return "already_shared";
   // A collaborator already sees the folder; a viewer grant must not take their rights away.
-  if (active && held == "author") return "already_shared";
-  if (active) {
-    ctx.db.prepare("UPDATE folder_grants SET role = ? WHERE folder_id = ? AND user_id = ?")
-        .bind_all(role, folder.id, person->id)
-        .run();
+  if (grant && grant->active && grant->role == "author") return "already_shared";
+  if (grant && grant->active) {
+    set_grant_role(ctx.db, folder.id, person->id, role);
     return "granted";
   }
-  ctx.db
-      .prepare(
-          "INSERT INTO folder_grants (folder_id, user_id, role, created_at) VALUES (?, ?, ?, ?) "
-          "ON CONFLICT (folder_id, user_id) DO UPDATE SET role = excluded.role, "
-          "created_at = excluded.created_at, revoked_at = NULL")
-      .bind_all(folder.id, person->id, role, now)
-      .run();
-  return found ? "regranted" : "granted";
+  put_grant(ctx.db, folder.id, person->id, role);
+  return grant ? "regranted" : "granted";
 }
 
 Response grant_access(AppContext& ctx, Request& request) {
@@ -100,11 +80,7 @@ Response grant_access(AppContext& ctx, Request& request) {
     results.push_back({{"userId", user_id}, {"result", result}});
   }
   // A folder with viewers is a shared folder.
-  if (any_viewer) {
-    ctx.db.prepare("UPDATE folders SET is_shared = 1, updated_at = ? WHERE id = ?")
-        .bind_all(now_iso(), folder.id)
-        .run();
-  }
+  if (any_viewer) mark_shared(ctx.db, folder.id);
   transaction.commit();
   return http::ok({{"results", results}});
 }
@@ -114,16 +90,13 @@ Response revoke_access(AppContext& ctx, Request& request) {
   const std::string user_id = ascii_lower(request.param("userId"));
   std::optional<std::string> held;
   if (is_uuid(user_id)) {
-    auto grant = ctx.db.prepare("SELECT role FROM folder_grants WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL");
-    grant.bind_all(folder.id, user_id);
-    if (grant.step()) held = grant.text(0);
+    const auto grant = find_grant(ctx.db, folder.id, user_id);
+    if (grant && grant->active) held = grant->role;
   }
   check_may_manage(ctx, request, folder, held.value_or("viewer"));
   refuse_if_archived(folder);
-  if (!held) http::fail_not_found("That person has no access to this folder.");
-  ctx.db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL")
-      .bind_all(now_iso(), folder.id, user_id)
-      .run();
+  if (!held || !revoke_grant(ctx.db, folder.id, user_id))
+    http::fail_not_found("That person has no access to this folder.");
   return http::ok(nullptr);
 }
 
@@ -131,20 +104,7 @@ Response revoke_access(AppContext& ctx, Request& request) {
 Response list_access(AppContext& ctx, Request& request) {
   const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
   const std::string role = checked_role(request.query_value("role"));
-  nlohmann::json grants = nlohmann::json::array();
-  auto query = ctx.db.prepare(
-      "SELECT u.id, COALESCE(u.first_name, ''), COALESCE(u.last_name, ''), u.email, g.created_at, g.role "
-      "FROM folder_grants g JOIN users u ON u.id = g.user_id "
-      "WHERE g.folder_id = ? AND g.role = ? AND g.revoked_at IS NULL AND u.deleted = 0 ORDER BY g.created_at, u.id");
-  query.bind_all(folder.id, role);
-  while (query.step()) {
-    grants.push_back({{"userId", query.text(0)},
-                      {"firstName", query.text(1)},
-                      {"lastName", query.text(2)},
-                      {"email", query.text(3)},
-                      {"createdAt", query.text(4)},
-                      {"role", query.text(5)}});
-  }
+  const nlohmann::json grants = grants_json(ctx.db, folder.id, role);
   return http::ok({{"grants", grants}});
 }
 

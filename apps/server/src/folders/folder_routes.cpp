@@ -1,8 +1,7 @@
 #include "folders/folder_routes.h"
 
+#include "db/archiving.h"
 #include "http/json_fields.h"
-#include "util/clock.h"
-#include "util/crypto.h"
 #include "util/text.h"
 
 namespace talvane::folders {
@@ -21,10 +20,7 @@ bool role_suffices(Role held, Role needed) {
 }
 
 std::string checked_title(const std::string& raw) {
-  const std::string title = trim(raw);
-  if (title.empty()) http::fail_bad_request("The folder name is required.");
-  if (utf8_length(title) > kMaxTitleLength) http::fail_bad_request("The folder name can have at most 50 characters.");
-  return title;
+  return http::checked_title(raw, kMaxTitleLength, "The folder name");
 }
 
 Response list_folders(AppContext& ctx, Request& request) {
@@ -47,17 +43,12 @@ Response create_folder(AppContext& ctx, Request& request) {
   const std::string title = checked_title(http::required_text(body, "title"));
   http::optional_text(body, "localFolderId");
   const bool shared = http::optional_flag(body, "isShared").value_or(false);
-  const std::string id = new_uuid();
-  const std::string now = now_iso();
-  ctx.db
-      .prepare("INSERT INTO folders (id, owner_id, title, is_shared, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)")
-      .bind_all(id, request.who().user_id, title, shared, now, now)
-      .run();
+  const std::string id = insert_folder(ctx.db, request.who().user_id, title, shared);
   return http::ok(folder_json(ctx.db, *find_folder(ctx.db, id), request.who().user_id), 201);
 }
 
 // Renaming and sharing belong to the owner. Stopping sharing removes every grant.
-Response update_folder(AppContext& ctx, Request& request) {
+Response update(AppContext& ctx, Request& request) {
   const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
   const auto body = request.json_object();
   const auto title = http::optional_text(body, "title");
@@ -65,27 +56,15 @@ Response update_folder(AppContext& ctx, Request& request) {
   const std::string checked = title ? checked_title(*title) : folder.title;
 
   db::Transaction transaction(ctx.db);
-  ctx.db.prepare("UPDATE folders SET title = ?, is_shared = ?, updated_at = ? WHERE id = ?")
-      .bind_all(checked, shared.value_or(folder.is_shared), now_iso(), folder.id)
-      .run();
-  if (shared && !*shared) {
-    ctx.db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND revoked_at IS NULL")
-        .bind_all(now_iso(), folder.id)
-        .run();
-  }
+  update_folder(ctx.db, folder.id, checked, shared.value_or(folder.is_shared));
+  if (shared && !*shared) revoke_every_grant(ctx.db, folder.id);
   transaction.commit();
   return http::ok(folder_json(ctx.db, *find_folder(ctx.db, folder.id), request.who().user_id));
 }
 
 Response set_archived(AppContext& ctx, Request& request, bool archived) {
   const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
-  const std::string now = now_iso();
-  ctx.db
-      .prepare(
-          "UPDATE folders SET archived_at = CASE WHEN ?1 THEN COALESCE(archived_at, ?2) END, updated_at = ?2 "
-          "WHERE id = ?3")
-      .bind_all(archived, now, folder.id)
-      .run();
+  db::set_archived(ctx.db, db::Archivable::Folder, folder.id, archived);
   return http::ok(nullptr);
 }
 
@@ -108,7 +87,7 @@ void add_folder_routes(http::Router& router, AppContext& ctx) {
   router.add("GET", "/self/folders/list", Access::SignedIn, with_context(ctx, list_folders));
   router.add("POST", "/self/folders", Access::SignedIn, with_context(ctx, create_folder));
   router.add("GET", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, get_folder));
-  router.add("PUT", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, update_folder));
+  router.add("PUT", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, update));
   router.add("PUT", "/self/folders/:folderId/archive", Access::SignedIn, with_context(ctx, archive_folder));
   router.add("PUT", "/self/folders/:folderId/unarchive", Access::SignedIn, with_context(ctx, unarchive_folder));
 }

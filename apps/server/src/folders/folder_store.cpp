@@ -1,6 +1,8 @@
 #include "folders/folder_store.h"
 
 #include "http/json_fields.h"
+#include "util/clock.h"
+#include "util/crypto.h"
 
 namespace talvane::folders {
 
@@ -87,6 +89,79 @@ nlohmann::json folder_json(db::Database& db, const FolderRow& folder, const std:
           {"authors", authors},
           {"sharedWithCount", viewers},
           {"myAccessRole", role ? nlohmann::json(role_name(*role)) : nlohmann::json(nullptr)}};
+}
+
+std::string insert_folder(db::Database& db, const std::string& owner_id, const std::string& title, bool shared) {
+  const std::string id = new_uuid();
+  const std::string now = now_iso();
+  db.prepare("INSERT INTO folders (id, owner_id, title, is_shared, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)")
+      .bind_all(id, owner_id, title, shared, now, now)
+      .run();
+  return id;
+}
+
+void update_folder(db::Database& db, const std::string& id, const std::string& title, bool shared) {
+  db.prepare("UPDATE folders SET title = ?, is_shared = ?, updated_at = ? WHERE id = ?")
+      .bind_all(title, shared, now_iso(), id)
+      .run();
+}
+
+std::optional<Grant> find_grant(db::Database& db, const std::string& folder_id, const std::string& user_id) {
+  auto query = db.prepare("SELECT role, revoked_at FROM folder_grants WHERE folder_id = ? AND user_id = ?");
+  query.bind_all(folder_id, user_id);
+  if (!query.step()) return std::nullopt;
+  return Grant{query.text(0), query.is_null(1)};
+}
+
+void set_grant_role(db::Database& db, const std::string& folder_id, const std::string& user_id,
+                    const std::string& role) {
+  db.prepare("UPDATE folder_grants SET role = ? WHERE folder_id = ? AND user_id = ?")
+      .bind_all(role, folder_id, user_id)
+      .run();
+}
+
+void put_grant(db::Database& db, const std::string& folder_id, const std::string& user_id, const std::string& role) {
+  db.prepare(
+        "INSERT INTO folder_grants (folder_id, user_id, role, created_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (folder_id, user_id) DO UPDATE SET role = excluded.role, "
+        "created_at = excluded.created_at, revoked_at = NULL")
+      .bind_all(folder_id, user_id, role, now_iso())
+      .run();
+}
+
+bool revoke_grant(db::Database& db, const std::string& folder_id, const std::string& user_id) {
+  db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND user_id = ? AND revoked_at IS NULL")
+      .bind_all(now_iso(), folder_id, user_id)
+      .run();
+  return db.changes() > 0;
+}
+
+void revoke_every_grant(db::Database& db, const std::string& folder_id) {
+  db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND revoked_at IS NULL")
+      .bind_all(now_iso(), folder_id)
+      .run();
+}
+
+void mark_shared(db::Database& db, const std::string& folder_id) {
+  db.prepare("UPDATE folders SET is_shared = 1, updated_at = ? WHERE id = ?").bind_all(now_iso(), folder_id).run();
+}
+
+nlohmann::json grants_json(db::Database& db, const std::string& folder_id, const std::string& role) {
+  nlohmann::json grants = nlohmann::json::array();
+  auto query = db.prepare(
+      "SELECT u.id, COALESCE(u.first_name, ''), COALESCE(u.last_name, ''), u.email, g.created_at, g.role "
+      "FROM folder_grants g JOIN users u ON u.id = g.user_id "
+      "WHERE g.folder_id = ? AND g.role = ? AND g.revoked_at IS NULL AND u.deleted = 0 ORDER BY g.created_at, u.id");
+  query.bind_all(folder_id, role);
+  while (query.step()) {
+    grants.push_back({{"userId", query.text(0)},
+                      {"firstName", query.text(1)},
+                      {"lastName", query.text(2)},
+                      {"email", query.text(3)},
+                      {"createdAt", query.text(4)},
+                      {"role", query.text(5)}});
+  }
+  return grants;
 }
 
 nlohmann::json folder_sessions_json(db::Database& db, const FolderRow& folder) {

@@ -8,6 +8,11 @@ bool CorsPolicy::allows(const std::string& origin) const {
   return std::find(allowed_.begin(), allowed_.end(), origin) != allowed_.end();
 }
 
+bool CorsPolicy::refuses(const Request& request) const {
+  const auto origin = request.header("origin");
+  return origin && !allows(*origin);
+}
+
 bool CorsPolicy::is_preflight(const Request& request) const {
   return request.method == "OPTIONS" && request.header("origin") && request.header("access-control-request-method");
 }

@@ -13,6 +13,9 @@ class CorsPolicy {
   explicit CorsPolicy(std::vector<std::string> allowed_origins) : allowed_(std::move(allowed_origins)) {}
 
   bool allows(const std::string& origin) const;
+  // A request that names an origin other than the allowed ones is refused
+  // whole, before any work, not only kept from reading the answer.
+  bool refuses(const Request& request) const;
   bool is_preflight(const Request& request) const;
   // 204 with the allowance for an allowed origin, 403 without it otherwise.
   Response preflight(const Request& request) const;

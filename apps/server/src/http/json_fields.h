@@ -4,6 +4,7 @@
 #include <string>
 
 #include "http/response.h"
+#include "util/text.h"
 
 namespace talvane::http {
 
@@ -29,6 +30,38 @@ inline std::optional<bool> optional_flag(const nlohmann::json& body, const char*
   if (found == body.end() || found->is_null()) return std::nullopt;
   if (!found->is_boolean()) fail_bad_request(std::string("The field \"") + name + "\" must be true or false.");
   return found->get<bool>();
+}
+
+// Longest texts people type in, in characters.
+inline constexpr size_t kMaxNameLength = 100;
+inline constexpr size_t kMaxEmailLength = 254;
+inline constexpr size_t kMaxPasswordLength = 1024;
+
+inline const std::string& at_most(const std::string& text, const char* name, size_t max_characters) {
+  if (utf8_length(text) > max_characters)
+    fail_bad_request(std::string("The field \"") + name + "\" can have at most " + std::to_string(max_characters) +
+                     " characters.");
+  return text;
+}
+
+inline std::string required_text(const nlohmann::json& body, const char* name, size_t max_characters) {
+  return at_most(required_text(body, name), name, max_characters);
+}
+
+inline std::optional<std::string> optional_text(const nlohmann::json& body, const char* name, size_t max_characters) {
+  auto text = optional_text(body, name);
+  if (text) at_most(*text, name, max_characters);
+  return text;
+}
+
+// A title or name as stored: trimmed, not empty, at most max_characters.
+// `what` names it in the messages ("The folder name").
+inline std::string checked_title(const std::string& raw, size_t max_characters, const std::string& what) {
+  std::string title = trim(raw);
+  if (title.empty()) fail_bad_request(what + " is required.");
+  if (utf8_length(title) > max_characters)
+    fail_bad_request(what + " can have at most " + std::to_string(max_characters) + " characters.");
+  return title;
 }
 
 inline bool has_field(const nlohmann::json& body, const char* name) { return body.contains(name); }

@@ -25,9 +25,31 @@ const Caller& Request::who() const {
 
 nlohmann::json Request::json_object() const {
   if (body.empty()) fail_bad_request("A JSON body is required.");
+  if (nests_deeper_than(body, kMaxJsonDepth)) fail_bad_request("The JSON body is nested too deeply.");
   nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) fail_bad_request("The body must be a JSON object.");
   return parsed;
+}
+
+bool nests_deeper_than(std::string_view json, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> split_path(const std::string& path) {

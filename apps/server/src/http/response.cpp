@@ -1,6 +1,12 @@
 #include "http/response.h"
 
+#include <unistd.h>
+
 namespace talvane::http {
+
+FileBody::~FileBody() {
+  if (fd >= 0) ::close(fd);
+}
 
 namespace {
 Response json_response(int status, const nlohmann::json& body) {
@@ -29,8 +35,9 @@ Response ok_paged(nlohmann::json data, nlohmann::json pagination) {
 }
 
 // Keys in the order the json tree sorts them: data, meta, status.
-Response ok_text(std::string data_json) {
+Response ok_text(std::string data_json, int status) {
   Response response;
+  response.status = status;
   response.body.reserve(data_json.size() + 32);
   response.body += "{\"data\":";
   response.body += data_json;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,18 +11,35 @@ namespace talvane::http {
 
 struct Deferred;
 
+// A stretch of an open file sent as an answer's body, read from disk as it is
+// written out, never whole (see file_response.h). Closes the file when done.
+struct FileBody {
+  int fd = -1;
+  int64_t offset = 0;
+  int64_t length = 0;
+
+  FileBody(int fd, int64_t offset, int64_t length) : fd(fd), offset(offset), length(length) {}
+  FileBody(const FileBody&) = delete;
+  FileBody& operator=(const FileBody&) = delete;
+  ~FileBody();
+};
+
 struct Response {
   int status = 200;
   std::string content_type = "application/json";
   std::string body;
   std::map<std::string, std::string> headers;
+  // Set when the body is a stretch of a file; `body` is then unused.
+  std::shared_ptr<FileBody> file;
   // Set when the answer comes later; the fields above are then unused.
   std::shared_ptr<Deferred> deferred;
 };
 
 // An answer that needs slow work (password hashing) which must not hold up
-// the main loop: `work` runs on a worker thread and may touch nothing shared
-// (no database); `finish` then makes the answer on the main loop.
+// the other requests: `work` runs on one of the few threads for slow work and
+// may touch nothing shared (no database); `finish` then makes the answer on a
+// request worker. When too much slow work waits already, the request is
+// answered 503 instead and neither runs.
 struct Deferred {
   std::function<void()> work;
   std::function<Response()> finish;
@@ -38,7 +56,7 @@ Response ok(nlohmann::json data, int status = 200);
 // The envelope with "meta": {"pagination": pagination}.
 Response ok_paged(nlohmann::json data, nlohmann::json pagination);
 // The same envelopes around data already written as JSON text.
-Response ok_text(std::string data_json);
+Response ok_text(std::string data_json, int status = 200);
 Response ok_paged_text(std::string data_json, const nlohmann::json& pagination);
 // A bare JSON body, for the one answer that is not in the envelope.
 Response bare_json(nlohmann::json body);

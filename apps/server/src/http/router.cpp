@@ -2,9 +2,13 @@
 
 namespace talvane::http {
 
-void Router::add(const std::string& method, const std::string& pattern, Access access, Handler handler) {
-  Route route{method, pattern, {}, access, std::move(handler)};
+void Router::add(const std::string& method, const std::string& pattern, Access access, Handler handler,
+                 RouteBody body) {
+  Route route{method, pattern, {}, access, std::move(handler), std::move(body)};
   route.parts = split_path(pattern);
+  for (const auto& part : route.parts) {
+    if (part.empty() || part[0] != ':') fixed_segments_.insert(part);
+  }
   routes_.push_back(std::move(route));
 }
 
@@ -28,10 +32,13 @@ RouteMatch Router::match(Request& request) const {
       continue;
     }
     request.params = std::move(params);
+    request.route = &route;
     result.route = &route;
     return result;
   }
   return result;
 }
+
+bool Router::is_fixed_segment(std::string_view text) const { return fixed_segments_.contains(text); }
 
 }  // namespace talvane::http

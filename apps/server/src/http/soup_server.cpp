@@ -1,31 +1,52 @@
 #include "http/soup_server.h"
 
 #include <libsoup/soup.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
 
+#include "http/router.h"
+#include "util/log.h"
 #include "util/text.h"
 
 namespace talvane::http {
 
 namespace {
 
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
+constexpr const char* kStateKey = "talvane-request";
+constexpr const char* kFileKey = "talvane-file-body";
+constexpr size_t kFileChunk = 64 * 1024;
+
+// libsoup knows no phrase for some statuses the server uses.
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 421:
+      return "Misdirected Request";
+    case 429:
+      return "Too Many Requests";
+    default:
+      return soup_status_get_phrase(static_cast<guint>(status));
+  }
+}
 
 struct BytesUnref {
   void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
 };
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+// What is known of one request between its headers and its handler.
+struct MessageState {
+  Request head;
+  size_t limit = 0;
+  size_t received = 0;
+  bool answered = false;  // answered from its headers; the body is dropped
+  bool cut = false;       // answered and its connection taken over
+  std::unique_ptr<BodySink> sink;
 };
 
-struct UriListFree {
-  void operator()(GSList* uris) const { g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref)); }
-};
+MessageState* state_of(SoupServerMessage* msg) {
+  return static_cast<MessageState*>(g_object_get_data(G_OBJECT(msg), kStateKey));
+}
 
 void collect_header(const char* name, const char* value, gpointer target) {
   auto& headers = *static_cast<std::map<std::string, std::string>*>(target);
@@ -37,11 +58,20 @@ void collect_header(const char* name, const char* value, gpointer target) {
     found->second += ", " + std::string(value);
 }
 
-Request read_request(SoupServerMessage* msg, GHashTable* query) {
+std::string address_text(GSocketAddress* address) {
+  if (address == nullptr || !G_IS_INET_SOCKET_ADDRESS(address)) return {};
+  gchar* text = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(address)));
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
+Request read_head(SoupServerMessage* msg, GHashTable* query) {
   Request request;
   request.method = soup_server_message_get_method(msg);
-  GUri* uri = soup_server_message_get_uri(msg);
-  request.path = g_uri_get_path(uri);
+  request.path = g_uri_get_path(soup_server_message_get_uri(msg));
+  request.segments = split_path(request.path);
+  request.remote_address = address_text(soup_server_message_get_remote_address(msg));
   soup_message_headers_foreach(soup_server_message_get_request_headers(msg), collect_header, &request.headers);
   if (query != nullptr) {
     GHashTableIter iter;
@@ -52,105 +82,285 @@ Request read_request(SoupServerMessage* msg, GHashTable* query) {
       request.query.emplace(static_cast<const char*>(key), value != nullptr ? static_cast<const char*>(value) : "");
     }
   }
-  SoupMessageBody* body = soup_server_message_get_request_body(msg);
-  std::unique_ptr<GBytes, BytesUnref> bytes(soup_message_body_flatten(body));
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-  if (data != nullptr && size > 0) request.body.assign(data, size);
   return request;
 }
 
+// A file body goes out a piece at a time, each read as the one before has
+// been written.
+struct FileStream {
+  std::shared_ptr<FileBody> file;
+  int64_t position = 0;
+  int64_t remaining = 0;
+};
+
+void append_file_piece(SoupServerMessage* msg, FileStream& stream) {
+  SoupMessageBody* body = soup_server_message_get_response_body(msg);
+  if (stream.remaining <= 0) {
+    soup_message_body_complete(body);
+    return;
+  }
+  const size_t want = static_cast<size_t>(std::min<int64_t>(stream.remaining, kFileChunk));
+  auto* piece = static_cast<char*>(g_malloc(want));
+  const ssize_t got = ::pread(stream.file->fd, piece, want, stream.position);
+  if (got <= 0) {
+    g_free(piece);
+    // The file shrank under us: end short, and the client sees a cut answer.
+    log_line("error: a stored file ended before its answer did");
+    stream.remaining = 0;
+    soup_message_body_complete(body);
+    return;
+  }
+  stream.position += got;
+  stream.remaining -= got;
+  std::unique_ptr<GBytes, BytesUnref> bytes(g_bytes_new_take(piece, static_cast<gsize>(got)));
+  soup_message_body_append_bytes(body, bytes.get());
+}
+
 void write_response(SoupServerMessage* msg, Response response) {
-  soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
+  soup_server_message_set_status(msg, static_cast<guint>(response.status), reason_phrase(response.status));
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
-  if (response.status != 204 && !response.content_type.empty()) {
-    soup_message_headers_set_content_type(headers, response.content_type.c_str(), nullptr);
-    // The body's bytes are handed over, not copied.
-    auto* owned = new std::string(std::move(response.body));
-    std::unique_ptr<GBytes, BytesUnref> bytes(g_bytes_new_with_free_func(
-        owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, owned));
-    soup_message_body_append_bytes(soup_server_message_get_response_body(msg), bytes.get());
+  if (response.status == 204 || response.content_type.empty()) return;
+  soup_message_headers_set_content_type(headers, response.content_type.c_str(), nullptr);
+  SoupMessageBody* body = soup_server_message_get_response_body(msg);
+  if (response.file) {
+    soup_message_headers_set_content_length(headers, response.file->length);
+    soup_message_body_set_accumulate(body, FALSE);  // what is written is let go
+    auto* stream = new FileStream{response.file, response.file->offset, response.file->length};
+    g_object_set_data_full(G_OBJECT(msg), kFileKey, stream,
+                           [](gpointer data) { delete static_cast<FileStream*>(data); });
+    g_signal_connect(msg, "wrote-chunk", G_CALLBACK(+[](SoupServerMessage* written, gpointer data) {
+                       append_file_piece(written, *static_cast<FileStream*>(data));
+                     }),
+                     stream);
+    append_file_piece(msg, *stream);
+    return;
   }
+  // The body's bytes are handed over, not copied.
+  auto* owned = new std::string(std::move(response.body));
+  std::unique_ptr<GBytes, BytesUnref> bytes(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); }, owned));
+  soup_message_body_append_bytes(body, bytes.get());
+}
+
+// The whole answer as bytes, for a connection taken over from libsoup.
+std::string answer_bytes(const Response& response) {
+  std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
+  for (const auto& [name, value] : response.headers) {
+    if (ascii_lower(name) != "connection") out += name + ": " + value + "\r\n";
+  }
+  out += "Content-Type: " + response.content_type + "\r\n";
+  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  out += "Connection: close\r\n\r\n";
+  out += response.body;
+  return out;
 }
 
 }  // namespace
+
+// A request handed to the workers, paused on the loop until its answer is back.
+struct SoupHttpServer::Pending {
+  SoupServerMessage* msg;  // a reference held while paused
+  Request request;
+  Response answer;
+};
 
 void SoupHttpServer::Unref::operator()(SoupServer* server) const {
   soup_server_disconnect(server);
   g_object_unref(server);
 }
 
-namespace {
+void SoupHttpServer::ContextUnref::operator()(GMainContext* context) const { g_main_context_unref(context); }
 
-struct Job {
-  SoupServerMessage* msg;  // a reference held while paused
-  std::shared_ptr<Deferred> deferred;
-  GMainContext* context;
-};
-
-gboolean finish_job(gpointer data) {
-  std::unique_ptr<Job> job(static_cast<Job*>(data));
-  write_response(job->msg, job->deferred->finish());
-  soup_server_message_unpause(job->msg);
-  g_object_unref(job->msg);
-  return G_SOURCE_REMOVE;
-}
-
-void run_job(gpointer data, gpointer) {
-  auto* job = static_cast<Job*>(data);
-  job->deferred->work();
-  g_main_context_invoke(job->context, finish_job, job);
-}
-
-// Argon2id at the moderate limits takes 256 MiB each: two at a time at most.
-constexpr int kWorkers = 2;
-
-}  // namespace
-
-SoupHttpServer::SoupHttpServer(Dispatch dispatch) : dispatch_(std::move(dispatch)) {
-  server_.reset(soup_server_new("server-header", "talvane-server", nullptr));
+SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
+    : service_(service),
+      settings_(settings),
+      server_(soup_server_new("server-header", "talvane-server", nullptr)),
+      context_(g_main_context_ref_thread_default()),
+      workers_(settings.workers, settings.waiting_requests),
+      slow_workers_(settings.slow_workers, settings.waiting_slow_work) {
   if (!server_) throw std::runtime_error("could not create the HTTP server");
-  context_ = g_main_context_ref_thread_default();
-  workers_ = g_thread_pool_new(run_job, nullptr, kWorkers, FALSE, nullptr);
-  if (workers_ == nullptr) throw std::runtime_error("could not start the worker threads");
-  auto callback = [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer self) {
-    auto* server = static_cast<SoupHttpServer*>(self);
-    Request request = read_request(msg, query);
-    Response response = server->dispatch_(request);
-    if (response.deferred)
-      server->answer_later(msg, std::move(response.deferred));
-    else
-      write_response(msg, std::move(response));
+  connections_ = std::make_unique<Connections>(server_.get(), settings_.idle_timeout);
+
+  soup_server_add_early_handler(
+      server_.get(), nullptr,
+      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer self) {
+        static_cast<SoupHttpServer*>(self)->on_headers(msg, query);
+      },
+      this, nullptr);
+  soup_server_add_handler(
+      server_.get(), nullptr,
+      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
+        static_cast<SoupHttpServer*>(self)->on_request(msg);
+      },
+      this, nullptr);
+  auto ended = +[](SoupServer*, SoupServerMessage* msg, gpointer self) {
+    static_cast<SoupHttpServer*>(self)->connections_->ended(msg);
   };
-  soup_server_add_handler(server_.get(), nullptr, callback, this, nullptr);
+  g_signal_connect(server_.get(), "request-finished", G_CALLBACK(ended), this);
+  g_signal_connect(server_.get(), "request-aborted", G_CALLBACK(ended), this);
 }
 
-void SoupHttpServer::answer_later(SoupServerMessage* msg, std::shared_ptr<Deferred> deferred) {
+SoupHttpServer::~SoupHttpServer() = default;
+
+int SoupHttpServer::listen(int port) { return connections_->listen(port); }
+
+void SoupHttpServer::on_headers(SoupServerMessage* msg, void* query) {
+  connections_->began(msg);
+  auto* state = new MessageState;
+  g_object_set_data_full(G_OBJECT(msg), kStateKey, state,
+                         [](gpointer data) { delete static_cast<MessageState*>(data); });
+  state->head = read_head(msg, static_cast<GHashTable*>(query));
+
+  Admission admission;
+  try {
+    admission = service_.admit(state->head);
+  } catch (const std::exception& error) {
+    log_line(std::string("error: admitting ") + state->head.method + " request: " + error.what());
+    admission.answer = service_.refuse(state->head, 500, "Something went wrong on the server.", "internal");
+  }
+
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+  const bool sized = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH;
+  const auto declared = static_cast<uint64_t>(soup_message_headers_get_content_length(headers));
+  SoupMessageBody* body = soup_server_message_get_request_body(msg);
+  auto count_chunks = [this, msg] {
+    g_signal_connect(msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* chunked, GBytes* chunk, gpointer self) {
+                       gsize size = 0;
+                       const auto* data = static_cast<const char*>(g_bytes_get_data(chunk, &size));
+                       static_cast<SoupHttpServer*>(self)->on_chunk(chunked, data, size);
+                     }),
+                     this);
+  };
+
+  if (admission.answer) {
+    // Answered from the headers: the body is read and dropped, up to the
+    // usual limit, keeping the connection for the next request.
+    state->answered = true;
+    state->limit = kJsonBodyLimit;
+    soup_message_body_set_accumulate(body, FALSE);
+    if (sized && declared > state->limit) {
+      state->cut = true;
+      connections_->answer_and_close(msg, answer_bytes(*admission.answer));
+      return;
+    }
+    // A client that waits to be told to send its body will not send it now;
+    // one that sends it all the same must not have it read as a request.
+    if (soup_message_headers_get_expectations(headers) & SOUP_EXPECTATION_CONTINUE)
+      admission.answer->headers["Connection"] = "close";
+    write_response(msg, std::move(*admission.answer));
+    if (!sized) count_chunks();
+    return;
+  }
+  state->limit = admission.body_limit;
+  if (sized && declared > state->limit) {
+    cut_short(msg, 413, "The request body is too large.", "body-too-large");
+    return;
+  }
+  if (admission.sink) {
+    state->sink = std::move(admission.sink);
+    soup_message_body_set_accumulate(body, FALSE);
+  }
+  if (!sized || state->sink) count_chunks();
+}
+
+void SoupHttpServer::on_chunk(SoupServerMessage* msg, const char* data, size_t size) {
+  MessageState* state = state_of(msg);
+  if (state == nullptr || state->cut) return;
+  state->received += size;
+  if (state->received > state->limit) {
+    cut_short(msg, 413, "The request body is too large.", "body-too-large");
+    return;
+  }
+  if (!state->sink || state->answered) return;
+  try {
+    state->sink->write(std::string_view(data, size));
+  } catch (const HttpError& error) {
+    cut_short(msg, error.status, error.what(), error.code);
+  } catch (const std::exception& error) {
+    log_line(std::string("error: storing a request body: ") + error.what());
+    cut_short(msg, 500, "Something went wrong on the server.", "internal");
+  }
+}
+
+void SoupHttpServer::cut_short(SoupServerMessage* msg, int status, const std::string& message,
+                               const std::string& code) {
+  MessageState* state = state_of(msg);
+  state->cut = true;
+  state->sink.reset();  // what it took so far is thrown away
+  const Response answer = service_.refuse(state->head, status, message, code);
+  connections_->answer_and_close(msg, answer_bytes(answer));
+}
+
+void SoupHttpServer::on_request(SoupServerMessage* msg) {
+  MessageState* state = state_of(msg);
+  if (state == nullptr || state->answered || state->cut) return;
+  auto pending = std::make_shared<Pending>();
+  pending->msg = msg;
+  pending->request = std::move(state->head);
+  if (state->sink) {
+    pending->request.body_sink = std::shared_ptr<BodySink>(std::move(state->sink));
+  } else {
+    std::unique_ptr<GBytes, BytesUnref> bytes(soup_message_body_flatten(soup_server_message_get_request_body(msg)));
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    if (data != nullptr && size > 0) pending->request.body.assign(data, size);
+  }
   soup_server_message_pause(msg);
   g_object_ref(msg);
-  g_thread_pool_push(workers_, new Job{msg, std::move(deferred), context_}, nullptr);
+  if (!workers_.try_push([this, pending] { run(pending); })) {
+    Response busy = service_.refuse(pending->request, 503, "The server is busy. Try again in a moment.", "busy");
+    busy.headers["Retry-After"] = "1";
+    pending->answer = std::move(busy);
+    write_response(msg, std::move(pending->answer));
+    soup_server_message_unpause(msg);
+    g_object_unref(msg);
+  }
 }
 
-SoupHttpServer::~SoupHttpServer() {
-  // Running work ends first; queued work and unsent answers are dropped.
-  if (workers_ != nullptr) g_thread_pool_free(workers_, TRUE, TRUE);
-  if (context_ != nullptr) g_main_context_unref(context_);
+void SoupHttpServer::run(const std::shared_ptr<Pending>& pending) {
+  Response response;
+  try {
+    response = service_.handle(pending->request);
+  } catch (const std::exception& error) {
+    log_line(std::string("error: handling a request: ") + error.what());
+    response = service_.refuse(pending->request, 500, "Something went wrong on the server.", "internal");
+  }
+  if (!response.deferred) {
+    deliver(pending, std::move(response));
+    return;
+  }
+  auto deferred = response.deferred;
+  const bool queued = slow_workers_.try_push([this, pending, deferred] {
+    deferred->work();
+    workers_.push([this, pending, deferred] { deliver(pending, deferred->finish()); });
+  });
+  if (!queued) {
+    Response busy = service_.refuse(pending->request, 503, "The server is busy. Try again in a moment.", "busy");
+    busy.headers["Retry-After"] = "1";
+    deliver(pending, std::move(busy));
+  }
 }
 
-int SoupHttpServer::listen(int port) {
-  std::unique_ptr<GInetAddress, ObjectUnref> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
-  std::unique_ptr<GSocketAddress, ObjectUnref> address(
-      g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
-  GError* raw_error = nullptr;
-  const gboolean listening =
-      soup_server_listen(server_.get(), address.get(), static_cast<SoupServerListenOptions>(0), &raw_error);
-  std::unique_ptr<GError, ErrorFree> error(raw_error);
-  if (!listening) throw std::runtime_error(std::string("cannot listen on 127.0.0.1: ") + error->message);
-
-  std::unique_ptr<GSList, UriListFree> uris(soup_server_get_uris(server_.get()));
-  if (!uris) throw std::runtime_error("the server has no address after listening");
-  return g_uri_get_port(static_cast<GUri*>(uris->data));
+void SoupHttpServer::deliver(const std::shared_ptr<Pending>& pending, Response response) {
+  pending->answer = std::move(response);
+  // Always through the loop's own queue, even when the loop has stopped
+  // (then never): the message may only be touched there.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
+      [](gpointer data) -> gboolean {
+        Pending& answered = **static_cast<std::shared_ptr<Pending>*>(data);
+        write_response(answered.msg, std::move(answered.answer));
+        soup_server_message_unpause(answered.msg);
+        g_object_unref(answered.msg);
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<Pending>(pending),
+      [](gpointer data) { delete static_cast<std::shared_ptr<Pending>*>(data); });
+  g_source_attach(source, context_.get());
+  g_source_unref(source);
 }
 
 }  // namespace talvane::http

@@ -1,42 +1,69 @@
 #pragma once
-#include <functional>
+#include <chrono>
 #include <memory>
 
+#include "http/connections.h"
 #include "http/request.h"
 #include "http/response.h"
+#include "http/service.h"
+#include "http/worker_pool.h"
 
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
-typedef struct _GThreadPool GThreadPool;
 typedef struct _GMainContext GMainContext;
 
 namespace talvane::http {
 
-// libsoup's server on the calling thread's GLib main context, bound to
-// 127.0.0.1 only. Every request is handed whole to one function.
+// libsoup's server on the calling thread's GLib main loop, bound to
+// 127.0.0.1 only. The loop reads requests and writes answers; everything
+// between (the database, making the answer's text) runs on a small pool of
+// worker threads while the request waits paused, and slow work (password
+// hashing) on its own two threads.
 class SoupHttpServer {
  public:
-  using Dispatch = std::function<Response(Request&)>;
+  struct Settings {
+    std::chrono::milliseconds idle_timeout{60000};
+    size_t workers = 4;
+    size_t waiting_requests = 256;  // beyond this, 503
+    size_t slow_workers = 2;        // Argon2id at the moderate limits takes 256 MiB each
+    size_t waiting_slow_work = 8;   // beyond this, 503
+  };
 
-  explicit SoupHttpServer(Dispatch dispatch);
+  SoupHttpServer(Service& service, Settings settings);
   SoupHttpServer(const SoupHttpServer&) = delete;
   SoupHttpServer& operator=(const SoupHttpServer&) = delete;
   ~SoupHttpServer();
 
   // Starts listening; port 0 picks a free one. Returns the bound port.
   int listen(int port);
+  // For handlers beyond plain requests (WebSocket upgrades, which pass the
+  // same Host and Origin checks first).
+  SoupServer* native() const { return server_.get(); }
+
+  struct Pending;
 
  private:
   struct Unref {
     void operator()(SoupServer* server) const;
   };
-  // Pauses the message, runs the work on a worker, answers on the main loop.
-  void answer_later(SoupServerMessage* msg, std::shared_ptr<Deferred> deferred);
+  struct ContextUnref {
+    void operator()(GMainContext* context) const;
+  };
+  void on_headers(SoupServerMessage* msg, void* query);
+  void on_chunk(SoupServerMessage* msg, const char* data, size_t size);
+  void on_request(SoupServerMessage* msg);
+  // Answers now on a connection whose body is still coming, and closes it.
+  void cut_short(SoupServerMessage* msg, int status, const std::string& message, const std::string& code);
+  void run(const std::shared_ptr<Pending>& pending);
+  void deliver(const std::shared_ptr<Pending>& pending, Response response);
 
-  Dispatch dispatch_;
+  Service& service_;
+  Settings settings_;
   std::unique_ptr<SoupServer, Unref> server_;
-  GMainContext* context_ = nullptr;
-  GThreadPool* workers_ = nullptr;
+  std::unique_ptr<GMainContext, ContextUnref> context_;
+  std::unique_ptr<Connections> connections_;
+  WorkerPool workers_;
+  WorkerPool slow_workers_;
 };
 
 }  // namespace talvane::http

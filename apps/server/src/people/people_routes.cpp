@@ -6,6 +6,7 @@
 #include "auth/tokens.h"
 #include "auth/users.h"
 #include "http/json_fields.h"
+#include "people/people_store.h"
 #include "util/text.h"
 
 namespace talvane::people {
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int64_t kPageSize = 20;
 constexpr size_t kMaxInvites = 15;
-constexpr int64_t kInvitationLinkTtlSeconds = 7 * 24 * 60 * 60;
+constexpr size_t kMaxSearchLength = 200;
 
 // People of an organisation are listed only to its instructors.
 auth::UserRow instructor_caller(AppContext& ctx, const Request& request) {
@@ -28,26 +29,12 @@ auth::UserRow instructor_caller(AppContext& ctx, const Request& request) {
   return *user;
 }
 
-const char* kPersonColumns = "SELECT id, COALESCE(first_name, ''), COALESCE(last_name, ''), email FROM users ";
-const char* kPopulation =
-    "org_id = ?1 AND id <> ?2 AND deleted = 0 AND ?3 = (lower(trim(COALESCE(user_type, ''))) = 'instructor') ";
-
-nlohmann::json person_json(const db::Statement& row) {
-  return {{"userId", row.text(0)}, {"firstName", row.text(1)}, {"lastName", row.text(2)}, {"email", row.text(3)}};
-}
-
 int64_t read_cursor(const Request& request) {
   const auto cursor = request.query_value("cursor");
   if (!cursor || cursor->empty()) return 0;
-  size_t used = 0;
-  int64_t offset = -1;
-  try {
-    offset = std::stoll(*cursor, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != cursor->size() || offset < 0) http::fail_bad_request("The cursor is not valid.");
-  return offset;
+  const auto offset = parse_whole_number(*cursor);
+  if (!offset || *offset < 0) http::fail_bad_request("The cursor is not valid.");
+  return *offset;
 }
 
 std::vector<std::string> requested_ids(const Request& request) {
@@ -67,36 +54,26 @@ std::vector<std::string> requested_ids(const Request& request) {
 Response search(AppContext& ctx, Request& request, bool instructors) {
   const auto caller = instructor_caller(ctx, request);
   const std::string text = trim(request.query_value("q").value_or(""));
+  if (utf8_length(text) > kMaxSearchLength) http::fail_bad_request("The search text is too long.");
   const int64_t offset = read_cursor(request);
+  const Population population{*caller.org_id, caller.id, instructors};
 
   nlohmann::json students = nlohmann::json::array();
   std::set<std::string> listed;
   // People asked for by id come first on the first page, so their names are known.
   if (offset == 0) {
     for (const auto& id : requested_ids(request)) {
-      auto query = ctx.db.prepare(std::string(kPersonColumns) + "WHERE " + kPopulation + "AND id = ?4");
-      query.bind_all(*caller.org_id, caller.id, instructors, id);
-      if (query.step() && listed.insert(id).second) students.push_back(person_json(query));
+      if (const auto person = person_in(ctx.db, population, id); person && listed.insert(id).second)
+        students.push_back(*person);
     }
   }
-  auto query = ctx.db.prepare(
-      std::string(kPersonColumns) + "WHERE " + kPopulation +
-      "AND (?4 = '' OR instr(lower(COALESCE(first_name, '') || ' ' || COALESCE(last_name, '') || ' ' || email), "
-      "lower(?4)) > 0) ORDER BY lower(COALESCE(last_name, '')), lower(COALESCE(first_name, '')), email, id "
-      "LIMIT ?5 OFFSET ?6");
-  query.bind_all(*caller.org_id, caller.id, instructors, text, kPageSize + 1, offset);
-  int64_t seen = 0;
-  bool more = false;
-  while (query.step()) {
-    if (++seen > kPageSize) {
-      more = true;
-      break;
-    }
-    if (listed.insert(query.text(0)).second) students.push_back(person_json(query));
+  const auto page = search_people(ctx.db, population, text, offset, kPageSize);
+  for (const auto& person : page.people) {
+    if (listed.insert(person["userId"].get<std::string>()).second) students.push_back(person);
   }
   return http::ok(
       {{"students", students},
-       {"nextCursor", more ? nlohmann::json(std::to_string(offset + kPageSize)) : nlohmann::json(nullptr)}});
+       {"nextCursor", page.more ? nlohmann::json(std::to_string(offset + kPageSize)) : nlohmann::json(nullptr)}});
 }
 
 Response search_students(AppContext& ctx, Request& request) { return search(ctx, request, false); }
@@ -122,13 +99,13 @@ nlohmann::json invite_one(AppContext& ctx, const auth::UserRow& inviter, const s
   user.org_id = inviter.org_id;
   user.user_type = "student";
   const std::string id = auth::insert_user(ctx.db, user);
-  const std::string key = auth::create_sign_in_key(ctx.db, id, "invitation", kInvitationLinkTtlSeconds);
-  auth::queue_email(ctx.db, ctx.options.test_controls,
-                    {address, "invitation", inviter.full_name + " invited you to Talvane",
-                     inviter.full_name +
-                         " added you to their organisation on Talvane. Open this link on your device to sign in; it "
-                         "works once.",
-                     auth::sign_in_link(key)});
+  const std::string key = auth::create_sign_in_key(ctx.db, id, "invitation", auth::kInvitationLinkTtlSeconds);
+  auth::queue_email(
+      ctx.db, ctx.options,
+      {address, "invitation", inviter.full_name + " invited you to Talvane",
+       inviter.full_name + " added you to their organisation on Talvane. Open this link on your device to sign in; it "
+                           "works once. Then choose your password in Settings: no current password is asked for.",
+       auth::sign_in_link(key)});
   return {{"email", email},
           {"status", "invited"},
           {"student", {{"userId", id}, {"firstName", first_name}, {"lastName", last_name}, {"email", address}}}};
@@ -146,8 +123,9 @@ Response invite(AppContext& ctx, Request& request) {
   std::vector<Invitee> invitees;
   for (const auto& entry : *list) {
     if (!entry.is_object()) http::fail_bad_request("Each student needs an email, a first name and a last name.");
-    Invitee invitee{http::required_text(entry, "email"), http::required_text(entry, "firstName"),
-                    http::required_text(entry, "lastName")};
+    Invitee invitee{http::required_text(entry, "email", http::kMaxEmailLength),
+                    http::required_text(entry, "firstName", http::kMaxNameLength),
+                    http::required_text(entry, "lastName", http::kMaxNameLength)};
     if (trim(invitee.email).empty() || trim(invitee.first_name).empty() || trim(invitee.last_name).empty())
       http::fail_bad_request("Each student needs an email, a first name and a last name.");
     invitees.push_back(std::move(invitee));

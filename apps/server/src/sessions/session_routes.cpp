@@ -1,9 +1,9 @@
 #include "sessions/session_routes.h"
 
+#include "db/archiving.h"
 #include "folders/folder_routes.h"
 #include "folders/folder_store.h"
 #include "http/json_fields.h"
-#include "util/clock.h"
 #include "util/crypto.h"
 #include "util/text.h"
 
@@ -21,26 +21,17 @@ constexpr int64_t kMaxPerPage = 1000;
 constexpr int64_t kMaxPage = 1000000;
 
 std::string checked_title(const std::string& title) {
-  if (trim(title).empty()) http::fail_bad_request("The session title is required.");
-  if (utf8_length(title) > kMaxTitleLength)
-    http::fail_bad_request("The session title can have at most 255 characters.");
-  return title;
+  return http::checked_title(title, kMaxTitleLength, "The session title");
 }
 
 int64_t whole_number(const Request& request, const char* name, int64_t fallback, int64_t max) {
   const auto text = request.query_value(name);
   if (!text) return fallback;
-  size_t used = 0;
-  int64_t value = 0;
-  try {
-    value = std::stoll(*text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (text->empty() || used != text->size() || value < 1 || value > max)
+  const auto value = parse_whole_number(*text);
+  if (!value || *value < 1 || *value > max)
     http::fail_bad_request(std::string("\"") + name + "\" must be a whole number from 1 to " + std::to_string(max) +
                            ".");
-  return value;
+  return *value;
 }
 
 Inclusion inclusion(const Request& request, const char* name, Inclusion fallback) {
@@ -92,36 +83,31 @@ Response list_all(AppContext& ctx, Request& request) {
 }
 
 // A client-chosen id becomes the session's id when it is free; the same user
-// sending it again gets the session made the first time.
+// sending it again gets the session made the first time. An id that is a
+// fixed word of the API's paths ("list") would name that route instead, so
+// the session could never be read: it is refused.
 Response create_session(AppContext& ctx, Request& request) {
   const auto body = request.json_object();
   const std::string title = checked_title(http::required_text(body, "title"));
   const auto local_id = http::optional_text(body, "localSessionId");
   if (local_id && !is_client_id(*local_id))
     http::fail_bad_request("\"localSessionId\" must be 1 to 128 letters, digits, \"-\" or \"_\".");
+  if (local_id && ctx.router.is_fixed_segment(*local_id))
+    http::fail_bad_request("\"localSessionId\" cannot be \"" + *local_id + "\": the API's paths use that word.");
 
-  if (local_id) {
-    std::optional<std::string> owner;
-    {
-      auto query = ctx.db.prepare("SELECT user_id FROM sessions WHERE id = ?");
-      query.bind_all(*local_id);
-      if (query.step()) owner = query.text(0);
-    }
-    if (owner) {
-      const auto existing = *owner == request.who().user_id ? find_session(ctx.db, *local_id) : std::nullopt;
-      if (!existing) throw HttpError(409, "This session id is already taken.", "session-id-taken");
-      return http::ok(session_json(ctx.db, *existing));
-    }
-  }
+  const std::string& user_id = request.who().user_id;
   const std::string id = local_id.value_or(new_uuid());
-  const std::string now = now_iso();
-  ctx.db
-      .prepare(
-          "INSERT INTO sessions (id, user_id, title, created_at, updated_at, original_created_at) "
-          "VALUES (?, ?, ?, ?, ?, ?)")
-      .bind_all(id, request.who().user_id, title, now, now, now)
-      .run();
-  return http::ok(session_json(ctx.db, *find_session(ctx.db, id)), 201);
+  {
+    db::Transaction transaction(ctx.db);
+    if (const auto owner = local_id ? session_owner(ctx.db, id) : std::nullopt) {
+      if (*owner != user_id || !find_session(ctx.db, id))
+        throw HttpError(409, "This session id is already taken.", "session-id-taken");
+      return http::ok_text(session_text(ctx.db, id));
+    }
+    insert_session(ctx.db, id, user_id, title);
+    transaction.commit();
+  }
+  return http::ok_text(session_text(ctx.db, id), 201);
 }
 
 Response get_detail(AppContext& ctx, Request& request) {
@@ -129,38 +115,33 @@ Response get_detail(AppContext& ctx, Request& request) {
   return http::ok(session_detail_json(ctx.db, session));
 }
 
-// Only the title and the folder can change.
-Response update_session(AppContext& ctx, Request& request) {
+// Only the title and the folder can change; nothing moves into an archived folder.
+Response update(AppContext& ctx, Request& request) {
   const auto body = request.json_object();
   const bool moves = http::has_field(body, "folderId");
   const auto session =
       session_for_caller(ctx, request, request.param("sessionId"), moves ? SessionNeed::Manage : SessionNeed::Rename);
   const auto title = http::optional_text(body, "title");
-  std::string new_title = title ? checked_title(*title) : session.title;
+  const std::string new_title = title ? checked_title(*title) : session.title;
   db::Text new_folder = session.folder_id;
   if (moves) {
     const auto folder_id = http::optional_text(body, "folderId");
     if (folder_id) {
       const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::Role::Author);
+      if (folder.archived_at && folder.id != session.folder_id)
+        throw HttpError(422, "This folder is archived: nothing can be moved into it.", "folder-archived");
       new_folder = folder.id;
     } else {
       new_folder = std::nullopt;
     }
   }
-  ctx.db.prepare("UPDATE sessions SET title = ?, folder_id = ?, updated_at = ? WHERE id = ?")
-      .bind_all(new_title, new_folder, now_iso(), session.id)
-      .run();
-  return http::ok(session_json(ctx.db, *find_session(ctx.db, session.id)));
+  update_session(ctx.db, session.id, new_title, new_folder);
+  return http::ok_text(session_text(ctx.db, session.id));
 }
 
 Response set_archived(AppContext& ctx, Request& request, bool archived) {
   const auto session = session_for_caller(ctx, request, request.param("sessionId"), SessionNeed::Manage);
-  ctx.db
-      .prepare(
-          "UPDATE sessions SET archived_at = CASE WHEN ?1 THEN COALESCE(archived_at, ?2) END, updated_at = ?2 "
-          "WHERE id = ?3")
-      .bind_all(archived, now_iso(), session.id)
-      .run();
+  db::set_archived(ctx.db, db::Archivable::Session, session.id, archived);
   return http::ok(nullptr);
 }
 
@@ -192,7 +173,7 @@ void add_session_routes(http::Router& router, AppContext& ctx) {
   router.add("GET", "/self/sessions/list", Access::SignedIn, with_context(ctx, list_page));
   router.add("POST", "/self/sessions", Access::SignedIn, with_context(ctx, create_session));
   router.add("GET", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, get_detail));
-  router.add("PUT", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, update_session));
+  router.add("PUT", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, update));
   router.add("PUT", "/self/sessions/:sessionId/archive", Access::SignedIn, with_context(ctx, archive));
   router.add("PUT", "/self/sessions/:sessionId/unarchive", Access::SignedIn, with_context(ctx, unarchive));
 }

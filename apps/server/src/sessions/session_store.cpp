@@ -1,12 +1,14 @@
 #include "sessions/session_store.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "http/json_fields.h"
 #include "http/json_text.h"
+#include "util/clock.h"
 
 namespace talvane::sessions {
 
@@ -36,34 +38,6 @@ nlohmann::json uploads_of(db::Database& db, const std::string& session_id, Fill 
   query.bind_all(session_id);
   while (query.step()) uploads.push_back(fill(query));
   return uploads;
-}
-
-nlohmann::json list_upload_json(const db::Statement& row) {
-  return nlohmann::json{{"id", row.text(0)},
-                        {"sessionId", row.text(1)},
-                        {"type", row.text(2)},
-                        {"filename", row.text(3)},
-                        {"mimeType", row.text(4)},
-                        {"sizeBytes", optional_number(row.optional_integer(5))},
-                        {"duration", optional_number(row.optional_integer(6))},
-                        {"status", row.text(7)},
-                        {"createdAt", row.text(8)},
-                        {"updatedAt", row.text(9)},
-                        {"deletedAt", http::text_or_null(row.optional_text(10))}};
-}
-
-nlohmann::json list_json(const SessionRow& session, nlohmann::json uploads) {
-  return {{"id", session.id},
-          {"userId", session.user_id},
-          {"title", session.title},
-          {"createdAt", session.created_at},
-          {"updatedAt", session.updated_at},
-          {"deletedAt", http::text_or_null(session.deleted_at)},
-          {"archivedAt", http::text_or_null(session.archived_at)},
-          {"isShared", session.is_shared},
-          {"folderId", http::text_or_null(session.folder_id)},
-          {"uploads", std::move(uploads)},
-          {"originalCreatedAt", session.original_created_at}};
 }
 
 // Both the ordering and the filters are chosen from fixed texts; no request
@@ -107,10 +81,6 @@ std::optional<SessionRow> find_session(db::Database& db, const std::string& id) 
   query.bind_all(id);
   if (!query.step()) return std::nullopt;
   return read_session(query);
-}
-
-nlohmann::json session_json(db::Database& db, const SessionRow& session) {
-  return list_json(session, uploads_of(db, session.id, list_upload_json));
 }
 
 nlohmann::json session_detail_json(db::Database& db, const SessionRow& session) {
@@ -215,6 +185,69 @@ void append_list_session(std::string& out, const db::Statement& row,
 
 }  // namespace
 
+namespace {
+
+// The list form of every session `sessions` yields (kSessionColumns), joined
+// by commas, with their uploads: each session is written as its row is read,
+// the place of its uploads marked; the uploads of them all (one query) go in
+// after. `expected` is how many rows may come, to size the text.
+std::string write_sessions(db::Database& db, db::Statement& sessions, int64_t expected, int64_t& count) {
+  std::string out;
+  std::string ids = "[";
+  std::vector<std::pair<size_t, std::string>> upload_places;
+  out.reserve(1024);
+  while (sessions.step()) {
+    if (!upload_places.empty()) {
+      out += ',';
+      ids += ',';
+    }
+    http::append_json_string(ids, sessions.view(0));
+    append_list_session(out, sessions, upload_places);
+    // Grow in large steps: the first row tells the size of the rest.
+    if (upload_places.size() == 1) out.reserve(out.size() * static_cast<size_t>(expected + 1));
+  }
+  ids += ']';
+  count = static_cast<int64_t>(upload_places.size());
+
+  std::unordered_map<std::string, std::string> uploads;
+  if (count > 0) {
+    auto rows = db.prepare(std::string(kUploadColumns) +
+                           "WHERE session_id IN (SELECT value FROM json_each(?)) ORDER BY created_at, rowid");
+    rows.bind_all(ids);
+    while (rows.step()) {
+      std::string& text = uploads[std::string(rows.view(1))];
+      if (!text.empty()) text += ',';
+      append_list_upload(text, rows);
+    }
+  }
+  if (uploads.empty()) return out;
+  size_t extra = 0;
+  for (const auto& entry : uploads) extra += entry.second.size();
+  std::string joined;
+  joined.reserve(out.size() + extra);
+  size_t from = 0;
+  for (const auto& [place, id] : upload_places) {
+    const auto found = uploads.find(id);
+    if (found == uploads.end()) continue;
+    joined.append(out, from, place - from);
+    joined += found->second;
+    from = place;
+  }
+  joined.append(out, from, std::string::npos);
+  return joined;
+}
+
+}  // namespace
+
+std::string session_text(db::Database& db, const std::string& id) {
+  auto query = db.prepare(std::string(kSessionColumns) + "WHERE s.id = ? AND s.deleted_at IS NULL");
+  query.bind_all(id);
+  int64_t count = 0;
+  std::string text = write_sessions(db, query, 1, count);
+  if (count == 0) throw std::logic_error("no session " + id + " to write");
+  return text;
+}
+
 ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQuery& query) {
   const std::string archived = inclusion_text(query.archived);
   const std::string deleted = inclusion_text(query.deleted);
@@ -229,63 +262,44 @@ ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQ
     count.bind_all(user_id, archived, deleted, in_folders);
     if (count.step()) total = count.integer(0);
   }
-
-  // The sessions are written as their rows are read, leaving the place of
-  // each one's uploads marked; the page's uploads (one query) go in after.
   ListPage result;
-  std::string& out = result.sessions;
-  std::string ids = "[";
-  std::vector<std::pair<size_t, std::string>> upload_places;
-  out.reserve(1024);
-  out += '[';
+  int64_t count = 0;
   {
     auto page = db.prepare(std::string(kSessionColumns) + page_filter);
     page.bind_all(user_id, archived, deleted, in_folders, query.per_page, offset);
-    while (page.step()) {
-      if (!upload_places.empty()) {
-        out += ',';
-        ids += ',';
-      }
-      http::append_json_string(ids, page.view(0));
-      append_list_session(out, page, upload_places);
-      // Grow in large steps: the first row tells the size of the rest.
-      if (upload_places.size() == 1)
-        out.reserve(out.size() * static_cast<size_t>(std::min<int64_t>(query.per_page, total) + 1));
-    }
-  }
-  out += ']';
-  ids += ']';
-  const auto count = static_cast<int64_t>(upload_places.size());
-
-  std::unordered_map<std::string, std::string> uploads;
-  if (count > 0) {
-    auto rows = db.prepare(std::string(kUploadColumns) +
-                           "WHERE session_id IN (SELECT value FROM json_each(?)) ORDER BY created_at, rowid");
-    rows.bind_all(ids);
-    while (rows.step()) {
-      std::string& text = uploads[std::string(rows.view(1))];
-      if (!text.empty()) text += ',';
-      append_list_upload(text, rows);
-    }
-  }
-  if (!uploads.empty()) {
-    size_t extra = 0;
-    for (const auto& entry : uploads) extra += entry.second.size();
-    std::string joined;
-    joined.reserve(out.size() + extra);
-    size_t from = 0;
-    for (const auto& [place, id] : upload_places) {
-      const auto found = uploads.find(id);
-      if (found == uploads.end()) continue;
-      joined.append(out, from, place - from);
-      joined += found->second;
-      from = place;
-    }
-    joined.append(out, from, std::string::npos);
-    out = std::move(joined);
+    result.sessions = "[" + write_sessions(db, page, std::min(query.per_page, total), count) + "]";
   }
   result.pagination = pagination_json(total, query.per_page, query.current_page, count);
   return result;
+}
+
+std::optional<std::string> session_owner(db::Database& db, const std::string& id) {
+  auto query = db.prepare("SELECT user_id FROM sessions WHERE id = ?");
+  query.bind_all(id);
+  if (!query.step()) return std::nullopt;
+  return query.text(0);
+}
+
+void insert_session(db::Database& db, const std::string& id, const std::string& user_id, const std::string& title) {
+  const std::string now = now_iso();
+  db.prepare(
+        "INSERT INTO sessions (id, user_id, title, created_at, updated_at, original_created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?)")
+      .bind_all(id, user_id, title, now, now, now)
+      .run();
+}
+
+void update_session(db::Database& db, const std::string& id, const std::string& title, const db::Text& folder_id) {
+  db.prepare("UPDATE sessions SET title = ?, folder_id = ?, updated_at = ? WHERE id = ?")
+      .bind_all(title, folder_id, now_iso(), id)
+      .run();
+}
+
+std::optional<std::string> upload_session_id(db::Database& db, const std::string& upload_id) {
+  auto query = db.prepare("SELECT session_id FROM uploads WHERE id = ? AND deleted_at IS NULL");
+  query.bind_all(upload_id);
+  if (!query.step()) return std::nullopt;
+  return query.text(0);
 }
 
 }  // namespace talvane::sessions

@@ -22,8 +22,9 @@ struct SessionRow {
 
 std::optional<SessionRow> find_session(db::Database& db, const std::string& id);
 
-// The list record (`ServerSession`) with its uploads.
-nlohmann::json session_json(db::Database& db, const SessionRow& session);
+// The list record (`ServerSession`) with its uploads, as JSON text: the same
+// writer as the list's.
+std::string session_text(db::Database& db, const std::string& id);
 // The detail record, with the detail form of its uploads and its orders.
 nlohmann::json session_detail_json(db::Database& db, const SessionRow& session);
 
@@ -48,6 +49,14 @@ struct ListPage {
 
 // One page of the user's own sessions.
 ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQuery& query);
+
+// Who owns a session of this id, deleted or not; nullopt when no session has it.
+std::optional<std::string> session_owner(db::Database& db, const std::string& id);
+void insert_session(db::Database& db, const std::string& id, const std::string& user_id, const std::string& title);
+void update_session(db::Database& db, const std::string& id, const std::string& title, const db::Text& folder_id);
+
+// The session of a live (not deleted) upload.
+std::optional<std::string> upload_session_id(db::Database& db, const std::string& upload_id);
 
 // The `Pagination` record of a page.
 nlohmann::json pagination_json(int64_t total, int64_t per_page, int64_t current_page, int64_t items_on_page);

@@ -1,6 +1,7 @@
 #include "sessions/upload_routes.h"
 
 #include "sessions/session_routes.h"
+#include "sessions/session_store.h"
 #include "util/text.h"
 
 namespace talvane::sessions {
@@ -16,14 +17,9 @@ namespace {
 Response presigned_url(AppContext& ctx, Request& request) {
   const std::string& id = request.param("uploadId");
   if (!is_uuid(id)) http::fail_not_found("Upload not found.");
-  std::string session_id;
-  {
-    auto query = ctx.db.prepare("SELECT session_id FROM uploads WHERE id = ? AND deleted_at IS NULL");
-    query.bind_all(ascii_lower(id));
-    if (!query.step()) http::fail_not_found("Upload not found.");
-    session_id = query.text(0);
-  }
-  session_for_caller(ctx, request, session_id, SessionNeed::Read);
+  const auto session_id = upload_session_id(ctx.db, ascii_lower(id));
+  if (!session_id) http::fail_not_found("Upload not found.");
+  session_for_caller(ctx, request, *session_id, SessionNeed::Read);
   http::fail_not_found("This upload has no stored file yet.");
 }
 

@@ -4,8 +4,7 @@
 #include "auth/users.h"
 #include "db/migrations.h"
 #include "http/json_fields.h"
-#include "util/clock.h"
-#include "util/crypto.h"
+#include "testing/test_files.h"
 
 namespace talvane::testing {
 
@@ -46,17 +45,14 @@ Response add_organisation(AppContext& ctx, Request& request) {
   const std::string name = http::required_text(body, "name");
   const auto members = body.find("members");
   if (members == body.end() || !members->is_array()) http::fail_bad_request("\"members\" must be a list.");
-  const std::string id = new_uuid();
   db::Transaction transaction(ctx.db);
-  ctx.db.prepare("INSERT INTO organisations (id, name, email, country, timezone, created_at) VALUES (?, ?, ?, ?, ?, ?)")
-      .bind_all(id, name, std::string("admin@") + "example.org", std::string("GB"), std::string("UTC"), now_iso())
-      .run();
+  const std::string id = auth::insert_organisation(ctx.db, name);
   for (const auto& member : *members) {
     if (!member.is_object()) http::fail_bad_request("Each member needs an email and a userType.");
     const std::string email = auth::normalise_email(http::required_text(member, "email"));
     const std::string type = http::required_text(member, "userType");
-    ctx.db.prepare("UPDATE users SET org_id = ?, user_type = ? WHERE email = ?").bind_all(id, type, email).run();
-    if (ctx.db.changes() == 0) http::fail_not_found("No account has the address " + email + ".");
+    if (!auth::join_organisation(ctx.db, email, id, type))
+      http::fail_not_found("No account has the address " + email + ".");
   }
   transaction.commit();
   return http::ok({{"id", id}}, 201);
@@ -75,22 +71,21 @@ void add_test_routes(http::Router& router, AppContext& ctx, TestState& state) {
   });
   router.add("POST", "/__test/reset", Access::TestControl, [&ctx, &state](Request&) {
     wipe_database(ctx.db);
+    ctx.sign_in_limiter.clear();
     state.faults.clear();
-    state.static_body.clear();
+    state.static_answer.set({}, "application/json");
     return http::ok(nullptr);
   });
   router.add("POST", "/__test/organisations", Access::TestControl, with_context(ctx, add_organisation));
-  router.add("PUT", "/__test/static", Access::TestControl, [&state](Request& request) {
-    state.static_body = request.body;
-    state.static_type = request.header("content-type").value_or("application/octet-stream");
-    return http::ok(nullptr);
-  });
-  router.add("GET", "/__test/static", Access::TestControl, [&state](Request&) {
-    http::Response response;
-    response.content_type = state.static_type;
-    response.body = state.static_body;
-    return response;
-  });
+  router.add(
+      "PUT", "/__test/static", Access::TestControl,
+      [&state](Request& request) {
+        state.static_answer.set(request.body, request.header("content-type").value_or("application/octet-stream"));
+        return http::ok(nullptr);
+      },
+      http::RouteBody::raw(64 * 1024 * 1024));
+  router.add("GET", "/__test/static", Access::TestControl, [&state](Request&) { return state.static_answer.get(); });
+  add_test_file_routes(router, ctx);
 }
 
 }  // namespace talvane::testing

@@ -49,3 +49,42 @@ std::string token_digest(const std::string& token) {
 }
 
 }  // namespace talvane
+
+namespace talvane {
+
+namespace {
+std::array<unsigned char, crypto_secretbox_KEYBYTES> sealing_key(const std::string& token) {
+  // A keyed hash under a fixed context, so the key differs from token_digest.
+  static const unsigned char kContext[] = "talvane: seal for a token holder";
+  std::array<unsigned char, crypto_secretbox_KEYBYTES> key{};
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                     kContext, sizeof kContext - 1);
+  return key;
+}
+}  // namespace
+
+std::string seal_for_token(const std::string& token, const std::string& text) {
+  auto key = sealing_key(token);
+  std::string sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + text.size(), '\0');
+  auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(text.data()),
+                        text.size(), nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+  return sealed;
+}
+
+std::optional<std::string> open_with_token(const std::string& token, const std::string& sealed) {
+  if (sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+  auto key = sealing_key(token);
+  const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
+  std::string text(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+  const int opened =
+      crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(text.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                 sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key.data());
+  sodium_memzero(key.data(), key.size());
+  if (opened != 0) return std::nullopt;
+  return text;
+}
+
+}  // namespace talvane

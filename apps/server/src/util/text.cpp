@@ -1,6 +1,7 @@
 #include "util/text.h"
 
 #include <cctype>
+#include <charconv>
 
 namespace talvane {
 
@@ -51,6 +52,25 @@ bool looks_like_email(std::string_view text) {
     if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return false;
   }
   return true;
+}
+
+}  // namespace talvane
+
+namespace talvane {
+
+std::string mask_email(std::string_view email) {
+  const size_t at = email.rfind('@');
+  if (at == std::string_view::npos || at == 0) return "***";
+  return std::string(email.substr(0, 1)) + "***" + std::string(email.substr(at));
+}
+
+std::optional<int64_t> parse_whole_number(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 }  // namespace talvane

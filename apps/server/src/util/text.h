@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ size_t utf8_length(std::string_view text);
 
 // A plain check that an address has one "@" with text on both sides and no blanks.
 bool looks_like_email(std::string_view text);
+
+// "a***@example.com": enough for a log line to tell messages apart, no more.
+std::string mask_email(std::string_view email);
+
+// Decimal digits, with a "-" in front at most; nothing else, no blanks.
+// nullopt when the text is not such a number or does not fit.
+std::optional<int64_t> parse_whole_number(std::string_view text);
 
 }  // namespace talvane

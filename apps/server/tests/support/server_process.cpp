@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ namespace {
 const std::string kReadyLine = "talvane-server listening on http://127.0.0.1:";
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extra_args, bool test_controls, bool fast_hashing) {
+ServerProcess::ServerProcess(std::vector<std::string> extra_args, bool test_controls, bool fast_hashing,
+                             int open_file_limit) {
   char pattern[] = "/tmp/talvane-server-test.XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
   work_dir_ = pattern;
@@ -49,6 +51,16 @@ ServerProcess::ServerProcess(std::vector<std::string> extra_args, bool test_cont
   if (spawned != 0) {
     close(out[0]);
     throw std::runtime_error("could not start " + args[0]);
+  }
+  if (open_file_limit > 0) {
+    // Set before it listens: the server has opened only a few files by then.
+    const rlimit limit{static_cast<rlim_t>(open_file_limit), static_cast<rlim_t>(open_file_limit)};
+    if (prlimit(pid_, RLIMIT_NOFILE, &limit, nullptr) != 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      close(out[0]);
+      throw std::runtime_error("could not limit the server's descriptors");
+    }
   }
 
   // Wait for the one line that names the port (a generous limit, for slow machines).
@@ -79,6 +91,24 @@ ServerProcess::~ServerProcess() {
   }
   std::error_code ignored;
   std::filesystem::remove_all(work_dir_, ignored);
+}
+
+long ServerProcess::resident_kib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+size_t ServerProcess::open_descriptors() const {
+  size_t count = 0;
+  std::error_code ignored;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ignored);
+       it != std::filesystem::directory_iterator(); it.increment(ignored))
+    ++count;
+  return count;
 }
 
 std::string ServerProcess::log() const {

@@ -7,17 +7,24 @@
 namespace talvane::test {
 
 // The real talvane-server on a free port with a fresh data folder, test
-// controls and fast hashing on (unless asked otherwise); stopped and cleaned
-// up when this goes.
+// controls and fast hashing on (unless asked otherwise), and at most
+// `open_file_limit` descriptors when that is set; stopped and cleaned up
+// when this goes.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extra_args = {}, bool test_controls = true, bool fast_hashing = true);
+  explicit ServerProcess(std::vector<std::string> extra_args = {}, bool test_controls = true, bool fast_hashing = true,
+                         int open_file_limit = 0);
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();
 
   const std::string& base_url() const { return base_url_; }
   const std::string& data_dir() const { return data_dir_; }
+  pid_t pid() const { return pid_; }
+  // The server's resident memory, in KiB.
+  long resident_kib() const;
+  // How many descriptors the server holds open.
+  size_t open_descriptors() const;
   // Everything the server wrote to its log (stderr) so far.
   std::string log() const;
 

@@ -1,0 +1,59 @@
+#pragma once
+#include <gio/gio.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+
+namespace talvane::http {
+
+// The server's connections, accepted here and handed to libsoup, so that
+// every one of them is known. libsoup keeps a connection (and its
+// descriptor) for ever once the client hangs up between requests; here a
+// hang-up between requests closes it at once, and a connection left idle
+// (no request under way) closes after the idle timeout. A connection whose
+// request is being read or answered, or that was taken over (a WebSocket),
+// is never closed here.
+class Connections {
+ public:
+  Connections(SoupServer* server, std::chrono::milliseconds idle_timeout);
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+  ~Connections();
+
+  // Listens on 127.0.0.1 (port 0 picks a free one) with a backlog of 128.
+  // Returns the bound port.
+  int listen(int port);
+
+  // A request's headers are in: its connection is busy until ended().
+  void began(SoupServerMessage* msg);
+  // Its answer is out, or it failed: the connection waits for the next one.
+  void ended(SoupServerMessage* msg);
+  // Takes the connection from libsoup, writes `answer` (a whole HTTP answer)
+  // and closes it; what the client still sends meanwhile is read and dropped
+  // for a moment, so that the client gets to read the answer.
+  void answer_and_close(SoupServerMessage* msg, const std::string& answer);
+
+  struct Entry;
+
+ private:
+  static gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
+  static gboolean on_socket(GSocket* socket, GIOCondition condition, gpointer entry);
+  static gboolean sweep(gpointer self);
+  Entry* find(SoupServerMessage* msg);
+  void watch(Entry& entry);
+  void close(Entry& entry);
+
+  SoupServer* server_;
+  std::chrono::milliseconds idle_timeout_;
+  GSocketService* service_ = nullptr;
+  GSocket* keep_alive_listener_ = nullptr;
+  unsigned sweep_source_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace talvane::http
