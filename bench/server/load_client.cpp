@@ -39,52 +39,43 @@ using Clock = std::chrono::steady_clock;
 struct Reply {
   int status = 0;
   std::string body;
-  std::map<std::string, std::string> headers; // names in lower case
+  std::map<std::string, std::string> headers;  // names in lower case
 };
 
 // One keep-alive HTTP/1.1 connection to 127.0.0.1.
 class Connection {
-public:
+ public:
   explicit Connection(int port) : port_(port) { open(); }
-  Connection(const Connection &) = delete;
-  Connection &operator=(const Connection &) = delete;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
   ~Connection() { close(fd_); }
 
-  Reply send(const std::string &method, const std::string &path,
-             const std::string &token = {}, const std::string &body = {},
-             const std::string &type = "application/json") {
-    std::string request =
-        method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    if (!token.empty())
-      request += "Authorization: Bearer " + token + "\r\n";
+  Reply send(const std::string& method, const std::string& path, const std::string& token = {},
+             const std::string& body = {}, const std::string& type = "application/json") {
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!token.empty()) request += "Authorization: Bearer " + token + "\r\n";
     if (!body.empty() || method == "POST" || method == "PUT")
-      request += "Content-Type: " + type +
-                 "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+      request += "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     request += "\r\n" + body;
     for (size_t sent = 0; sent < request.size();) {
-      const ssize_t n = ::send(fd_, request.data() + sent,
-                               request.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0)
-        throw std::runtime_error("send failed");
+      const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) throw std::runtime_error("send failed");
       sent += static_cast<size_t>(n);
     }
     Reply reply = read_reply();
-    if (reply.headers["connection"] == "close")
-      reopen();
+    if (reply.headers["connection"] == "close") reopen();
     return reply;
   }
 
-private:
+ private:
   void open() {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0)
-      throw std::runtime_error("socket failed");
+    if (fd_ < 0) throw std::runtime_error("socket failed");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port_));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) !=
-        0)
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
       throw std::runtime_error("connect failed");
     int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -96,8 +87,7 @@ private:
   }
   Reply read_reply() {
     size_t header_end;
-    while ((header_end = buffer_.find("\r\n\r\n")) == std::string::npos)
-      fill();
+    while ((header_end = buffer_.find("\r\n\r\n")) == std::string::npos) fill();
     Reply reply;
     reply.status = std::stoi(buffer_.substr(9, 3));
     size_t line = buffer_.find("\r\n") + 2;
@@ -107,18 +97,13 @@ private:
       const size_t colon = text.find(':');
       if (colon != std::string::npos) {
         std::string name = text.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        reply.headers[name] =
-            text.substr(text.find_first_not_of(' ', colon + 1));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        reply.headers[name] = text.substr(text.find_first_not_of(' ', colon + 1));
       }
       line = end + 2;
     }
-    const size_t length = reply.headers.count("content-length")
-                              ? std::stoul(reply.headers["content-length"])
-                              : 0;
-    while (buffer_.size() < header_end + 4 + length)
-      fill();
+    const size_t length = reply.headers.count("content-length") ? std::stoul(reply.headers["content-length"]) : 0;
+    while (buffer_.size() < header_end + 4 + length) fill();
     reply.body = buffer_.substr(header_end + 4, length);
     buffer_.erase(0, header_end + 4 + length);
     return reply;
@@ -126,8 +111,7 @@ private:
   void fill() {
     char chunk[65536];
     const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
-    if (n <= 0)
-      throw std::runtime_error("connection closed");
+    if (n <= 0) throw std::runtime_error("connection closed");
     buffer_.append(chunk, static_cast<size_t>(n));
   }
 
@@ -136,33 +120,26 @@ private:
   std::string buffer_;
 };
 
-int port_of(const std::string &base) {
-  return std::stoi(base.substr(base.rfind(':') + 1));
-}
+int port_of(const std::string& base) { return std::stoi(base.substr(base.rfind(':') + 1)); }
 
-nlohmann::json account_body(const std::string &email) {
-  return {{"firstName", "Bench"},         {"lastName", "User"},
-          {"name", "Bench User"},         {"email", email},
-          {"password", "Bench-Passw0rd"}, {"location", "GB"}};
+nlohmann::json account_body(const std::string& email) {
+  return {{"firstName", "Bench"}, {"lastName", "User"},           {"name", "Bench User"},
+          {"email", email},       {"password", "Bench-Passw0rd"}, {"location", "GB"}};
 }
 
 // Signs up, waiting out "busy" answers.
-std::string sign_up(Connection &connection, const std::string &email) {
+std::string sign_up(Connection& connection, const std::string& email) {
   for (;;) {
-    const auto reply =
-        connection.send("POST", "/users", {}, account_body(email).dump());
-    if (reply.status == 201)
-      return nlohmann::json::parse(reply.body)["data"]["auth"]["accessToken"];
-    if (reply.status != 503)
-      throw std::runtime_error("sign-up failed: " + reply.body);
+    const auto reply = connection.send("POST", "/users", {}, account_body(email).dump());
+    if (reply.status == 201) return nlohmann::json::parse(reply.body)["data"]["auth"]["accessToken"];
+    if (reply.status != 503) throw std::runtime_error("sign-up failed: " + reply.body);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 }
 
 // ---- ratio -----------------------------------------------------------------
 
-double rate(int port, const std::string &path, const std::string &token,
-            int connections, double seconds) {
+double rate(int port, const std::string& path, const std::string& token, int connections, double seconds) {
   std::atomic<long> done{0};
   std::atomic<bool> failed{false};
   const auto started = Clock::now();
@@ -173,47 +150,39 @@ double rate(int port, const std::string &path, const std::string &token,
       try {
         Connection connection(port);
         while (Clock::now() < until) {
-          if (connection.send("GET", path, token).status != 200)
-            failed = true;
+          if (connection.send("GET", path, token).status != 200) failed = true;
           ++done;
         }
-      } catch (const std::exception &) {
+      } catch (const std::exception&) {
         failed = true;
       }
     });
   }
-  for (auto &worker : workers)
-    worker.join();
-  if (failed)
-    throw std::runtime_error("a request to " + path + " failed");
-  return static_cast<double>(done) /
-         std::chrono::duration<double>(Clock::now() - started).count();
+  for (auto& worker : workers) worker.join();
+  if (failed) throw std::runtime_error("a request to " + path + " failed");
+  return static_cast<double>(done) / std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-int run_ratio(const std::string &base, double seconds, int connections) {
+int run_ratio(const std::string& base, double seconds, int connections) {
   const int port = port_of(base);
   Connection setup(port);
   const std::string token = sign_up(setup, "bench@example.com");
   for (int i = 0; i < 1000; ++i) {
-    const nlohmann::json session = {
-        {"title", "Lecture " + std::to_string(i + 1) + " of the autumn term"}};
-    if (setup.send("POST", "/self/sessions", token, session.dump()).status !=
-        201)
+    const nlohmann::json session = {{"title", "Lecture " + std::to_string(i + 1) + " of the autumn term"}};
+    if (setup.send("POST", "/self/sessions", token, session.dump()).status != 201)
       throw std::runtime_error("session creation failed");
   }
-  const std::string list_path =
-      "/self/sessions/list?perPage=1000&currentPage=1";
+  const std::string list_path = "/self/sessions/list?perPage=1000&currentPage=1";
   const auto list = setup.send("GET", list_path, token);
-  if (list.status != 200)
-    throw std::runtime_error("list failed: " + list.body);
+  if (list.status != 200) throw std::runtime_error("list failed: " + list.body);
   if (setup.send("PUT", "/__test/static", {}, list.body).status != 200)
     throw std::runtime_error("the server needs --test-controls");
 
-  std::printf("sessions list: 1000 sessions, %zu bytes per answer; %d "
-              "connections, %.1f s each\n",
-              list.body.size(), connections, seconds);
-  const double baseline =
-      rate(port, "/__test/static", {}, connections, seconds);
+  std::printf(
+      "sessions list: 1000 sessions, %zu bytes per answer; %d "
+      "connections, %.1f s each\n",
+      list.body.size(), connections, seconds);
+  const double baseline = rate(port, "/__test/static", {}, connections, seconds);
   const double sessions = rate(port, list_path, token, connections, seconds);
   std::printf("static answer of the same size: %8.1f requests/s\n", baseline);
   std::printf("sessions list:                  %8.1f requests/s\n", sessions);
@@ -224,33 +193,28 @@ int run_ratio(const std::string &base, double seconds, int connections) {
 // ---- load ------------------------------------------------------------------
 
 enum Call { SignIn, List, Create, kCalls };
-const char *kCallNames[] = {"sign-in", "list", "create"};
+const char* kCallNames[] = {"sign-in", "list", "create"};
 
 struct Tally {
-  std::vector<double> ms[kCalls];
+  std::vector<double> ms[kCalls];  // of the calls answered 2xx  // of the calls answered 2xx
   long errors[kCalls] = {};
-  long busy[kCalls] = {}; // 503 and 429: refused, to be tried again
+  long busy[kCalls] = {};  // 503 and 429: refused, to be tried again
   std::vector<std::string> acknowledged;
 };
 
-double percentile(std::vector<double> &values, double p) {
-  if (values.empty())
-    return 0;
+double percentile(std::vector<double>& values, double p) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(
-      values.size() - 1,
-      static_cast<size_t>(p * static_cast<double>(values.size())))];
+  return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
-int run_load(const std::string &base, double seconds, int clients, pid_t server,
-             const std::string &file) {
+int run_load(const std::string& base, double seconds, int clients, pid_t server, const std::string& file) {
   const int port = port_of(base);
   // A few accounts, each shared by many clients, as one person's windows are.
   const int accounts = std::max(1, clients / 10);
   {
     Connection setup(port);
-    for (int i = 0; i < accounts; ++i)
-      sign_up(setup, "load" + std::to_string(i) + "@example.com");
+    for (int i = 0; i < accounts; ++i) sign_up(setup, "load" + std::to_string(i) + "@example.com");
   }
   std::atomic<bool> killed{false};
   std::vector<Tally> tallies(static_cast<size_t>(clients));
@@ -260,51 +224,38 @@ int run_load(const std::string &base, double seconds, int clients, pid_t server,
   std::vector<std::thread> workers;
   for (int c = 0; c < clients; ++c) {
     workers.emplace_back([&, c] {
-      Tally &tally = tallies[static_cast<size_t>(c)];
+      Tally& tally = tallies[static_cast<size_t>(c)];
       unsigned state = static_cast<unsigned>(c) * 2654435761u + 7;
       long made = 0;
       try {
         Connection connection(port);
         std::string token;
-        const std::string email =
-            "load" + std::to_string(c % accounts) + "@example.com";
-        const nlohmann::json credentials = {{"email", email},
-                                            {"password", "Bench-Passw0rd"}};
+        const std::string email = "load" + std::to_string(c % accounts) + "@example.com";
+        const nlohmann::json credentials = {{"email", email}, {"password", "Bench-Passw0rd"}};
         while (Clock::now() < until && !killed) {
           state = state * 1103515245u + 12345u;
-          const unsigned roll = (state >> 16) % 100;
-          const Call call = token.empty() || roll < 2 ? SignIn
-                            : roll < 72               ? List
-                                                      : Create;
+          // Signed in once, and now and then again; then mostly lists.
+          const unsigned roll = (state >> 16) % 1000;
+          const Call call = token.empty() || roll < 2 ? SignIn : roll < 700 ? List : Create;
           const auto begun = Clock::now();
           Reply reply;
           std::string session_id;
           if (call == SignIn) {
-            reply =
-                connection.send("POST", "/auth/login", {}, credentials.dump());
+            reply = connection.send("POST", "/auth/login", {}, credentials.dump());
           } else if (call == List) {
-            reply = connection.send(
-                "GET", "/self/sessions/list?perPage=20&currentPage=1", token);
+            reply = connection.send("GET", "/self/sessions/list?perPage=20&currentPage=1", token);
           } else {
-            session_id =
-                "load-" + std::to_string(c) + "-" + std::to_string(made++);
-            const nlohmann::json body = {{"title", "Load session"},
-                                         {"localSessionId", session_id}};
-            reply =
-                connection.send("POST", "/self/sessions", token, body.dump());
+            session_id = "load-" + std::to_string(c) + "-" + std::to_string(made++);
+            const nlohmann::json body = {{"title", "Load session"}, {"localSessionId", session_id}};
+            reply = connection.send("POST", "/self/sessions", token, body.dump());
           }
-          if (killed)
-            break;
-          tally.ms[call].push_back(
-              std::chrono::duration<double, std::milli>(Clock::now() - begun)
-                  .count());
+          if (killed) break;
+          const double took = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+          if (reply.status / 100 == 2) tally.ms[call].push_back(took);
           if (reply.status == 503 || reply.status == 429) {
             ++tally.busy[call];
-            const long wait = reply.headers.count("retry-after")
-                                  ? std::stol(reply.headers["retry-after"])
-                                  : 1;
-            std::this_thread::sleep_for(
-                std::chrono::seconds(std::clamp(wait, 1L, 5L)));
+            const long wait = reply.headers.count("retry-after") ? std::stol(reply.headers["retry-after"]) : 1;
+            std::this_thread::sleep_for(std::chrono::seconds(std::clamp(wait, 1L, 5L)));
           } else if (reply.status / 100 != 2) {
             ++tally.errors[call];
           } else if (call == SignIn) {
@@ -314,9 +265,8 @@ int run_load(const std::string &base, double seconds, int clients, pid_t server,
             tally.acknowledged.push_back(token + " " + session_id);
           }
         }
-      } catch (const std::exception &) {
-        if (!killed)
-          ++tally.errors[List]; // a dropped connection
+      } catch (const std::exception&) {
+        if (!killed) ++tally.errors[List];  // a dropped connection
       }
     });
   }
@@ -324,48 +274,38 @@ int run_load(const std::string &base, double seconds, int clients, pid_t server,
   // Killed while requests are still in flight: what was answered must stay.
   killed = true;
   kill(server, SIGKILL);
-  for (auto &worker : workers)
-    worker.join();
-  const double elapsed =
-      std::chrono::duration<double>(Clock::now() - started).count();
+  for (auto& worker : workers) worker.join();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
 
   Tally all;
-  for (auto &tally : tallies) {
+  for (auto& tally : tallies) {
     for (int call = 0; call < kCalls; ++call) {
-      all.ms[call].insert(all.ms[call].end(), tally.ms[call].begin(),
-                          tally.ms[call].end());
+      all.ms[call].insert(all.ms[call].end(), tally.ms[call].begin(), tally.ms[call].end());
       all.errors[call] += tally.errors[call];
       all.busy[call] += tally.busy[call];
     }
-    all.acknowledged.insert(all.acknowledged.end(), tally.acknowledged.begin(),
-                            tally.acknowledged.end());
+    all.acknowledged.insert(all.acknowledged.end(), tally.acknowledged.begin(), tally.acknowledged.end());
   }
   size_t requests = 0;
-  for (auto &times : all.ms)
-    requests += times.size();
-  std::printf("load: %d clients for %.1f s, %d accounts\n", clients, seconds,
-              accounts);
-  std::printf("requests/s: %.1f (%zu requests)\n",
-              static_cast<double>(requests) / elapsed, requests);
+  for (int call = 0; call < kCalls; ++call)
+    requests += all.ms[call].size() + static_cast<size_t>(all.errors[call] + all.busy[call]);
+  std::printf("load: %d clients for %.1f s, %d accounts\n", clients, seconds, accounts);
+  std::printf("requests/s: %.1f (%zu requests)\n", static_cast<double>(requests) / elapsed, requests);
   for (int call = 0; call < kCalls; ++call) {
     const size_t count = all.ms[call].size();
     const double p50 = percentile(all.ms[call], 0.50);
     const double p99 = percentile(all.ms[call], 0.99);
-    std::printf("  %-8s %7zu calls  p50 %8.1f ms  p99 %8.1f ms  errors %ld  "
-                "busy (503/429) %ld\n",
-                kCallNames[call], count, p50, p99, all.errors[call],
-                all.busy[call]);
+    std::printf("  %-8s %7zu answered  p50 %8.1f ms  p99 %8.1f ms  errors %ld  refused busy (503/429) %ld\n",
+                kCallNames[call], count, p50, p99, all.errors[call], all.busy[call]);
   }
   std::ofstream out(file);
-  for (const auto &line : all.acknowledged)
-    out << line << "\n";
-  std::printf("acknowledged sessions: %zu (server killed with SIGKILL)\n",
-              all.acknowledged.size());
+  for (const auto& line : all.acknowledged) out << line << "\n";
+  std::printf("acknowledged sessions: %zu (server killed with SIGKILL)\n", all.acknowledged.size());
   return 0;
 }
 
-int run_verify(const std::string &base, const std::string &file) {
-  std::map<std::string, std::set<std::string>> expected; // by token
+int run_verify(const std::string& base, const std::string& file) {
+  std::map<std::string, std::set<std::string>> expected;  // by token
   std::ifstream in(file);
   std::string token, id;
   size_t total = 0;
@@ -375,42 +315,35 @@ int run_verify(const std::string &base, const std::string &file) {
   }
   Connection connection(port_of(base));
   size_t lost = 0;
-  for (const auto &[bearer, ids] : expected) {
+  for (const auto& [bearer, ids] : expected) {
     const auto reply = connection.send("GET", "/self/sessions", bearer);
-    if (reply.status != 200)
-      throw std::runtime_error("listing after the restart failed: " +
-                               reply.body);
+    if (reply.status != 200) throw std::runtime_error("listing after the restart failed: " + reply.body);
+    const auto listed = nlohmann::json::parse(reply.body);
     std::set<std::string> present;
-    for (const auto &session : nlohmann::json::parse(reply.body)["data"])
-      present.insert(session["id"]);
-    for (const auto &wanted : ids)
-      lost += present.count(wanted) == 0;
+    for (const auto& session : listed["data"]) present.insert(session["id"].get<std::string>());
+    for (const auto& wanted : ids) lost += present.count(wanted) == 0;
   }
   std::printf("rows lost after kill -9 and restart: %zu of %zu\n", lost, total);
   return lost == 0 ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() >= 2 && args[0] == "ratio")
-      return run_ratio(args[1], args.size() > 2 ? std::stod(args[2]) : 3.0,
-                       args.size() > 3 ? std::stoi(args[3]) : 4);
+      return run_ratio(args[1], args.size() > 2 ? std::stod(args[2]) : 3.0, args.size() > 3 ? std::stoi(args[3]) : 4);
     if (args.size() == 6 && args[0] == "load")
-      return run_load(args[1], std::stod(args[2]), std::stoi(args[3]),
-                      static_cast<pid_t>(std::stol(args[4])), args[5]);
-    if (args.size() == 3 && args[0] == "verify")
-      return run_verify(args[1], args[2]);
-  } catch (const std::exception &error) {
+      return run_load(args[1], std::stod(args[2]), std::stoi(args[3]), static_cast<pid_t>(std::stol(args[4])), args[5]);
+    if (args.size() == 3 && args[0] == "verify") return run_verify(args[1], args[2]);
+  } catch (const std::exception& error) {
     std::cerr << "talvane-server-bench: " << error.what() << "\n";
     return 1;
   }
-  std::cerr
-      << "usage: talvane-server-bench ratio BASE_URL [SECONDS] [CONNECTIONS]\n"
-         "       talvane-server-bench load BASE_URL SECONDS CLIENTS SERVER_PID "
-         "ACKNOWLEDGED_FILE\n"
-         "       talvane-server-bench verify BASE_URL ACKNOWLEDGED_FILE\n";
+  std::cerr << "usage: talvane-server-bench ratio BASE_URL [SECONDS] [CONNECTIONS]\n"
+               "       talvane-server-bench load BASE_URL SECONDS CLIENTS SERVER_PID "
+               "ACKNOWLEDGED_FILE\n"
+               "       talvane-server-bench verify BASE_URL ACKNOWLEDGED_FILE\n";
   return 2;
 }

@@ -183,7 +183,8 @@ void Connections::ended(SoupServerMessage* msg) {
 void Connections::watch(Entry& entry) {
   if (entry.watch != nullptr) return;
   auto connection = entry.strong();
-  if (!connection) return;
+  // A closed socket is left to the sweep.
+  if (!connection || g_socket_is_closed(g_socket_connection_get_socket(connection.get()))) return;
   entry.watch = g_socket_create_source(g_socket_connection_get_socket(connection.get()),
                                        static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
   g_source_set_callback(entry.watch, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(on_socket)), &entry,
@@ -194,6 +195,14 @@ void Connections::watch(Entry& entry) {
 gboolean Connections::on_socket(GSocket* socket, GIOCondition, gpointer data) {
   auto& entry = *static_cast<Entry*>(data);
   Connections& self = *entry.owner;
+  const auto connection = entry.strong();
+  if (!connection || g_socket_is_closed(socket)) {
+    // Closed by libsoup (or a WebSocket) meanwhile: nothing more to watch.
+    g_source_unref(entry.watch);
+    entry.watch = nullptr;
+    self.entries_.erase(entry.key);
+    return G_SOURCE_REMOVE;
+  }
   char scratch[65536];
   const int fd = g_socket_get_fd(socket);
   if (entry.taken != nullptr) {

@@ -26,7 +26,7 @@ class SoupHttpServer {
     size_t workers = 4;
     size_t waiting_requests = 256;  // beyond this, 503
     size_t slow_workers = 2;        // Argon2id at the moderate limits takes 256 MiB each
-    size_t waiting_slow_work = 8;   // beyond this, 503
+    size_t waiting_slow_work = 2;   // beyond this, 503: a sign-in waits for two hashings at most
   };
 
   SoupHttpServer(Service& service, Settings settings);
