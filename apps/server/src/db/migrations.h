@@ -22,4 +22,7 @@ int apply_migrations(Database& db, const std::vector<Migration>& migrations);
 // The tables that hold data (everything but the migration record), for resets.
 std::vector<std::string> data_tables(Database& db);
 
+// Deletes every row of every data table; the schema stays.
+void delete_all_rows(Database& db);
+
 }  // namespace talvane::db

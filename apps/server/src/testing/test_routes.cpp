@@ -12,15 +12,6 @@ using http::Access;
 using http::Request;
 using http::Response;
 
-void wipe_database(db::Database& db) {
-  const auto tables = db::data_tables(db);
-  db::Transaction transaction(db);
-  db.exec("PRAGMA defer_foreign_keys = ON");
-  // Table names come from the schema itself, never from a request.
-  for (const auto& table : tables) db.exec("DELETE FROM \"" + table + "\"");
-  transaction.commit();
-}
-
 namespace {
 
 Response add_fault(AppContext&, Request& request, TestState& state) {
@@ -70,7 +61,7 @@ void add_test_routes(http::Router& router, AppContext& ctx, TestState& state) {
     return http::ok(nullptr);
   });
   router.add("POST", "/__test/reset", Access::TestControl, [&ctx, &state](Request&) {
-    wipe_database(ctx.db);
+    db::delete_all_rows(ctx.db);
     ctx.sign_in_limiter.clear();
     state.faults.clear();
     state.static_answer.set({}, "application/json");

@@ -39,7 +39,4 @@ struct TestState {
 // Routes under /__test/, registered only with --test-controls.
 void add_test_routes(http::Router& router, AppContext& ctx, TestState& state);
 
-// Deletes every row of every data table; the schema stays.
-void wipe_database(db::Database& db);
-
 }  // namespace talvane::testing
