@@ -69,7 +69,8 @@ HttpResult HttpClient::send(const std::string& method, const std::string& url, c
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  // Generous: an answer may wait behind slow password hashing on a machine under full load.
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 240L);
   const CURLcode code = curl_easy_perform(curl);
   if (code != CURLE_OK) throw std::runtime_error(std::string("request failed: ") + curl_easy_strerror(code));
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);

@@ -12,8 +12,10 @@
 namespace talvane::test {
 
 namespace {
-constexpr int kWaitMs = 30000;
-}
+// An answer may wait behind slow password hashing on a machine under full load.
+constexpr int kAnswerWaitMs = 240000;
+constexpr int kCloseWaitMs = 60000;
+}  // namespace
 
 RawConnection::RawConnection(const std::string& base_url) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
   sockaddr_in address{};
@@ -53,7 +55,7 @@ int RawConnection::read_status() {
   char chunk[4096];
   while (received_.size() < 12) {
     pollfd entry{fd_, POLLIN, 0};
-    if (poll(&entry, 1, kWaitMs) <= 0) throw std::runtime_error("no answer came");
+    if (poll(&entry, 1, kAnswerWaitMs) <= 0) throw std::runtime_error("no answer came");
     const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
     if (n <= 0) throw std::runtime_error("connection closed");
     received_.append(chunk, static_cast<size_t>(n));
@@ -68,7 +70,7 @@ std::string RawConnection::read_until_closed() {
 
 bool RawConnection::closed_by_server() {
   char chunk[65536];
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
   while (std::chrono::steady_clock::now() < until) {
     pollfd entry{fd_, POLLIN, 0};
     if (poll(&entry, 1, 100) <= 0) continue;

@@ -18,12 +18,12 @@ class RawConnection {
   void send_json(const std::string& path, const std::string& body);
   // Whether any byte of an answer has arrived, without waiting.
   bool answer_started();
-  // The status of the answer, waiting for it (up to 30 s).
+  // The status of the answer, waiting for it (up to 4 minutes).
   int read_status();
-  // Everything until the server closes the connection (up to 30 s); what
-  // came so far when the wait runs out.
+  // Everything until the server closes the connection (up to a minute);
+  // what came so far when the wait runs out.
   std::string read_until_closed();
-  // Waits (up to 30 s) for the server to close the connection.
+  // Waits (up to a minute) for the server to close the connection.
   bool closed_by_server();
 
  private:
