@@ -2,10 +2,9 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -15,23 +14,34 @@
 namespace talvane::testing {
 namespace {
 
-// Presses `key` in the window titled `title` as soon as it shows, from another process.
-GPid press_in_window(const std::string& title, const std::string& key) {
-  std::vector<std::string> argv = {"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "key", key};
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  GPid pid = 0;
-  EXPECT_TRUE(g_spawn_async(nullptr, args.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                            nullptr, nullptr, &pid, nullptr));
-  return pid;
+// The first window titled `title` that is on screen, or "" while there is none.
+std::string shown_window(const std::string& title) {
+  std::string ids;
+  if (!run_program({"xdotool", "search", "--onlyvisible", "--name", title}, &ids)) return "";
+  return ids.substr(0, ids.find('\n'));
 }
 
-void finish(GPid pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  g_spawn_close_pid(pid);
-}
+// Presses `key` in the window titled `title` once it is on screen, from another thread. A window
+// that is found but not yet viewable refuses the focus (BadMatch), so that is tried again.
+class Typist {
+ public:
+  Typist(std::string title, std::string key)
+      : thread_([this, title = std::move(title), key = std::move(key)] {
+          while (!done_) {
+            std::string id = shown_window(title);
+            if (!id.empty() && run_program({"xdotool", "windowfocus", "--sync", id, "key", key})) return;
+            g_usleep(20000);
+          }
+        }) {}
+  ~Typist() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 class GtkSaveDialog : public ::testing::Test {
  protected:
@@ -47,17 +57,21 @@ class GtkSaveDialog : public ::testing::Test {
 TEST_F(GtkSaveDialog, EnterSavesUnderTheSuggestedName) {
   framework::SaveDialogRequest request{folder_ + "/Lecture notes.txt", std::string("Export the notes"),
                                        {{"TXT", {"txt"}}}};
-  GPid typist = press_in_window("Export the notes", "Return");
-  auto chosen = presenter_.save(request);
-  finish(typist);
+  std::optional<std::string> chosen;
+  {
+    Typist typist("Export the notes", "Return");
+    chosen = presenter_.save(request);
+  }
   EXPECT_EQ(chosen, folder_ + "/Lecture notes.txt");
 }
 
 TEST_F(GtkSaveDialog, EscapeCancels) {
   framework::SaveDialogRequest request{std::string("report.docx"), std::string("Cancel this one"), {}};
-  GPid typist = press_in_window("Cancel this one", "Escape");
-  auto chosen = presenter_.save(request);
-  finish(typist);
+  std::optional<std::string> chosen;
+  {
+    Typist typist("Cancel this one", "Escape");
+    chosen = presenter_.save(request);
+  }
   EXPECT_FALSE(chosen.has_value());
 }
 
@@ -78,16 +92,17 @@ TEST_F(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedFirst) {
   std::atomic<bool> confirmation_seen{false};
   std::thread typist([&] {
     std::string chooser;
-    run_program({"xdotool", "search", "--sync", "--name", "Replace test"}, &chooser);
-    chooser = chooser.substr(0, chooser.find('\n'));
-    run_program({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"});
+    while (!returned) {
+      chooser = shown_window("Replace test");
+      if (!chooser.empty() && run_program({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"})) break;
+      g_usleep(20000);
+    }
     // The question comes in a window of its own; answer "Replace" there.
     while (!returned) {
       for (const auto& id : visible_windows()) {
         if (id == chooser) continue;
         confirmation_seen = true;
-        run_program({"xdotool", "windowfocus", "--sync", id, "key", "alt+r"});
-        return;
+        if (run_program({"xdotool", "windowfocus", "--sync", id, "key", "alt+r"})) return;
       }
       g_usleep(20000);
     }
