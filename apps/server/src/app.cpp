@@ -13,11 +13,14 @@
 #include "auth/auth_routes.h"
 #include "auth/outbox.h"
 #include "auth/tokens.h"
+#include "bookings/booking_routes.h"
 #include "db/migrations.h"
 #include "folders/access_routes.h"
 #include "folders/folder_routes.h"
 #include "http/request_checks.h"
 #include "people/people_routes.h"
+#include "podiums/podium_routes.h"
+#include "seed/seed.h"
 #include "sessions/session_routes.h"
 #include "sessions/upload_routes.h"
 #include "util/log.h"
@@ -81,12 +84,18 @@ App::App(Options options)
   if (options_.write_mail) auth::prepare_mail_folder(options_);
   auth::add_auth_routes(router_, ctx_);
   auth::add_account_routes(router_, ctx_);
+  bookings::add_booking_routes(router_, ctx_);  // before the session routes: literal paths under /self/sessions/
   sessions::add_session_routes(router_, ctx_);
   sessions::add_upload_routes(router_, ctx_);
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);
-  if (options_.test_controls) testing::add_test_routes(router_, ctx_, test_state_);
+  podiums::add_podium_routes(router_, ctx_);
+  if (options_.test_controls) {
+    testing::add_test_routes(router_, ctx_, test_state_);
+    seed::add_seed_test_routes(router_, ctx_);
+  }
+  if (!options_.seed_file.empty()) seed::apply_seed_file(ctx_, options_.seed_file);
   purge();
   purge_source_ = g_timeout_add_seconds(
       kPurgeSeconds,

@@ -61,6 +61,8 @@ Options parse_options(int argc, char** argv) {
       options.sign_in_failure_window_seconds = parse_number(flag, value(), 1, kDay);
     else if (flag == "--idle-timeout")
       options.idle_timeout_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--seed")
+      options.seed_file = value();
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -75,10 +77,11 @@ std::string usage_text() {
          "                      [--sign-in-link-ttl SECONDS] [--sign-in-max-age SECONDS]\n"
          "                      [--refresh-grace SECONDS] [--idle-timeout SECONDS]\n"
          "                      [--sign-in-failure-limit N] [--sign-in-client-failure-limit N]\n"
-         "                      [--sign-in-failure-window SECONDS]\n"
+         "                      [--sign-in-failure-window SECONDS] [--seed FILE]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
-         "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n";
+         "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"
+         "  --seed applies a seed document (accounts, bookings, ...) at start; existing records are kept.\n";
 }
 
 std::string mail_folder(const Options& options) { return (std::filesystem::path(options.data_dir) / "mail").string(); }

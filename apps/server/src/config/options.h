@@ -27,6 +27,7 @@ struct Options {
   int64_t idle_timeout_seconds = 60;
   // Each e-mail is also written, with its working link, into the mail folder.
   bool write_mail = false;
+  std::string seed_file;  // a seed document applied at start; empty for none
 };
 
 std::vector<std::string> default_allowed_origins();

@@ -1,5 +1,6 @@
 #include "sessions/session_routes.h"
 
+#include "bookings/booking_store.h"
 #include "db/archiving.h"
 #include "folders/folder_routes.h"
 #include "folders/folder_store.h"
@@ -161,7 +162,12 @@ SessionRow session_for_caller(AppContext& ctx, const Request& request, const std
     if (const auto folder = folders::find_folder(ctx.db, *session->folder_id))
       role = folders::role_of(ctx.db, *folder, user_id);
   }
-  if (!role) http::fail_not_found("Session not found.");
+  if (!role) {
+    // The note-taker of one of its orders reads it, and changes nothing.
+    if (!bookings::is_assigned_note_taker(ctx.db, session->id, user_id)) http::fail_not_found("Session not found.");
+    if (need != SessionNeed::Read) http::fail_forbidden("You can't change this session.");
+    return *session;
+  }
   const bool allowed = need == SessionNeed::Read || (need == SessionNeed::Rename && folders::may_record_into(role)) ||
                        (need == SessionNeed::Manage && *role == folders::Role::Owner);
   if (!allowed) http::fail_forbidden("You can't change this session.");

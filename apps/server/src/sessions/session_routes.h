@@ -9,7 +9,7 @@ void add_session_routes(http::Router& router, AppContext& ctx);
 
 // What a caller wants to do with a session, from least to most.
 enum class SessionNeed {
-  Read,    // its owner, or anyone with a role on its folder
+  Read,    // its owner, anyone with a role on its folder, or its assigned note-taker
   Rename,  // its owner, or an owner or author of its folder
   Manage,  // its owner, or the owner of its folder: filing and archiving
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bookings/booking_store.h"
 #include "http/json_fields.h"
 #include "http/json_text.h"
 #include "util/clock.h"
@@ -105,7 +106,7 @@ nlohmann::json session_detail_json(db::Database& db, const SessionRow& session) 
           {"originalCreatedAt", session.original_created_at},
           {"archivedAt", http::text_or_null(session.archived_at)},
           {"folderId", http::text_or_null(session.folder_id)},
-          {"noteTakerId", nullptr},
+          {"noteTakerId", http::text_or_null(bookings::note_taker_of(db, session.id))},
           {"podiumHardwareId", nullptr},
           {"isShared", session.is_shared},
           {"uploads", uploads},
