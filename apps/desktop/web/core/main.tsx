@@ -4,6 +4,9 @@ import '../index.css'
 // then the auth store with its forced-sign-out listener.
 import '../i18n'
 import './auth/store/AuthStore'
+// The session store, the data generation and the prefetch cache join the sign-out wipe
+// before anything can fill them.
+import '../sessions/store'
 import { startApp } from './startup/startApp'
 
 startApp(document.getElementById('root'))

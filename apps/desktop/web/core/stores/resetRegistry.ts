@@ -22,6 +22,7 @@ const wipeOrder = [
   'onboarding',
   'UI preferences',
   'reading voice',
+  'session prefetch cache',
 ]
 
 const resets = new Map<string, Reset>()

@@ -1,0 +1,19 @@
+export { bumpDataGeneration, getDataGeneration, isCurrentGeneration } from './dataGeneration'
+export {
+  SessionMoveError,
+  SessionStore,
+  allSessionsLimit,
+  useSessionStore,
+  type SessionStoreData,
+  type SessionStoreState,
+  type SessionSyncState,
+} from './SessionStore'
+export { useSearchedSessions, useSessionPage, useSessionSync } from './sessionHooks'
+export {
+  clearSessionPrefetch,
+  getPrefetchedSession,
+  invalidatePrefetchedSession,
+  prefetchSession,
+  prefetchSessions,
+  type SessionPrefetchEntry,
+} from './sessionPrefetch'
