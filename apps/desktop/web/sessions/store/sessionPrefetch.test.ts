@@ -282,6 +282,14 @@ describe('a session with media', () => {
     expect(warnings).toEqual(['Failed to parse prefetch cache from sessionStorage'])
   })
 
+  it('is emptied by the sign-out wipe', async () => {
+    await prefetched()
+    const { clearUserData } = await import('../../core/auth/wipe/clearUserData')
+    clearUserData()
+    expect(prefetch.getPrefetchedSession('s-1')).toBeNull()
+    expect(sessionStorage.getItem('qv-session-prefetch')).toBeNull()
+  })
+
   it('keeps the entry in memory when storage refuses it', async () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError')

@@ -1,6 +1,7 @@
 import { apiJson, apiPath } from '../../core/http'
 import { createLogger } from '../../core/logger'
 import { BookmarkColour, type Bookmark } from '../../core/records'
+import { checkedId } from '../../sessions/api/pathIds'
 
 const log = createLogger('Bookmarks')
 
@@ -30,6 +31,6 @@ export function toBookmark(bookmark: ServerBookmark): UploadBookmark {
 }
 
 export async function listBookmarks(uploadId: string): Promise<UploadBookmark[]> {
-  const answer = await apiJson<{ data?: ServerBookmark[] }>(apiPath`/self/uploads/${uploadId}/bookmarks`)
+  const answer = await apiJson<{ data?: ServerBookmark[] }>(apiPath`/self/uploads/${checkedId(uploadId, 'upload')}/bookmarks`)
   return (answer?.data ?? []).map(toBookmark)
 }
