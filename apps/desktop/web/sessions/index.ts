@@ -22,7 +22,8 @@ export { RowCheckbox, type RowCheckboxProps } from './components/list/RowCheckbo
 export { RowSelectCell, type RowSelectCellProps } from './components/list/RowSelectCell'
 export { PaginationBar, type PaginationBarProps } from './components/list/PaginationBar'
 export { OwnerAvatarStack } from './components/folders/OwnerAvatarStack'
-export { FolderRow, type FolderItemProps, type FolderRowProps } from './components/folders/FolderRow'
+export { FolderRow, type FolderRowProps } from './components/folders/FolderRow'
+export type { FolderItemProps } from './components/folders/useFolderItem'
 export { FolderCard } from './components/folders/FolderCard'
 export {
   CollapsibleTableSection,

@@ -63,19 +63,7 @@ describe('toSession', () => {
       remoteArchivedAt: '2024-05-03T10:00:00Z',
       remoteIsShared: true,
       folderId: 'f-1',
-      uploads: [
-        {
-          id: 'up-1',
-          sessionId: 's-1',
-          filename: 'lecture.mp3',
-          mimeType: 'audio/mpeg',
-          sizeBytes: 1024,
-          duration: 60000,
-          status: 'completed',
-          createdAt: '2024-05-01T10:00:00Z',
-          updatedAt: '2024-05-01T10:05:00Z',
-        },
-      ],
+      uploads: [sampleUpload],
       originalCreatedAt: '2024-04-30T09:00:00Z',
     })
   })

@@ -1,7 +1,7 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '../../core/http'
 import { RecordCheckError } from '../../core/records'
-import { asAccount, signInNewAccount, startLocalServer, type SignedInAccount, type TalvaneServer } from '../../test/localServer'
+import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
 import { getNoteTakerInfo, getPublicNoteTakerInfo } from './noteTakerInfo'
 import { InvalidIdError } from './pathIds'
 import { getSessionDetail } from './sessionDetail'
@@ -18,18 +18,13 @@ import {
 } from './sessionsApi'
 import { getUploadVoice, getVoiceSample } from './voicesApi'
 
-let server: TalvaneServer
+const server = useLocalServer()
 let account: SignedInAccount
-
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(() => server.stop())
 
 beforeEach(async () => {
   localStorage.clear()
   sessionStorage.clear()
-  account = await signInNewAccount(server)
+  account = await signInNewAccount(server())
 })
 afterEach(() => {
   vi.unstubAllGlobals()
@@ -42,7 +37,7 @@ function stubAnswer(body: string, status = 200) {
 }
 
 async function seed(document: unknown) {
-  const { status, json } = await server.api('POST', '/__test/seed', document)
+  const { status, json } = await server().api('POST', '/__test/seed', document)
   expect(status, JSON.stringify(json)).toBe(200)
 }
 
@@ -61,7 +56,7 @@ describe('sessions on the server', () => {
     expect(second.pagination).toMatchObject({ lastPage: 2, prevPage: 1, nextPage: null })
 
     expect((await updateSession({ remoteSessionId: 'lecture-1', title: 'Renamed' })).title).toBe('Renamed')
-    const folder = await asAccount(server, account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const folder = await asAccount(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
     const folderId: string = folder.json.data.id
     expect((await moveSessionToFolder('lecture-1', folderId)).folderId).toBe(folderId)
     expect((await listSessions({ includeSessionsInFolders: 'only' })).sessions.map((s) => s.localId)).toEqual(['lecture-1'])
@@ -80,7 +75,7 @@ describe('sessions on the server', () => {
     const detail = await getSessionDetail('mine-1')
     expect(detail).toMatchObject({ id: 'mine-1', userId: account.user.id, title: 'Mine', isShared: false, noteTakerId: null, uploads: [] })
 
-    await signInNewAccount(server, 'bob')
+    await signInNewAccount(server(), 'bob')
     await expect(getSessionDetail('mine-1')).rejects.toMatchObject({ name: 'ApiError', status: 404 })
   })
 
@@ -214,7 +209,7 @@ describe('captioner bookings and note-taker jobs', () => {
   it('lists the note-taker’s jobs, and the note-taker may open the session', async () => {
     const owner = account
     await createSession({ title: 'Lecture 3', localSessionId: 'lecture-3' })
-    const noteTaker = await signInNewAccount(server, 'nina')
+    const noteTaker = await signInNewAccount(server(), 'nina')
     await seed({ assignments: [{ orderId: 'order-1', session: 'lecture-3', noteTaker: noteTaker.user.email, turnaroundHours: 24 }] })
 
     const jobs = await listNoteTakerSessions()
@@ -230,7 +225,7 @@ describe('captioner bookings and note-taker jobs', () => {
     ])
     expect((await getSessionDetail('lecture-3')).noteTakerId).toBe(noteTaker.user.id)
     await expect(updateSession({ remoteSessionId: 'lecture-3', title: 'Taken' })).rejects.toBeInstanceOf(ApiError)
-    expect((await asAccount(server, owner, 'GET', '/self/sessions/lecture-3')).json.data.title).toBe('Lecture 3')
+    expect((await asAccount(server(), owner, 'GET', '/self/sessions/lecture-3')).json.data.title).toBe('Lecture 3')
   })
 
   it('drops the deleted uploads of a job', async () => {

@@ -1,25 +1,20 @@
 import { act, renderHook, waitFor } from '@testing-library/react'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { clearUserData } from '../../core/auth/wipe/clearUserData'
 import { holdAnswers } from '../../test/heldAnswers'
-import { asAccount, signInNewAccount, startLocalServer, type SignedInAccount, type TalvaneServer } from '../../test/localServer'
+import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
 import { SessionMoveError, useSessionStore } from './SessionStore'
 import { useSearchedSessions, useSessionPage } from './sessionHooks'
 
-let server: TalvaneServer
+const server = useLocalServer()
 let account: SignedInAccount
 let answers: ReturnType<typeof holdAnswers>
-
-beforeAll(async () => {
-  server = await startLocalServer()
-})
-afterAll(() => server.stop())
 
 beforeEach(async () => {
   localStorage.clear()
   sessionStorage.clear()
   useSessionStore.getState().reset()
-  account = await signInNewAccount(server)
+  account = await signInNewAccount(server())
   answers = holdAnswers()
   vi.stubGlobal('fetch', answers.fetch)
 })
@@ -35,7 +30,7 @@ const isList = (perPage: number) => (url: string) => url.includes('/self/session
 async function createSessions(count: number, from = 1): Promise<string[]> {
   const ids: string[] = []
   for (let index = from; index < from + count; index += 1) {
-    const { json } = await asAccount(server, account, 'POST', '/self/sessions', { title: `S${index}` })
+    const { json } = await asAccount(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
     ids.push(json.data.id)
   }
   return ids
@@ -100,7 +95,7 @@ describe('loading pages', () => {
   })
 
   it.each([
-    ['an error object', async () => void (await server.api('POST', '/__test/faults', { path: '/self/sessions/list', status: 500 })), 'API error 500'],
+    ['an error object', async () => void (await server().api('POST', '/__test/faults', { path: '/self/sessions/list', status: 500 })), 'API error 500'],
     ['something else', async () => vi.stubGlobal('fetch', () => Promise.reject('offline')), 'Failed to sync sessions'],
   ])('keeps a sync that fails with %s as its message', async (_name, breakIt, message) => {
     await breakIt()
@@ -169,13 +164,13 @@ describe('late and overlapping answers', () => {
 describe('moving sessions to a folder', () => {
   it('moves what it can, keeps the failure in place and reports both', async () => {
     const ids = await createSessions(7)
-    const { json } = await asAccount(server, account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const { json } = await asAccount(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
     const folderId: string = json.data.id
     await store().sync()
     await store().fetchPage(2)
     await store().fetchAll()
     const [s1, s2, , , , , s7] = ids as [string, string, string, string, string, string, string]
-    await server.api('POST', '/__test/faults', { path: `/self/sessions/${s2}`, method: 'PUT', status: 500 })
+    await server().api('POST', '/__test/faults', { path: `/self/sessions/${s2}`, method: 'PUT', status: 500 })
 
     const moving = store().moveToFolder([s7, s1, s2, 'never-loaded'], folderId)
     await expect(moving).rejects.toBeInstanceOf(SessionMoveError)
@@ -189,7 +184,7 @@ describe('moving sessions to a folder', () => {
     expect(store().allSessions).toBeNull()
     const puts = answers.requests.filter((request) => request.method === 'PUT').map((request) => new URL(request.url).pathname)
     expect(puts.sort()).toEqual([s1, s2, s7].map((id) => `/self/sessions/${id}`).sort())
-    const filed = await asAccount(server, account, 'GET', '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only')
+    const filed = await asAccount(server(), account, 'GET', '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only')
     expect(filed.json.data.map((session: { title: string }) => session.title)).toEqual(['S7', 'S1'])
   })
 

@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { holdAnswers } from '../../test/heldAnswers'
-import { asAccount, signInNewAccount, startLocalServer, type SignedInAccount, type TalvaneServer } from '../../test/localServer'
+import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
 
 type Prefetch = typeof import('./sessionPrefetch')
 
@@ -33,26 +33,20 @@ afterEach(() => {
 })
 
 describe('against the local server', () => {
-  let server: TalvaneServer
+  const server = useLocalServer()
   let account: SignedInAccount
-
-  beforeAll(async () => {
-    vi.useRealTimers()
-    server = await startLocalServer()
-  })
-  afterAll(() => server.stop())
 
   beforeEach(async () => {
     localStorage.clear()
     sessionStorage.clear()
-    prefetch = await loadPrefetch(server.url)
-    account = await signInNewAccount(server)
+    prefetch = await loadPrefetch(server().url)
+    account = await signInNewAccount(server())
   })
 
   async function createSessions(count: number): Promise<string[]> {
     const ids: string[] = []
     for (let index = 1; index <= count; index += 1) {
-      const { json } = await asAccount(server, account, 'POST', '/self/sessions', { title: `S${index}` })
+      const { json } = await asAccount(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
       ids.push(json.data.id)
     }
     return ids

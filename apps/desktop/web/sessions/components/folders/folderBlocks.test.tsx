@@ -2,29 +2,13 @@ import { cleanup, fireEvent, render, screen, within } from '@testing-library/rea
 import userEvent from '@testing-library/user-event'
 import { describe, expect, it, vi } from 'vitest'
 import type { Folder, FolderAccessRole } from '../../../core/records'
+import { sampleFolder } from '../../../core/records/testRecords'
 import { FolderCard } from './FolderCard'
 import { FolderRow, type FolderRowProps } from './FolderRow'
 import { OwnerAvatarStack } from './OwnerAvatarStack'
 
 function folder(overrides: Partial<Folder> = {}): Folder {
-  return {
-    localId: 'f-1',
-    remoteId: 'f-1',
-    title: 'Biology',
-    localCreatedAt: '2024-05-01T10:00:00Z',
-    localUpdatedAt: '2024-05-01T10:00:00Z',
-    localDeletedAt: null,
-    localArchivedAt: null,
-    remoteCreatedAt: '2024-05-01T10:00:00Z',
-    remoteUpdatedAt: '2024-05-01T10:00:00Z',
-    remoteDeletedAt: null,
-    remoteArchivedAt: null,
-    remoteIsShared: false,
-    sharedBy: null,
-    authors: [],
-    myAccessRole: 'owner',
-    ...overrides,
-  }
+  return { ...sampleFolder, remoteIsShared: false, authors: [], myAccessRole: 'owner', ...overrides }
 }
 
 function callbacks() {

@@ -1,8 +1,9 @@
 import { CalendarDays } from 'lucide-react'
 import { useRef } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Card, CardAction, CardContent, CardHeader, CardTitle, checkboxClass, cn, focusRingClass, formatDateTime } from '../../../ui'
+import { Card, CardAction, CardContent, CardHeader, CardTitle, cn, focusRingClass, formatDateTime } from '../../../ui'
 import { useRowKeyboardNav } from '../../lists/useRowKeyboardNav'
+import { CardCheckbox } from '../list/CardCheckbox'
 import { NotesStatusBadge } from './NotesStatusBadge'
 import { SessionActionsMenu } from './SessionActionsMenu'
 import { SessionDragHandle, SessionDragPreview } from './sessionDragParts'
@@ -13,18 +14,7 @@ const stop = (event: { stopPropagation: () => void }) => event.stopPropagation()
 
 /** One session in the grid view. */
 export function SessionCard(props: SessionItemProps) {
-  const {
-    session,
-    selected,
-    onSelectChange,
-    onOpen,
-    onSupplementary,
-    onDragStart,
-    noteStatus = 'none',
-    selectDisabled = false,
-    isReadOnly = false,
-    sharedBy = null,
-  } = props
+  const { session, selected, onDragStart, isReadOnly = false, selectDisabled = false } = props
   const { t } = useTranslation()
   const cardRef = useRef<HTMLDivElement>(null)
   const previewRef = useRef<HTMLDivElement>(null)
@@ -32,8 +22,8 @@ export function SessionCard(props: SessionItemProps) {
   // Unlike the row, the card leaves Space alone while its checkbox is disabled.
   const keyboard = useRowKeyboardNav(
     cardRef,
-    () => onOpen(id),
-    isReadOnly || selectDisabled ? undefined : () => onSelectChange(!selected),
+    () => props.onOpen(id),
+    isReadOnly || selectDisabled ? undefined : () => props.onSelectChange(!selected),
     'button',
   )
 
@@ -48,24 +38,15 @@ export function SessionCard(props: SessionItemProps) {
         selected ? 'bg-card/60 ring-1 ring-primary/30' : 'hover:bg-card/70 focus-within:bg-card/70',
         focusRingClass,
       )}
-      onClick={() => onOpen(id)}
+      onClick={() => props.onOpen(id)}
       {...keyboard}
     >
       {!isReadOnly && (
-        <input
-          type="checkbox"
-          className={cn(
-            checkboxClass,
-            'absolute top-2 left-2 z-10',
-            selected ? 'opacity-100' : 'opacity-0 group-hover:opacity-100 group-focus-within:opacity-100',
-            selectDisabled && 'opacity-40 cursor-not-allowed',
-          )}
-          tabIndex={-1}
+        <CardCheckbox
           checked={selected}
           disabled={selectDisabled}
-          aria-label={t('dashboard.selectSession', { title: session.title })}
-          onClick={stop}
-          onChange={(event) => onSelectChange(event.target.checked)}
+          ariaLabel={t('dashboard.selectSession', { title: session.title })}
+          onCheckedChange={props.onSelectChange}
         />
       )}
       <CardHeader className="items-center">
@@ -80,23 +61,17 @@ export function SessionCard(props: SessionItemProps) {
           </div>
         </div>
         <CardAction onClick={stop}>
-          <SessionActionsMenu
-            {...props}
-            isReadOnly={isReadOnly}
-            showDesktopLink
-            limitHeight={false}
-            triggerClassName="opacity-0 group-hover:opacity-100 group-focus-within:opacity-100"
-          />
+          <SessionActionsMenu item={props} inRow={false} showDesktopLink />
         </CardAction>
       </CardHeader>
       <CardContent className="flex flex-col gap-2 text-sm">
-        <NotesStatusBadge status={noteStatus} />
-        <SupplementaryUpload session={session} onSupplementary={() => onSupplementary(id)} iconOnly />
+        <NotesStatusBadge status={props.noteStatus ?? 'none'} />
+        <SupplementaryUpload session={session} onSupplementary={() => props.onSupplementary(id)} iconOnly />
         <span className="flex items-center gap-2 text-muted-foreground">
           <CalendarDays className="h-4 w-4" aria-hidden="true" />
           {formatDateTime(session.originalCreatedAt)}
         </span>
-        {sharedBy && <span className="truncate text-muted-foreground">{sharedBy}</span>}
+        {props.sharedBy && <span className="truncate text-muted-foreground">{props.sharedBy}</span>}
       </CardContent>
       <SessionDragPreview ref={previewRef} session={session} hidden />
     </Card>

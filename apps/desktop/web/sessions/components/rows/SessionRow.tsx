@@ -1,7 +1,7 @@
 import { useRef } from 'react'
 import { useTranslation } from 'react-i18next'
 import { isDesktop } from '../../../core/platform'
-import { TableCell, TableRow, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn, formatDateTime } from '../../../ui'
+import { TableCell, TableRow, cn, formatDateTime } from '../../../ui'
 import { checkboxColumnClass, rowCellClass, rowEndCellClass, rowStartCellClass } from '../../lists/rowClasses'
 import { useRowKeyboardNav } from '../../lists/useRowKeyboardNav'
 import { RowCheckbox } from '../list/RowCheckbox'
@@ -20,24 +20,12 @@ export interface SessionRowProps extends SessionItemProps {
 
 /** One session in the list view; it holds no data and calls the list for every action. */
 export function SessionRow(props: SessionRowProps) {
-  const {
-    session,
-    selected,
-    onSelectChange,
-    onOpen,
-    onSupplementary,
-    onDragStart,
-    noteStatus = 'none',
-    selectDisabled = false,
-    isReadOnly = false,
-    showSharedByColumn = false,
-    sharedBy = null,
-  } = props
+  const { session, selected, onDragStart, isReadOnly = false, noteStatus = 'none', showSharedByColumn = false } = props
   const { t } = useTranslation()
   const rowRef = useRef<HTMLTableRowElement>(null)
   const previewRef = useRef<HTMLDivElement>(null)
   const id = session.localId
-  const keyboard = useRowKeyboardNav(rowRef, () => onOpen(id), isReadOnly ? undefined : () => onSelectChange(!selected))
+  const keyboard = useRowKeyboardNav(rowRef, () => props.onOpen(id), isReadOnly ? undefined : () => props.onSelectChange(!selected))
   const cell = rowCellClass({ selected })
 
   return (
@@ -46,7 +34,7 @@ export function SessionRow(props: SessionRowProps) {
       tabIndex={0}
       aria-label={sessionAccessibleLabel(session)}
       className="group border-0 hover:bg-transparent cursor-pointer"
-      onClick={() => onOpen(id)}
+      onClick={() => props.onOpen(id)}
       {...keyboard}
     >
       <TableCell className={checkboxColumnClass} onClick={stop} />
@@ -57,8 +45,8 @@ export function SessionRow(props: SessionRowProps) {
               isReadOnly ? undefined : (
                 <RowCheckbox
                   checked={selected}
-                  disabled={selectDisabled}
-                  onCheckedChange={onSelectChange}
+                  disabled={props.selectDisabled}
+                  onCheckedChange={props.onSelectChange}
                   ariaLabel={t('dashboard.selectSession', { title: session.title })}
                 />
               )
@@ -80,31 +68,18 @@ export function SessionRow(props: SessionRowProps) {
         {noteStatus === 'none' ? <span className="text-muted-foreground">-</span> : <NotesStatusBadge status={noteStatus} />}
       </TableCell>
       <TableCell className={cn(cell, 'hidden w-48 md:table-cell')} onClick={stop}>
-        <SupplementaryUpload session={session} onSupplementary={() => onSupplementary(id)} iconOnly={false} />
+        <SupplementaryUpload session={session} onSupplementary={() => props.onSupplementary(id)} iconOnly={false} />
       </TableCell>
       {showSharedByColumn && (
         <TableCell className={cn(cell, 'hidden w-36 min-[546px]:table-cell')}>
-          <span className="block truncate">{sharedBy ?? '-'}</span>
+          <span className="block truncate">{props.sharedBy ?? '-'}</span>
         </TableCell>
       )}
       <TableCell className={cn(cell, 'hidden w-44 whitespace-nowrap text-muted-foreground sm:table-cell')}>
         {formatDateTime(session.originalCreatedAt)}
       </TableCell>
       <TableCell className={cn(cell, rowEndCellClass, 'w-14')} onClick={stop}>
-        <SessionActionsMenu
-          {...props}
-          isReadOnly={isReadOnly}
-          showDesktopLink={!isDesktop}
-          limitHeight
-          wrapTrigger={(trigger) => (
-            <TooltipProvider>
-              <Tooltip>
-                <TooltipTrigger asChild>{trigger}</TooltipTrigger>
-                <TooltipContent side="left">{t('common.moreOptions')}</TooltipContent>
-              </Tooltip>
-            </TooltipProvider>
-          )}
-        />
+        <SessionActionsMenu item={props} inRow showDesktopLink={!isDesktop} />
       </TableCell>
       <TableCell className="h-0 w-0 overflow-hidden p-0">
         <SessionDragPreview ref={previewRef} session={session} />

@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event'
 import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Session, UploadSummary } from '../../../core/records'
+import { sampleSession, sampleUpload } from '../../../core/records/testRecords'
 import { EmptyState } from './EmptyState'
 import { SessionCard } from './SessionCard'
 import { SessionRow, type SessionRowProps } from './SessionRow'
@@ -15,39 +16,12 @@ vi.mock('../../../core/platform', async (original) => ({
   },
 }))
 
-function upload(mimeType: string, duration: number | null = null, id = mimeType): UploadSummary {
-  return {
-    id,
-    sessionId: 's-1',
-    filename: 'file',
-    mimeType,
-    sizeBytes: 10,
-    duration,
-    status: 'completed',
-    createdAt: '2024-05-01T10:00:00Z',
-    updatedAt: '2024-05-01T10:00:00Z',
-  }
+function upload(mimeType: string, duration: number | null = null): UploadSummary {
+  return { ...sampleUpload, mimeType, duration }
 }
 
 function session(uploads: UploadSummary[] = [], overrides: Partial<Session> = {}): Session {
-  return {
-    localId: 's-1',
-    remoteId: 's-1',
-    title: 'Thermodynamics',
-    localCreatedAt: '2024-05-01T10:00:00Z',
-    localUpdatedAt: '2024-05-01T10:00:00Z',
-    localDeletedAt: null,
-    localArchivedAt: null,
-    remoteCreatedAt: '2024-05-01T10:00:00Z',
-    remoteUpdatedAt: '2024-05-01T10:00:00Z',
-    remoteDeletedAt: null,
-    remoteArchivedAt: null,
-    remoteIsShared: false,
-    folderId: null,
-    uploads,
-    originalCreatedAt: '2024-05-01T10:00:00Z',
-    ...overrides,
-  }
+  return { ...sampleSession, title: 'Thermodynamics', uploads, originalCreatedAt: '2024-05-01T10:00:00Z', ...overrides }
 }
 
 type Kind = 'row' | 'card'

@@ -1,0 +1,32 @@
+import { checkboxClass, cn } from '../../../ui'
+
+/** A card's selection box in its top-left corner: out of the Tab order, seen while selected or hovered. */
+export function CardCheckbox({
+  checked,
+  disabled,
+  ariaLabel,
+  onCheckedChange,
+}: {
+  checked: boolean
+  disabled: boolean
+  ariaLabel: string
+  onCheckedChange: (checked: boolean) => void
+}) {
+  return (
+    <input
+      type="checkbox"
+      className={cn(
+        checkboxClass,
+        'absolute top-2 left-2 z-10',
+        checked ? 'opacity-100' : 'opacity-0 group-hover:opacity-100 group-focus-within:opacity-100',
+        disabled && 'opacity-40 cursor-not-allowed',
+      )}
+      tabIndex={-1}
+      checked={checked}
+      disabled={disabled}
+      aria-label={ariaLabel}
+      onClick={(event) => event.stopPropagation()}
+      onChange={(event) => onCheckedChange(event.target.checked)}
+    />
+  )
+}
