@@ -40,13 +40,26 @@ function toFileSize(value: number | string | null | undefined): number | null {
   return Number.isFinite(size) ? size : null
 }
 
-export const SessionUpload = z.object({
+// The texts the server's detail and the mapped record both carry unchanged.
+const uploadTexts = {
   id: z.string(),
   type: z.string(),
   mimeType: z.string(),
   status: z.string(),
-  duration: z.number().nullable(),
   createdAt: z.string(),
+}
+const sessionTexts = {
+  id: z.string(),
+  userId: z.string(),
+  title: z.string(),
+  createdAt: z.string(),
+  updatedAt: z.string(),
+  originalCreatedAt: z.string(),
+}
+
+export const SessionUpload = z.object({
+  ...uploadTexts,
+  duration: z.number().nullable(),
   sollwickProjectStatus: z.string().nullable(),
   abstract: z.string().nullable(),
   keywords: z.array(z.string()).nullable(),
@@ -67,12 +80,7 @@ export type OrderSummary = z.infer<typeof OrderSummary>
 
 /** The session page's record of one session, as mapped from the server's detail. */
 export const SessionDetail = z.object({
-  id: z.string(),
-  userId: z.string(),
-  title: z.string(),
-  createdAt: z.string(),
-  updatedAt: z.string(),
-  originalCreatedAt: z.string(),
+  ...sessionTexts,
   folderId: z.string().nullable(),
   noteTakerId: z.string().nullable(),
   uploads: z.array(SessionUpload),
@@ -85,12 +93,8 @@ export type SessionDetail = z.infer<typeof SessionDetail>
 const optionalText = z.string().nullish()
 
 const ServerDetailUpload = z.object({
-  id: z.string(),
-  type: z.string(),
-  mimeType: z.string(),
-  status: z.string(),
+  ...uploadTexts,
   duration: z.number().nullish(),
-  createdAt: z.string(),
   deletedAt: optionalText,
   sollwickProjectStatus: optionalText,
   abstract: optionalText,
@@ -123,12 +127,7 @@ function toSessionUpload(upload: ServerDetailUpload): SessionUpload {
 /** The server's detail, checked and mapped; unknown fields are dropped. */
 export const ServerSessionDetail = z
   .object({
-    id: z.string(),
-    userId: z.string(),
-    title: z.string(),
-    createdAt: z.string(),
-    updatedAt: z.string(),
-    originalCreatedAt: z.string(),
+    ...sessionTexts,
     folderId: optionalText,
     noteTakerId: optionalText,
     uploads: z.array(ServerDetailUpload),
