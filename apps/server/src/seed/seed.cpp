@@ -1,9 +1,11 @@
 #include "seed/seed.h"
 
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "auth/users.h"
 #include "http/json_fields.h"
@@ -81,7 +83,14 @@ void seed_organisations(AppContext& ctx, const nlohmann::json& list) {
   }
 }
 
+struct NewAccount {
+  auth::NewUser user;
+  std::string password;
+  std::string role;
+};
+
 void seed_accounts(AppContext& ctx, const nlohmann::json& list) {
+  std::vector<NewAccount> accounts;
   for (const auto& item : list) {
     const std::string email = auth::normalise_email(http::required_text(item, "email"));
     if (!looks_like_email(email)) fail("\"" + email + "\" is not an e-mail address.");
@@ -100,10 +109,19 @@ void seed_accounts(AppContext& ctx, const nlohmann::json& list) {
     const auto last = http::optional_text(item, "lastName");
     std::string full_name = trim(first.value_or("") + " " + last.value_or(""));
     if (full_name.empty()) full_name = email.substr(0, email.find('@'));
-    const std::string id = auth::insert_user(
-        ctx.db, auth::NewUser{email, first, last, full_name, ctx.passwords.hash(password), location, org_id,
-                              http::optional_text(item, "userType")});
-    ctx.db.prepare("UPDATE users SET role = ? WHERE id = ?").bind_all(role, id).run();
+    accounts.push_back({auth::NewUser{email, first, last, full_name, std::nullopt, location, org_id,
+                                      http::optional_text(item, "userType")},
+                        password, role});
+  }
+  // Each hash takes a good part of a second at the moderate limits: side by side, not one by one.
+  std::vector<std::future<std::string>> hashes;
+  for (const auto& account : accounts)
+    hashes.push_back(std::async(std::launch::async, [&ctx, &account] { return ctx.passwords.hash(account.password); }));
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    auto user = accounts[i].user;
+    user.password_hash = hashes[i].get();
+    const std::string id = auth::insert_user(ctx.db, user);
+    ctx.db.prepare("UPDATE users SET role = ? WHERE id = ?").bind_all(accounts[i].role, id).run();
   }
 }
 
