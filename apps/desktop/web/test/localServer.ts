@@ -66,6 +66,13 @@ export async function signInAs(server: LocalServer, account: TestAccount): Promi
   return user
 }
 
+/** A new account, signed in in this window. */
+export async function signInNewAccount(server: LocalServer, name = 'Tester'): Promise<TestAccount> {
+  const account = await createAccount(server, name)
+  await signInAs(server, account)
+  return account
+}
+
 /** A server call made as the account, outside the client under test. */
 export async function callAs(server: LocalServer, account: TestAccount, method: string, path: string, body?: unknown) {
   const response = await fetch(server.url + path, {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { z } from 'zod'
-import { lenientBoolean, lenientBooleanField, optionalLenientBooleanField } from '../../core/records'
+import { lenientBooleanField, optionalLenientBooleanField } from '../../core/records'
 import { parseKeywords, parseQuiz, ServerSessionDetail } from './sessionDetail'
 
 const upload = {
@@ -24,27 +24,13 @@ const detail = {
 }
 
 describe('lenient booleans', () => {
-  it.each([
-    [1, true],
-    [7, true],
-    [0, false],
-    ['1', true],
-    ['true', true],
-    ['0', false],
-    ['false', false],
-    ['', false],
-    [true, true],
-    [null, null],
-    [undefined, undefined],
-    ['yes', 'yes'],
-  ])('lenientBoolean(%j) is %j', (input, expected) => {
-    expect(lenientBoolean(input)).toBe(expected)
-  })
-
   const Flags = z.object({ flag: lenientBooleanField, maybe: optionalLenientBooleanField })
   it.each([
     [{ flag: 1, maybe: '1' }, { flag: true, maybe: true }],
+    [{ flag: 7, maybe: 'true' }, { flag: true, maybe: true }],
     [{ flag: 'true', maybe: 0 }, { flag: true, maybe: false }],
+    [{ flag: '0', maybe: 'false' }, { flag: false, maybe: false }],
+    [{ flag: '', maybe: '' }, { flag: false, maybe: false }],
     [{ flag: null, maybe: null }, { flag: false, maybe: null }],
     [{}, { flag: false }],
   ])('fields read %j as %j', (input, expected) => {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '../../core/http'
 import { RecordCheckError } from '../../core/records'
-import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
+import { callAs, signInNewAccount, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
 import { getNoteTakerInfo, getPublicNoteTakerInfo } from './noteTakerInfo'
 import { InvalidIdError } from './pathIds'
 import { getSessionDetail } from './sessionDetail'
@@ -18,8 +18,10 @@ import {
 } from './sessionsApi'
 import { getUploadVoice, getVoiceSample } from './voicesApi'
 
-const server = useLocalServer()
-let account: SignedInAccount
+let localServer: LocalServer
+withLocalServer((started) => (localServer = started))
+const server = () => localServer
+let account: TestAccount
 
 beforeEach(async () => {
   localStorage.clear()
@@ -56,7 +58,7 @@ describe('sessions on the server', () => {
     expect(second.pagination).toMatchObject({ lastPage: 2, prevPage: 1, nextPage: null })
 
     expect((await updateSession({ remoteSessionId: 'lecture-1', title: 'Renamed' })).title).toBe('Renamed')
-    const folder = await asAccount(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const folder = await callAs(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
     const folderId: string = folder.json.data.id
     expect((await moveSessionToFolder('lecture-1', folderId)).folderId).toBe(folderId)
     expect((await listSessions({ includeSessionsInFolders: 'only' })).sessions.map((s) => s.localId)).toEqual(['lecture-1'])
@@ -73,9 +75,9 @@ describe('sessions on the server', () => {
   it('reads the detail of an own session and refuses another user’s', async () => {
     await createSession({ title: 'Mine', localSessionId: 'mine-1' })
     const detail = await getSessionDetail('mine-1')
-    expect(detail).toMatchObject({ id: 'mine-1', userId: account.user.id, title: 'Mine', isShared: false, noteTakerId: null, uploads: [] })
+    expect(detail).toMatchObject({ id: 'mine-1', userId: account.id, title: 'Mine', isShared: false, noteTakerId: null, uploads: [] })
 
-    await signInNewAccount(server(), 'bob')
+    await signInNewAccount(server(), 'Bob')
     await expect(getSessionDetail('mine-1')).rejects.toMatchObject({ name: 'ApiError', status: 404 })
   })
 
@@ -124,8 +126,8 @@ describe('captioner bookings and note-taker jobs', () => {
   it('lists the captioner’s bookings as calendar tasks', async () => {
     await seed({
       bookings: [
-        { id: '1234', captioner: account.user.email, name: 'Chemistry', startTime: '2030-01-01T09:00:00Z' },
-        { id: 'later', captioner: account.user.email, startTime: '2030-03-01T09:00:00Z' },
+        { id: '1234', captioner: account.email, name: 'Chemistry', startTime: '2030-01-01T09:00:00Z' },
+        { id: 'later', captioner: account.email, startTime: '2030-03-01T09:00:00Z' },
       ],
     })
     const tasks = await getAssignedCaptionTasks()
@@ -157,7 +159,7 @@ describe('captioner bookings and note-taker jobs', () => {
       bookings: [
         {
           id: 'open-1',
-          captioner: account.user.email,
+          captioner: account.email,
           name: 'Seminar',
           startTime: '2030-01-01T09:00:00Z',
           endTime: '2030-01-01T10:00:00Z',
@@ -167,7 +169,7 @@ describe('captioner bookings and note-taker jobs', () => {
           courseName: 'Biology',
           openToGuests: true,
         },
-        { id: 'private-1', captioner: account.user.email, name: 'Tutorial' },
+        { id: 'private-1', captioner: account.email, name: 'Tutorial' },
       ],
     })
     expect(await getNoteTakerInfo('open-1')).toEqual({
@@ -209,8 +211,8 @@ describe('captioner bookings and note-taker jobs', () => {
   it('lists the note-taker’s jobs, and the note-taker may open the session', async () => {
     const owner = account
     await createSession({ title: 'Lecture 3', localSessionId: 'lecture-3' })
-    const noteTaker = await signInNewAccount(server(), 'nina')
-    await seed({ assignments: [{ orderId: 'order-1', session: 'lecture-3', noteTaker: noteTaker.user.email, turnaroundHours: 24 }] })
+    const noteTaker = await signInNewAccount(server(), 'Nina')
+    await seed({ assignments: [{ orderId: 'order-1', session: 'lecture-3', noteTaker: noteTaker.email, turnaroundHours: 24 }] })
 
     const jobs = await listNoteTakerSessions()
     expect(jobs).toEqual([
@@ -223,9 +225,9 @@ describe('captioner bookings and note-taker jobs', () => {
         uploads: [],
       },
     ])
-    expect((await getSessionDetail('lecture-3')).noteTakerId).toBe(noteTaker.user.id)
+    expect((await getSessionDetail('lecture-3')).noteTakerId).toBe(noteTaker.id)
     await expect(updateSession({ remoteSessionId: 'lecture-3', title: 'Taken' })).rejects.toBeInstanceOf(ApiError)
-    expect((await asAccount(server(), owner, 'GET', '/self/sessions/lecture-3')).json.data.title).toBe('Lecture 3')
+    expect((await callAs(server(), owner, 'GET', '/self/sessions/lecture-3')).json.data.title).toBe('Lecture 3')
   })
 
   it('drops the deleted uploads of a job', async () => {

@@ -2,12 +2,14 @@ import { act, renderHook, waitFor } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { clearUserData } from '../../core/auth/wipe/clearUserData'
 import { holdAnswers } from '../../test/heldAnswers'
-import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
+import { callAs, signInNewAccount, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
 import { SessionMoveError, useSessionStore } from './SessionStore'
 import { useSearchedSessions, useSessionPage } from './sessionHooks'
 
-const server = useLocalServer()
-let account: SignedInAccount
+let localServer: LocalServer
+withLocalServer((started) => (localServer = started))
+const server = () => localServer
+let account: TestAccount
 let answers: ReturnType<typeof holdAnswers>
 
 beforeEach(async () => {
@@ -30,7 +32,7 @@ const isList = (perPage: number) => (url: string) => url.includes('/self/session
 async function createSessions(count: number, from = 1): Promise<string[]> {
   const ids: string[] = []
   for (let index = from; index < from + count; index += 1) {
-    const { json } = await asAccount(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
+    const { json } = await callAs(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
     ids.push(json.data.id)
   }
   return ids
@@ -164,7 +166,7 @@ describe('late and overlapping answers', () => {
 describe('moving sessions to a folder', () => {
   it('moves what it can, keeps the failure in place and reports both', async () => {
     const ids = await createSessions(7)
-    const { json } = await asAccount(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const { json } = await callAs(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
     const folderId: string = json.data.id
     await store().sync()
     await store().fetchPage(2)
@@ -184,7 +186,7 @@ describe('moving sessions to a folder', () => {
     expect(store().allSessions).toBeNull()
     const puts = answers.requests.filter((request) => request.method === 'PUT').map((request) => new URL(request.url).pathname)
     expect(puts.sort()).toEqual([s1, s2, s7].map((id) => `/self/sessions/${id}`).sort())
-    const filed = await asAccount(server(), account, 'GET', '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only')
+    const filed = await callAs(server(), account, 'GET', '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only')
     expect(filed.json.data.map((session: { title: string }) => session.title)).toEqual(['S7', 'S1'])
   })
 

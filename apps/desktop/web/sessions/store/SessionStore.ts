@@ -1,9 +1,8 @@
 import { create } from 'zustand'
 import { createLogger } from '../../core/logger'
 import type { Pagination, Session } from '../../core/records'
-import { registerReset } from '../../core/stores'
+import { getDataGeneration, isCurrentGeneration, registerReset } from '../../core/stores'
 import { listSessions, moveSessionToFolder } from '../api/sessionsApi'
-import { getDataGeneration, isCurrentGeneration } from './dataGeneration'
 
 const log = createLogger('SessionStore')
 

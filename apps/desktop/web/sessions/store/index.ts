@@ -1,4 +1,3 @@
-export { bumpDataGeneration, getDataGeneration, isCurrentGeneration } from './dataGeneration'
 export {
   SessionMoveError,
   SessionStore,

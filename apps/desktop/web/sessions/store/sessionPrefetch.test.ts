@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { holdAnswers } from '../../test/heldAnswers'
-import { asAccount, signInNewAccount, useLocalServer, type SignedInAccount } from '../../test/localServer'
+import { callAs, signInNewAccount, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
 
 type Prefetch = typeof import('./sessionPrefetch')
 
@@ -33,8 +33,10 @@ afterEach(() => {
 })
 
 describe('against the local server', () => {
-  const server = useLocalServer()
-  let account: SignedInAccount
+  let localServer: LocalServer
+withLocalServer((started) => (localServer = started))
+const server = () => localServer
+  let account: TestAccount
 
   beforeEach(async () => {
     localStorage.clear()
@@ -46,7 +48,7 @@ describe('against the local server', () => {
   async function createSessions(count: number): Promise<string[]> {
     const ids: string[] = []
     for (let index = 1; index <= count; index += 1) {
-      const { json } = await asAccount(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
+      const { json } = await callAs(server(), account, 'POST', '/self/sessions', { title: `S${index}` })
       ids.push(json.data.id)
     }
     return ids
