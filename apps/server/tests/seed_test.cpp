@@ -8,7 +8,12 @@ using namespace talvane::test;
 
 namespace {
 
-class SeedTest : public ServerTest {};
+// The checks sign in as accounts a refused document must not have made; more of those
+// than the sign-in limiter lets through from one client.
+class SeedTest : public ServerTest {
+ protected:
+  SeedTest() : ServerTest({"--sign-in-failure-limit", "100", "--sign-in-client-failure-limit", "100"}) {}
+};
 
 nlohmann::json account(const std::string& email, nlohmann::json extra = nlohmann::json::object()) {
   nlohmann::json entry = {{"email", email}, {"password", kGoodPassword}};
