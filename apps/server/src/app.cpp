@@ -22,7 +22,7 @@
 #include "podiums/podium_routes.h"
 #include "seed/seed.h"
 #include "sessions/session_routes.h"
-#include "sessions/upload_routes.h"
+#include "uploads/upload_routes.h"
 #include "util/log.h"
 #include "util/text.h"
 
@@ -86,7 +86,7 @@ App::App(Options options)
   auth::add_account_routes(router_, ctx_);
   bookings::add_booking_routes(router_, ctx_);  // before the session routes: literal paths under /self/sessions/
   sessions::add_session_routes(router_, ctx_);
-  sessions::add_upload_routes(router_, ctx_);
+  uploads::add_upload_routes(router_, ctx_);
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);

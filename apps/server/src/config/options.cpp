@@ -63,6 +63,14 @@ Options parse_options(int argc, char** argv) {
       options.idle_timeout_seconds = parse_number(flag, value(), 1, kDay);
     else if (flag == "--seed")
       options.seed_file = value();
+    else if (flag == "--max-upload-bytes")
+      options.max_upload_bytes = parse_number(flag, value(), 1, int64_t{1} << 40);
+    else if (flag == "--signed-url-ttl")
+      options.signed_url_ttl_seconds = parse_number(flag, value(), 0, 7 * kDay);
+    else if (flag == "--soffice")
+      options.soffice = value();
+    else if (flag == "--conversion-timeout")
+      options.conversion_timeout_seconds = parse_number(flag, value(), 1, 3600);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -78,10 +86,13 @@ std::string usage_text() {
          "                      [--refresh-grace SECONDS] [--idle-timeout SECONDS]\n"
          "                      [--sign-in-failure-limit N] [--sign-in-client-failure-limit N]\n"
          "                      [--sign-in-failure-window SECONDS] [--seed FILE]\n"
+         "                      [--max-upload-bytes N] [--signed-url-ttl SECONDS]\n"
+         "                      [--soffice PATH] [--conversion-timeout SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
          "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"
-         "  --seed applies a seed document (accounts, bookings, ...) at start; existing records are kept.\n";
+         "  --seed applies a seed document (accounts, bookings, ...) at start; existing records are kept.\n"
+         "  --signed-url-ttl 0 hands out storage links that have expired already (for tests).\n";
 }
 
 std::string mail_folder(const Options& options) { return (std::filesystem::path(options.data_dir) / "mail").string(); }

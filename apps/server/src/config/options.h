@@ -28,6 +28,12 @@ struct Options {
   // Each e-mail is also written, with its working link, into the mail folder.
   bool write_mail = false;
   std::string seed_file;  // a seed document applied at start; empty for none
+  // Stored files: the largest upload, and how long a signed storage link lives.
+  int64_t max_upload_bytes = int64_t{4} << 30;
+  int64_t signed_url_ttl_seconds = 60 * 60;
+  // Slide conversion: the LibreOffice program and its time limit per file.
+  std::string soffice = "soffice";
+  int64_t conversion_timeout_seconds = 120;
 };
 
 std::vector<std::string> default_allowed_origins();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -62,6 +63,27 @@ inline std::string checked_title(const std::string& raw, size_t max_characters, 
   if (utf8_length(title) > max_characters)
     fail_bad_request(what + " can have at most " + std::to_string(max_characters) + " characters.");
   return title;
+}
+
+// Any JSON number; absent or null gives nullopt.
+inline std::optional<double> optional_number(const nlohmann::json& body, const char* name) {
+  auto found = body.find(name);
+  if (found == body.end() || found->is_null()) return std::nullopt;
+  if (!found->is_number()) fail_bad_request(std::string("The field \"") + name + "\" must be a number.");
+  return found->get<double>();
+}
+
+// A whole number from min to max; absent or null gives nullopt.
+inline std::optional<int64_t> optional_whole_number(const nlohmann::json& body, const char* name, int64_t min,
+                                                    int64_t max) {
+  auto found = body.find(name);
+  if (found == body.end() || found->is_null()) return std::nullopt;
+  const bool whole = found->is_number_integer();  // signed or unsigned
+  if (!whole || (found->is_number_unsigned() && found->get<uint64_t>() > static_cast<uint64_t>(max)) ||
+      found->get<int64_t>() < min || found->get<int64_t>() > max)
+    fail_bad_request(std::string("The field \"") + name + "\" must be a whole number from " + std::to_string(min) +
+                     " to " + std::to_string(max) + ".");
+  return found->get<int64_t>();
 }
 
 inline bool has_field(const nlohmann::json& body, const char* name) { return body.contains(name); }

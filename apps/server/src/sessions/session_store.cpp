@@ -296,11 +296,4 @@ void update_session(db::Database& db, const std::string& id, const std::string& 
       .run();
 }
 
-std::optional<std::string> upload_session_id(db::Database& db, const std::string& upload_id) {
-  auto query = db.prepare("SELECT session_id FROM uploads WHERE id = ? AND deleted_at IS NULL");
-  query.bind_all(upload_id);
-  if (!query.step()) return std::nullopt;
-  return query.text(0);
-}
-
 }  // namespace talvane::sessions

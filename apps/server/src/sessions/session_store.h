@@ -55,9 +55,6 @@ std::optional<std::string> session_owner(db::Database& db, const std::string& id
 void insert_session(db::Database& db, const std::string& id, const std::string& user_id, const std::string& title);
 void update_session(db::Database& db, const std::string& id, const std::string& title, const db::Text& folder_id);
 
-// The session of a live (not deleted) upload.
-std::optional<std::string> upload_session_id(db::Database& db, const std::string& upload_id);
-
 // The `Pagination` record of a page.
 nlohmann::json pagination_json(int64_t total, int64_t per_page, int64_t current_page, int64_t items_on_page);
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uploads/part_sink.h"
+
+namespace talvane::uploads {
+
+// The files behind uploads, under one folder of the data folder:
+// parts/<uploadId>/<n> while an upload takes parts, files/<uploadId> once
+// joined. Upload ids are UUIDs checked by the caller, so they are safe names.
+class FileStorage {
+ public:
+  explicit FileStorage(std::string root);
+
+  std::unique_ptr<PartSink> open_part(const std::string& upload_id, int part_number) const;
+  // Joins the parts, in the order given, into the stored file without
+  // holding them in memory; returns the file's size. The parts stay.
+  int64_t join(const std::string& upload_id, const std::vector<int>& part_numbers) const;
+
+  std::string file_path(const std::string& upload_id) const;
+  void remove_parts(const std::string& upload_id) const;
+  void remove_file(const std::string& upload_id) const;
+  // The parts and the stored file, whichever exist.
+  void remove_all(const std::string& upload_id) const;
+
+ private:
+  std::string parts_dir(const std::string& upload_id) const;
+  std::string root_;
+};
+
+}  // namespace talvane::uploads

@@ -1,0 +1,250 @@
+#include "uploads/upload_routes.h"
+
+#include <cmath>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "http/json_fields.h"
+#include "uploads/media_facts.h"
+#include "uploads/storage_routes.h"
+#include "uploads/upload_access.h"
+#include "uploads/upload_store.h"
+#include "util/clock.h"
+#include "util/text.h"
+
+namespace talvane::uploads {
+
+using http::Access;
+using http::HttpError;
+using http::Request;
+using http::Response;
+using sessions::SessionNeed;
+
+namespace {
+
+constexpr size_t kMaxNameLength = 255;
+constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+
+bool is_upload_type(const std::string& type) {
+  for (const char* known : {"qv-desktop-recording", "qv-video", "qv-document", "qv-supplementary", "qv-instant-session",
+                            "qv-mobile-recording"})
+    if (type == known) return true;
+  return false;
+}
+
+// "audio/webm;codecs=opus": a type, a subtype, and parameters of plain text.
+bool is_media_type(const std::string& text) {
+  const auto slash = text.find('/');
+  const auto end = std::min(text.find(';'), text.size());
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= end || text.size() > kMaxNameLength) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c > 0x7e) return false;
+    if (i < end && i != slash && !(std::isalnum(c) || std::string_view("!#$&^_.+-").find(c) != std::string::npos))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> short_text(const nlohmann::json& body, const char* name) {
+  auto text = http::optional_text(body, name);
+  if (text && utf8_length(*text) > kMaxNameLength)
+    http::fail_bad_request(std::string("\"") + name + "\" can have at most 255 characters.");
+  return text;
+}
+
+void require_pending(const UploadRow& upload) {
+  if (upload.storage_state == "stored") throw HttpError(409, "This upload is complete already.", "upload-complete");
+  if (upload.storage_state == "joining")
+    throw HttpError(409, "This upload is being completed now.", "upload-completing");
+}
+
+Response create_upload(AppContext& ctx, const Storage& storage, Request& request) {
+  const auto body = request.json_object();
+  const auto session =
+      sessions::session_for_caller(ctx, request, http::required_text(body, "sessionId"), SessionNeed::Rename);
+  const std::string type = http::required_text(body, "type");
+  if (!is_upload_type(type))
+    http::fail_bad_request(
+        "\"type\" must be one of qv-desktop-recording, qv-video, qv-document, qv-supplementary, "
+        "qv-instant-session or qv-mobile-recording.");
+  if (http::optional_flag(body, "multipart") == false)
+    http::fail_bad_request("Only multipart uploads are taken: send \"multipart\": true.");
+
+  NewUpload upload;
+  upload.session_id = session.id;
+  upload.user_id = request.who().user_id;
+  upload.type = type;
+  upload.mime_type = http::optional_text(body, "mimeType").value_or("");
+  if (upload.mime_type.empty()) upload.mime_type = "application/octet-stream";
+  if (!is_media_type(upload.mime_type)) http::fail_bad_request("\"mimeType\" must be a media type such as audio/webm.");
+  if (const auto duration = http::optional_number(body, "duration")) {
+    if (!std::isfinite(*duration) || *duration < 0 || *duration > 1e12)
+      http::fail_bad_request("\"duration\" must be a number of milliseconds, or null.");
+    upload.duration_ms = std::llround(*duration);
+  }
+  upload.size_bytes = http::optional_whole_number(body, "fileSize", 0, INT64_MAX);
+  if (upload.size_bytes && *upload.size_bytes > storage.max_upload_bytes)
+    throw HttpError(
+        413, "The file is larger than the " + std::to_string(storage.max_upload_bytes) + " bytes the server takes.",
+        "upload-too-large");
+  upload.title = short_text(body, "title");
+  upload.file_extension = short_text(body, "fileExtension");
+  // The name shown for the file: its title, or a plain name with its extension.
+  upload.filename =
+      upload.title && !trim(*upload.title).empty()
+          ? *upload.title
+          : "recording" + (upload.file_extension && !upload.file_extension->empty() ? "." + *upload.file_extension
+                                                                                    : std::string());
+
+  const std::string id = insert_upload(ctx.db, upload);
+  return http::ok(upload_json(*find_upload(ctx.db, id)), 201);
+}
+
+Response part_url(AppContext& ctx, const Storage& storage, Request& request) {
+  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  require_pending(upload);
+  const auto body = request.json_object();
+  const auto number = http::optional_whole_number(body, "partNumber", 1, kMaxPartNumber);
+  if (!number) http::fail_bad_request("The field \"partNumber\" is required.");
+  return http::ok(part_link(storage, request, upload.id, static_cast<int>(*number)));
+}
+
+// The part numbers to join, once the list names every stored part from 1
+// on, in order, each with the ETag its upload answered.
+std::vector<int> checked_parts(const nlohmann::json& body, const std::map<int, StoredPart>& stored) {
+  const auto listed = body.find("parts");
+  if (listed == body.end() || !listed->is_array() || listed->empty())
+    http::fail_bad_request("\"parts\" must list the uploaded parts, each with its partNumber and eTag.");
+  std::vector<int> numbers;
+  for (const auto& entry : *listed) {
+    if (!entry.is_object()) http::fail_bad_request("Each part needs a partNumber and an eTag.");
+    const int expected = static_cast<int>(numbers.size()) + 1;
+    const auto number = http::optional_whole_number(entry, "partNumber", 1, kMaxPartNumber);
+    if (!number) http::fail_bad_request("Each part needs a partNumber and an eTag.");
+    if (*number > expected) http::fail_bad_request("Part " + std::to_string(expected) + " is missing from the list.");
+    if (*number < expected) http::fail_bad_request("The parts must be listed once each, in order from 1.");
+    const auto found = stored.find(expected);
+    if (found == stored.end()) http::fail_bad_request("Part " + std::to_string(expected) + " was never uploaded.");
+    std::string etag = http::optional_text(entry, "eTag").value_or("");
+    etag.erase(std::remove(etag.begin(), etag.end(), '"'), etag.end());
+    if (etag.empty())
+      http::fail_bad_request("Part " + std::to_string(expected) +
+                             " has no ETag: send the ETag that its upload answered.");
+    if (ascii_lower(etag) != found->second.md5)
+      http::fail_bad_request("The ETag of part " + std::to_string(expected) + " does not match the uploaded part.");
+    numbers.push_back(expected);
+  }
+  if (numbers.size() > 1)
+    for (const int number : numbers)
+      if (stored.at(number).size == 0) http::fail_bad_request("Only an empty file can have an empty part.");
+  return numbers;
+}
+
+// Joining and probing a large file take a while: they run off the main
+// loop, and the upload takes no parts meanwhile.
+Response complete_upload(AppContext& ctx, const std::shared_ptr<Storage>& storage, Request& request) {
+  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  require_pending(upload);
+  const auto body = request.json_object();
+  if (http::optional_flag(body, "compressed").value_or(false))
+    http::fail_bad_request("Compressed uploads are not taken: send \"compressed\": false.");
+  const auto numbers = checked_parts(body, stored_parts(ctx.db, upload.id));
+  if (!change_storage_state(ctx.db, upload.id, "pending", "joining"))
+    throw HttpError(409, "This upload is being completed now.", "upload-completing");
+
+  struct Outcome {
+    int64_t size = 0;
+    std::optional<MediaFacts> facts;
+    std::exception_ptr failure;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  const bool probe = is_media_upload(upload.type, upload.mime_type);
+  return http::defer(
+      [storage, outcome, numbers, id = upload.id, probe] {
+        try {
+          outcome->size = storage->files.join(id, numbers);
+          if (probe) outcome->facts = read_media_facts(storage->files.file_path(id));
+        } catch (...) {
+          outcome->failure = std::current_exception();
+        }
+      },
+      [&ctx, storage, outcome, id = upload.id]() -> Response {
+        if (outcome->failure) {
+          // The parts are still there: the client may complete again.
+          storage->files.remove_file(id);
+          change_storage_state(ctx.db, id, "joining", "pending");
+          std::rethrow_exception(outcome->failure);
+        }
+        StoredFacts facts;
+        facts.size_bytes = outcome->size;
+        if (outcome->facts) {
+          facts.duration_ms = outcome->facts->duration_ms;
+          facts.media_type = outcome->facts->container;
+        }
+        mark_stored(ctx.db, id, facts);
+        storage->files.remove_parts(id);
+        const auto stored = find_upload(ctx.db, id);
+        if (!stored) http::fail_not_found("Upload not found.");
+        ctx.upload_events.publish(CompletedUpload{stored->id, stored->session_id, stored->user_id.value_or(""),
+                                                  stored->type, stored->mime_type, storage->files.file_path(id)});
+        return http::ok(upload_json(*stored));
+      });
+}
+
+Response upload_status(AppContext& ctx, Request& request) {
+  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Read);
+  auto answer = upload_json(upload);
+  answer["abstract"] = nullptr;
+  answer["sollwickProjectStatus"] = nullptr;
+  return http::ok(std::move(answer));
+}
+
+Response download_url(AppContext& ctx, const Storage& storage, Request& request) {
+  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Read);
+  if (upload.storage_state != "stored") http::fail_not_found("This upload has no stored file yet.");
+  return http::ok(file_link(storage, request, upload.id));
+}
+
+Response delete_upload(AppContext& ctx, const Storage& storage, Request& request) {
+  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  if (upload.storage_state == "joining")
+    throw HttpError(409, "This upload is being completed now: delete it once that is done.", "upload-completing");
+  mark_deleted(ctx.db, upload.id);
+  storage.files.remove_all(upload.id);
+  return http::ok(nullptr);
+}
+
+// A stop during a join leaves the upload taking parts again; an upload left
+// incomplete for a day is given up, its parts removed.
+void clean_up_at_start(db::Database& db, const Storage& storage) {
+  for (const auto& id : reopen_interrupted_joins(db)) storage.files.remove_file(id);
+  const auto abandoned = abandoned_uploads(db, iso_from_ms(now_ms() - kDayMs));
+  for (const auto& id : abandoned) {
+    mark_deleted(db, id);
+    storage.files.remove_all(id);
+  }
+  if (!abandoned.empty()) std::cerr << "storage: removed " << abandoned.size() << " abandoned upload(s)" << std::endl;
+}
+
+}  // namespace
+
+void add_upload_routes(http::Router& router, AppContext& ctx) {
+  auto storage = std::make_shared<Storage>(ctx.options);
+  clean_up_at_start(ctx.db, *storage);
+  add_storage_routes(router, ctx, storage);
+
+  auto with_storage = [&ctx, storage](Response (*handler)(AppContext&, const Storage&, Request&)) {
+    return [&ctx, storage, handler](Request& request) { return handler(ctx, *storage, request); };
+  };
+  router.add("POST", "/self/uploads", Access::SignedIn, with_storage(create_upload));
+  router.add("POST", "/self/uploads/:uploadId/create-multipart-upload-url", Access::SignedIn, with_storage(part_url));
+  router.add("POST", "/self/uploads/:uploadId/complete-multipart-upload", Access::SignedIn,
+             [&ctx, storage](Request& request) { return complete_upload(ctx, storage, request); });
+  router.add("GET", "/self/uploads/:uploadId/get-presigned-url", Access::SignedIn, with_storage(download_url));
+  router.add("GET", "/self/uploads/:uploadId", Access::SignedIn, with_context(ctx, upload_status));
+  router.add("DELETE", "/self/uploads/:uploadId", Access::SignedIn, with_storage(delete_upload));
+}
+
+}  // namespace talvane::uploads
