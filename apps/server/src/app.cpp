@@ -14,6 +14,7 @@
 #include "auth/outbox.h"
 #include "auth/tokens.h"
 #include "bookings/booking_routes.h"
+#include "bookmarks/bookmark_routes.h"
 #include "db/migrations.h"
 #include "folders/access_routes.h"
 #include "folders/folder_routes.h"
@@ -87,6 +88,7 @@ App::App(Options options)
   bookings::add_booking_routes(router_, ctx_);  // before the session routes: literal paths under /self/sessions/
   sessions::add_session_routes(router_, ctx_);
   uploads::add_upload_routes(router_, ctx_);
+  bookmarks::add_bookmark_routes(router_, ctx_);
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);
