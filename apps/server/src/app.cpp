@@ -23,6 +23,7 @@
 #include "podiums/podium_routes.h"
 #include "seed/seed.h"
 #include "sessions/session_routes.h"
+#include "slides/slide_routes.h"
 #include "uploads/upload_routes.h"
 #include "util/log.h"
 #include "util/text.h"
@@ -89,6 +90,7 @@ App::App(Options options)
   sessions::add_session_routes(router_, ctx_);
   uploads::add_upload_routes(router_, ctx_);
   bookmarks::add_bookmark_routes(router_, ctx_);
+  slides::add_slide_routes(router_, ctx_);
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);

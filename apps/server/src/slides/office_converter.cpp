@@ -1,0 +1,193 @@
+#include "slides/office_converter.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "util/unique_fd.h"
+
+extern char** environ;
+
+namespace talvane::slides {
+
+namespace fs = std::filesystem;
+using Kind = ConversionError::Kind;
+
+namespace {
+
+// The folder of one conversion, removed whatever happens.
+class WorkFolder {
+ public:
+  explicit WorkFolder(const std::string& root) : path_(root + "/convert.XXXXXX") {
+    if (::mkdtemp(path_.data()) == nullptr)
+      throw std::runtime_error("cannot make a conversion folder in " + root + ": " + strerror(errno));
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  ~WorkFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+    if (error) std::cerr << "slides: cannot remove " << path_ << ": " << error.message() << std::endl;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string file_uri(const std::string& path) {
+  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(path.c_str(), nullptr, nullptr), g_free);
+  if (!uri) throw std::runtime_error("cannot name " + path + " as a URI");
+  return uri.get();
+}
+
+// The server's environment, with HOME inside the conversion's folder.
+std::vector<std::string> child_environment(const std::string& home) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::strncmp(*entry, "HOME=", 5) != 0) env.emplace_back(*entry);
+  env.push_back("HOME=" + home);
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& text : texts) out.push_back(text.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::string log_tail(const std::string& path) {
+  const std::string text = read_file(path);
+  return text.size() > 600 ? text.substr(text.size() - 600) : text;
+}
+
+struct Ended {
+  bool timed_out = false;
+  int status = 0;
+};
+
+// Waits for the program, at most `timeout_ms`; kills its whole process
+// group (LibreOffice starts a second process) once it ends or runs over.
+Ended wait_for(pid_t pid, int64_t timeout_ms) {
+  Ended ended;
+  UniqueFd handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!handle.valid()) {
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    throw ConversionError(Kind::Unavailable, std::string("cannot watch the converter: ") + strerror(errno));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      ended.timed_out = true;
+      break;
+    }
+    pollfd entry{handle.get(), POLLIN, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(std::min<int64_t>(left, 60000)));
+    if (ready > 0) break;
+    if (ready < 0 && errno != EINTR) {
+      ended.timed_out = true;
+      break;
+    }
+  }
+  // The leader is not reaped yet, so its group id cannot have been reused.
+  ::kill(-pid, SIGKILL);
+  while (::waitpid(pid, &ended.status, 0) < 0 && errno == EINTR) {
+  }
+  return ended;
+}
+
+}  // namespace
+
+OfficeConverter::OfficeConverter(std::string soffice, std::string work_root, int64_t timeout_seconds)
+    : soffice_(std::move(soffice)), work_root_(std::move(work_root)), timeout_seconds_(timeout_seconds) {
+  // Folders left by a stop in the middle of a conversion go first.
+  std::error_code ignored;
+  fs::remove_all(work_root_, ignored);
+  fs::create_directories(work_root_);
+  fs::permissions(work_root_, fs::perms::owner_all);
+}
+
+std::string OfficeConverter::to_pdf(const std::string& extension, const std::string& document) const {
+  WorkFolder folder(work_root_);
+  // The client's file name never reaches the file system or the command line.
+  const std::string input = folder.path() + "/input" + extension;
+  const std::string out_dir = folder.path() + "/out";
+  const std::string log_path = folder.path() + "/converter.log";
+  write_file(input, document);
+  fs::create_directory(out_dir);
+
+  std::vector<std::string> args = {
+      soffice_,       "--headless",  "--invisible",   "--norestore",
+      "--nologo",     "--nodefault", "--nolockcheck", "-env:UserInstallation=" + file_uri(folder.path() + "/profile"),
+      "--convert-to", "pdf",         "--outdir",      out_dir,
+      input};
+  auto env = child_environment(folder.path());
+  auto argv = pointers(args);
+  auto envp = pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own, so a stop reaches every process it starts; no signal
+  // blocked by the server's threads stays blocked in it.
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, soffice_.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) throw ConversionError(Kind::Unavailable, "cannot start " + soffice_ + ": " + strerror(spawned));
+
+  const Ended ended = wait_for(pid, timeout_seconds_ * 1000);
+  if (ended.timed_out)
+    throw ConversionError(Kind::TimedOut, "the converter ran over " + std::to_string(timeout_seconds_) + " s");
+  if (!WIFEXITED(ended.status) || WEXITSTATUS(ended.status) != 0)
+    throw ConversionError(
+        Kind::Failed, "the converter stopped with status " + std::to_string(ended.status) + ": " + log_tail(log_path));
+  // LibreOffice ends well even when it could not load the document; then it writes nothing.
+  std::string pdf = read_file(out_dir + "/input.pdf");
+  if (pdf.empty())
+    throw ConversionError(Kind::Unreadable, "the converter could not load the document: " + log_tail(log_path));
+  return pdf;
+}
+
+}  // namespace talvane::slides

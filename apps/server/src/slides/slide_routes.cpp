@@ -1,0 +1,114 @@
+#include "slides/slide_routes.h"
+
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "slides/office_converter.h"
+#include "slides/slide_formats.h"
+
+namespace talvane::slides {
+
+using http::Access;
+using http::HttpError;
+using http::Request;
+using http::Response;
+
+namespace {
+
+// The client warns above 45 MiB that files "over 50MB may be rejected".
+constexpr size_t kMaxDocumentBytes = 50 * 1024 * 1024;
+// Each conversion is a LibreOffice of its own: a few at a time at most.
+constexpr int kMaxRunning = 2;
+
+struct Converter {
+  explicit Converter(const Options& options)
+      : office(options.soffice, (std::filesystem::path(options.data_dir) / "conversions").string(),
+               options.conversion_timeout_seconds) {}
+  OfficeConverter office;
+  std::atomic<int> running{0};
+};
+
+// Holds one of the conversion places while it lives.
+class Slot {
+ public:
+  explicit Slot(std::atomic<int>& running) : running_(running) {}
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+  ~Slot() { running_.fetch_sub(1); }
+
+ private:
+  std::atomic<int>& running_;
+};
+
+HttpError error_for(const ConversionError& error, int64_t timeout_seconds) {
+  switch (error.kind) {
+    case ConversionError::Kind::Unreadable:
+      return HttpError(422, "The file could not be read as a presentation or document.", "unreadable-document");
+    case ConversionError::Kind::TimedOut:
+      return HttpError(
+          504, "The conversion ran over its " + std::to_string(timeout_seconds) + "-second limit and was stopped.",
+          "conversion-timeout");
+    case ConversionError::Kind::Unavailable:
+      return HttpError(503, "Slide conversion is not available: LibreOffice could not be started.",
+                       "converter-unavailable");
+    case ConversionError::Kind::Failed:
+      break;
+  }
+  return HttpError(500, "The converter failed on this file.", "conversion-failed");
+}
+
+Response convert(const std::shared_ptr<Converter>& converter, Request& request) {
+  const auto name = request.query_value("fileName");
+  if (!name || name->empty()) http::fail_bad_request("\"fileName\" is required: the name of the file to convert.");
+  const auto extension = office_extension(*name);
+  if (!extension)
+    throw HttpError(415, "Only .pptx, .ppt, .odp, .docx, .doc and .odt files can be converted.", "unsupported-type");
+  if (request.body.empty()) http::fail_bad_request("The file is empty.");
+  if (request.body.size() > kMaxDocumentBytes)
+    throw HttpError(413, "Slide files can be at most 50 MB.", "document-too-large");
+  if (!looks_like(*extension, request.body))
+    throw HttpError(422, "This file is not a " + *extension + " file.", "unreadable-document");
+  if (converter->running.fetch_add(1) >= kMaxRunning) {
+    converter->running.fetch_sub(1);
+    throw HttpError(503, "The converter is busy with other files: try again in a moment.", "converter-busy");
+  }
+  auto slot = std::make_shared<Slot>(converter->running);
+
+  struct Outcome {
+    std::string pdf;
+    std::optional<ConversionError> error;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  return http::defer(
+      [converter, outcome, slot, extension = *extension, document = std::move(request.body)]() mutable {
+        try {
+          outcome->pdf = converter->office.to_pdf(extension, document);
+        } catch (const ConversionError& error) {
+          outcome->error = error;
+        }
+        slot.reset();
+      },
+      [converter, outcome]() {
+        if (outcome->error) {
+          std::cerr << "slides: " << outcome->error->what() << std::endl;
+          throw error_for(*outcome->error, converter->office.timeout_seconds());
+        }
+        Response response;
+        response.content_type = "application/pdf";
+        response.body = std::move(outcome->pdf);
+        return response;
+      });
+}
+
+}  // namespace
+
+void add_slide_routes(http::Router& router, AppContext& ctx) {
+  auto converter = std::make_shared<Converter>(ctx.options);
+  router.add("POST", "/self/slides/convert", Access::SignedIn,
+             [converter](Request& request) { return convert(converter, request); });
+}
+
+}  // namespace talvane::slides
