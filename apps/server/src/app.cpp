@@ -19,6 +19,7 @@
 #include "folders/access_routes.h"
 #include "folders/folder_routes.h"
 #include "http/request_checks.h"
+#include "orders/order_routes.h"
 #include "people/people_routes.h"
 #include "podiums/podium_routes.h"
 #include "seed/seed.h"
@@ -91,6 +92,7 @@ App::App(Options options)
   uploads::add_upload_routes(router_, ctx_);
   bookmarks::add_bookmark_routes(router_, ctx_);
   slides::add_slide_routes(router_, ctx_);
+  orders::add_order_routes(router_, ctx_);
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);

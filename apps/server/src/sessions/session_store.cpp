@@ -9,6 +9,7 @@
 #include "bookings/booking_store.h"
 #include "http/json_fields.h"
 #include "http/json_text.h"
+#include "orders/order_store.h"
 #include "util/clock.h"
 
 namespace talvane::sessions {
@@ -110,7 +111,7 @@ nlohmann::json session_detail_json(db::Database& db, const SessionRow& session) 
           {"podiumHardwareId", nullptr},
           {"isShared", session.is_shared},
           {"uploads", uploads},
-          {"orders", nlohmann::json::array()}};
+          {"orders", orders::order_summaries_json(db, session.id)}};
 }
 
 nlohmann::json pagination_json(int64_t total, int64_t per_page, int64_t current_page, int64_t items_on_page) {
