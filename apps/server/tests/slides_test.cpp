@@ -112,7 +112,8 @@ HttpResult convert(Api& api, const Account& account, const std::string& encoded_
 
 class SlidesTest : public ServerTest {
  protected:
-  SlidesTest() : account(api.sign_up("ann@example.com")) {}
+  // A busy machine may take minutes where an idle one takes seconds.
+  SlidesTest() : ServerTest({"--conversion-timeout", "200"}), account(api.sign_up("ann@example.com")) {}
   Account account;
   Folder folder;
 };

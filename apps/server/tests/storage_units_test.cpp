@@ -1,4 +1,4 @@
-// Pure rules of storage, slides and orders: byte ranges, link signatures,
+// Pure rules of storage, slides and orders: link signatures,
 // document kinds, currency digits and prices.
 #include <gtest/gtest.h>
 
@@ -7,40 +7,10 @@
 
 #include "orders/pricing.h"
 #include "slides/slide_formats.h"
-#include "uploads/byte_range.h"
 #include "uploads/url_signer.h"
 #include "util/crypto.h"
 
 using namespace talvane;
-
-TEST(ByteRange, WhatEachHeaderAsksOfAThousandBytes) {
-  using Kind = uploads::RangeRequest::Kind;
-  struct Case {
-    std::optional<std::string> header;
-    Kind kind;
-    int64_t first, length;
-  };
-  const Case cases[] = {
-      {std::nullopt, Kind::Whole, 0, 1000},      {"bytes=0-0", Kind::Part, 0, 1},
-      {"bytes=100-199", Kind::Part, 100, 100},   {"BYTES = 100-199", Kind::Whole, 0, 1000},
-      {" bytes=100-199 ", Kind::Part, 100, 100}, {"bytes=999-", Kind::Part, 999, 1},
-      {"bytes=-1", Kind::Part, 999, 1},          {"bytes=-5000", Kind::Part, 0, 1000},
-      {"bytes=-0", Kind::Unsatisfiable, 0, 0},   {"bytes=1000-1001", Kind::Unsatisfiable, 0, 0},
-      {"bytes=5-4", Kind::Whole, 0, 1000},       {"bytes=+5-9", Kind::Whole, 0, 1000},
-      {"bytes=a-9", Kind::Whole, 0, 1000},       {"bytes=99999999999999999999-", Kind::Whole, 0, 1000},
-      {"bytes=1-2,4-5", Kind::Whole, 0, 1000},   {"items=1-2", Kind::Whole, 0, 1000},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.header.value_or("(none)"));
-    const auto range = uploads::read_range(c.header, 1000);
-    EXPECT_EQ(range.kind, c.kind);
-    if (c.kind != Kind::Unsatisfiable) {
-      EXPECT_EQ(range.first, c.first);
-      EXPECT_EQ(range.length, c.length);
-    }
-  }
-  EXPECT_EQ(uploads::read_range("bytes=0-", 0).kind, Kind::Whole);  // an empty file is sent as it is
-}
 
 TEST(UrlSigner, SignaturesBindTheSubjectAndTheExpiry) {
   init_crypto();

@@ -2,7 +2,6 @@
 // file must come back whole, and the server must never hold the parts in
 // memory: its peak resident size is measured and printed.
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr int kClients = 20;
 constexpr int kPartsEach = 4;  // 20 MiB
-constexpr int64_t kMemoryLimitKiB = 200 * 1024;
+constexpr long kMemoryLimitKiB = 200 * 1024;
 
 uint64_t fnv1a(uint64_t hash, const std::string& bytes) {
   for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -27,21 +26,14 @@ std::string part_bytes(int client, int part) {
   return pattern_bytes(kPartSize, static_cast<unsigned>(client * 100 + part));
 }
 
-// A line of /proc/<pid>/status in KiB ("VmHWM" is the peak resident size).
-int64_t status_kib(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
-  return -1;
-}
-
 TEST(UploadLoad, TwentyParallelUploadsOfTwentyMebibytes) {
   ServerProcess server;
   Api setup(server);
   const auto owner = setup.sign_up("ann@example.com");
   const std::string session = setup.create_session(owner, "Lecture");
-  const int64_t before_kib = status_kib(server.pid(), "VmRSS");
+  // Signing up hashes a password (64 MiB for Argon2id): that peak is not the uploads'.
+  server.reset_peak_resident();
+  const long before_kib = server.resident_kib();
   const auto started = std::chrono::steady_clock::now();
 
   std::vector<std::string> ids(kClients);
@@ -83,7 +75,7 @@ TEST(UploadLoad, TwentyParallelUploadsOfTwentyMebibytes) {
     EXPECT_EQ(file.body.size(), kPartSize * kPartsEach) << "client " << c;
     EXPECT_EQ(fnv1a(kFnvStart, file.body), sent[c]) << "client " << c;
   }
-  const int64_t peak_kib = status_kib(server.pid(), "VmHWM");
+  const long peak_kib = server.peak_resident_kib();
   const double seconds = std::chrono::duration<double>(uploaded - started).count();
   std::cout << "upload load: " << kClients << " x " << kPartsEach * 5 << " MiB in " << seconds << " s; server resident "
             << before_kib / 1024 << " MiB before, peak " << peak_kib / 1024 << " MiB" << std::endl;

@@ -286,7 +286,7 @@ TEST_F(UploadsTest, CreationChecksItsFields) {
       {{{"duration", "12"}}, "The field \"duration\" must be a number."},
       {{{"multipart", false}}, "Only multipart uploads are taken: send \"multipart\": true."},
       {{{"fileSize", -1}}, "The field \"fileSize\" must be a whole number from 0 to 9223372036854775807."},
-      {{{"title", std::string(256, 't')}}, "\"title\" can have at most 255 characters."},
+      {{{"title", std::string(256, 't')}}, "The field \"title\" can have at most 255 characters."},
   };
   for (const auto& [fields, message] : cases) {
     SCOPED_TRACE(message);

@@ -15,11 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "util/log.h"
 #include "util/unique_fd.h"
 
 extern char** environ;
@@ -30,33 +30,6 @@ namespace fs = std::filesystem;
 using Kind = ConversionError::Kind;
 
 namespace {
-
-// The folder of one conversion, removed whatever happens.
-class WorkFolder {
- public:
-  explicit WorkFolder(const std::string& root) : path_(root + "/convert.XXXXXX") {
-    if (::mkdtemp(path_.data()) == nullptr)
-      throw std::runtime_error("cannot make a conversion folder in " + root + ": " + strerror(errno));
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  ~WorkFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-    if (error) std::cerr << "slides: cannot remove " << path_ << ": " << error.message() << std::endl;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -130,6 +103,36 @@ Ended wait_for(pid_t pid, int64_t timeout_ms) {
 
 }  // namespace
 
+ConversionFolder::ConversionFolder(const std::string& root, const std::string& extension)
+    : path_(root + "/convert.XXXXXX"), extension_(extension) {
+  if (::mkdtemp(path_.data()) == nullptr)
+    throw std::runtime_error("cannot make a conversion folder in " + root + ": " + strerror(errno));
+  fd_ = ::open(document().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    const std::string reason = strerror(errno);
+    fs::remove_all(path_);
+    throw std::runtime_error("cannot make " + document() + ": " + reason);
+  }
+}
+
+ConversionFolder::~ConversionFolder() {
+  if (fd_ >= 0) ::close(fd_);
+  std::error_code error;
+  fs::remove_all(path_, error);
+  if (error) log_line("slides: cannot remove " + path_ + ": " + error.message());
+}
+
+void ConversionFolder::write(std::string_view bytes) {
+  if (head_.size() < 16) head_.append(bytes.substr(0, 16 - head_.size()));
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("cannot write " + document() + ": " + strerror(errno));
+    done += static_cast<size_t>(n);
+  }
+  size_ += static_cast<int64_t>(bytes.size());
+}
+
 OfficeConverter::OfficeConverter(std::string soffice, std::string work_root, int64_t timeout_seconds)
     : soffice_(std::move(soffice)), work_root_(std::move(work_root)), timeout_seconds_(timeout_seconds) {
   // Folders left by a stop in the middle of a conversion go first.
@@ -139,13 +142,14 @@ OfficeConverter::OfficeConverter(std::string soffice, std::string work_root, int
   fs::permissions(work_root_, fs::perms::owner_all);
 }
 
-std::string OfficeConverter::to_pdf(const std::string& extension, const std::string& document) const {
-  WorkFolder folder(work_root_);
-  // The client's file name never reaches the file system or the command line.
-  const std::string input = folder.path() + "/input" + extension;
+std::unique_ptr<ConversionFolder> OfficeConverter::new_folder(const std::string& extension) const {
+  return std::make_unique<ConversionFolder>(work_root_, extension);
+}
+
+std::string OfficeConverter::to_pdf(const ConversionFolder& folder) const {
+  const std::string input = folder.document();
   const std::string out_dir = folder.path() + "/out";
   const std::string log_path = folder.path() + "/converter.log";
-  write_file(input, document);
   fs::create_directory(out_dir);
 
   std::vector<std::string> args = {

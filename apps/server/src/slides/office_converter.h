@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace talvane::slides {
 
@@ -16,8 +18,35 @@ struct ConversionError : std::runtime_error {
   Kind kind;
 };
 
+// The private folder of one conversion: the document, LibreOffice's profile
+// and the PDF. Removed, with all in it, when this goes.
+class ConversionFolder {
+ public:
+  ConversionFolder(const std::string& root, const std::string& extension);
+  ConversionFolder(const ConversionFolder&) = delete;
+  ConversionFolder& operator=(const ConversionFolder&) = delete;
+  ~ConversionFolder();
+
+  // Appends to the document.
+  void write(std::string_view bytes);
+  int64_t size() const { return size_; }
+  // The document's first bytes, which tell its kind.
+  const std::string& head() const { return head_; }
+  const std::string& path() const { return path_; }
+  // The document's file name is ours: the client's name reaches neither the
+  // file system nor the command line.
+  std::string document() const { return path_ + "/input" + extension_; }
+
+ private:
+  std::string path_;
+  std::string extension_;
+  int fd_ = -1;
+  int64_t size_ = 0;
+  std::string head_;
+};
+
 // LibreOffice headless, run as a program of its own (never through a shell)
-// in a private folder with a profile of its own, so conversions share
+// with a profile of its own in the conversion's folder, so conversions share
 // nothing and leave nothing behind.
 class OfficeConverter {
  public:
@@ -25,9 +54,10 @@ class OfficeConverter {
   // `work_root` holds one folder per conversion.
   OfficeConverter(std::string soffice, std::string work_root, int64_t timeout_seconds);
 
-  // The PDF of a document whose kind is `extension` (".pptx", …). Blocks
-  // until LibreOffice ends: call it off the main loop. Throws ConversionError.
-  std::string to_pdf(const std::string& extension, const std::string& document) const;
+  std::unique_ptr<ConversionFolder> new_folder(const std::string& extension) const;
+  // The PDF of the folder's document. Blocks until LibreOffice ends: call it
+  // off the main loop. Throws ConversionError.
+  std::string to_pdf(const ConversionFolder& folder) const;
 
   int64_t timeout_seconds() const { return timeout_seconds_; }
 

@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
+#include "http/response.h"
+#include "util/log.h"
 #include "util/unique_fd.h"
 
 namespace talvane::uploads {
@@ -61,8 +62,9 @@ void append_file(int from, int to, const std::string& path) {
 // that breaks off never replaces a whole one.
 class FilePartSink : public PartSink {
  public:
-  FilePartSink(std::string dir, int part_number)
-      : final_path_(dir + "/" + std::to_string(part_number)),
+  FilePartSink(std::string dir, int part_number, int64_t limit)
+      : limit_(limit),
+        final_path_(dir + "/" + std::to_string(part_number)),
         temp_path_(dir + "/" + std::to_string(part_number) + ".XXXXXX"),
         checksum_(g_checksum_new(G_CHECKSUM_MD5)) {
     fd_ = ::mkostemp(temp_path_.data(), O_CLOEXEC);
@@ -80,6 +82,8 @@ class FilePartSink : public PartSink {
   }
 
   void write(std::string_view bytes) override {
+    if (written_ + static_cast<int64_t>(bytes.size()) > limit_)
+      throw http::HttpError(413, "The part is larger than this upload can take.", "part-too-large");
     write_all(fd_, bytes.data(), bytes.size(), temp_path_);
     g_checksum_update(checksum_, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
     written_ += static_cast<int64_t>(bytes.size());
@@ -97,6 +101,7 @@ class FilePartSink : public PartSink {
   }
 
  private:
+  int64_t limit_;
   std::string final_path_;
   std::string temp_path_;
   GChecksum* checksum_;
@@ -109,7 +114,7 @@ class FilePartSink : public PartSink {
 void remove_logged(const std::string& path) {
   std::error_code error;
   fs::remove_all(path, error);
-  if (error) std::cerr << "storage: cannot remove " << path << ": " << error.message() << std::endl;
+  if (error) log_line(std::string("storage: cannot remove ") + path + ": " + error.message());
 }
 
 }  // namespace
@@ -127,10 +132,10 @@ std::string FileStorage::parts_dir(const std::string& upload_id) const { return 
 
 std::string FileStorage::file_path(const std::string& upload_id) const { return root_ + "/files/" + upload_id; }
 
-std::unique_ptr<PartSink> FileStorage::open_part(const std::string& upload_id, int part_number) const {
+std::unique_ptr<PartSink> FileStorage::open_part(const std::string& upload_id, int part_number, int64_t limit) const {
   const std::string dir = parts_dir(upload_id);
   fs::create_directories(dir);
-  return std::make_unique<FilePartSink>(dir, part_number);
+  return std::make_unique<FilePartSink>(dir, part_number, limit);
 }
 
 int64_t FileStorage::join(const std::string& upload_id, const std::vector<int>& part_numbers) const {

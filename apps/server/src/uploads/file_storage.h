@@ -14,7 +14,8 @@ class FileStorage {
  public:
   explicit FileStorage(std::string root);
 
-  std::unique_ptr<PartSink> open_part(const std::string& upload_id, int part_number) const;
+  // Refuses (413) a part that grows past `limit` bytes.
+  std::unique_ptr<PartSink> open_part(const std::string& upload_id, int part_number, int64_t limit) const;
   // Joins the parts, in the order given, into the stored file without
   // holding them in memory; returns the file's size. The parts stay.
   int64_t join(const std::string& upload_id, const std::vector<int>& part_numbers) const;

@@ -3,9 +3,11 @@
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 
-#include <iostream>
 #include <memory>
 #include <mutex>
+#include <string>
+
+#include "util/log.h"
 
 namespace talvane::uploads {
 
@@ -38,7 +40,8 @@ bool gstreamer_ready() {
     GError* raw = nullptr;
     ready = gst_init_check(nullptr, nullptr, &raw) != FALSE;
     std::unique_ptr<GError, ErrorFree> error(raw);
-    if (!ready) std::cerr << "media facts: GStreamer did not start: " << (error ? error->message : "?") << std::endl;
+    if (!ready)
+      log_line(std::string("media facts: GStreamer did not start: ") + std::string(error ? error->message : "?"));
   });
   return ready;
 }
@@ -58,7 +61,7 @@ std::optional<MediaFacts> read_media_facts(const std::string& path) {
   std::unique_ptr<GstDiscoverer, ObjectUnref> discoverer(gst_discoverer_new(kProbeTimeout, &raw));
   std::unique_ptr<GError, ErrorFree> error(raw);
   if (!discoverer) {
-    std::cerr << "media facts: no discoverer: " << (error ? error->message : "?") << std::endl;
+    log_line(std::string("media facts: no discoverer: ") + std::string(error ? error->message : "?"));
     return std::nullopt;
   }
   std::unique_ptr<gchar, TextFree> uri(gst_filename_to_uri(path.c_str(), &raw));
@@ -67,8 +70,8 @@ std::optional<MediaFacts> read_media_facts(const std::string& path) {
   std::unique_ptr<GstDiscovererInfo, ObjectUnref> info(gst_discoverer_discover_uri(discoverer.get(), uri.get(), &raw));
   error.reset(raw);
   if (!info || gst_discoverer_info_get_result(info.get()) != GST_DISCOVERER_OK) {
-    std::cerr << "media facts: " << path << " is not readable media: " << (error ? error->message : "no result")
-              << std::endl;
+    log_line(std::string("media facts: ") + path +
+             " is not readable media: " + std::string(error ? error->message : "no result"));
     return std::nullopt;
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "http/body_sink.h"
 
 namespace talvane::uploads {
 
@@ -13,11 +14,8 @@ struct StoredPart {
 
 // Where the bytes of one part go as they arrive, so that a part is never
 // held whole in memory. Nothing is kept unless finish() is reached.
-class PartSink {
+class PartSink : public http::BodySink {
  public:
-  virtual ~PartSink() = default;
-  // Throws when the bytes cannot be kept.
-  virtual void write(std::string_view bytes) = 0;
   virtual int64_t written() const = 0;
   // Makes the part durable and visible under its number.
   virtual StoredPart finish() = 0;

@@ -1,8 +1,8 @@
 #include "uploads/storage_routes.h"
 
-#include <charconv>
+#include <algorithm>
 
-#include "uploads/file_answer.h"
+#include "http/file_response.h"
 #include "uploads/upload_store.h"
 #include "util/clock.h"
 #include "util/text.h"
@@ -60,22 +60,9 @@ std::string upload_id_of(const Request& request) {
 }
 
 int part_number_of(const Request& request) {
-  const std::string& text = request.param("partNumber");
-  int number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < 1 || number > kMaxPartNumber)
-    http::fail_not_found("No such part.");
-  return number;
-}
-
-std::optional<int64_t> declared_length(const Request& request) {
-  const auto header = request.header("content-length");
-  if (!header) return std::nullopt;
-  int64_t length = 0;
-  const auto [end, error] = std::from_chars(header->data(), header->data() + header->size(), length);
-  if (error != std::errc() || end != header->data() + header->size() || length < 0)
-    http::fail_bad_request("The Content-Length header is not a number of bytes.");
-  return length;
+  const auto number = parse_whole_number(request.param("partNumber"));
+  if (!number || *number < 1 || *number > kMaxPartNumber) http::fail_not_found("No such part.");
+  return static_cast<int>(*number);
 }
 
 struct PartTarget {
@@ -83,38 +70,58 @@ struct PartTarget {
   int part_number = 0;
 };
 
-// The limits a part of `size` bytes must keep, checked on the declared
-// length before any byte is read and again on what arrived.
+// The most a part may hold: the part size, and what is left of the upload's total.
+int64_t room_for_part(AppContext& ctx, const Storage& storage, const PartTarget& target) {
+  return std::min(kMaxPartBytes,
+                  storage.max_upload_bytes - bytes_of_other_parts(ctx.db, target.upload_id, target.part_number));
+}
+
 void check_part_size(AppContext& ctx, const Storage& storage, const PartTarget& target, int64_t size) {
   if (size > kMaxPartBytes)
     throw HttpError(413, "A part can be at most " + std::to_string(kMaxPartBytes) + " bytes.", "part-too-large");
   if (size == 0 && target.part_number > 1)
     http::fail_bad_request("Only the single part of an empty file can be empty.");
-  if (bytes_of_other_parts(ctx.db, target.upload_id, target.part_number) + size > storage.max_upload_bytes)
+  if (size > room_for_part(ctx, storage, target))
     throw HttpError(
         413,
         "The upload would be larger than the " + std::to_string(storage.max_upload_bytes) + " bytes the server takes.",
         "upload-too-large");
 }
 
-// Everything that can be decided before the first byte of the part is read.
-PartTarget begin_part(AppContext& ctx, const Storage& storage, const Request& request) {
-  PartTarget target{upload_id_of(request), part_number_of(request)};
-  check_link(storage, request, part_subject(target.upload_id, target.part_number));
+PartTarget target_of(const Request& request) { return {upload_id_of(request), part_number_of(request)}; }
+
+void require_taking_parts(AppContext& ctx, const PartTarget& target) {
   const auto upload = find_upload(ctx.db, target.upload_id);
   if (!upload) http::fail_not_found("Upload not found.");
   if (upload->storage_state != "pending")
     throw HttpError(409, "This upload is complete and takes no more parts.", "upload-complete");
-
-  const auto length = declared_length(request);
-  // A chunked body has no declared length: its size is checked as it arrives.
-  if (!length && !request.header("transfer-encoding"))
-    throw HttpError(411, "The part has no body: send its bytes with a Content-Length header.", "part-without-body");
-  if (length) check_part_size(ctx, storage, target, *length);
-  return target;
 }
 
-Response end_part(AppContext& ctx, const PartTarget& target, PartSink& sink) {
+// Everything that can be decided from the request's head, before its first
+// byte is read; the bytes then go straight to a file.
+std::unique_ptr<http::BodySink> open_part(AppContext& ctx, const Storage& storage, const Request& head) {
+  const PartTarget target = target_of(head);
+  check_link(storage, head, part_subject(target.upload_id, target.part_number));
+  require_taking_parts(ctx, target);
+  const auto declared = head.header("content-length");
+  // A chunked body has no declared length: its size is checked as it arrives.
+  if (!declared && !head.header("transfer-encoding"))
+    throw HttpError(411, "The part has no body: send its bytes with a Content-Length header.", "part-without-body");
+  if (declared) {
+    const auto length = parse_whole_number(*declared);
+    if (!length || *length < 0) http::fail_bad_request("The Content-Length header is not a number of bytes.");
+    check_part_size(ctx, storage, target, *length);
+  }
+  return storage.files.open_part(target.upload_id, target.part_number, room_for_part(ctx, storage, target));
+}
+
+Response put_part(AppContext& ctx, const Storage& storage, Request& request) {
+  // The link was checked when the part began; the upload may have been
+  // completed while the part came in.
+  const PartTarget target = target_of(request);
+  require_taking_parts(ctx, target);
+  auto& sink = request.sink<PartSink>();
+  check_part_size(ctx, storage, target, sink.written());
   const StoredPart part = sink.finish();
   save_part(ctx.db, target.upload_id, target.part_number, part);
   Response response = http::ok({{"partNumber", target.part_number}, {"eTag", part.md5}, {"size", part.size}});
@@ -122,21 +129,16 @@ Response end_part(AppContext& ctx, const PartTarget& target, PartSink& sink) {
   return response;
 }
 
-Response put_part(AppContext& ctx, Storage& storage, Request& request) {
-  const PartTarget target = begin_part(ctx, storage, request);
-  check_part_size(ctx, storage, target, static_cast<int64_t>(request.body.size()));
-  // The body arrives whole for now; the sink takes it as it would take chunks.
-  auto sink = storage.files.open_part(target.upload_id, target.part_number);
-  sink->write(request.body);
-  return end_part(ctx, target, *sink);
-}
-
-Response get_file(AppContext& ctx, Storage& storage, Request& request) {
+Response get_file(AppContext& ctx, const Storage& storage, Request& request) {
   const std::string id = upload_id_of(request);
   check_link(storage, request, file_subject(id));
   const auto upload = find_upload(ctx.db, id);
   if (!upload || upload->storage_state != "stored") http::fail_not_found("This upload has no stored file.");
-  return file_answer(storage.files.file_path(id), upload->mime_type, request.header("range"));
+  Response response = http::file_response(request, storage.files.file_path(id), upload->mime_type);
+  // The type is the uploader's word: never let a browser run the file as a page.
+  response.headers["X-Content-Type-Options"] = "nosniff";
+  response.headers["Content-Security-Policy"] = "sandbox";
+  return response;
 }
 
 }  // namespace
@@ -151,8 +153,11 @@ std::string file_link(const Storage& storage, const Request& request, const std:
 }
 
 void add_storage_routes(http::Router& router, AppContext& ctx, std::shared_ptr<Storage> storage) {
-  router.add("PUT", "/storage/parts/:uploadId/:partNumber", Access::Public,
-             [&ctx, storage](Request& request) { return put_part(ctx, *storage, request); });
+  router.add(
+      "PUT", "/storage/parts/:uploadId/:partNumber", Access::Public,
+      [&ctx, storage](Request& request) { return put_part(ctx, *storage, request); },
+      http::RouteBody::streamed(kMaxPartBytes,
+                                [&ctx, storage](const Request& head) { return open_part(ctx, *storage, head); }));
   router.add("GET", "/storage/files/:uploadId", Access::Public,
              [&ctx, storage](Request& request) { return get_file(ctx, *storage, request); });
 }

@@ -1,8 +1,6 @@
 #include "uploads/upload_routes.h"
 
 #include <cmath>
-#include <exception>
-#include <iostream>
 #include <memory>
 
 #include "http/json_fields.h"
@@ -11,6 +9,7 @@
 #include "uploads/upload_access.h"
 #include "uploads/upload_store.h"
 #include "util/clock.h"
+#include "util/log.h"
 #include "util/text.h"
 
 namespace talvane::uploads {
@@ -23,7 +22,7 @@ using sessions::SessionNeed;
 
 namespace {
 
-constexpr size_t kMaxNameLength = 255;
+constexpr size_t kMaxFileNameLength = 255;
 constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
 
 bool is_upload_type(const std::string& type) {
@@ -37,7 +36,7 @@ bool is_upload_type(const std::string& type) {
 bool is_media_type(const std::string& text) {
   const auto slash = text.find('/');
   const auto end = std::min(text.find(';'), text.size());
-  if (slash == std::string::npos || slash == 0 || slash + 1 >= end || text.size() > kMaxNameLength) return false;
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= end || text.size() > kMaxFileNameLength) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c > 0x7e) return false;
@@ -45,13 +44,6 @@ bool is_media_type(const std::string& text) {
       return false;
   }
   return true;
-}
-
-std::optional<std::string> short_text(const nlohmann::json& body, const char* name) {
-  auto text = http::optional_text(body, name);
-  if (text && utf8_length(*text) > kMaxNameLength)
-    http::fail_bad_request(std::string("\"") + name + "\" can have at most 255 characters.");
-  return text;
 }
 
 void require_pending(const UploadRow& upload) {
@@ -89,8 +81,8 @@ Response create_upload(AppContext& ctx, const Storage& storage, Request& request
     throw HttpError(
         413, "The file is larger than the " + std::to_string(storage.max_upload_bytes) + " bytes the server takes.",
         "upload-too-large");
-  upload.title = short_text(body, "title");
-  upload.file_extension = short_text(body, "fileExtension");
+  upload.title = http::optional_text(body, "title", kMaxFileNameLength);
+  upload.file_extension = http::optional_text(body, "fileExtension", kMaxFileNameLength);
   // The name shown for the file: its title, or a plain name with its extension.
   upload.filename =
       upload.title && !trim(*upload.title).empty()
@@ -142,9 +134,9 @@ std::vector<int> checked_parts(const nlohmann::json& body, const std::map<int, S
   return numbers;
 }
 
-// Joining and probing a large file take a while: they run off the main
-// loop, and the upload takes no parts meanwhile.
-Response complete_upload(AppContext& ctx, const std::shared_ptr<Storage>& storage, Request& request) {
+// Joining runs in the kernel and probing reads little of the file: both are
+// done on the request's worker. The upload takes no parts meanwhile.
+Response complete_upload(AppContext& ctx, const Storage& storage, Request& request) {
   const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
   require_pending(upload);
   const auto body = request.json_object();
@@ -154,43 +146,29 @@ Response complete_upload(AppContext& ctx, const std::shared_ptr<Storage>& storag
   if (!change_storage_state(ctx.db, upload.id, "pending", "joining"))
     throw HttpError(409, "This upload is being completed now.", "upload-completing");
 
-  struct Outcome {
-    int64_t size = 0;
-    std::optional<MediaFacts> facts;
-    std::exception_ptr failure;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  const bool probe = is_media_upload(upload.type, upload.mime_type);
-  return http::defer(
-      [storage, outcome, numbers, id = upload.id, probe] {
-        try {
-          outcome->size = storage->files.join(id, numbers);
-          if (probe) outcome->facts = read_media_facts(storage->files.file_path(id));
-        } catch (...) {
-          outcome->failure = std::current_exception();
-        }
-      },
-      [&ctx, storage, outcome, id = upload.id]() -> Response {
-        if (outcome->failure) {
-          // The parts are still there: the client may complete again.
-          storage->files.remove_file(id);
-          change_storage_state(ctx.db, id, "joining", "pending");
-          std::rethrow_exception(outcome->failure);
-        }
-        StoredFacts facts;
-        facts.size_bytes = outcome->size;
-        if (outcome->facts) {
-          facts.duration_ms = outcome->facts->duration_ms;
-          facts.media_type = outcome->facts->container;
-        }
-        mark_stored(ctx.db, id, facts);
-        storage->files.remove_parts(id);
-        const auto stored = find_upload(ctx.db, id);
-        if (!stored) http::fail_not_found("Upload not found.");
-        ctx.upload_events.publish(CompletedUpload{stored->id, stored->session_id, stored->user_id.value_or(""),
-                                                  stored->type, stored->mime_type, storage->files.file_path(id)});
-        return http::ok(upload_json(*stored));
-      });
+  StoredFacts facts;
+  try {
+    facts.size_bytes = storage.files.join(upload.id, numbers);
+  } catch (...) {
+    // The parts are still there: the client may complete again.
+    storage.files.remove_file(upload.id);
+    change_storage_state(ctx.db, upload.id, "joining", "pending");
+    throw;
+  }
+  const std::string path = storage.files.file_path(upload.id);
+  if (is_media_upload(upload.type, upload.mime_type)) {
+    if (const auto media = read_media_facts(path)) {
+      facts.duration_ms = media->duration_ms;
+      facts.media_type = media->container;
+    }
+  }
+  mark_stored(ctx.db, upload.id, facts);
+  storage.files.remove_parts(upload.id);
+  const auto stored = find_upload(ctx.db, upload.id);
+  if (!stored) http::fail_not_found("Upload not found.");
+  ctx.upload_events.publish(CompletedUpload{stored->id, stored->session_id, stored->user_id.value_or(""), stored->type,
+                                            stored->mime_type, path});
+  return http::ok(upload_json(*stored));
 }
 
 Response upload_status(AppContext& ctx, Request& request) {
@@ -225,7 +203,7 @@ void clean_up_at_start(db::Database& db, const Storage& storage) {
     mark_deleted(db, id);
     storage.files.remove_all(id);
   }
-  if (!abandoned.empty()) std::cerr << "storage: removed " << abandoned.size() << " abandoned upload(s)" << std::endl;
+  if (!abandoned.empty()) log_line("storage: removed " + std::to_string(abandoned.size()) + " abandoned upload(s)");
 }
 
 }  // namespace
@@ -241,7 +219,7 @@ void add_upload_routes(http::Router& router, AppContext& ctx) {
   router.add("POST", "/self/uploads", Access::SignedIn, with_storage(create_upload));
   router.add("POST", "/self/uploads/:uploadId/create-multipart-upload-url", Access::SignedIn, with_storage(part_url));
   router.add("POST", "/self/uploads/:uploadId/complete-multipart-upload", Access::SignedIn,
-             [&ctx, storage](Request& request) { return complete_upload(ctx, storage, request); });
+             with_storage(complete_upload));
   router.add("GET", "/self/uploads/:uploadId/get-presigned-url", Access::SignedIn, with_storage(download_url));
   router.add("GET", "/self/uploads/:uploadId", Access::SignedIn, with_context(ctx, upload_status));
   router.add("DELETE", "/self/uploads/:uploadId", Access::SignedIn, with_storage(delete_upload));

@@ -93,13 +93,22 @@ ServerProcess::~ServerProcess() {
   std::filesystem::remove_all(work_dir_, ignored);
 }
 
-long ServerProcess::resident_kib() const {
+long ServerProcess::status_kib(const std::string& field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
+}
+
+long ServerProcess::resident_kib() const { return status_kib("VmRSS"); }
+
+long ServerProcess::peak_resident_kib() const { return status_kib("VmHWM"); }
+
+void ServerProcess::reset_peak_resident() const {
+  // "5" sets the high-water mark back to the present resident size.
+  std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5";
 }
 
 size_t ServerProcess::open_descriptors() const {

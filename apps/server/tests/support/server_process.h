@@ -21,14 +21,18 @@ class ServerProcess {
   const std::string& base_url() const { return base_url_; }
   const std::string& data_dir() const { return data_dir_; }
   pid_t pid() const { return pid_; }
-  // The server's resident memory, in KiB.
+  // The server's resident memory, in KiB: now, and the most it has had.
   long resident_kib() const;
+  long peak_resident_kib() const;
+  // From now on, the peak counts what comes next only.
+  void reset_peak_resident() const;
   // How many descriptors the server holds open.
   size_t open_descriptors() const;
   // Everything the server wrote to its log (stderr) so far.
   std::string log() const;
 
  private:
+  long status_kib(const std::string& field) const;  // a line of /proc/PID/status
   pid_t pid_ = -1;
   std::string work_dir_;
   std::string data_dir_;
