@@ -249,6 +249,12 @@ TEST_F(UploadsTest, PartPutsThatAreRefused) {
   EXPECT_EQ(too_large.json()["message"], "A part can be at most 5243904 bytes.");
 
   EXPECT_EQ(up.put_part(up.part_link(id, 1), std::string(kPartSize + 1024, 'x')).status, 200);
+
+  // Without a declared length the size is checked as the bytes arrive.
+  const std::map<std::string, std::string> chunked = {{"Transfer-Encoding", "chunked"}};
+  EXPECT_EQ(up.put_part(up.part_link(id, 2), std::string(1000, 'y'), chunked).status, 200);
+  EXPECT_EQ(up.put_part(up.part_link(id, 3), std::string(kPartSize + 1025, 'z'), chunked).status, 413);
+  EXPECT_EQ(up.put_part(up.part_link(id, 3), "", chunked).status, 400);
 }
 
 TEST(UploadLimits, TheTotalSizeIsASetting) {
