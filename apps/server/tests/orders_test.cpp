@@ -161,16 +161,39 @@ TEST_F(OrdersTest, WhatCannotBeOrdered) {
 TEST_F(OrdersTest, OnlyTheAssignedNoteTakerHandsAnOrderIn) {
   const std::string upload = recording(owner, session, 60000);
   const std::string id = order(owner, upload, "48hours", false).json()["data"]["id"];
-  const auto by_owner = api.call("PATCH", "/self/orders/" + id + "/in-review", std::nullopt, owner.access_token);
+  const auto nina = api.sign_up("nina@example.com");
+  const auto omar = api.sign_up("omar@example.com");
+  const std::string elsewhere = api.create_session(owner, "Another lecture");
+  const auto seeded = api.post(
+      "/__test/seed",
+      {{"assignments",
+        {{{"orderId", id}, {"session", session}, {"noteTaker", nina.email}},
+         {{"orderId", "order-elsewhere"}, {"session", elsewhere}, {"noteTaker", omar.email}}}}});
+  ASSERT_EQ(seeded.status, 200) << seeded.body;
+  const auto in_review = [&](const Account& account, const std::string& order_id) {
+    return api.call("PATCH", "/self/orders/" + order_id + "/in-review", std::nullopt, account.access_token);
+  };
+
+  // Whoever ordered it waits for the note-taker; a note-taker of another session, or anyone else, never sees it.
+  const auto by_owner = in_review(owner, id);
   EXPECT_EQ(by_owner.status, 403);
   EXPECT_EQ(by_owner.json()["message"], "Only the note-taker assigned to this order can hand it in for review.");
-  const auto bob = api.sign_up("bob@example.com");
-  EXPECT_EQ(api.call("PATCH", "/self/orders/" + id + "/in-review", std::nullopt, bob.access_token).status, 404);
-  EXPECT_EQ(
-      api.call("PATCH", "/self/orders/6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e/in-review", std::nullopt, owner.access_token)
-          .status,
-      404);
+  EXPECT_EQ(in_review(omar, id).status, 404);
+  EXPECT_EQ(in_review(api.sign_up("bob@example.com"), id).status, 404);
+  EXPECT_EQ(in_review(nina, "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e").status, 404);
   EXPECT_EQ(orders_of(owner)[0]["orderStatus"], "pending-task-creation");
+
+  // The assigned note-taker reads the recording it works from, and hands the order in.
+  EXPECT_EQ(api.get("/self/uploads/" + upload + "/get-presigned-url", nina.access_token).status, 200);
+  const auto handed_in = in_review(nina, id);
+  ASSERT_EQ(handed_in.status, 200) << handed_in.body;
+  EXPECT_EQ(handed_in.json()["data"]["orderStatus"], "in-review");
+  EXPECT_EQ(orders_of(owner)[0]["orderStatus"], "in-review");
+  EXPECT_EQ(api.get("/self/sessions/" + session, owner.access_token).json()["data"]["orders"][0]["orderStatus"],
+            "in-review");
+  const auto jobs = api.get("/self/sessions/list/notetaker", nina.access_token).json()["data"];
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0]["orderStatus"], "in-review");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orders/order_routes.h"
 
+#include "bookings/booking_store.h"
 #include "http/json_fields.h"
 #include "orders/order_store.h"
 #include "uploads/media_facts.h"
@@ -56,15 +57,14 @@ Response create(AppContext& ctx, Request& request) {
   return http::ok(order_json(insert_pro_notes_order(ctx.db, terms)), 201);
 }
 
-// Only the note-taker working on the order hands it in.
+// Only the note-taker assigned to the order's session hands it in.
 Response mark_in_review(AppContext& ctx, Request& request) {
   const std::string& id = request.param("orderId");
   const auto order = is_uuid(id) ? find_order(ctx.db, ascii_lower(id)) : std::nullopt;
   const std::string& caller = request.who().user_id;
-  const auto note_taker = order ? note_taker_of(ctx.db, order->id) : std::nullopt;
-  if (!order || (note_taker != caller && order->user_id != caller)) http::fail_not_found("Order not found.");
-  if (note_taker != caller)
-    http::fail_forbidden("Only the note-taker assigned to this order can hand it in for review.");
+  const bool assigned = order && bookings::is_assigned_note_taker(ctx.db, order->session_id, caller);
+  if (!order || (!assigned && order->user_id != caller)) http::fail_not_found("Order not found.");
+  if (!assigned) http::fail_forbidden("Only the note-taker assigned to this order can hand it in for review.");
   if (is_closed(order->order_status))
     throw HttpError(409, "This order is closed and cannot go to review.", "order-closed");
   set_order_status(ctx.db, order->id, "in-review");

@@ -122,18 +122,19 @@ bool has_open_order(db::Database& db, const std::string& upload_id) {
 }
 
 void set_order_status(db::Database& db, const std::string& id, const std::string& status) {
-  db.prepare("UPDATE orders SET order_status = ?, updated_at = ? WHERE id = ?").bind_all(status, now_iso(), id).run();
+  const std::string now = now_iso();
+  db::Transaction transaction(db);
+  db.prepare("UPDATE orders SET order_status = ?, updated_at = ? WHERE id = ?").bind_all(status, now, id).run();
+  db.prepare("UPDATE note_taker_assignments SET order_status = ?, updated_at = ? WHERE order_id = ?")
+      .bind_all(status, now, id)
+      .run();
+  transaction.commit();
 }
 
 std::string location_of(db::Database& db, const std::string& user_id) {
   auto query = db.prepare("SELECT location FROM users WHERE id = ?");
   query.bind_all(user_id);
   return query.step() ? query.text(0) : std::string();
-}
-
-std::optional<std::string> note_taker_of(db::Database&, const std::string&) {
-  // Assignments of note-takers to orders have no table yet: no order has one.
-  return std::nullopt;
 }
 
 }  // namespace talvane::orders

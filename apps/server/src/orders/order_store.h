@@ -50,12 +50,10 @@ std::vector<OrderRow> orders_of_user(db::Database& db, const std::string& user_i
 std::optional<OrderRow> find_order(db::Database& db, const std::string& id);
 // An order of this upload that is not closed.
 bool has_open_order(db::Database& db, const std::string& upload_id);
+// The order and its note-taker's assignment move together.
 void set_order_status(db::Database& db, const std::string& id, const std::string& status);
 
 // The country of the user's account ("GB", "US", …).
 std::string location_of(db::Database& db, const std::string& user_id);
-
-// The note-taker assigned to the order, if any.
-std::optional<std::string> note_taker_of(db::Database& db, const std::string& order_id);
 
 }  // namespace talvane::orders
