@@ -146,7 +146,7 @@ std::unique_ptr<ConversionFolder> OfficeConverter::new_folder(const std::string&
   return std::make_unique<ConversionFolder>(work_root_, extension);
 }
 
-std::string OfficeConverter::to_pdf(const ConversionFolder& folder) const {
+PdfFile OfficeConverter::to_pdf(const ConversionFolder& folder) const {
   const std::string input = folder.document();
   const std::string out_dir = folder.path() + "/out";
   const std::string log_path = folder.path() + "/converter.log";
@@ -188,8 +188,10 @@ std::string OfficeConverter::to_pdf(const ConversionFolder& folder) const {
     throw ConversionError(
         Kind::Failed, "the converter stopped with status " + std::to_string(ended.status) + ": " + log_tail(log_path));
   // LibreOffice ends well even when it could not load the document; then it writes nothing.
-  std::string pdf = read_file(out_dir + "/input.pdf");
-  if (pdf.empty())
+  PdfFile pdf{UniqueFd(::open((out_dir + "/input.pdf").c_str(), O_RDONLY | O_CLOEXEC)), 0};
+  struct stat facts {};
+  if (pdf.fd.valid() && ::fstat(pdf.fd.get(), &facts) == 0) pdf.size = facts.st_size;
+  if (pdf.size <= 0)
     throw ConversionError(Kind::Unreadable, "the converter could not load the document: " + log_tail(log_path));
   return pdf;
 }

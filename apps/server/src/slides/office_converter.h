@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/unique_fd.h"
+
 namespace talvane::slides {
 
 struct ConversionError : std::runtime_error {
@@ -45,6 +47,13 @@ class ConversionFolder {
   std::string head_;
 };
 
+// A converted PDF, open for reading: it stays readable after its folder is
+// removed, so it can be sent from disk.
+struct PdfFile {
+  UniqueFd fd;
+  int64_t size = 0;
+};
+
 // LibreOffice headless, run as a program of its own (never through a shell)
 // with a profile of its own in the conversion's folder, so conversions share
 // nothing and leave nothing behind.
@@ -57,7 +66,7 @@ class OfficeConverter {
   std::unique_ptr<ConversionFolder> new_folder(const std::string& extension) const;
   // The PDF of the folder's document. Blocks until LibreOffice ends: call it
   // off the main loop. Throws ConversionError.
-  std::string to_pdf(const ConversionFolder& folder) const;
+  PdfFile to_pdf(const ConversionFolder& folder) const;
 
   int64_t timeout_seconds() const { return timeout_seconds_; }
 

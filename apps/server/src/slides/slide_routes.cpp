@@ -118,7 +118,7 @@ Response convert(const std::shared_ptr<Converter>& converter, Request& request) 
   auto slot = std::make_shared<Slot>(converter->running);
 
   struct Outcome {
-    std::string pdf;
+    PdfFile pdf;
     std::optional<ConversionError> error;
   };
   auto outcome = std::make_shared<Outcome>();
@@ -139,9 +139,11 @@ Response convert(const std::shared_ptr<Converter>& converter, Request& request) 
           log_line(std::string("slides: ") + outcome->error->what());
           throw error_for(*outcome->error, converter->office.timeout_seconds());
         }
+        // Sent from disk: the folder is gone, the open file stays readable.
         Response response;
         response.content_type = "application/pdf";
-        response.body = std::move(outcome->pdf);
+        const int64_t size = outcome->pdf.size;
+        response.file = std::make_shared<http::FileBody>(outcome->pdf.fd.release(), 0, size);
         return response;
       });
 }
