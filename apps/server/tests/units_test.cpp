@@ -1,14 +1,18 @@
 // Small pure helpers of the server.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
 #include "auth/outbox.h"
 #include "auth/passwords.h"
 #include "config/options.h"
+#include "db/migrations.h"
 #include "http/byte_range.h"
 #include "http/json_text.h"
 #include "http/request.h"
@@ -284,4 +288,21 @@ TEST(WorkerPool, WaitingJobsAreBounded) {
   changed.notify_all();
   while (done < 4) std::this_thread::yield();
   EXPECT_EQ(done, 4);
+}
+
+TEST(Migrations, ALowerNumberThatLandsLaterStillRuns) {
+  char folder[] = "/tmp/talvane-migrations-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  {
+    db::Database database(std::string(folder) + "/test.sqlite3");
+    const db::Migration one{1, "0001_one", "CREATE TABLE one (id INTEGER)"};
+    const db::Migration two{2, "0002_two", "CREATE TABLE two (id INTEGER)"};
+    const db::Migration three{3, "0003_three", "CREATE TABLE three (id INTEGER)"};
+    EXPECT_EQ(db::apply_migrations(database, {one, three}), 2);
+    EXPECT_EQ(db::apply_migrations(database, {one, two, three}), 1);
+    EXPECT_EQ(db::apply_migrations(database, {one, two, three}), 0);
+    const auto tables = db::data_tables(database);
+    EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()), (std::set<std::string>{"one", "two", "three"}));
+  }
+  std::filesystem::remove_all(folder);
 }

@@ -1,5 +1,7 @@
 #include "db/migrations.h"
 
+#include <set>
+
 #include "util/clock.h"
 
 namespace talvane::db {
@@ -8,14 +10,16 @@ int apply_migrations(Database& db, const std::vector<Migration>& migrations) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
       "applied_at TEXT NOT NULL)");
-  int64_t current = 0;
+  // Every migration not yet recorded runs, not only those above the highest:
+  // numbers are handed out ahead, so one may land after a higher one.
+  std::set<int64_t> recorded;
   {
-    auto query = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
-    if (query.step()) current = query.integer(0);
+    auto query = db.prepare("SELECT version FROM schema_migrations");
+    while (query.step()) recorded.insert(query.integer(0));
   }
   int applied = 0;
   for (const auto& migration : migrations) {
-    if (migration.version <= current) continue;
+    if (recorded.count(migration.version) != 0) continue;
     Transaction transaction(db);
     try {
       db.exec(migration.sql);

@@ -15,8 +15,8 @@ struct Migration {
 // Every migration file, built into the binary in version order.
 const std::vector<Migration>& embedded_migrations();
 
-// Applies the migrations newer than the database's version, each in its own
-// transaction. Returns how many ran.
+// Applies, in version order, each migration the database has not recorded,
+// each in its own transaction. Returns how many ran.
 int apply_migrations(Database& db, const std::vector<Migration>& migrations);
 
 // The tables that hold data (everything but the migration record), for resets.
