@@ -16,6 +16,7 @@
 #include "bookings/booking_routes.h"
 #include "bookmarks/bookmark_routes.h"
 #include "db/migrations.h"
+#include "documents/document_routes.h"
 #include "folders/access_routes.h"
 #include "folders/folder_routes.h"
 #include "http/request_checks.h"
@@ -97,6 +98,7 @@ App::App(Options options)
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);
   podiums::add_podium_routes(router_, ctx_);
+  documents::add_document_routes(router_, ctx_);
   if (options_.test_controls) {
     testing::add_test_routes(router_, ctx_, test_state_);
     seed::add_seed_test_routes(router_, ctx_);

@@ -71,6 +71,8 @@ Options parse_options(int argc, char** argv) {
       options.soffice = value();
     else if (flag == "--conversion-timeout")
       options.conversion_timeout_seconds = parse_number(flag, value(), 1, 3600);
+    else if (flag == "--document-token-ttl")
+      options.document_token_ttl_seconds = parse_number(flag, value(), 1, kDay);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -88,6 +90,7 @@ std::string usage_text() {
          "                      [--sign-in-failure-window SECONDS] [--seed FILE]\n"
          "                      [--max-upload-bytes N] [--signed-url-ttl SECONDS]\n"
          "                      [--soffice PATH] [--conversion-timeout SECONDS]\n"
+         "                      [--document-token-ttl SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
          "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"

@@ -34,6 +34,7 @@ struct Options {
   // Slide conversion: the LibreOffice program and its time limit per file.
   std::string soffice = "soffice";
   int64_t conversion_timeout_seconds = 120;
+  int64_t document_token_ttl_seconds = 2 * 60;  // collaboration documents: only to connect
 };
 
 std::vector<std::string> default_allowed_origins();

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "app_context.h"
+#include "documents/document_names.h"
+#include "documents/document_tokens.h"
+
+namespace talvane::documents {
+
+// The right the caller has on a notes document, by the rules of the session it
+// belongs to: 404 when the caller may not see the session, 403 when it may see
+// the session but not these notes.
+Right notes_right(AppContext& ctx, const http::Request& request, const NotesDocument& document);
+
+// Whether the user is the note-taker assigned to the session.
+bool is_assigned_note_taker(db::Database& db, const std::string& session_id, const std::string& user_id);
+
+}  // namespace talvane::documents

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace talvane::documents {
+
+enum class Right { Read, Write };
+
+const char* right_name(Right right);
+
+// What one token lets one user do with one collaboration document, until when.
+struct DocumentGrant {
+  std::string user_id;
+  std::string document;
+  Right right = Right::Read;
+  int64_t expires_at_ms = 0;
+};
+
+inline constexpr const char* kSigningKeyFile = "collab-secret";
+
+// The key shared with the collaboration server: 32 random bytes kept as hex in
+// the data folder (mode 0600), made on first start. Returns the raw bytes.
+std::string load_or_create_signing_key(const std::string& data_dir);
+
+// "{payload}.{mac}": the grant as JSON and its HMAC-SHA-256 under the key,
+// each in URL-safe Base64 without padding. The MAC covers the payload's text.
+std::string sign_document_token(const std::string& key, const DocumentGrant& grant);
+
+}  // namespace talvane::documents

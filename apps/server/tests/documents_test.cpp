@@ -1,0 +1,146 @@
+// Collaboration document tokens: who gets which right on which notes, and what a token says.
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/api.h"
+
+using namespace talvane::test;
+
+namespace {
+
+nlohmann::json decode_part(const std::string& part) {
+  std::string bytes(part.size(), '\0');
+  size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), part.data(), part.size(),
+                        nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
+    throw std::runtime_error("not URL-safe Base64: " + part);
+  bytes.resize(length);
+  return nlohmann::json::parse(bytes);
+}
+
+class DocumentsTest : public ServerTest {
+ protected:
+  DocumentsTest() : ServerTest({"--document-token-ttl", "90"}) {}
+
+  void SetUp() override {
+    owner = api.sign_up("owner@example.com");
+    viewer = api.sign_up("viewer@example.com");
+    outsider = api.sign_up("outsider@example.com");
+    api.seed_organisation({{"owner@example.com", "instructor"}, {"viewer@example.com", "student"}});
+    session = api.create_session(owner, "Cell biology");
+    const auto folder = api.create_folder(owner, "Shared biology");
+    api.put("/self/sessions/" + session, {{"folderId", folder}}, owner.access_token);
+    api.post("/self/folders/" + folder + "/access", {{"grants", {{{"userId", viewer.id}}}}, {"role", "viewer"}},
+             owner.access_token);
+  }
+
+  HttpResult token(const Account& account, const std::string& name) {
+    return api.post("/self/documents/token", {{"documentName", name}}, account.access_token);
+  }
+
+  // The right granted, or the status when refused.
+  std::string right(const Account& account, const std::string& name) {
+    const auto result = token(account, name);
+    if (result.status != 200) return std::to_string(result.status);
+    return result.json()["data"]["right"];
+  }
+
+  std::string signing_key() const {
+    std::ifstream in(server.data_dir() + "/collab-secret");
+    std::string hex;
+    in >> hex;
+    std::string key(32, '\0');
+    sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), hex.data(), hex.size(), nullptr, nullptr,
+                   nullptr);
+    return key;
+  }
+
+  Account owner, viewer, outsider;
+  std::string session;
+};
+
+TEST_F(DocumentsTest, RightsFollowTheSession) {
+  const std::string notes = "notes:" + session;
+  const struct {
+    const Account* who;
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {&owner, notes, "write"},
+      {&viewer, notes, "403"},  // the owner's personal notes
+      {&outsider, notes, "404"},
+      {&viewer, notes + "-" + viewer.id, "write"},
+      {&owner, notes + "-" + viewer.id, "403"},
+      {&outsider, notes + "-" + outsider.id, "404"},
+      {&owner, notes + "-ProNotes", "read"},  // written only by the assigned note-taker
+      {&viewer, notes + "-ProNotes", "read"},
+      {&outsider, notes + "-ProNotes", "404"},
+      {&owner, notes + ".aiNotes", "read"},
+      {&viewer, notes + ".aiNotes", "read"},
+      {&outsider, notes + ".aiNotes", "404"},
+      {&owner, session, "404"},  // no kind: never the caption room's name
+      {&owner, "captions:" + session, "404"},
+      {&owner, "notes:", "404"},
+      {&owner, "notes:unknown-session", "404"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(right(*c.who, c.name), c.expected) << c.who->email << " on " << c.name;
+}
+
+TEST_F(DocumentsTest, RecordingNotesBelongToWhoeverOpensThemFirst) {
+  const std::string name = "notes:0c6f3a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  EXPECT_EQ(right(viewer, name), "write");
+  EXPECT_EQ(right(viewer, name), "write");
+  EXPECT_EQ(right(owner, name), "404");
+}
+
+TEST_F(DocumentsTest, BadRequestsAreRefused) {
+  EXPECT_EQ(api.post("/self/documents/token", {{"documentName", "notes:" + session}}).status, 401);
+  EXPECT_EQ(api.post("/self/documents/token", nlohmann::json::object(), owner.access_token).status, 400);
+  EXPECT_EQ(api.post("/self/documents/token", {{"documentName", 7}}, owner.access_token).status, 400);
+  EXPECT_EQ(token(owner, "notes:" + std::string(400, 'a')).status, 400);
+}
+
+TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
+  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  const auto result = token(viewer, "notes:" + session + "-ProNotes");
+  ASSERT_EQ(result.status, 200) << result.body;
+  const auto data = result.json()["data"];
+  const std::string text = data["token"];
+  const auto dot = text.find('.');
+  ASSERT_NE(dot, std::string::npos);
+  const std::string body = text.substr(0, dot);
+
+  const auto payload = decode_part(body);
+  EXPECT_EQ(payload["v"], 1);
+  EXPECT_EQ(payload["sub"], viewer.id);
+  EXPECT_EQ(payload["doc"], "notes:" + session + "-ProNotes");
+  EXPECT_EQ(payload["right"], "read");
+  const int64_t expires = payload["exp"];
+  EXPECT_GE(expires, before + 90'000);
+  EXPECT_LE(expires, before + 95'000);
+  EXPECT_EQ(data["documentName"], payload["doc"]);
+
+  const std::string key = signing_key();
+  std::string mac(crypto_auth_hmacsha256_BYTES, '\0');
+  size_t length = 0;
+  const std::string mac_text = text.substr(dot + 1);
+  ASSERT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(mac.data()), mac.size(), mac_text.data(),
+                              mac_text.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING),
+            0);
+  EXPECT_EQ(crypto_auth_hmacsha256_verify(reinterpret_cast<const unsigned char*>(mac.data()),
+                                          reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                                          reinterpret_cast<const unsigned char*>(key.data())),
+            0);
+
+  // The key never leaves the data folder's owner.
+  struct stat info {};
+  ASSERT_EQ(::stat((server.data_dir() + "/collab-secret").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+}  // namespace
