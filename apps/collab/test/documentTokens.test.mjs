@@ -1,0 +1,35 @@
+import assert from 'node:assert/strict'
+import { createHmac } from 'node:crypto'
+import { test } from 'node:test'
+import { checkDocumentToken } from '../src/documentTokens.mjs'
+
+const key = Buffer.alloc(32, 7)
+const sign = (grant, withKey = key) => {
+  const body = Buffer.from(JSON.stringify(grant)).toString('base64url')
+  return `${body}.${createHmac('sha256', withKey).update(body).digest('base64url')}`
+}
+const now = 1_800_000_000_000
+const grant = { v: 1, sub: 'user-1', doc: 'notes:s-1', right: 'write', exp: now + 60_000 }
+
+test('a token admits its user to its document with its right', () => {
+  assert.deepEqual(checkDocumentToken(key, sign(grant), 'notes:s-1', now), { userId: 'user-1', right: 'write' })
+  assert.deepEqual(checkDocumentToken(key, sign({ ...grant, right: 'read' }), 'notes:s-1', now).right, 'read')
+})
+
+test('tokens are refused for a reason', () => {
+  const valid = sign(grant)
+  const cases = [
+    ['another document', valid, 'notes:s-2', 'wrong-document'],
+    ['a document without a kind', sign({ ...grant, doc: 's-1' }), 's-1', 'unknown-kind'],
+    ['an expired token', sign({ ...grant, exp: now }), 'notes:s-1', 'expired'],
+    ['another key', sign(grant, Buffer.alloc(32, 8)), 'notes:s-1', 'bad-signature'],
+    ['a changed payload', `${Buffer.from(JSON.stringify({ ...grant, right: 'write', sub: 'user-2' })).toString('base64url')}.${valid.split('.')[1]}`, 'notes:s-1', 'bad-signature'],
+    ['the shared demo key', 'demo-passkey', 'notes:s-1', 'malformed'],
+    ['no token', '', 'notes:s-1', 'malformed'],
+    ['an unknown right', sign({ ...grant, right: 'admin' }), 'notes:s-1', 'malformed'],
+    ['an unknown version', sign({ ...grant, v: 2 }), 'notes:s-1', 'malformed'],
+  ]
+  for (const [what, token, name, reason] of cases) {
+    assert.throws(() => checkDocumentToken(key, token, name, now), (error) => error.reason === reason, what)
+  }
+})
