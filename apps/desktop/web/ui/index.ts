@@ -12,6 +12,7 @@ export {
   type DateInput,
 } from './lib/date-format'
 export { useDebouncedValue } from './lib/use-debounced-value'
+export { useMediaQuery } from './lib/use-media-query'
 export { focusMainContent, mainContentId } from './lib/focus-main-content'
 
 export { themeTokens, themeColourVariables, cssVarName } from './theme/tokens'
@@ -32,6 +33,7 @@ export {
 export { Card, CardAction, CardContent, CardHeader, CardTitle } from './kit/card'
 export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './kit/table'
 export { Input } from './kit/input'
+export { Textarea } from './kit/textarea'
 export { Label } from './kit/label'
 export { Checkbox } from './kit/checkbox'
 export { Switch } from './kit/switch'

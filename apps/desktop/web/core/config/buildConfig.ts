@@ -9,6 +9,8 @@ import {
 export interface BuildConfig {
   readonly apiBaseUrl: string
   readonly collabServerUrl: string | null
+  /** A fixed token for every collaboration connection; null means per-user document tokens. */
+  readonly collabDefaultToken: string | null
   readonly webBaseUrl: string | null
 }
 
@@ -22,6 +24,7 @@ export function createBuildConfig(env?: BuildEnvironment): BuildConfig {
   return Object.freeze({
     apiBaseUrl: requireBuildSetting(buildSettingNames.apiBaseUrl, env),
     collabServerUrl: optionalSetting(buildSettingNames.collabServerUrl, env),
+    collabDefaultToken: optionalSetting(buildSettingNames.collabDefaultToken, env),
     webBaseUrl: optionalSetting(buildSettingNames.webBaseUrl, env),
   })
 }

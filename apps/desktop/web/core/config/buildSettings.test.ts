@@ -48,9 +48,10 @@ describe('build settings', () => {
 
 describe('createBuildConfig', () => {
   it.each([
-    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, webBaseUrl: complete.VITE_WEB_BASE_URL }],
-    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, webBaseUrl: null }],
-    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, webBaseUrl: null }],
+    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, collabDefaultToken: null, webBaseUrl: complete.VITE_WEB_BASE_URL }],
+    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null }],
+    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_COLLAB_DEFAULT_TOKEN: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null }],
+    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_DEFAULT_TOKEN: 'fixed' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: 'fixed', webBaseUrl: null }],
   ])('builds %j', (env, expected) => {
     const config = createBuildConfig(env)
     expect(config).toEqual(expected)
@@ -70,6 +71,7 @@ describe('the shipped .env', () => {
     expect(buildConfig).toEqual({
       apiBaseUrl: 'http://127.0.0.1:8787',
       collabServerUrl: 'ws://127.0.0.1:8788',
+      collabDefaultToken: null,
       webBaseUrl: 'http://127.0.0.1:5173',
     })
   })

@@ -5,6 +5,8 @@ export type BuildEnvironment = Readonly<Record<string, string | boolean | undefi
 export const buildSettingNames = {
   apiBaseUrl: 'VITE_API_BASE_URL',
   collabServerUrl: 'VITE_COLLAB_SERVER_URL',
+  // Ships without a value: each connection gets a per-user token from the API server instead.
+  collabDefaultToken: 'VITE_COLLAB_DEFAULT_TOKEN',
   webBaseUrl: 'VITE_WEB_BASE_URL',
 } as const
 

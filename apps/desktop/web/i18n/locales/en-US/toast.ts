@@ -44,6 +44,7 @@ export const toast = {
   liveCaptioningFailed: 'Failed to start live captioning',
   convertingPhoto: 'Converting iPhone photo...',
   heicConversionFailed: "Couldn't convert that iPhone photo. Try a different image.",
+  imageInsertFailed: "Couldn't add that image. Try a different one.",
   micPermissionDenied: 'Microphone access was denied. Check your browser or system settings.',
   micNotFound: 'No microphone found. Please connect one and try again.',
   uploadFailed: 'Upload failed. Please try again.',

@@ -47,6 +47,7 @@ export const toast: SectionTable<'toast'> = {
   liveCaptioningFailed: 'No se ha podido iniciar el subtitulado en directo',
   convertingPhoto: 'Convirtiendo foto de iPhone...',
   heicConversionFailed: 'Error al convertir esa foto de iPhone. Prueba con otra imagen.',
+  imageInsertFailed: 'No se pudo añadir esa imagen. Prueba con otra.',
   micPermissionDenied:
     'Se denegó el acceso al micrófono. Revisa la configuración del navegador o del sistema.',
   micNotFound: 'No se encontró ningún micrófono. Conecta uno e inténtalo de nuevo.',

@@ -49,6 +49,7 @@ export const toast: SectionTable<'toast'> = {
   liveCaptioningFailed: 'Impossible de démarrer le sous-titrage en direct',
   convertingPhoto: 'Conversion de la photo iPhone...',
   heicConversionFailed: 'Impossible de convertir cette photo iPhone. Essayez une autre image.',
+  imageInsertFailed: "Impossible d'ajouter cette image. Essayez-en une autre.",
   micPermissionDenied:
     'L’accès au microphone a été refusé. Vérifiez les paramètres de votre navigateur ou de votre système.',
   micNotFound: 'Aucun microphone détecté. Branchez-en un et réessayez.',

@@ -46,6 +46,7 @@ export const toast: SectionTable<'toast'> = {
   liveCaptioningFailed: 'Kunne ikke starte direkteteksting',
   convertingPhoto: 'Konverterer iPhone-bilde...',
   heicConversionFailed: 'Kunne ikke konvertere iPhone-bildet. Prøv et annet bilde.',
+  imageInsertFailed: 'Kunne ikke legge til bildet. Prøv et annet.',
   micPermissionDenied:
     'Tilgang til mikrofonen ble avslått. Sjekk innstillingene i nettleseren eller systemet.',
   micNotFound: 'Fant ingen mikrofon. Koble til en og prøv igjen.',
