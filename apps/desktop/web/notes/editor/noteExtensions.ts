@@ -8,7 +8,6 @@ import Subscript from '@tiptap/extension-subscript'
 import Superscript from '@tiptap/extension-superscript'
 import TextAlign from '@tiptap/extension-text-align'
 import { Color, FontFamily, FontSize, TextStyle } from '@tiptap/extension-text-style'
-import Typography from '@tiptap/extension-typography'
 import { Placeholder } from '@tiptap/extensions'
 import StarterKit, { type StarterKitOptions } from '@tiptap/starter-kit'
 import type * as Y from 'yjs'
@@ -17,6 +16,7 @@ import { NoteImage } from '../images/NoteImage'
 import { isAllowedNoteLink } from '../links/noteLinks'
 import { createMathematicsExtension, type MathRequest } from '../math/mathematics'
 import { renderCaret, renderSelection } from './noteCaret'
+import { NoteTypography } from './noteTypography'
 
 export interface BoundRoom {
   document: Y.Doc
@@ -47,7 +47,7 @@ export function buildNoteExtensions({ placeholder, room, onMathClick }: NoteExte
 
   const extensions: Extensions = [
     StarterKit.configure(starterKit),
-    Typography,
+    NoteTypography,
     Highlight.configure({ multicolor: true }),
     Subscript,
     Superscript,
