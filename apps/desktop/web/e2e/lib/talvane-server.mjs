@@ -72,7 +72,7 @@ export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = 
     }
     await rm(dataDir, { recursive: true, force: true })
   }
-  return { url, port: Number(new URL(url).port), api, stop, log: () => log }
+  return { url, port: Number(new URL(url).port), dataDir, api, stop, log: () => log }
 }
 
 /** The sign-in link of the newest e-mail of a kind sent to an address. */

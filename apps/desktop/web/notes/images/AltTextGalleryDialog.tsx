@@ -57,7 +57,7 @@ export function AltTextGalleryDialog({ open, images, initialIndex, onClose, onSa
           event.preventDefault()
           field.current?.focus()
         }}
-        className="flex h-[85vh] min-h-[min(66rem,85vh)] w-full max-w-[min(57rem,calc(100vw-2rem))] gap-4 rounded-xl bg-card p-4 ring-1 ring-foreground/10"
+        className="flex h-[85vh] min-h-[min(66rem,85vh)] w-full max-w-[min(57rem,calc(100vw-2rem))] sm:max-w-[min(57rem,calc(100vw-2rem))] gap-4 rounded-xl bg-card p-4 ring-1 ring-foreground/10"
       >
         <DialogTitle className="sr-only">{t('editor.altText.modalTitle')}</DialogTitle>
         <div

@@ -1,0 +1,174 @@
+// The note editor in Debian's Chromium, two browser contexts on one note through the real
+// collaboration server and the local server's document tokens: typing converges, a refused
+// token shows the note offline, an edit made while the collaboration server is down survives
+// its restart, formulas render with KaTeX, a pasted javascript: link stays text, and an image
+// without a description is what the submission check counts.
+import assert from 'node:assert/strict'
+import { randomUUID } from 'node:crypto'
+import { rm, writeFile } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { launchBrowser } from './lib/browser.mjs'
+import { buildTestPage } from './lib/build-gallery.mjs'
+import { artefactPath } from './lib/artefacts.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { startCollabServer } from './lib/collab-server.mjs'
+import { waitUntil } from './lib/desktop-host.mjs'
+import { serveDirectory } from './lib/serve.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const nativeBuild = findNativeBuildDir()
+if (!nativeBuild) {
+  console.error('notes: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
+  process.exit(1)
+}
+
+const { check, finish } = createChecks('notes')
+const pageDir = await buildTestPage('notes-page')
+const site = await serveDirectory(pageDir)
+const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+let collab = await startCollabServer(server.dataDir)
+const browsers = []
+
+async function signUp(email) {
+  const name = email.split('@')[0]
+  const { status, json } = await server.api('POST', '/users', {
+    firstName: name, lastName: 'Tester', name: `${name} Tester`, email, password: 'Corr3ct-Horse', location: 'GB',
+  })
+  assert.equal(status, 201, JSON.stringify(json))
+  return { id: json.data.id, email, name: `${name} Tester`, token: json.data.auth.accessToken }
+}
+
+/** A fresh browser (its own profile) with the editor on a room, signed in as the account. */
+async function openNote(account, room, { editable = true } = {}) {
+  const browser = await launchBrowser()
+  browsers.push(browser)
+  const page = await browser.context.newPage()
+  const errors = []
+  page.on('pageerror', (error) => errors.push(error.message))
+  const query = new URLSearchParams({
+    api: server.url, collab: collab.url, room, email: account.email, password: 'Corr3ct-Horse', name: account.name,
+    ...(editable ? {} : { editable: 'false' }),
+  })
+  await page.goto(`${site.url}/?${query}`)
+  await page.locator('[data-testid="note-editor"][data-state="ready"]').waitFor()
+  return { page, errors }
+}
+
+const text = (page) => page.evaluate(() => window.noteEditor?.getText() ?? '')
+const status = (page) => page.getAttribute('[data-testid="collab-status"]', 'data-status')
+const waitForStatus = (page, wanted) => waitUntil(`status ${wanted}`, async () => (await status(page)) === wanted)
+
+async function typeAtEnd(page, words) {
+  await page.evaluate(() => window.noteEditor.commands.focus('end'))
+  // The editor takes the focus on the next frame.
+  await waitUntil('the editor focused', () => page.evaluate(() => window.noteEditor.isFocused))
+  await page.keyboard.type(words)
+}
+
+try {
+  const owner = await signUp('owner@example.com')
+  const stranger = await signUp('stranger@example.com')
+  const created = await fetch(`${server.url}/self/sessions`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', authorization: `Bearer ${owner.token}` },
+    body: JSON.stringify({ title: 'Cell biology' }),
+  }).then((response) => response.json())
+  const session = created.data.id
+
+  const a = await openNote(owner, session)
+  const b = await openNote(owner, session)
+
+  await check('two contexts on one note converge through the collaboration server', async () => {
+    await waitForStatus(a.page, 'connected')
+    await waitForStatus(b.page, 'connected')
+    await typeAtEnd(a.page, 'Mitochondria make energy. ')
+    await typeAtEnd(b.page, 'Ribosomes make proteins. ')
+    await waitUntil('the same note in both', async () => {
+      const [first, second] = [await text(a.page), await text(b.page)]
+      return first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
+    })
+    const caret = await a.page.locator('.collaboration-carets__caret').count()
+    assert.ok(caret >= 1, 'the other context\'s caret is drawn')
+  })
+
+  await check('another user\'s note is refused: offline, and nothing of it arrives', async () => {
+    const intruder = await openNote(stranger, session)
+    await waitForStatus(intruder.page, 'disconnected')
+    await typeAtEnd(intruder.page, 'vandalism')
+    assert.equal(await text(intruder.page), 'vandalism')
+    assert.ok(!(await text(a.page)).includes('vandalism'))
+  })
+
+  await check('an edit made while the collaboration server is down survives its restart', async () => {
+    const port = collab.port
+    await collab.stop()
+    await waitForStatus(a.page, 'disconnected')
+    await typeAtEnd(a.page, 'Written offline. ')
+    collab = await startCollabServer(server.dataDir, { port })
+    await waitUntil('the offline edit in the other context', async () => (await text(b.page)).includes('Written offline.'))
+    await waitForStatus(a.page, 'connected')
+    // And it was stored: a new context loads it from the server's database.
+    const late = await openNote(owner, session)
+    await waitUntil('the stored note', async () => (await text(late.page)).includes('Written offline.'))
+  })
+
+  await check('a formula typed between $$ renders with KaTeX, here and in the other context', async () => {
+    await typeAtEnd(a.page, 'Energy: $$E=mc^2$$ ')
+    for (const page of [a.page, b.page]) {
+      await page.locator('.tiptap-mathematics-render .katex').first().waitFor()
+      const source = await page.getAttribute('.tiptap-mathematics-render', 'data-latex')
+      assert.equal(source, 'E=mc^2')
+    }
+  })
+
+  await check('a pasted javascript: link stays text', async () => {
+    await a.page.evaluate(() => window.noteEditor.commands.focus('end'))
+    await waitUntil('the editor focused', () => a.page.evaluate(() => window.noteEditor.isFocused))
+    await a.page.evaluate(() => {
+      const data = new DataTransfer()
+      data.setData('text/html', '<p><a href="javascript:alert(document.domain)">Open the slides</a> and <a href="https://example.com/">the site</a></p>')
+      data.setData('text/plain', 'Open the slides and the site')
+      document.querySelector('.tiptap').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+    })
+    await waitUntil('the pasted text in the other context', async () => (await text(b.page)).includes('Open the slides'))
+    for (const page of [a.page, b.page]) {
+      assert.equal(await page.locator('.tiptap a[href^="javascript"]').count(), 0)
+      assert.equal(await page.locator('.tiptap a', { hasText: 'Open the slides' }).count(), 0)
+      assert.equal(await page.locator('.tiptap a[href="https://example.com/"]').count(), 1)
+    }
+  })
+
+  await check('an image without a description is counted by the submission check, until it has one', async () => {
+    const picture = join(tmpdir(), `talvane-note-${randomUUID()}.png`)
+    // A 1×1 PNG.
+    await writeFile(picture, Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64'))
+    await a.page.getByRole('button', { name: 'Advanced toolbar, off' }).click()
+    const chooser = a.page.waitForEvent('filechooser')
+    await a.page.getByRole('button', { name: 'Insert image' }).click()
+    await (await chooser).setFiles(picture)
+    await a.page.locator('.tiptap img[src^="data:image/png"]').waitFor()
+    assert.equal(await a.page.evaluate(() => window.imagesWithoutAltText()), 1)
+    await b.page.locator('.tiptap img[src^="data:image/png"]').waitFor()
+
+    await a.page.locator('.tiptap img').hover()
+    await a.page.getByRole('button', { name: 'Add alt text' }).click()
+    await a.page.getByRole('textbox', { name: 'Image description' }).fill('A plant cell under a microscope')
+    await a.page.getByRole('button', { name: 'Save' }).click()
+    await waitUntil('no image left without a description', async () => (await a.page.evaluate(() => window.imagesWithoutAltText())) === 0)
+    await b.page.getByText('[ALT TEXT] A plant cell under a microscope').waitFor()
+    await rm(picture, { force: true })
+  })
+
+  await check('the pages ran without errors', async () => {
+    assert.deepEqual([...a.errors, ...b.errors], [])
+    await a.page.screenshot({ path: await artefactPath('notes', 'shared-note.png') })
+  })
+} finally {
+  for (const browser of browsers) await browser.close()
+  await collab.stop()
+  await server.stop()
+  await site.close()
+  await rm(pageDir, { recursive: true, force: true })
+  finish()
+}
