@@ -3,12 +3,9 @@
 // server (the editor's own cost removed). Prints both medians of 100 and their ratio.
 // usage: node bench/notes/change_latency.mjs BUILD_DIR [ROUNDS]
 import { randomUUID } from 'node:crypto'
-import { rm } from 'node:fs/promises'
 import { launchBrowser } from '../../apps/desktop/web/e2e/lib/browser.mjs'
-import { buildTestPage } from '../../apps/desktop/web/e2e/lib/build-gallery.mjs'
-import { startCollabServer } from '../../apps/desktop/web/e2e/lib/collab-server.mjs'
-import { serveDirectory } from '../../apps/desktop/web/e2e/lib/serve.mjs'
-import { findNativeBuildDir, startServer } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { startNotesStack } from '../../apps/desktop/web/e2e/lib/notes-stack.mjs'
+import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
 
 const rounds = Number(process.argv[3] ?? 100)
 const nativeBuild = findNativeBuildDir()
@@ -22,17 +19,10 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)]
 }
 
-const pageDir = await buildTestPage('notes-page')
-const site = await serveDirectory(pageDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-const collab = await startCollabServer(server.dataDir)
+const stack = await startNotesStack(nativeBuild)
 const browsers = []
 try {
-  const account = { email: 'bench@example.com', password: 'Corr3ct-Horse', name: 'Bench Tester' }
-  const { json } = await server.api('POST', '/users', {
-    firstName: 'Bench', lastName: 'Tester', name: account.name, email: account.email, password: account.password, location: 'GB',
-  })
-  if (!json?.data) throw new Error('the bench account could not be made')
+  const account = await stack.signUp('bench@example.com')
   // Notes of a recording: the first user to open them holds them.
   const room = randomUUID()
   const pages = []
@@ -40,8 +30,7 @@ try {
     const browser = await launchBrowser()
     browsers.push(browser)
     const page = await browser.context.newPage()
-    const query = new URLSearchParams({ api: server.url, collab: collab.url, room, ...account })
-    await page.goto(`${site.url}/?${query}`)
+    await page.goto(stack.pageUrl(account, room))
     await page.waitForFunction(() => document.querySelector('[data-testid="collab-status"]')?.getAttribute('data-status') === 'connected')
     pages.push(page)
   }
@@ -106,8 +95,5 @@ try {
   console.log(`ratio editor/bare: ${(editorMs / bareMs).toFixed(2)}`)
 } finally {
   for (const browser of browsers) await browser.close()
-  await collab.stop()
-  await server.stop()
-  await site.close()
-  await rm(pageDir, { recursive: true, force: true })
+  await stack.stop()
 }

@@ -9,13 +9,11 @@ import { rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { launchBrowser } from './lib/browser.mjs'
-import { buildTestPage } from './lib/build-gallery.mjs'
 import { artefactPath } from './lib/artefacts.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { startCollabServer } from './lib/collab-server.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startNotesStack } from './lib/notes-stack.mjs'
+import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 const nativeBuild = findNativeBuildDir()
 if (!nativeBuild) {
@@ -24,20 +22,9 @@ if (!nativeBuild) {
 }
 
 const { check, finish } = createChecks('notes')
-const pageDir = await buildTestPage('notes-page')
-const site = await serveDirectory(pageDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-let collab = await startCollabServer(server.dataDir)
+const stack = await startNotesStack(nativeBuild)
+const { server } = stack
 const browsers = []
-
-async function signUp(email) {
-  const name = email.split('@')[0]
-  const { status, json } = await server.api('POST', '/users', {
-    firstName: name, lastName: 'Tester', name: `${name} Tester`, email, password: 'Corr3ct-Horse', location: 'GB',
-  })
-  assert.equal(status, 201, JSON.stringify(json))
-  return { id: json.data.id, email, name: `${name} Tester`, token: json.data.auth.accessToken }
-}
 
 /** A fresh browser (its own profile) with the editor on a room, signed in as the account. */
 async function openNote(account, room, { editable = true } = {}) {
@@ -46,11 +33,7 @@ async function openNote(account, room, { editable = true } = {}) {
   const page = await browser.context.newPage()
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  const query = new URLSearchParams({
-    api: server.url, collab: collab.url, room, email: account.email, password: 'Corr3ct-Horse', name: account.name,
-    ...(editable ? {} : { editable: 'false' }),
-  })
-  await page.goto(`${site.url}/?${query}`)
+  await page.goto(stack.pageUrl(account, room, editable ? {} : { editable: 'false' }))
   await page.locator('[data-testid="note-editor"][data-state="ready"]').waitFor()
   return { page, errors }
 }
@@ -67,8 +50,8 @@ async function typeAtEnd(page, words) {
 }
 
 try {
-  const owner = await signUp('owner@example.com')
-  const stranger = await signUp('stranger@example.com')
+  const owner = await stack.signUp('owner@example.com')
+  const stranger = await stack.signUp('stranger@example.com')
   const created = await fetch(`${server.url}/self/sessions`, {
     method: 'POST',
     headers: { 'content-type': 'application/json', authorization: `Bearer ${owner.token}` },
@@ -101,11 +84,11 @@ try {
   })
 
   await check('an edit made while the collaboration server is down survives its restart', async () => {
-    const port = collab.port
-    await collab.stop()
+    const port = stack.collab.port
+    await stack.stopCollab()
     await waitForStatus(a.page, 'disconnected')
     await typeAtEnd(a.page, 'Written offline. ')
-    collab = await startCollabServer(server.dataDir, { port })
+    await stack.startCollabAgain(port)
     await waitUntil('the offline edit in the other context', async () => (await text(b.page)).includes('Written offline.'))
     await waitForStatus(a.page, 'connected')
     // And it was stored: a new context loads it from the server's database.
@@ -166,9 +149,6 @@ try {
   })
 } finally {
   for (const browser of browsers) await browser.close()
-  await collab.stop()
-  await server.stop()
-  await site.close()
-  await rm(pageDir, { recursive: true, force: true })
+  await stack.stop()
   finish()
 }

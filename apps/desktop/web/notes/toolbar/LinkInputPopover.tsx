@@ -1,6 +1,7 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Button, Input } from '../../ui'
+import { DismissLayer } from './DismissLayer'
 
 export interface LinkInputPopoverProps {
   isOpen: boolean
@@ -20,13 +21,7 @@ export function LinkInputPopover({ isOpen, onClose, onSubmit }: LinkInputPopover
   }
   return (
     <>
-      <button
-        type="button"
-        aria-label="Close link input"
-        className="fixed inset-0 z-40 cursor-default"
-        onClick={onClose}
-        onKeyDown={(event) => event.key === 'Escape' && onClose()}
-      />
+      <DismissLayer label="Close link input" onDismiss={onClose} />
       <div className="absolute top-full left-0 z-50 mt-1 flex gap-2 rounded-md border border-border bg-popover p-2 shadow-md">
         <Input
           autoFocus

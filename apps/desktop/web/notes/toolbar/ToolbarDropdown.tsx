@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { ChevronDownIcon } from 'lucide-react'
 import { cn } from '../../ui'
+import { DismissLayer } from './DismissLayer'
 
 export interface DropdownOption {
   label: string
@@ -74,13 +75,7 @@ export function ToolbarDropdown({ id, label, value, options, onChange, openDirec
       </button>
       {open && (
         <>
-          <button
-            type="button"
-            aria-label="Close dropdown"
-            className="fixed inset-0 z-40 cursor-default"
-            onClick={close}
-            onKeyDown={(event) => event.key === 'Escape' && close()}
-          />
+          <DismissLayer label="Close dropdown" onDismiss={close} />
           <div
             ref={list}
             id={listId}
