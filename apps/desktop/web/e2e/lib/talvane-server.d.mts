@@ -7,6 +7,8 @@ export interface ApiAnswer {
 export interface StartedServer {
   url: string
   port: number
+  /** The server's data folder (the collaboration server reads its signing key there). */
+  dataDir: string
   api: (method: string, path: string, body?: unknown) => Promise<ApiAnswer>
   stop: () => Promise<void>
   log: () => string

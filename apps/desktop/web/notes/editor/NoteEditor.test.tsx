@@ -5,9 +5,6 @@ import { applyAltTexts, countImagesWithoutAltText, listAltTextImages } from '../
 import { applyMathEdit, insertInlineMath, mathDialogFromSelection } from '../math/mathematics'
 import { NoteEditor, type NoteEditorProps } from './NoteEditor'
 
-// Each case drives a whole editor or dialog; a busy machine must not fail them on time alone.
-vi.setConfig({ testTimeout: 30_000 })
-
 // jsdom has no clipboard events; the editor's paste path only needs the type to exist.
 globalThis.ClipboardEvent ??= class extends Event {
   clipboardData = null

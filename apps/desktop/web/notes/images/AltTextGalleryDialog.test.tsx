@@ -3,9 +3,6 @@ import userEvent from '@testing-library/user-event'
 import { AltTextGalleryDialog } from './AltTextGalleryDialog'
 import { altTextStartIndex, type AltTextImage } from './altTextImages'
 
-// Each case drives a whole editor or dialog; a busy machine must not fail them on time alone.
-vi.setConfig({ testTimeout: 30_000 })
-
 const png = 'data:image/png;base64,iVBORw0KGgo='
 const images: AltTextImage[] = [
   { src: png, alt: 'A cell', pos: 0 },

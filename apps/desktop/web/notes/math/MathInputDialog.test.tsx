@@ -2,9 +2,6 @@ import { act, fireEvent, render, screen } from '@testing-library/react'
 import { MathInputDialog } from './MathInputDialog'
 import { mathPreviewDelayMs } from './mathematics'
 
-// Each case drives a whole editor or dialog; a busy machine must not fail them on time alone.
-vi.setConfig({ testTimeout: 30_000 })
-
 function renderDialog(initialLatex: string, kind: 'inline' | 'block' = 'inline', onSubmit = vi.fn()) {
   render(<MathInputDialog open mode="insert" kind={kind} initialLatex={initialLatex} onOpenChange={() => {}} onSubmit={onSubmit} />)
   return onSubmit
