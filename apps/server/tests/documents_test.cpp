@@ -89,6 +89,23 @@ TEST_F(DocumentsTest, RightsFollowTheSession) {
   for (const auto& c : cases) EXPECT_EQ(right(*c.who, c.name), c.expected) << c.who->email << " on " << c.name;
 }
 
+TEST_F(DocumentsTest, TheAssignedNoteTakerWritesOnlyTheProfessionalNotes) {
+  const auto ivy = api.sign_up("ivy@example.com");
+  const auto other = api.create_session(owner, "Not assigned");
+  const auto seeded = api.post(
+      "/__test/seed", {{"assignments", {{{"orderId", "order-1"}, {"session", session}, {"noteTaker", ivy.email}}}}});
+  ASSERT_EQ(seeded.status, 200) << seeded.body;
+
+  const std::string notes = "notes:" + session;
+  EXPECT_EQ(right(ivy, notes + "-ProNotes"), "write");
+  EXPECT_EQ(right(ivy, notes + ".aiNotes"), "read");
+  EXPECT_EQ(right(ivy, notes), "403");  // the owner's personal notes stay theirs
+  EXPECT_EQ(right(ivy, notes + "-" + ivy.id), "write");
+  EXPECT_EQ(right(ivy, notes + "-" + viewer.id), "403");
+  EXPECT_EQ(right(ivy, "notes:" + other + "-ProNotes"), "404");
+  EXPECT_EQ(right(owner, notes + "-ProNotes"), "read");
+}
+
 TEST_F(DocumentsTest, RecordingNotesBelongToWhoeverOpensThemFirst) {
   const std::string name = "notes:0c6f3a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
   EXPECT_EQ(right(viewer, name), "write");

@@ -1,5 +1,6 @@
 #include "documents/document_access.h"
 
+#include "bookings/booking_store.h"
 #include "sessions/session_routes.h"
 #include "util/clock.h"
 
@@ -21,9 +22,9 @@ SessionStanding standing_on(AppContext& ctx, const http::Request& request, const
     standing.reader = true;
     standing.owner = session.user_id == user_id;
   } catch (const http::HttpError&) {
-    // Neither owner nor member: only an assignment may still let them in.
+    // Neither owner, member nor note-taker: the notes stay unknown.
   }
-  standing.note_taker = is_assigned_note_taker(ctx.db, session_id, user_id);
+  standing.note_taker = bookings::is_assigned_note_taker(ctx.db, session_id, user_id);
   return standing;
 }
 
@@ -41,11 +42,6 @@ Right claim_recording_notes(AppContext& ctx, const std::string& name, const std:
 }
 
 }  // namespace
-
-bool is_assigned_note_taker(db::Database&, const std::string&, const std::string&) {
-  // No session has a note-taker assignment yet.
-  return false;
-}
 
 Right notes_right(AppContext& ctx, const http::Request& request, const NotesDocument& document) {
   const std::string& user_id = request.who().user_id;

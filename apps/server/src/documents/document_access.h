@@ -12,7 +12,4 @@ namespace talvane::documents {
 // the session but not these notes.
 Right notes_right(AppContext& ctx, const http::Request& request, const NotesDocument& document);
 
-// Whether the user is the note-taker assigned to the session.
-bool is_assigned_note_taker(db::Database& db, const std::string& session_id, const std::string& user_id);
-
 }  // namespace talvane::documents
