@@ -10,13 +10,22 @@ export interface PendingSession {
   title: string
   filename: string
   mimeType: string
-  durationMs?: number
+  durationMs?: number | null
   blobSizeBytes: number
   createdAt: number
   localSessionId?: string
 }
 
 export const pendingSessionMaxAgeMs = 604_800_000
+
+type PrunedListener = (pruned: PendingSession[]) => void
+const prunedListeners = new Set<PrunedListener>()
+
+/** Told of the entries that pruning dropped, so that their cached bytes go with them. */
+export function onStaleEntriesPruned(listener: PrunedListener): () => void {
+  prunedListeners.add(listener)
+  return () => prunedListeners.delete(listener)
+}
 
 export interface UploadRecoveryState {
   pendingSessions: PendingSession[]
@@ -46,7 +55,12 @@ export function createUploadRecoveryStore() {
       clearAllPendingSessions: () => set({ pendingSessions: [] }),
       pruneStaleEntries: () => {
         const now = Date.now()
-        set({ pendingSessions: get().pendingSessions.filter((p) => now - p.createdAt < pendingSessionMaxAgeMs) })
+        const list = get().pendingSessions
+        const kept = list.filter((p) => now - p.createdAt < pendingSessionMaxAgeMs)
+        if (kept.length === list.length) return
+        set({ pendingSessions: kept })
+        const pruned = list.filter((p) => !kept.includes(p))
+        for (const listener of prunedListeners) listener(pruned)
       },
     }),
   )
