@@ -26,4 +26,4 @@ export {
   secretStorageUnavailableMessage,
   setSecret,
 } from './secretStorage'
-export { FileSaveError, cleanFileName, saveBlob } from './saveBlob'
+export { FileSaveError, cleanFileName, saveBlob, saveFromUrl } from './saveBlob'

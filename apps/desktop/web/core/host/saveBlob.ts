@@ -48,6 +48,10 @@ export async function saveBlob(blob: Blob, fileName: string): Promise<void> {
     download(blob, name)
     return
   }
+  await saveWithDialog(blob, name)
+}
+
+async function saveWithDialog(blob: Blob, name: string): Promise<void> {
   const { chooseSavePath, writeFileBytes } = await loadFileSave()
   const extension = extensionOf(name)
   const filters = extension === '' ? [] : [{ name: extension.toUpperCase(), extensions: [extension] }]
@@ -59,4 +63,31 @@ export async function saveBlob(blob: Blob, fileName: string): Promise<void> {
     throw new FileSaveError(path, error)
   }
   log.info(`Saved file to ${path}`)
+}
+
+export const downloadHeadersTimeoutMs = 60_000
+
+/**
+ * Saves a stored file from its address: the browser downloads it itself; the desktop
+ * fetches it (the wait for its headers bounded) and saves it like any other file.
+ */
+export async function saveFromUrl(url: string, fileName: string): Promise<void> {
+  const name = cleanFileName(fileName)
+  if (!isDesktop) {
+    const link = document.createElement('a')
+    link.href = url
+    link.download = name
+    link.click()
+    return
+  }
+  const abort = new AbortController()
+  const timer = setTimeout(() => abort.abort(), downloadHeadersTimeoutMs)
+  let response: Response
+  try {
+    response = await fetch(url, { signal: abort.signal })
+  } finally {
+    clearTimeout(timer)
+  }
+  if (!response.ok) throw new Error(`Download failed: ${response.status} ${response.statusText || '(no status text)'}`)
+  await saveWithDialog(await response.blob(), name)
 }
