@@ -3,6 +3,8 @@ import { LoginPage } from '../auth/pages/LoginPage'
 import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
 import { SignUpPage } from '../auth/pages/SignUpPage'
 import { WelcomePage } from '../auth/pages/WelcomePage'
+import { RecoveryPage } from '../../uploads/pages/RecoveryPage'
+import { UploadPage } from '../../uploads/pages/UploadPage'
 import { AuthenticatedLayoutPlaceholder } from './AuthenticatedLayoutPlaceholder'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
@@ -56,10 +58,10 @@ const recordRoute = createRoute({
   validateSearch: textSearchParams('recover', 'folderId'),
   component: placeholder('RecordPage', 'Record'),
 })
-const uploadRoute = appPage('/upload', 'UploadPage', 'Upload')
+const uploadRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/upload', component: UploadPage })
 const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
 const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
-const recoveryRoute = appPage('/recovery', 'RecoveryPage', 'Recovery')
+const recoveryRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/recovery', component: RecoveryPage })
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
 const foldersRoute = appPage('/folders', 'FoldersPage', 'Folders')
 const sessionsRoute = appPage('/sessions', 'SessionsAllPage', 'All sessions')

@@ -1,0 +1,76 @@
+import { useNavigate } from '@tanstack/react-router'
+import { useMemo } from 'react'
+import { toast } from 'sonner'
+import { i18nInstance } from '../../i18n'
+import { createLogger } from '../../core/logger'
+import { useUploadRecoveryStore } from '../../core/stores'
+import { useSessionStore } from '../../sessions'
+import type { UploadProgress } from '../api/uploadRecords'
+import { RecoverySessionList } from '../components/recovery/RecoverySessionList'
+import { recoverPendingSession } from '../recovery/recoverPendingSession'
+import { isRecordingInProgress } from '../recovery/recordingsInProgress'
+import { deleteRecoveryEntry } from '../recovery/recoveryCache'
+
+const log = createLogger('RecoveryPage')
+
+/** What the recovery page offers: neither captioner sessions nor a recording still being made. */
+function listedEntries(pendingSessions: ReturnType<typeof useUploadRecoveryStore.getState>['pendingSessions']) {
+  return pendingSessions.filter((entry) => entry.type !== 'captioner-session' && !isRecordingInProgress(entry.recoveryId))
+}
+
+export function RecoveryPage() {
+  const navigate = useNavigate()
+  const pendingSessions = useUploadRecoveryStore((state) => state.pendingSessions)
+  const sessions = useMemo(() => listedEntries(pendingSessions), [pendingSessions])
+  const goHome = () => void navigate({ to: '/dashboard' })
+  const listedCount = () => listedEntries(useUploadRecoveryStore.getState().pendingSessions).length
+
+  const onRecover = async (recoveryId: string, onProgress: UploadProgress) => {
+    const entry = sessions.find((session) => session.recoveryId === recoveryId)
+    if (!entry) return
+    const wasLast = listedCount() <= 1
+    const { removePendingSession } = useUploadRecoveryStore.getState()
+    try {
+      if ((await recoverPendingSession(entry, onProgress)) === 'missing') {
+        removePendingSession(recoveryId)
+        toast.error(i18nInstance.t('toast.cachedDataNotFound'))
+        return
+      }
+    } catch (error) {
+      log.warn('Failed to upload recovered session', error)
+      toast.error(`Failed to upload "${entry.title}". Please try again.`)
+      return
+    }
+    await deleteRecoveryEntry(recoveryId).catch(() => {})
+    removePendingSession(recoveryId)
+    useSessionStore.getState().reset()
+    toast.success(`"${entry.title}" uploaded successfully`)
+    if (wasLast) goHome()
+  }
+
+  const onDiscard = (recoveryId: string) => {
+    const wasLast = listedCount() <= 1
+    void deleteRecoveryEntry(recoveryId).catch(() => {})
+    useUploadRecoveryStore.getState().removePendingSession(recoveryId)
+    toast('Session discarded')
+    if (wasLast) goHome()
+  }
+
+  const onDiscardAll = async (recoveryIds: string[]) => {
+    const { removePendingSession } = useUploadRecoveryStore.getState()
+    await Promise.all(recoveryIds.map((id) => deleteRecoveryEntry(id).catch(() => {})))
+    for (const id of recoveryIds) removePendingSession(id)
+    toast('All cached sessions discarded')
+    goHome()
+  }
+
+  return (
+    <RecoverySessionList
+      sessions={sessions}
+      onRecover={onRecover}
+      onDiscard={onDiscard}
+      onDiscardAll={(ids) => void onDiscardAll(ids)}
+      onNavigateHome={goHome}
+    />
+  )
+}
