@@ -1,0 +1,204 @@
+// The upload page and the recovery page in Debian's Chromium against a production build
+// pointed at a local talvane-server: a WAV made by sox uploaded and transcribed for real,
+// the 3-hour limit, and recovery entries discarded under a search and recovered.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { mkdtemp, readFile, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
+import { launchBrowser } from './lib/browser.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { serveDirectory } from './lib/serve.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const nativeBuild = findNativeBuildDir()
+if (!nativeBuild) {
+  console.error('uploads: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
+  process.exit(1)
+}
+
+const { check, finish } = createChecks('uploads')
+const workDir = await mkdtemp(join(tmpdir(), 'talvane-uploads-'))
+const distDir = join(workDir, 'dist')
+const site = await serveDirectory(distDir)
+const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+await buildFrontEnd(server.url, distDir)
+const { context, close } = await launchBrowser()
+const page = await context.newPage()
+const pageErrors = []
+page.on('pageerror', (error) => pageErrors.push(error.message))
+const uploadsCreated = []
+page.on('request', (request) => {
+  if (request.method() === 'POST' && new URL(request.url()).pathname === '/self/uploads') uploadsCreated.push(request.url())
+})
+
+const sox = (...args) => promisify(execFile)('sox', args)
+const toneWav = join(workDir, 'tone.wav')
+await sox('-n', '-r', '16000', '-c', '1', '-b', '16', toneWav, 'synth', '3', 'sine', '440')
+const toneBytes = await readFile(toneWav)
+
+const password = 'Corr3ct-Horse'
+const email = 'uma.uploader@example.com'
+const signUp = await server.api('POST', '/users', { firstName: 'Uma', lastName: 'Uploader', name: 'Uma Uploader', email, password, location: 'GB' })
+assert.equal(signUp.status, 201, JSON.stringify(signUp.json))
+const token = signUp.json.data.auth.accessToken
+
+async function asUma(path) {
+  const response = await fetch(server.url + path, { headers: { Authorization: `Bearer ${token}` } })
+  assert.equal(response.status, 200, `${path}: ${response.status}`)
+  return (await response.json()).data
+}
+async function sessionTitled(title) {
+  const found = (await asUma('/self/sessions')).find((session) => session.title === title)
+  return found ? asUma(`/self/sessions/${found.id}`) : null
+}
+async function storedBytesOf(uploadId) {
+  const link = await asUma(`/self/uploads/${uploadId}/get-presigned-url`)
+  return Buffer.from(await (await fetch(link)).arrayBuffer())
+}
+
+const picker = () => page.getByLabel('Select file to upload')
+const naming = () => page.getByRole('dialog', { name: 'Upload Session' })
+const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
+
+try {
+  await check('signing in reaches the dashboard', async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByPlaceholder('Email').fill(email)
+    await page.getByPlaceholder('Password').fill(password)
+    await page.getByRole('button', { name: 'Log in' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+  })
+
+  await check('the upload page refuses a text file by its extension', async () => {
+    await page.goto(`${site.url}/upload`)
+    await page.getByText('Drag and drop or attach your file').waitFor()
+    await picker().setInputFiles({ name: 'notes.TXT', mimeType: 'text/plain', buffer: Buffer.from('hello') })
+    await page.getByText("Unsupported file type '.txt'. Supported formats: MP3, WAV, M4A, PDF, MP4, WEBM, and AVI").waitFor()
+    assert.equal(await naming().count(), 0)
+  })
+
+  await check('a WAV is named, uploaded and transcribed, and its session is on the server', async () => {
+    await picker().setInputFiles(toneWav)
+    await naming().waitFor()
+    // The length comes from a media element reading the file.
+    await naming().getByText(/^Audio · \.wav · 93\.8 KB · 0m 03s$/).waitFor()
+    assert.equal(await naming().getByLabel('File name').inputValue(), 'tone')
+    await naming().getByLabel('Session title').fill('  Tone lecture ')
+    await naming().getByRole('button', { name: 'Upload' }).click()
+    await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    const session = await sessionTitled('Tone lecture')
+    assert.ok(session, 'the session was created')
+    const [upload] = session.uploads
+    assert.equal(upload.type, 'qv-desktop-recording')
+    assert.equal(upload.mimeType, 'audio/wav')
+    assert.ok(upload.abstract, 'the upload has its abstract')
+    assert.ok((await storedBytesOf(upload.id)).equals(toneBytes), 'the stored file is the WAV as chosen')
+    const pending = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions)
+    assert.deepEqual(pending, [])
+  })
+
+  await check('a file over three hours is refused on choosing and on submit, and nothing is uploaded', async () => {
+    const longWav = join(workDir, 'long.wav')
+    await sox('-n', '-r', '3000', '-c', '1', '-b', '8', longWav, 'synth', '10801', 'sine', '300')
+    const before = uploadsCreated.length
+    await page.goto(`${site.url}/upload`)
+    await picker().setInputFiles(longWav)
+    await toast('This file is longer than the 3 hour limit.').waitFor()
+    await naming().getByText(/3h 00m 01s$/).waitFor()
+    await naming().getByLabel('Session title').fill('Too long')
+    await naming().getByRole('button', { name: 'Upload' }).click()
+    await toast('Files longer than 3 hours cannot be uploaded.').waitFor()
+    assert.equal(uploadsCreated.length, before)
+    await naming().waitFor()
+  })
+
+  await check('discard all under a search leaves the entries the search hides', async () => {
+    await page.evaluate(
+      async ({ wav }) => {
+        const now = Date.now()
+        const entries = [
+          ['bio-1', 'file-upload', 'Biology week 1', 'week1.pdf', 'application/pdf', '%PDF-1.4 one'],
+          ['bio-2', 'file-upload', 'Biology week 2', 'week2.pdf', 'application/pdf', '%PDF-1.4 two'],
+          ['chem', 'recording', 'Chemistry', 'recording.webm', 'audio/wav', null],
+        ]
+        const db = await new Promise((resolve, reject) => {
+          const open = indexedDB.open('qv-upload-recovery', 2)
+          open.onupgradeneeded = () => {
+            open.result.createObjectStore('blobs', { keyPath: 'recoveryId' })
+            open.result.createObjectStore('chunks', { keyPath: 'key' }).createIndex('recoveryId', 'recoveryId', { unique: false })
+          }
+          open.onsuccess = () => resolve(open.result)
+          open.onerror = () => reject(open.error)
+        })
+        const bytes = (text) => (text === null ? Uint8Array.from(atob(wav), (c) => c.charCodeAt(0)) : new TextEncoder().encode(text))
+        const tx = db.transaction('blobs', 'readwrite')
+        for (const [recoveryId, , , , mimeType, text] of entries) tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
+        await new Promise((resolve) => (tx.oncomplete = resolve))
+        db.close()
+        const pendingSessions = entries.map(([recoveryId, type, title, filename, mimeType, text]) => ({
+          recoveryId,
+          type,
+          title,
+          filename,
+          mimeType,
+          durationMs: text === null ? 3000 : null,
+          blobSizeBytes: bytes(text).length,
+          createdAt: now - 120_000,
+        }))
+        localStorage.setItem('qv-upload-recovery', JSON.stringify({ state: { pendingSessions }, version: 0 }))
+      },
+      { wav: toneBytes.toString('base64') },
+    )
+    await page.goto(`${site.url}/recovery`)
+    await page.getByRole('heading', { name: 'Session Recovery' }).waitFor()
+    await page.getByRole('row', { name: /Chemistry/ }).getByText('2m ago').waitFor()
+    await page.getByRole('searchbox', { name: 'Search recovery...' }).fill('BIOLOGY')
+    await page.getByRole('row', { name: /Chemistry/ }).waitFor({ state: 'detached' })
+    await page.getByRole('button', { name: 'Discard all' }).click()
+    await page.getByRole('dialog', { name: 'Discard all sessions?' }).getByRole('button', { name: 'Yes, discard' }).click()
+    await toast('All cached sessions discarded').waitFor()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.goto(`${site.url}/recovery`)
+    await page.getByRole('row', { name: /Chemistry/ }).waitFor()
+    assert.equal(await page.getByRole('row', { name: /Biology/ }).count(), 0)
+    const cached = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('qv-upload-recovery', 2)
+          open.onsuccess = () => {
+            const keys = open.result.transaction('blobs').objectStore('blobs').getAllKeys()
+            keys.onsuccess = () => resolve(keys.result)
+          }
+        }),
+    )
+    assert.deepEqual(cached, ['chem'])
+  })
+
+  await check('recovering the last entry uploads it as audio, byte for byte, and returns to the dashboard', async () => {
+    await page.getByRole('button', { name: 'Recover "Chemistry"' }).click()
+    await toast('"Chemistry" uploaded successfully').waitFor()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    const session = await sessionTitled('Chemistry')
+    assert.ok(session, 'the recovered session was created')
+    const [upload] = session.uploads
+    assert.equal(upload.type, 'qv-desktop-recording')
+    assert.equal(upload.mimeType, 'audio/wav')
+    assert.ok((await storedBytesOf(upload.id)).equals(toneBytes), 'the stored file is the cached one')
+    const pending = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions)
+    assert.deepEqual(pending, [])
+  })
+
+  await check('no uncaught page errors', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await close()
+  await server.stop()
+  await site.close()
+  await rm(workDir, { recursive: true, force: true })
+}
+finish()
