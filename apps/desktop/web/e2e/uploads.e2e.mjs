@@ -86,6 +86,7 @@ try {
     // The length comes from a media element reading the file.
     await naming().getByText(/^Audio · \.wav · 93\.8 KB · 0m 03s$/).waitFor()
     assert.equal(await naming().getByLabel('File name').inputValue(), 'tone')
+    await page.waitForFunction(() => document.activeElement?.id === 'upload-session-title')
     await naming().getByLabel('Session title').fill('  Tone lecture ')
     await naming().getByRole('button', { name: 'Upload' }).click()
     await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
