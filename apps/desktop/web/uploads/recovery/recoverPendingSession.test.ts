@@ -1,19 +1,11 @@
 import '../testing/nodeBlobs'
 import 'fake-indexeddb/auto'
 import type { PendingSession } from '../../core/stores'
-import { createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
-import { patternBytes, sameBytes, storedBytes, uploadRecord } from '../testing/uploadServer'
+import { patternBytes, sameBytes, storedBytes, uploadRecord, withSignedInAccount } from '../testing/uploadServer'
 import { recoverPendingSession } from './recoverPendingSession'
 import { clearRecoveryDb, putRecoveryBlob, putRecoveryChunk } from './recoveryCache'
 
-let server: LocalServer
-let account: TestAccount
-withLocalServer((started) => (server = started))
-
-beforeAll(async () => {
-  account = await createAccount(server, 'Recoverer')
-  await signInAs(server, account)
-})
+const local = withSignedInAccount('Recoverer')
 beforeEach(() => clearRecoveryDb())
 
 const pending = (fields: Partial<PendingSession> & Pick<PendingSession, 'recoveryId' | 'type' | 'mimeType'>): PendingSession => ({
@@ -27,7 +19,7 @@ const pending = (fields: Partial<PendingSession> & Pick<PendingSession, 'recover
 
 /** The one upload of the newest session, the recovery's. */
 async function uploadOfNewestSession() {
-  const answer = await fetch(`${server.url}/self/sessions`, { headers: { Authorization: `Bearer ${account.accessToken}` } })
+  const answer = await fetch(`${local.server.url}/self/sessions`, { headers: { Authorization: `Bearer ${local.account.accessToken}` } })
   const sessions = ((await answer.json()) as { data: { id: string; createdAt: string; uploads: { id: string }[] }[] }).data
   const newest = sessions.reduce((a, b) => (a.createdAt >= b.createdAt ? a : b))
   const [upload] = newest.uploads
@@ -44,8 +36,8 @@ describe('recovering a cached entry', () => {
     const entry = pending({ recoveryId: 'recording-a', type: 'recording', mimeType: 'audio/ogg;codecs=opus', title: 'Interrupted' })
     expect(await recoverPendingSession(entry, () => {})).toBe('uploaded')
     const uploadId = await uploadOfNewestSession()
-    expect(await uploadRecord(server, account, uploadId)).toMatchObject({ type: 'qv-desktop-recording', mimeType: 'audio/ogg;codecs=opus', duration: 100_000 })
-    expect(sameBytes(await storedBytes(server, account, uploadId), bytes)).toBe(true)
+    expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({ type: 'qv-desktop-recording', mimeType: 'audio/ogg;codecs=opus', duration: 100_000 })
+    expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
   })
 
   it('sends a screen recording up as a video under its own name', async () => {
@@ -57,14 +49,14 @@ describe('recovering a cached entry', () => {
       [0, 1],
       [1, 1],
     ])
-    expect(await uploadRecord(server, account, await uploadOfNewestSession())).toMatchObject({ type: 'qv-video', mimeType: 'video/webm', filename: 'screen-recording.webm', duration: 4000 })
+    expect(await uploadRecord(local.server, local.account, await uploadOfNewestSession())).toMatchObject({ type: 'qv-video', mimeType: 'video/webm', filename: 'screen-recording.webm', duration: 4000 })
   })
 
   it('uploads a cached file under its name and type with its own duration, and reports bytes that are gone', async () => {
     await putRecoveryBlob('file-c', new Blob([patternBytes(1200)], { type: 'application/pdf' }))
     const entry = pending({ recoveryId: 'file-c', type: 'file-upload', mimeType: 'application/pdf', filename: 'Handout.PDF' })
     await recoverPendingSession(entry, () => {})
-    expect(await uploadRecord(server, account, await uploadOfNewestSession())).toMatchObject({ type: 'qv-document', filename: 'Handout.PDF', duration: null, sizeBytes: 1200 })
+    expect(await uploadRecord(local.server, local.account, await uploadOfNewestSession())).toMatchObject({ type: 'qv-document', filename: 'Handout.PDF', duration: null, sizeBytes: 1200 })
     expect(await recoverPendingSession(pending({ recoveryId: 'never-cached', type: 'file-upload', mimeType: 'application/pdf' }), () => {})).toBe('missing')
   })
 })

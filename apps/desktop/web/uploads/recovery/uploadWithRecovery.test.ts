@@ -1,8 +1,7 @@
 import '../testing/nodeBlobs'
 import 'fake-indexeddb/auto'
 import { createUploadRecoveryStore, pendingSessionMaxAgeMs, useUploadRecoveryStore, type PendingSession } from '../../core/stores'
-import { createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
-import { failNextPart, patternBytes, sameBytes, storedBytes } from '../testing/uploadServer'
+import { failNextPart, patternBytes, sameBytes, storedBytes, withSignedInAccount } from '../testing/uploadServer'
 import './cacheHooks'
 import { clearRecordingRecovery } from './clearRecordingRecovery'
 import { cacheRecordingChunk } from './recordingChunks'
@@ -54,14 +53,7 @@ vi.mock('../api/uploadFlows', async (importOriginal) => {
 
 const cache = await vi.importActual<typeof import('./recoveryCache')>('./recoveryCache')
 
-let server: LocalServer
-let account: TestAccount
-withLocalServer((started) => (server = started))
-
-beforeAll(async () => {
-  account = await createAccount(server, 'Recoverer')
-  await signInAs(server, account)
-})
+const local = withSignedInAccount('Recoverer')
 
 beforeEach(async () => {
   gate.reset(-1, 'crash')
@@ -123,7 +115,7 @@ describe('uploads with recovery', () => {
   it('keeps a failed file upload listed once with its bytes, and leaves nothing once an upload completes', async () => {
     const bytes = patternBytes(6 * 1024 * 1024)
     const file = new File([bytes], 'Lecture.mp4', { type: 'video/mp4' })
-    const restore = failNextPart(server, 2, 503)
+    const restore = failNextPart(local.server, 2, 503)
     try {
       await expect(uploadFileWithRecovery({ file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 }, actions())).rejects.toThrow('Upload failed with status 503')
     } finally {
@@ -138,7 +130,7 @@ describe('uploads with recovery', () => {
     useUploadRecoveryStore.getState().clearAllPendingSessions()
     const uploadId = await uploadFileWithRecovery({ file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 }, actions())
     expect(await afterRestart()).toEqual([])
-    expect(sameBytes(await storedBytes(server, account, uploadId), bytes)).toBe(true)
+    expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
   })
 
   it('uploads without protection when the cache is full, and the pending list is as it was', async () => {
@@ -148,7 +140,7 @@ describe('uploads with recovery', () => {
     })
     try {
       const { uploadId } = await uploadRecordingWithRecovery({ localSessionId: crypto.randomUUID(), title: 'Full disk', audioBlob: new Blob(['abc'], { type: 'audio/webm' }), durationMs: 1000 }, actions())
-      expect(new TextDecoder().decode(await storedBytes(server, account, uploadId))).toBe('abc')
+      expect(new TextDecoder().decode(await storedBytes(local.server, local.account, uploadId))).toBe('abc')
     } finally {
       put.mockRestore()
     }
@@ -158,7 +150,7 @@ describe('uploads with recovery', () => {
   it('keeps the chunks when the whole recording cannot be cached and its upload fails', async () => {
     const { joinedChunks } = await recordingInChunks()
     gate.reset(0, 'fail')
-    const restore = failNextPart(server, 1, 500)
+    const restore = failNextPart(local.server, 1, 500)
     try {
       await expect(
         uploadRecordingWithRecovery({ localSessionId: crypto.randomUUID(), title: 'Lecture', audioBlob: new Blob([joinedChunks]), durationMs: 3000 }, actions(), { recordingRecoveryId: 'recording-1' }),

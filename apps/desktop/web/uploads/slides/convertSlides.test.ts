@@ -13,7 +13,7 @@ withLocalServer((started) => (server = started))
 // Object URLs of Node's own, so the URL handed back can be read again.
 const jsdomCreateObjectURL = URL.createObjectURL
 beforeAll(async () => {
-  URL.createObjectURL = NodeURL.createObjectURL
+  URL.createObjectURL = NodeURL.createObjectURL as typeof URL.createObjectURL
   setLogThreshold('silent')
   await signInNewAccount(server, 'Presenter')
 })
@@ -43,7 +43,7 @@ afterEach(() => {
 describe('convertSlides', () => {
   it('has the server turn a document into a PDF, its name sent encoded whatever its letters', async () => {
     const docx = await Packer.toBuffer(new Document({ sections: [{ children: [new Paragraph('Week 3: cells')] }] }))
-    const url = await convertSlides(new File([docx], 'Cours n°3 – cellules.DOCX'))
+    const url = await convertSlides(new File([new Uint8Array(docx)], 'Cours n°3 – cellules.DOCX'))
     expect((await bytesAt(url)).startsWith('%PDF-')).toBe(true)
     expect(sent).toHaveLength(1)
     expect(new NodeURL(sent[0]!).searchParams.get('fileName')).toBe('Cours n°3 – cellules.DOCX')

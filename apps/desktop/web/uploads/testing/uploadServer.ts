@@ -1,4 +1,15 @@
-import type { LocalServer, TestAccount } from '../../test/localServer'
+import { createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+
+/** The local server for a test file, with one new account signed in for all its tests. */
+export function withSignedInAccount(name: string): { server: LocalServer; account: TestAccount } {
+  const local = {} as { server: LocalServer; account: TestAccount }
+  withLocalServer((started) => (local.server = started))
+  beforeAll(async () => {
+    local.account = await createAccount(local.server, name)
+    await signInAs(local.server, local.account)
+  })
+  return local
+}
 
 /** Bytes that differ from part to part, so a part in the wrong place shows. */
 export function patternBytes(size: number, seed = 7): Uint8Array<ArrayBuffer> {
