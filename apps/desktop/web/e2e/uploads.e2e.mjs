@@ -125,6 +125,7 @@ try {
           ['bio-1', 'file-upload', 'Biology week 1', 'week1.pdf', 'application/pdf', '%PDF-1.4 one'],
           ['bio-2', 'file-upload', 'Biology week 2', 'week2.pdf', 'application/pdf', '%PDF-1.4 two'],
           ['chem', 'recording', 'Chemistry', 'recording.webm', 'audio/wav', null],
+          ['ghost', 'file-upload', 'Ghost notes', 'ghost.pdf', 'application/pdf', '%PDF-1.4 gone'],
         ]
         const db = await new Promise((resolve, reject) => {
           const open = indexedDB.open('qv-upload-recovery', 2)
@@ -137,7 +138,9 @@ try {
         })
         const bytes = (text) => (text === null ? Uint8Array.from(atob(wav), (c) => c.charCodeAt(0)) : new TextEncoder().encode(text))
         const tx = db.transaction('blobs', 'readwrite')
-        for (const [recoveryId, , , , mimeType, text] of entries) tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
+        // The ghost's bytes are listed but gone, as when the browser cleared them.
+        for (const [recoveryId, , , , mimeType, text] of entries)
+          if (recoveryId !== 'ghost') tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
         await new Promise((resolve) => (tx.oncomplete = resolve))
         db.close()
         const pendingSessions = entries.map(([recoveryId, type, title, filename, mimeType, text]) => ({
@@ -165,6 +168,7 @@ try {
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.goto(`${site.url}/recovery`)
     await page.getByRole('row', { name: /Chemistry/ }).waitFor()
+    await page.getByRole('row', { name: /Ghost notes/ }).waitFor()
     assert.equal(await page.getByRole('row', { name: /Biology/ }).count(), 0)
     const cached = await page.evaluate(
       () =>
@@ -177,6 +181,18 @@ try {
         }),
     )
     assert.deepEqual(cached, ['chem'])
+  })
+
+  await check('an entry whose bytes are gone leaves with its toast; a failed recovery keeps the entry', async () => {
+    await page.getByRole('button', { name: 'Recover "Ghost notes"' }).click()
+    await toast('Cached data not found - it may have been cleared by the browser.').waitFor()
+    await page.getByRole('row', { name: /Ghost notes/ }).waitFor({ state: 'detached' })
+    const fault = await server.api('POST', '/__test/faults', { path: '/self/sessions', status: 500, method: 'POST' })
+    assert.equal(fault.status, 200, JSON.stringify(fault.json))
+    await page.getByRole('button', { name: 'Recover "Chemistry"' }).click()
+    await toast('Failed to upload "Chemistry". Please try again.').waitFor()
+    await page.getByRole('button', { name: 'Recover "Chemistry"' }).and(page.locator(':enabled')).waitFor()
+    assert.equal(new URL(page.url()).pathname, '/recovery')
   })
 
   await check('recovering the last entry uploads it as audio, byte for byte, and returns to the dashboard', async () => {
