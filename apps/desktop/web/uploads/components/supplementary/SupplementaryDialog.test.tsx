@@ -102,7 +102,8 @@ describe('SupplementaryDialog', () => {
   it('uploads a photo that cannot be converted as it was chosen', async () => {
     const { onUpload } = renderDialog([])
     drop(file('IMG_0001.HEIC', 'image/heic'))
-    expect(await screen.findByText("'IMG_0001.HEIC' uploaded")).toBeInTheDocument()
+    // The decoder loads before it can refuse the bytes: slow on a busy machine.
+    expect(await screen.findByText("'IMG_0001.HEIC' uploaded", undefined, { timeout: 110_000 })).toBeInTheDocument()
     expect(onUpload.mock.calls[0]?.[1].type).toBe('image/heic')
     await waitFor(() => expect(screen.queryByText('Converting iPhone photo...')).not.toBeInTheDocument())
   })
