@@ -108,10 +108,10 @@ describe('FolderDetailPage with the local server', () => {
     await act('Topic 3', 'Archive')
     expect(success.mock.calls.map(([text]) => text)).toEqual(['Session removed from folder', 'Session archived'])
 
-    const folder = await callAs(server, owner, 'GET', `/self/folders/${folderId}`)
-    expect((folder.json.data.sessions as { id: string; archivedAt: string | null }[]).map((session) => [session.id, session.archivedAt !== null])).toEqual(
-      expect.arrayContaining([[kept, false]]),
-    )
+    const gone = await callAs(server, owner, 'GET', `/self/sessions/${archived}`)
+    expect(gone.json.data.archivedAt).not.toBeNull()
+    const stays = await callAs(server, owner, 'GET', `/self/sessions/${kept}`)
+    expect(stays.json.data).toMatchObject({ folderId, archivedAt: null })
     const moved = await callAs(server, owner, 'GET', `/self/sessions/${removed}`)
     expect(moved.json.data.folderId).toBeNull()
   })
