@@ -21,7 +21,7 @@ export { ariaSortValue, sortIcon, sortTooltipLabel } from './components/list/sor
 export { RowCheckbox, type RowCheckboxProps } from './components/list/RowCheckbox'
 export { RowSelectCell, type RowSelectCellProps } from './components/list/RowSelectCell'
 export { PaginationBar, type PaginationBarProps } from './components/list/PaginationBar'
-export { ColumnHeading, SelectAllBox, type SelectAllBoxProps } from './components/list/ListHeadings'
+export { ColumnHeading, SelectAllBox, SelectAllLine, type SelectAllBoxProps } from './components/list/ListHeadings'
 export { ListTable, type ListTableProps } from './components/list/ListTable'
 export { OwnerAvatarStack } from './components/folders/OwnerAvatarStack'
 export { FolderRow, type FolderRowProps } from './components/folders/FolderRow'

@@ -7,6 +7,7 @@ import {
   ListTable,
   PaginationBar,
   SelectAllBox,
+  SelectAllLine,
   SelectionActionsBar,
   SessionCard,
   SessionRow,
@@ -23,10 +24,9 @@ import {
 import { TooltipProvider, useDateFormat } from '../../ui'
 import { CreateFolderDialog } from '../components/CreateFolderDialog'
 import { MoveToFolderDialog } from '../components/MoveToFolderDialog'
-import { RenameDialog } from '../components/RenameDialog'
-import { SupplementaryDialog } from '../standIns'
 import { filterByTitle, searchTerm, sessionSortValue } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
+import { RenameTargetDialog, SessionFilesDialog, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
 import { selectionState, useIdSelection } from './useIdSelection'
 
@@ -70,7 +70,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   const { selected, toggle, replace, clear } = useIdSelection()
   const [moveOpen, setMoveOpen] = useState(false)
   const [createFolderOpen, setCreateFolderOpen] = useState(false)
-  const [renameTarget, setRenameTarget] = useState<{ id: string; name: string } | null>(null)
+  const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
   const [supplementaryTarget, setSupplementaryTarget] = useState<string | null>(null)
   const bulk = useBulkAction()
 
@@ -145,10 +145,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   else if (variant === 'grid')
     content = (
       <div>
-        <label className="mb-2 flex items-center gap-2 text-sm text-muted-foreground">
-          <SelectAllBox label={t('dashboard.selectAll', { title })} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable={false} />
-          <span aria-hidden="true">{t('dashboard.selectAll', { title })}</span>
-        </label>
+        <SelectAllLine label={t('dashboard.selectAll', { title })} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
         <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">
           {displayed.map((session) => (
             <SessionCard key={session.localId} {...itemProps(session)} />
@@ -197,7 +194,6 @@ export function AllSessionsView(props: AllSessionsViewProps) {
     )
   )
 
-  const supplementarySession = supplementaryTarget ? rows.find((session) => session.localId === supplementaryTarget) : undefined
 
   return (
     <div className="relative flex min-h-full flex-col p-4 sm:p-8">
@@ -240,34 +236,15 @@ export function AllSessionsView(props: AllSessionsViewProps) {
         onOpenChange={setCreateFolderOpen}
         onConfirm={(name, shared) => props.onCreateFolder(name, shared)}
       />
-      {renameTarget && (
-        <RenameDialog
-          open
-          onOpenChange={(open) => {
-            if (!open) setRenameTarget(null)
-          }}
-          currentName={renameTarget.name}
-          itemType="session"
-          onConfirm={async (name) => {
-            await props.onRenameSession(renameTarget.id, name)
-            setRenameTarget(null)
-          }}
-        />
-      )}
-      {supplementaryTarget && (
-        <SupplementaryDialog
-          open
-          onOpenChange={(open) => {
-            if (!open) setSupplementaryTarget(null)
-          }}
-          sessionId={supplementaryTarget}
-          sessionTitle={supplementarySession?.title ?? ''}
-          existingUploads={supplementarySession?.uploads ?? []}
-          onUpload={props.onUploadSupplementary}
-          onDelete={(_sessionId, uploadId) => props.onDeleteSupplementary(uploadId)}
-          onDownload={props.onDownloadSupplementary}
-        />
-      )}
+      <RenameTargetDialog target={renameTarget} itemType="session" onRename={props.onRenameSession} onDone={() => setRenameTarget(null)} />
+      <SessionFilesDialog
+        sessionId={supplementaryTarget}
+        sessions={rows}
+        onDone={() => setSupplementaryTarget(null)}
+        onUpload={props.onUploadSupplementary}
+        onDelete={(_sessionId, uploadId) => props.onDeleteSupplementary(uploadId)}
+        onDownload={props.onDownloadSupplementary}
+      />
     </div>
   )
 }

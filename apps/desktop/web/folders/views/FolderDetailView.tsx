@@ -5,8 +5,8 @@ import type { Session } from '../../core/records'
 import {
   EmptyState,
   ListTable,
-  PaginationBar,
   SelectAllBox,
+  SelectAllLine,
   SessionCard,
   SessionRow,
   TableSkeleton,
@@ -17,11 +17,10 @@ import {
   type TableColumn,
 } from '../../sessions'
 import { Button, ConfirmDialog, useDateFormat } from '../../ui'
-import { RenameDialog } from '../components/RenameDialog'
-import { SupplementaryDialog } from '../standIns'
 import { FolderSelectionBar } from './FolderSelectionBar'
 import { filterByTitle, searchTerm } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
+import { ClientPager, RenameTargetDialog, SessionFilesDialog, useClientPaging, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
 import { selectionState, useIdSelection } from './useIdSelection'
 
@@ -78,10 +77,10 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   const { selected, toggle, replace, clear } = useIdSelection()
   const bulk = useBulkAction()
   const [query, setQuery] = useState('')
-  const [page, setPage] = useState(1)
-  const [perPage, setPerPage] = useState(folderViewDefaultPerPage)
+  const paging = useClientPaging(folderViewDefaultPerPage)
+  const { page, perPage } = paging
   const [view, setView] = useState<ListView>('list')
-  const [renameTarget, setRenameTarget] = useState<{ id: string; name: string } | null>(null)
+  const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
   const [supplementaryTarget, setSupplementaryTarget] = useState<string | null>(null)
   const [unshareConfirmOpen, setUnshareConfirmOpen] = useState(false)
   const [unshareBusy, setUnshareBusy] = useState(false)
@@ -97,7 +96,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
 
   const changeQuery = (next: string) => {
     setQuery(next)
-    setPage(1)
+    paging.setPage(1)
   }
   const openRename = (id: string) => {
     const session = filtered.find((candidate) => candidate.localId === id)
@@ -189,10 +188,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
     content = (
       <div>
         {!isReadOnly && filtered.length > 0 && (
-          <label className="mb-2 flex items-center gap-2 text-sm text-muted-foreground">
-            <SelectAllBox label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable={false} />
-            <span aria-hidden="true">{selectAllLabel}</span>
-          </label>
+          <SelectAllLine label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
         )}
         <div className="grid grid-cols-5 gap-4">
           {pageRows.length === 0 ? emptyState() : pageRows.map((session) => <SessionCard key={session.localId} {...itemProps(session)} sharedBy={isShared ? props.sharedBy : null} />)}
@@ -218,7 +214,6 @@ export function FolderDetailView(props: FolderDetailViewProps) {
       </ListTable>
     )
 
-  const supplementarySession = supplementaryTarget ? sessions.find((session) => session.localId === supplementaryTarget) : undefined
 
   return (
     <div className="relative flex min-h-full flex-col p-4 sm:p-8">
@@ -271,21 +266,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         </div>
       )}
       <div className="flex-1">{content}</div>
-      {!props.loading && !props.loadError && filtered.length > 0 && (
-        <div className="mt-4">
-          <PaginationBar
-            page={page}
-            totalPages={totalPages}
-            totalCount={filtered.length}
-            perPage={perPage}
-            onPageChange={setPage}
-            onPerPageChange={(size) => {
-              setPerPage(size)
-              setPage(1)
-            }}
-          />
-        </div>
-      )}
+      {!props.loading && !props.loadError && filtered.length > 0 && <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />}
       <FolderSelectionBar
         selectedCount={selected.size}
         isLoading={bulk.busy}
@@ -300,34 +281,15 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         canRemoveFromFolder={isOwner}
         canArchive={isOwner}
       />
-      {renameTarget && (
-        <RenameDialog
-          open
-          onOpenChange={(open) => {
-            if (!open) setRenameTarget(null)
-          }}
-          currentName={renameTarget.name}
-          itemType="session"
-          onConfirm={async (name) => {
-            await props.onRenameSession(renameTarget.id, name)
-            setRenameTarget(null)
-          }}
-        />
-      )}
-      {supplementaryTarget && (
-        <SupplementaryDialog
-          open
-          onOpenChange={(open) => {
-            if (!open) setSupplementaryTarget(null)
-          }}
-          sessionId={supplementaryTarget}
-          sessionTitle={supplementarySession?.title ?? ''}
-          existingUploads={supplementarySession?.uploads ?? []}
-          onUpload={props.onUploadSupplementary}
-          onDelete={props.onDeleteSupplementary}
-          onDownload={props.onDownloadSupplementary}
-        />
-      )}
+      <RenameTargetDialog target={renameTarget} itemType="session" onRename={props.onRenameSession} onDone={() => setRenameTarget(null)} />
+      <SessionFilesDialog
+        sessionId={supplementaryTarget}
+        sessions={sessions}
+        onDone={() => setSupplementaryTarget(null)}
+        onUpload={props.onUploadSupplementary}
+        onDelete={props.onDeleteSupplementary}
+        onDownload={props.onDownloadSupplementary}
+      />
       {props.onUnshareFolder && (
         <ConfirmDialog
           open={unshareConfirmOpen}

@@ -8,8 +8,8 @@ import {
   FolderCard,
   FolderRow,
   ListTable,
-  PaginationBar,
   SelectAllBox,
+  SelectAllLine,
   SelectionActionsBar,
   TableSkeleton,
   folderPermissions,
@@ -22,10 +22,10 @@ import {
 } from '../../sessions'
 import { TooltipProvider, useDateFormat } from '../../ui'
 import type { InviteStudents, PeopleSearch } from '../api/peopleApi'
-import { RenameDialog } from '../components/RenameDialog'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
 import { filterByTitle, folderSortValue, ownFolderColumns, sharedFolderColumns } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
+import { ClientPager, RenameTargetDialog, useClientPaging, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
 import { selectionState, useIdSelection } from './useIdSelection'
 
@@ -61,11 +61,11 @@ export function FoldersAllView(props: FoldersAllViewProps) {
   useDateFormat()
   const [query, setQuery] = useState('')
   const [sort, setSort] = useState<SortState>(unsorted)
-  const [page, setPage] = useState(1)
-  const [perPage, setPerPage] = useState(foldersAllViewDefaultPerPage)
+  const paging = useClientPaging(foldersAllViewDefaultPerPage)
+  const { page, perPage } = paging
   const [view, setView] = useState<ListView>('list')
   const { selected, toggle, replace, clear } = useIdSelection()
-  const [renameTarget, setRenameTarget] = useState<{ id: string; name: string } | null>(null)
+  const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
   const [shareTarget, setShareTarget] = useState<{ id: string; name: string } | null>(null)
   const bulk = useBulkAction()
 
@@ -146,10 +146,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
     content = (
       <div>
         {selectable && (
-          <label className="mb-2 flex items-center gap-2 text-sm text-muted-foreground">
-            <SelectAllBox label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable={false} />
-            <span aria-hidden="true">{selectAllLabel}</span>
-          </label>
+          <SelectAllLine label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
         )}
         <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">
           {pageRows.map((folder) => (
@@ -190,7 +187,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         query={query}
         onQueryChange={(next) => {
           setQuery(next)
-          setPage(1)
+          paging.setPage(1)
         }}
         searchPlaceholder={t('dashboard.searchPlaceholder')}
         searchLabel={t('dashboard.searchAriaLabel')}
@@ -198,21 +195,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
       <TooltipProvider delayDuration={300}>
         <div className="flex-1">{content}</div>
       </TooltipProvider>
-      {filtered.length > 0 && (
-        <div className="mt-4">
-          <PaginationBar
-            page={page}
-            totalPages={totalPages}
-            totalCount={filtered.length}
-            perPage={perPage}
-            onPageChange={setPage}
-            onPerPageChange={(size) => {
-              setPerPage(size)
-              setPage(1)
-            }}
-          />
-        </div>
-      )}
+      {filtered.length > 0 && <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />}
       <SelectionActionsBar
         selectedCount={selected.size}
         isLoading={bulk.busy}
@@ -224,20 +207,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         }}
         onArchive={() => void archiveSelected()}
       />
-      {renameTarget && (
-        <RenameDialog
-          open
-          onOpenChange={(open) => {
-            if (!open) setRenameTarget(null)
-          }}
-          currentName={renameTarget.name}
-          itemType="folder"
-          onConfirm={async (name) => {
-            await props.onRenameFolder(renameTarget.id, name)
-            setRenameTarget(null)
-          }}
-        />
-      )}
+      <RenameTargetDialog target={renameTarget} itemType="folder" onRename={props.onRenameFolder} onDone={() => setRenameTarget(null)} />
       {shareTarget && onLoadAccess && onGrantAccess && onRevokeAccess && onSearchStudents && onInviteStudents && (
         <ShareFolderDialog
           open

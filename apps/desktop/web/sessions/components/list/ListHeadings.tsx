@@ -50,6 +50,16 @@ export function SelectAllBox({ label, allSelected, someSelected, disabled = fals
   )
 }
 
+/** The select-all line above a grid of cards. */
+export function SelectAllLine(props: Omit<SelectAllBoxProps, 'inTable'>) {
+  return (
+    <label className="mb-2 flex items-center gap-2 text-sm text-muted-foreground">
+      <SelectAllBox {...props} inTable={false} />
+      <span aria-hidden="true">{props.label}</span>
+    </label>
+  )
+}
+
 /**
  * One heading cell: a sort button with its tooltip when the column sorts and a sort change is
  * given, else the plain label. The first column also carries what `leading` holds (select-all).
