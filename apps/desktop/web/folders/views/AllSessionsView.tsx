@@ -26,7 +26,7 @@ import { CreateFolderDialog } from '../components/CreateFolderDialog'
 import { MoveToFolderDialog } from '../components/MoveToFolderDialog'
 import { filterByTitle, searchTerm, sessionSortValue } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
-import { RenameTargetDialog, SessionFilesDialog, type RenameTarget } from './listParts'
+import { CardGrid, RenameTargetDialog, SessionFilesDialog, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
 import { selectionState, useIdSelection } from './useIdSelection'
 
@@ -67,7 +67,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   const [sort, setSort] = useState<SortState>(unsorted)
   const [localPage, setLocalPage] = useState(1)
   const [view, setView] = useState<ListView>('list')
-  const { selected, toggle, replace, clear } = useIdSelection()
+  const { selected, first, toggle, replace, clear } = useIdSelection()
   const [moveOpen, setMoveOpen] = useState(false)
   const [createFolderOpen, setCreateFolderOpen] = useState(false)
   const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
@@ -146,11 +146,11 @@ export function AllSessionsView(props: AllSessionsViewProps) {
     content = (
       <div>
         <SelectAllLine label={t('dashboard.selectAll', { title })} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
-        <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">
+        <CardGrid>
           {displayed.map((session) => (
             <SessionCard key={session.localId} {...itemProps(session)} />
           ))}
-        </div>
+        </CardGrid>
       </div>
     )
   else
@@ -217,7 +217,6 @@ export function AllSessionsView(props: AllSessionsViewProps) {
         loadingLabel={bulk.busyLabel}
         onClearSelection={clear}
         onRename={() => {
-          const first = [...selected][0]
           if (first !== undefined) openRename(first)
         }}
         onMove={() => setMoveOpen(true)}

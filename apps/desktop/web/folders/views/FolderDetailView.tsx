@@ -74,7 +74,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   const { sessions, isReadOnly, isOwner, isShared, isInstructor, noteStatuses = noStatuses } = props
   const { t } = useTranslation()
   useDateFormat()
-  const { selected, toggle, replace, clear } = useIdSelection()
+  const { selected, first, toggle, replace, clear } = useIdSelection()
   const bulk = useBulkAction()
   const [query, setQuery] = useState('')
   const paging = useClientPaging(folderViewDefaultPerPage)
@@ -273,7 +273,6 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         loadingLabel={bulk.busyLabel}
         onClearSelection={clear}
         onRename={() => {
-          const first = [...selected][0]
           if (first !== undefined) openRename(first)
         }}
         onRemoveFromFolder={() => void bulkRun(t('folder.removing', { count: selected.size }), props.onRemoveFromFolder)}

@@ -25,7 +25,7 @@ import type { InviteStudents, PeopleSearch } from '../api/peopleApi'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
 import { filterByTitle, folderSortValue, ownFolderColumns, sharedFolderColumns } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
-import { ClientPager, RenameTargetDialog, useClientPaging, type RenameTarget } from './listParts'
+import { CardGrid, ClientPager, RenameTargetDialog, useClientPaging, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
 import { selectionState, useIdSelection } from './useIdSelection'
 
@@ -64,7 +64,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
   const paging = useClientPaging(foldersAllViewDefaultPerPage)
   const { page, perPage } = paging
   const [view, setView] = useState<ListView>('list')
-  const { selected, toggle, replace, clear } = useIdSelection()
+  const { selected, first, toggle, replace, clear } = useIdSelection()
   const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
   const [shareTarget, setShareTarget] = useState<{ id: string; name: string } | null>(null)
   const bulk = useBulkAction()
@@ -148,11 +148,11 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         {selectable && (
           <SelectAllLine label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
         )}
-        <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">
+        <CardGrid>
           {pageRows.map((folder) => (
             <FolderCard key={folder.localId} {...itemProps(folder)} />
           ))}
-        </div>
+        </CardGrid>
       </div>
     )
   else
@@ -202,7 +202,6 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         loadingLabel={bulk.busyLabel}
         onClearSelection={clear}
         onRename={() => {
-          const first = [...selected][0]
           if (first !== undefined) openRename(first)
         }}
         onArchive={() => void archiveSelected()}

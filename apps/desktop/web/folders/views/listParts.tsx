@@ -1,4 +1,4 @@
-import { useState } from 'react'
+import { useState, type ReactNode } from 'react'
 import type { Session } from '../../core/records'
 import { PaginationBar } from '../../sessions'
 import { RenameDialog } from '../components/RenameDialog'
@@ -7,6 +7,11 @@ import { SupplementaryDialog, type SupplementaryDialogProps } from '../standIns'
 export interface RenameTarget {
   id: string
   name: string
+}
+
+/** Cards of a full-page list: 2 to a row, 3 from 640 px, 4 from 768 px, 5 from 1024 px. */
+export function CardGrid({ children }: { children: ReactNode }) {
+  return <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">{children}</div>
 }
 
 /** Page and page size of a list paged here; a new page size starts again at page 1. */

@@ -14,7 +14,9 @@ export function useIdSelection() {
   }, [])
   const replace = useCallback((ids: Iterable<string>) => setSelected(new Set(ids)), [])
   const clear = useCallback(() => setSelected(new Set()), [])
-  return { selected, toggle, replace, clear }
+  // The first one selected: what a rename of the selection renames.
+  const first: string | undefined = selected.values().next().value
+  return { selected, first, toggle, replace, clear }
 }
 
 /** Whether all, or some but not all, of the shown ids are selected. */
