@@ -1,4 +1,6 @@
 import { createRootRoute, createRoute, createRouter, Outlet } from '@tanstack/react-router'
+import { FolderDetailPage } from '../../folders/pages/FolderDetailPage'
+import { FoldersPage, SharedFoldersPage } from '../../folders/pages/FolderListPage'
 import { LoginPage } from '../auth/pages/LoginPage'
 import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
 import { SignUpPage } from '../auth/pages/SignUpPage'
@@ -48,7 +50,14 @@ function appPage<const P extends string>(path: P, name: string, title: string) {
 }
 
 const dashboardRoute = appPage('/dashboard', 'DashboardPage', 'Dashboard')
-const folderDetailRoute = appPage('/folder/$folderId', 'FolderDetailPage', 'Folder')
+const folderDetailRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/folder/$folderId',
+  component: function FolderDetailRoute() {
+    const { folderId } = folderDetailRoute.useParams()
+    return <FolderDetailPage folderId={folderId} />
+  },
+})
 const profileRoute = appPage('/profile', 'ProfilePage', 'Profile')
 const archiveRoute = appPage('/archive', 'ArchivePage', 'Archive')
 const recordRoute = createRoute({
@@ -62,9 +71,9 @@ const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
 const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
 const recoveryRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/recovery', component: RecoveryPage })
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
-const foldersRoute = appPage('/folders', 'FoldersPage', 'Folders')
+const foldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/folders', component: FoldersPage })
 const sessionsRoute = appPage('/sessions', 'SessionsAllPage', 'All sessions')
-const sharedFoldersRoute = appPage('/shared-folders', 'SharedFoldersPage', 'Shared folders')
+const sharedFoldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/shared-folders', component: SharedFoldersPage })
 const instructorPodiumRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/instructorpodium',

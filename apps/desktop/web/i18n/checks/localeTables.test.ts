@@ -22,14 +22,17 @@ const sectionKeyCounts: [string, number][] = [
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
   // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;
   // and two of the sharing dialogs' own: a spreadsheet too large to read ("folder.share.bulkInviteFileTooLarge")
-  // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved").
-  ['folder', 141], ['rename', 4], ['profile', 7], ['recording', 77], ['upload', 23],
+  // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved"); and two of the folder
+  // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry").
+  ['folder', 143], ['rename', 4], ['profile', 7], ['recording', 77], ['upload', 23],
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
-  // Two more than listed: the text of "toast.uploadFailed", which the note-taker's page raises, and
-  // "toast.imageInsertFailed", for a picture the note editor could not embed.
-  ['toast', 57], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // Seven more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
+  // ("toast.sessionIdCopyFailed"); and bulk archives that partly failed ("toast.foldersArchiveFailed",
+  // "toast.sessionsArchiveFailed", each with its "_other").
+  ['toast', 62], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]

@@ -46,3 +46,10 @@ export function notesStatusesFromOrders(orders: readonly OrderForStatus[]): Map<
   }
   return statuses
 }
+
+const progress: Record<NotesStatus, number | null> = { none: null, requested: 1, 'in-progress': 2, done: 3, error: 4 }
+
+/** Where a status sorts: by how far the order has come, failed last; none has no value. */
+export function notesStatusOrder(status: NotesStatus): number | null {
+  return progress[status]
+}

@@ -153,4 +153,6 @@ export const folder = {
     confirming: 'Stopping...',
     successToast: 'Folder is no longer shared',
   },
+  loadFailed: 'Could not load this folder.',
+  loadRetry: 'Try again',
 }

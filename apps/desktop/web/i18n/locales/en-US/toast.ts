@@ -57,4 +57,9 @@ export const toast = {
   folderRestored: 'Folder restored',
   sessionRestored: 'Session restored',
   recoverySessionNotFound: 'Recovery session not found',
+  sessionIdCopyFailed: 'Could not copy the session ID.',
+  foldersArchiveFailed: 'Could not archive {{count}} folder. Please try again.',
+  foldersArchiveFailed_other: 'Could not archive {{count}} folders. Please try again.',
+  sessionsArchiveFailed: 'Could not archive {{count}} session. Please try again.',
+  sessionsArchiveFailed_other: 'Could not archive {{count}} sessions. Please try again.',
 }

@@ -157,4 +157,6 @@ export const folder: SectionTable<'folder'> = {
     confirming: 'Dejando de compartir...',
     successToast: 'La carpeta ya no está compartida',
   },
+  loadFailed: 'No se pudo cargar esta carpeta.',
+  loadRetry: 'Reintentar',
 }

@@ -61,4 +61,9 @@ export const toast: SectionTable<'toast'> = {
   folderRestored: 'Carpeta restaurada',
   sessionRestored: 'Sesión restaurada',
   recoverySessionNotFound: 'No se encontró la sesión de recuperación',
+  sessionIdCopyFailed: 'No se pudo copiar el ID de sesión.',
+  foldersArchiveFailed: 'No se pudo archivar {{count}} carpeta. Inténtalo de nuevo.',
+  foldersArchiveFailed_other: 'No se pudieron archivar {{count}} carpetas. Inténtalo de nuevo.',
+  sessionsArchiveFailed: 'No se pudo archivar {{count}} sesión. Inténtalo de nuevo.',
+  sessionsArchiveFailed_other: 'No se pudieron archivar {{count}} sesiones. Inténtalo de nuevo.',
 }

@@ -157,4 +157,6 @@ export const folder: SectionTable<'folder'> = {
     confirming: 'Arrêt en cours...',
     successToast: 'Le dossier n’est plus partagé',
   },
+  loadFailed: 'Impossible de charger ce dossier.',
+  loadRetry: 'Réessayer',
 }

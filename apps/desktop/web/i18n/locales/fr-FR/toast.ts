@@ -63,4 +63,9 @@ export const toast: SectionTable<'toast'> = {
   folderRestored: 'Dossier restauré',
   sessionRestored: 'Session restaurée',
   recoverySessionNotFound: 'Session à récupérer introuvable',
+  sessionIdCopyFailed: 'Impossible de copier l’ID de session.',
+  foldersArchiveFailed: 'Impossible d’archiver {{count}} dossier. Veuillez réessayer.',
+  foldersArchiveFailed_other: 'Impossible d’archiver {{count}} dossiers. Veuillez réessayer.',
+  sessionsArchiveFailed: 'Impossible d’archiver {{count}} session. Veuillez réessayer.',
+  sessionsArchiveFailed_other: 'Impossible d’archiver {{count}} sessions. Veuillez réessayer.',
 }

@@ -156,4 +156,6 @@ export const folder: SectionTable<'folder'> = {
     confirming: 'Stopper deling...',
     successToast: 'Mappen er ikke lenger delt',
   },
+  loadFailed: 'Kunne ikke laste inn denne mappen.',
+  loadRetry: 'Prøv igjen',
 }

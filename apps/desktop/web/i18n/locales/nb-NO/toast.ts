@@ -60,4 +60,9 @@ export const toast: SectionTable<'toast'> = {
   folderRestored: 'Mappen er gjenopprettet',
   sessionRestored: 'Økten er gjenopprettet',
   recoverySessionNotFound: 'Fant ikke økten som skal gjenopprettes',
+  sessionIdCopyFailed: 'Kunne ikke kopiere økt-ID-en.',
+  foldersArchiveFailed: 'Kunne ikke arkivere {{count}} mappe. Prøv igjen.',
+  foldersArchiveFailed_other: 'Kunne ikke arkivere {{count}} mapper. Prøv igjen.',
+  sessionsArchiveFailed: 'Kunne ikke arkivere {{count}} økt. Prøv igjen.',
+  sessionsArchiveFailed_other: 'Kunne ikke arkivere {{count}} økter. Prøv igjen.',
 }

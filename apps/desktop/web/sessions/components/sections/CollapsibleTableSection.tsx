@@ -1,36 +1,15 @@
 import { ChevronDown, ChevronRight } from 'lucide-react'
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
+import { useState, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import type { ParseKeys } from 'i18next'
-import {
-  Table,
-  TableBody,
-  TableHead,
-  TableHeader,
-  TableRow,
-  Tooltip,
-  TooltipContent,
-  TooltipProvider,
-  TooltipTrigger,
-  checkboxClass,
-  cn,
-  focusRingClass,
-} from '../../../ui'
+import { TooltipProvider, cn, focusRingClass } from '../../../ui'
 import { sectionSlug } from '../../lists/sectionIds'
-import { nextSortState, type SortState } from '../../lists/sortRows'
-import { rowControls, setControlsTabIndex } from '../../lists/useRowKeyboardNav'
-import { ariaSortValue, sortIcon, sortTooltipLabel } from '../list/sortAffordances'
+import type { SortState } from '../../lists/sortRows'
+import { SelectAllBox, type TableColumn } from '../list/ListHeadings'
+import { ListTable } from '../list/ListTable'
 import { TableSkeleton } from './Skeleton'
 import { ViewToggle, type ListView } from './ViewToggle'
 
-/** One header column of a section's table. */
-export interface TableColumn {
-  key: string
-  labelKey: ParseKeys
-  sortable?: boolean
-  /** Width and breakpoint classes, matching the rows' cells. */
-  className?: string
-}
+export type { TableColumn }
 
 export interface CollapsibleTableSectionProps {
   title: string
@@ -50,45 +29,6 @@ export interface CollapsibleTableSectionProps {
   onViewAll: () => void
   loading?: boolean
   loadingRows?: number
-}
-
-function SelectAllBox({
-  title,
-  allSelected,
-  someSelected,
-  disabled,
-  onSelectAll,
-  inTable,
-}: {
-  title: string
-  allSelected: boolean
-  someSelected: boolean
-  disabled: boolean
-  onSelectAll: (selected: boolean) => void
-  inTable: boolean
-}) {
-  const { t } = useTranslation()
-  const ref = useRef<HTMLInputElement>(null)
-  useEffect(() => {
-    if (ref.current) ref.current.indeterminate = someSelected && !allSelected
-  }, [allSelected, someSelected])
-  return (
-    <input
-      ref={ref}
-      type="checkbox"
-      className={cn(checkboxClass, disabled && 'opacity-40', disabled && inTable && 'cursor-not-allowed')}
-      checked={allSelected}
-      disabled={disabled}
-      tabIndex={inTable ? -1 : undefined}
-      aria-label={t('dashboard.selectAll', { title })}
-      onChange={(event) => onSelectAll(event.target.checked)}
-      onKeyDown={(event) => {
-        if (!inTable || event.key !== 'Enter') return
-        event.preventDefault()
-        onSelectAll(!allSelected)
-      }}
-    />
-  )
 }
 
 /** A titled list section that folds away and shows its rows as a table or as a grid of cards. */
@@ -113,15 +53,13 @@ export function CollapsibleTableSection({
 }: CollapsibleTableSectionProps) {
   const { t } = useTranslation()
   const [expanded, setExpanded] = useState(true)
-  const captionId = useId()
-  const headerRowRef = useRef<HTMLTableRowElement>(null)
   const slug = sectionSlug(title)
   const contentId = `${slug}-content`
   const selectAll =
     !isReadOnly && onSelectAll
       ? (inTable: boolean) => (
           <SelectAllBox
-            title={title}
+            label={t('dashboard.selectAll', { title })}
             allSelected={allSelected}
             someSelected={someSelected}
             disabled={selectAllDisabled}
@@ -130,69 +68,6 @@ export function CollapsibleTableSection({
           />
         )
       : null
-
-  const onHeaderKeyDown = (event: KeyboardEvent<HTMLTableRowElement>) => {
-    const row = headerRowRef.current
-    if (!row) return
-    if (event.target === row) {
-      if (event.key !== 'Enter' && !(event.key === 'Tab' && !event.shiftKey)) return
-      const controls = rowControls(row)
-      if (controls.length === 0) return
-      event.preventDefault()
-      setControlsTabIndex(controls, 0)
-      controls[0]?.focus()
-    } else if (event.key === 'Escape') {
-      event.preventDefault()
-      setControlsTabIndex(rowControls(row), -1)
-      row.focus()
-    }
-  }
-
-  const headerCell = (column: TableColumn, index: number) => {
-    const label = t(column.labelKey)
-    const sortable = column.sortable === true && onSortChange !== undefined
-    const content = sortable ? (
-      <Tooltip>
-        <TooltipTrigger asChild>
-          <button
-            type="button"
-            tabIndex={-1}
-            aria-label={t('dashboard.sortBy', { column: label })}
-            className={cn('inline-flex items-center gap-1 rounded', sort?.key === column.key && 'text-foreground', focusRingClass)}
-            onClick={() => onSortChange(nextSortState(sort, column.key))}
-          >
-            {label}
-            {sortIcon(sort, column.key)}
-          </button>
-        </TooltipTrigger>
-        <TooltipContent side="bottom" sideOffset={4}>
-          {sortTooltipLabel(sort, column.key, label)}
-        </TooltipContent>
-      </Tooltip>
-    ) : (
-      label
-    )
-    return (
-      <TableHead
-        key={column.key}
-        aria-sort={sortable ? ariaSortValue(sort, column.key) : undefined}
-        className={cn(
-          'pb-2 text-xs font-semibold tracking-wider text-muted-foreground',
-          column.className,
-          index === 0 && 'pl-0 xs:pl-1 md:pl-2 border-l border-transparent',
-        )}
-      >
-        {index === 0 ? (
-          <div className="flex items-center gap-3 pl-5">
-            {selectAll?.(true)}
-            {content}
-          </div>
-        ) : (
-          content
-        )}
-      </TableHead>
-    )
-  }
 
   return (
     <section aria-label={title}>
@@ -232,28 +107,16 @@ export function CollapsibleTableSection({
             <TableSkeleton rows={loadingRows} />
           ) : currentView === 'list' ? (
             <TooltipProvider delayDuration={300}>
-              <Table aria-label={title} aria-describedby={captionId} className="border-separate border-spacing-y-2">
-                <caption id={captionId} className="sr-only">
-                  {t('dashboard.tableDescription', { title })}
-                </caption>
-                <TableHeader>
-                  <TableRow
-                    ref={headerRowRef}
-                    tabIndex={0}
-                    aria-label={`${title} table headers, sort controls`}
-                    className="border-border hover:bg-transparent"
-                    onKeyDown={onHeaderKeyDown}
-                    onFocus={(event) => {
-                      if (event.target === headerRowRef.current) setControlsTabIndex(rowControls(headerRowRef.current), -1)
-                    }}
-                  >
-                    <TableHead className="w-0 p-0 sm:p-0 md:p-0" />
-                    {columns.map(headerCell)}
-                    <TableHead>{t('dashboard.actions')}</TableHead>
-                  </TableRow>
-                </TableHeader>
-                <TableBody>{children}</TableBody>
-              </Table>
+              <ListTable
+                label={title}
+                description={t('dashboard.tableDescription', { title })}
+                columns={columns}
+                sort={sort}
+                onSortChange={onSortChange}
+                leading={selectAll?.(true)}
+              >
+                {children}
+              </ListTable>
             </TooltipProvider>
           ) : (
             <div>

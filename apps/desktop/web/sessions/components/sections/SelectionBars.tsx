@@ -30,7 +30,8 @@ export interface SelectionActionsBarProps {
   loadingLabel: string
   onClearSelection: () => void
   onRename: () => void
-  onMove: () => void
+  /** Without it the bar offers no Move (lists whose items do not move). */
+  onMove?: () => void
   onArchive: () => void
 }
 
@@ -62,10 +63,12 @@ export function SelectionActionsBar({
           {t('common.rename')}
         </button>
       )}
-      <button type="button" className={actionClass} onClick={onMove}>
-        <FolderInput className="h-4 w-4" aria-hidden="true" />
-        {t('common.move')}
-      </button>
+      {onMove && (
+        <button type="button" className={actionClass} onClick={onMove}>
+          <FolderInput className="h-4 w-4" aria-hidden="true" />
+          {t('common.move')}
+        </button>
+      )}
       <button type="button" className={actionClass} onClick={onArchive}>
         <Archive className="h-4 w-4" aria-hidden="true" />
         {t('common.archive')}

@@ -1,0 +1,133 @@
+import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
+import { render, screen, waitFor, within } from '@testing-library/react'
+import userEvent from '@testing-library/user-event'
+import { toast } from 'sonner'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { setLogThreshold } from '../../core/logger'
+import { createAppRouter } from '../../core/routes/routeTree'
+import type { Session } from '../../core/records'
+import { callAs, createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { TooltipProvider } from '../../ui'
+import { getFolder } from '../api/foldersApi'
+import { folderUploadsPageSize, listAllSessionsWithUploads, mergeFolderUploads } from './folderUploads'
+
+let server: LocalServer
+let owner: TestAccount
+withLocalServer((started) => (server = started))
+
+beforeEach(async () => {
+  installLayoutStubs()
+  setLogThreshold('silent')
+  owner = await createAccount(server, 'Olive', 'Owner')
+  await signInAs(server, owner)
+})
+afterEach(async () => {
+  vi.restoreAllMocks()
+  await server.api('DELETE', '/__test/faults')
+})
+
+let seeded = 0
+async function seedSessions(count: number, prefix = 'Lecture'): Promise<string[]> {
+  const sessions = Array.from({ length: count }, (_, index) => ({ id: `seeded-${(seeded += 1)}`, owner: owner.email, title: `${prefix} ${index + 1}` }))
+  const answer = await server.api('POST', '/__test/seed', { sessions })
+  expect(answer.status).toBe(200)
+  return sessions.map((session) => session.id)
+}
+
+async function folderHolding(title: string, sessionIds: string[]): Promise<string> {
+  const folder = await callAs(server, owner, 'POST', '/self/folders', { title, localFolderId: 'x' })
+  const folderId = folder.json.data.id as string
+  for (const id of sessionIds) await callAs(server, owner, 'PUT', `/self/sessions/${id}`, { folderId })
+  return folderId
+}
+
+function openPage(path: string) {
+  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: [path] }) })
+  render(
+    <TooltipProvider>
+      <RouterProvider router={router} />
+    </TooltipProvider>,
+  )
+  return router
+}
+
+const sessionRow = (title: string) => screen.findByRole('row', { name: new RegExp(`^${title}\\b`) })
+
+describe('the uploads of a folder page', () => {
+  it('come from every page of the session list, not only the first thousand', async () => {
+    await seedSessions(folderUploadsPageSize + 1)
+    const secondPage = await callAs(server, owner, 'GET', `/self/sessions/list?perPage=${folderUploadsPageSize}&currentPage=2&includeSessionsInFolders=include`)
+    const last = secondPage.json.data[0].id as string
+    const folderId = await folderHolding('Deep', [last])
+
+    const listed = await listAllSessionsWithUploads()
+    expect(listed).toHaveLength(folderUploadsPageSize + 1)
+    const { folder, missingSessionIds } = mergeFolderUploads(await getFolder(folderId), listed)
+    expect(missingSessionIds).toEqual([])
+    expect(folder.sessions.map((session) => session.localId)).toEqual([last])
+  }, 60_000)
+
+  it('leave a session missing from the list without files and name it', () => {
+    const session = (id: string, uploads: Session['uploads'] = []) => ({ localId: id, uploads }) as Session
+    const upload = { id: 'u1', mimeType: 'audio/webm' } as Session['uploads'][number]
+    const folder = { sessions: [session('a'), session('b')] } as never
+    const { folder: merged, missingSessionIds } = mergeFolderUploads(folder, [session('a', [upload])])
+    expect(merged.sessions.map((entry) => entry.uploads)).toEqual([[upload], []])
+    expect(missingSessionIds).toEqual(['b'])
+  })
+})
+
+describe('FolderDetailPage with the local server', () => {
+  it('shows a failed load as an error with a retry that loads the folder', async () => {
+    const user = userEvent.setup({ delay: null })
+    const folderId = await folderHolding('Chemistry', await seedSessions(1, 'Bonds'))
+    await server.api('POST', '/__test/faults', { method: 'GET', path: `/self/folders/${folderId}`, status: 500 })
+    openPage(`/folder/${folderId}`)
+    expect(await screen.findByRole('alert')).toHaveTextContent('Could not load this folder.')
+    expect(screen.queryByText('No sessions in this folder.')).not.toBeInTheDocument()
+    expect(screen.queryByText('Loading...')).not.toBeInTheDocument()
+    await user.click(screen.getByRole('button', { name: 'Try again' }))
+    await sessionRow('Bonds 1')
+    expect(screen.getByRole('heading', { name: 'Chemistry' })).toBeInTheDocument()
+  })
+
+  it('removes a session from the folder and archives another, as the server then holds', async () => {
+    const user = userEvent.setup({ delay: null })
+    const success = vi.spyOn(toast, 'success')
+    const [kept, removed, archived] = await seedSessions(3, 'Topic')
+    const folderId = await folderHolding('Physics', [kept!, removed!, archived!])
+    openPage(`/folder/${folderId}`)
+
+    const act = async (title: string, entry: string) => {
+      await user.click(within(await sessionRow(title)).getByRole('button', { name: `More options for '${title}'` }))
+      await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: entry }))
+      await waitFor(() => expect(screen.queryByRole('row', { name: new RegExp(`^${title}\\b`) })).not.toBeInTheDocument())
+    }
+    await act('Topic 2', 'Remove from folder')
+    await act('Topic 3', 'Archive')
+    expect(success.mock.calls.map(([text]) => text)).toEqual(['Session removed from folder', 'Session archived'])
+
+    const gone = await callAs(server, owner, 'GET', `/self/sessions/${archived}`)
+    expect(gone.json.data.archivedAt).not.toBeNull()
+    const stays = await callAs(server, owner, 'GET', `/self/sessions/${kept}`)
+    expect(stays.json.data).toMatchObject({ folderId, archivedAt: null })
+    const moved = await callAs(server, owner, 'GET', `/self/sessions/${removed}`)
+    expect(moved.json.data.folderId).toBeNull()
+  })
+
+  it('renames a session through the dialog and the server keeps the new title', async () => {
+    const user = userEvent.setup({ delay: null })
+    const [id] = await seedSessions(1, 'Draft')
+    const folderId = await folderHolding('Maths', [id!])
+    openPage(`/folder/${folderId}`)
+    await user.click(within(await sessionRow('Draft 1')).getByRole('button', { name: "More options for 'Draft 1'" }))
+    await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Rename' }))
+    const box = await screen.findByRole('textbox')
+    await user.clear(box)
+    await user.type(box, 'Final{Enter}')
+    await sessionRow('Final')
+    const answer = await callAs(server, owner, 'GET', `/self/sessions/${id}`)
+    expect(answer.json.data.title).toBe('Final')
+  })
+})

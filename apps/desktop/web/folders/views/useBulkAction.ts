@@ -1,0 +1,26 @@
+import { useCallback, useState } from 'react'
+
+/**
+ * A bulk action under a busy label that clears in every case. `runEach` calls once per id,
+ * all at once, waits for all and resolves with the ids whose call rejected.
+ */
+export function useBulkAction() {
+  const [busyLabel, setBusyLabel] = useState<string | null>(null)
+  const withBusy = useCallback(async <T,>(label: string, action: () => Promise<T>): Promise<T> => {
+    setBusyLabel(label)
+    try {
+      return await action()
+    } finally {
+      setBusyLabel(null)
+    }
+  }, [])
+  const runEach = useCallback(
+    (label: string, ids: readonly string[], call: (id: string) => Promise<unknown>) =>
+      withBusy(label, async () => {
+        const results = await Promise.allSettled(ids.map((id) => call(id)))
+        return ids.filter((_, index) => results[index]?.status === 'rejected')
+      }),
+    [withBusy],
+  )
+  return { busy: busyLabel !== null, busyLabel: busyLabel ?? '', withBusy, runEach }
+}
