@@ -32,6 +32,7 @@ export function useSidebarResize(
       }
       const onUp = (up: MouseEvent) => {
         current = clampSidebarDragWidth(startWidth, up.clientX - startX)
+        if (asideRef.current) asideRef.current.style.width = `${current}px`
         document.removeEventListener('mousemove', onMove)
         document.removeEventListener('mouseup', onUp)
         body.cursor = previous.cursor
