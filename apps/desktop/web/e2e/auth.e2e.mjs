@@ -34,6 +34,12 @@ const account = { first: 'Ada', last: 'Lovelace', email: 'ada@example.com', pass
 const secrets = []
 
 const onPath = (path) => page.waitForURL((url) => url.pathname === path)
+const accountButton = () => page.getByRole('button', { name: `Account - ${account.first} ${account.last}` })
+
+async function signOut() {
+  await accountButton().click()
+  await page.getByRole('menuitem', { name: 'Sign out' }).click()
+}
 const alertText = (text) => page.getByRole('alert').filter({ hasText: text })
 
 async function logIn(email, password) {
@@ -71,7 +77,7 @@ try {
     await page.getByPlaceholder('Confirm password').fill(account.password)
     await page.getByRole('button', { name: 'Register' }).click()
     await onPath('/dashboard')
-    await page.getByTestId('signed-in-user').filter({ hasText: account.email }).waitFor()
+    await accountButton().waitFor()
   })
 
   await check('sign-out revokes the session on the server and returns to the welcome page', async () => {
@@ -80,8 +86,9 @@ try {
     secrets.push(tokens.accessToken, tokens.refreshToken)
     const before = await fetch(`${server.url}/self`, { headers: { Authorization: `Bearer ${tokens.accessToken}` } })
     assert.equal(before.status, 200)
-    await page.getByRole('button', { name: 'Sign out' }).click()
+    await signOut()
     await onPath('/')
+    await page.getByText('Signed out successfully').waitFor()
     const after = await fetch(`${server.url}/self`, { headers: { Authorization: `Bearer ${tokens.accessToken}` } })
     assert.equal(after.status, 401, 'the access token no longer works')
     const refresh = await server.api('POST', '/login/refresh', { refreshToken: tokens.refreshToken })
@@ -104,7 +111,7 @@ try {
   await check('a signed-in visit to the sign-in page goes to the dashboard', async () => {
     await page.goto(`${site.url}/login`)
     await onPath('/dashboard')
-    await page.getByRole('button', { name: 'Sign out' }).click()
+    await signOut()
     await onPath('/')
   })
 

@@ -1,11 +1,13 @@
 import { createMemoryHistory } from '@tanstack/react-router'
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { App } from '../../core/App'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
-import { notifyAuthFailure } from '../../core/http'
+import { apiJson, setApiBaseUrl } from '../../core/http'
+import { createFakeApiServer, fakeApiBaseUrl } from '../../core/http/testing/fakeApiServer'
 import { setLogThreshold } from '../../core/logger'
 import { sampleTokens, sampleUser } from '../../core/records/testRecords'
 import { createAppRouter } from '../../core/routes/routeTree'
@@ -65,6 +67,8 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  // Toasts live in one module-wide list; each test starts without them.
+  act(() => void toast.dismiss())
   getRecordingHandoff().mediaRecorder = null
   stopRecordingTimer()
   useActiveRecordingStore.getState().deactivate()
@@ -221,12 +225,21 @@ describe('the end of a sign-in', () => {
     expect(localStorage.getItem('refreshToken')).toBeNull()
   })
 
-  it('a request refused for good sends the user to the welcome page with the notice', async () => {
-    const router = await open('/archive')
-    act(() => notifyAuthFailure())
+  it('a request refused after a failed refresh sends the user to the welcome page with the notice', async () => {
+    const server = createFakeApiServer()
+    vi.stubGlobal('fetch', server.fetch)
+    setApiBaseUrl(fakeApiBaseUrl)
+    for (const [key, value] of Object.entries(server.signIn())) localStorage.setItem(key, value)
+    localStorage.setItem('user', JSON.stringify(student))
+    const router = await start('/archive')
+    server.expireAccessTokens()
+    server.refuseRefresh = true
+    await act(() => expect(apiJson('/self/things')).rejects.toMatchObject({ status: 401 }))
+    expect(server.refreshCount()).toBe(1)
     expect(await screen.findByText('Your session has expired. Please log in again.')).toBeInTheDocument()
     await onPath(router, '/')
     expect(useAuthStore.getState().user).toBeNull()
+    vi.unstubAllGlobals()
   })
 
   it('signing out from the account menu says so and returns to the welcome page', async () => {
