@@ -1,34 +1,14 @@
 // Sign-up, sign-out, sign-in, wrong password, magic-link request and a failing server, in
 // Debian's Chromium against a production build pointed at a local talvane-server.
 import assert from 'node:assert/strict'
-import { rm } from 'node:fs/promises'
-import { mkdtemp } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
-import { launchBrowser } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
-import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
-
-const nativeBuild = findNativeBuildDir()
-if (!nativeBuild) {
-  console.error('auth: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
-  process.exit(1)
-}
+import { latestLink } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('auth')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-auth-dist-'))
-// The page's origin must be known before the server starts, to allow it; files are read per request.
-const site = await serveDirectory(distDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
-const { context, close } = await launchBrowser()
-const page = await context.newPage()
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('auth')
 const consoleLines = []
 page.on('console', (message) => consoleLines.push(message.text()))
-const pageErrors = []
-page.on('pageerror', (error) => pageErrors.push(error.message))
 
 const account = { first: 'Ada', last: 'Lovelace', email: 'ada@example.com', password: 'Analytical1!' }
 const secrets = []
@@ -161,9 +141,6 @@ try {
     assert.deepEqual(pageErrors, [])
   })
 } finally {
-  await close()
-  await server.stop()
-  await site.close()
-  await rm(distDir, { recursive: true, force: true })
+  await stop()
 }
 finish()

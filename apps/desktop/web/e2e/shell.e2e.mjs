@@ -2,30 +2,12 @@
 // two-key shortcuts, the offline banner, the sidebar's width across a reload, a note-taker's
 // confinement and a session refused for good.
 import assert from 'node:assert/strict'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
-import { launchBrowser } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { findNativeBuildDir, setAccountRole, startServer } from './lib/talvane-server.mjs'
-
-const nativeBuild = findNativeBuildDir()
-if (!nativeBuild) {
-  console.error('shell: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
-  process.exit(1)
-}
+import { setAccountRole } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('shell')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-shell-dist-'))
-const site = await serveDirectory(distDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
-const { context, close } = await launchBrowser()
-const page = await context.newPage()
-const pageErrors = []
-page.on('pageerror', (error) => pageErrors.push(error.message))
+const { server, site, context, page, pageErrors, stop } = await startBrowserJourney('shell')
 
 const accounts = {
   student: { firstName: 'Mary', lastName: 'Somerville', email: 'mary@example.com', password: 'Connexion1!' },
@@ -140,9 +122,6 @@ try {
     assert.deepEqual(pageErrors, [])
   })
 } finally {
-  await close()
-  await server.stop()
-  await site.close()
-  await rm(distDir, { recursive: true, force: true })
+  await stop()
 }
 finish()

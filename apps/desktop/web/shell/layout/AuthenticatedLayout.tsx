@@ -14,11 +14,9 @@ import {
   useUiPreferencesStore,
   useUploadRecoveryStore,
 } from '../../core/stores'
-import { getRecordingHandoff, startRecordingTimer, stopRecordingTimer } from '../../recording'
+import { getRecordingHandoff } from '../../recording'
 import { cn, ErrorBoundary, setDateFormatPreference } from '../../ui'
 import { OfflineBanner } from '../feedback/OfflineBanner'
-import { RecordingIndicator } from '../feedback/RecordingIndicator'
-import { toggleBackgroundRecording } from '../feedback/toggleBackgroundRecording'
 import { CreateFolderDialog, createFolder } from '../neighbours/folders'
 import { SettingsDialog } from '../neighbours/settings'
 import { OnboardingTour, OnboardingTourProvider } from '../neighbours/tour'
@@ -26,6 +24,7 @@ import { belowMobileTopBarClass } from '../sidebar/MobileTopBar'
 import { Sidebar } from '../sidebar/Sidebar'
 import { mobileBreakpointQuery } from '../sidebar/sidebarSizes'
 import { AppTitleBar } from '../titlebar/AppTitleBar'
+import { BackgroundRecordingIndicator } from './BackgroundRecordingIndicator'
 import { useRouteTitle } from '../titlebar/routeTitles'
 import { isRecordingPage, mainAreaLabelKey, noteTakerHome, noteTakerRedirect, pageMaxWidth } from './mainArea'
 import { readingStyleValues } from './readingStyles'
@@ -56,13 +55,13 @@ export function AuthenticatedLayout() {
   const setSettingsOpen = useUiPreferencesStore((state) => state.setSettingsOpen)
   const pendingSessions = useUploadRecoveryStore((state) => state.pendingSessions)
   const tour = useOnboardingStore()
-  const recording = useActiveRecordingStore()
+  const recordingActive = useActiveRecordingStore((state) => state.isActive)
 
   const [folderDialogOpen, setFolderDialogOpen] = useState(false)
   const [mobileOpen, setMobileOpen] = useState(false)
 
   const onRecordingPage = isRecordingPage(pathname)
-  const backgroundRecording = recording.isActive && getRecordingHandoff().mediaRecorder !== null
+  const backgroundRecording = recordingActive && getRecordingHandoff().mediaRecorder !== null
   const pendingRecoveryCount = onRecordingPage || backgroundRecording ? 0 : pendingSessions.length
   const shortcutsEnabled = !tour.running
 
@@ -91,7 +90,7 @@ export function AuthenticatedLayout() {
   useEffect(() => {
     const { isActive, deactivate } = useActiveRecordingStore.getState()
     if (!onRecordingPage && isActive && getRecordingHandoff().mediaRecorder === null) deactivate()
-  }, [recording.isActive, onRecordingPage])
+  }, [recordingActive, onRecordingPage])
 
   useEffect(() => setDateFormatPreference(dateFormat), [dateFormat])
 
@@ -156,13 +155,6 @@ export function AuthenticatedLayout() {
   // The tour's own wiring replays it; until then the dialog only closes.
   const settingsProps = useSettingsDialogProps(tour.running, () => setSettingsOpen(false))
 
-  const togglePause = () => {
-    const state = toggleBackgroundRecording()
-    useActiveRecordingStore.getState().updateState(state)
-    if (state === 'paused') stopRecordingTimer()
-    else startRecordingTimer(() => useActiveRecordingStore.getState().tick())
-  }
-
   if (!user) return null
   const maxWidth = pageMaxWidth(pathname, sidebarWidth, sidebarCollapsed)
 
@@ -225,13 +217,7 @@ export function AuthenticatedLayout() {
             />
             <OfflineBanner />
             {backgroundRecording && !onRecordingPage && !noteTaker && (
-              <RecordingIndicator
-                recordingState={recording.state}
-                elapsedSeconds={recording.elapsedSeconds}
-                title={recording.title}
-                onNavigateToRecording={goRecord}
-                onTogglePause={togglePause}
-              />
+              <BackgroundRecordingIndicator onNavigateToRecording={goRecord} />
             )}
           </main>
         </div>
