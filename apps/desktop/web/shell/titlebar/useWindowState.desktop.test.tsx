@@ -37,11 +37,12 @@ describe('the window buttons inside the desktop host', () => {
   })
 
   it('turn Maximize into Restore once the resizing has settled, asking the host once per burst', async () => {
-    vi.useFakeTimers({ shouldAdvanceTime: true })
+    render(<Controls />)
+    await screen.findByRole('button', { name: 'Maximize' })
+    const before = questions()
+    // Only the page's own timers are held back; the host's answers still arrive.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
     try {
-      render(<Controls />)
-      await screen.findByRole('button', { name: 'Maximize' })
-      const before = questions()
       bridge.maximized = true
       act(() => {
         for (let i = 0; i < 5; i++) bridge.raise('window-resized', { width: 1900 + i, height: 1000 })
@@ -49,11 +50,11 @@ describe('the window buttons inside the desktop host', () => {
       await act(() => vi.advanceTimersByTimeAsync(maximizedRecheckDelayMs - 1))
       expect(questions()).toBe(before)
       await act(() => vi.advanceTimersByTimeAsync(1))
-      expect(await screen.findByRole('button', { name: 'Restore' })).toBeInTheDocument()
       expect(questions()).toBe(before + 1)
     } finally {
       vi.useRealTimers()
     }
+    expect(await screen.findByRole('button', { name: 'Restore' })).toBeInTheDocument()
   })
 
   it('show Maximize when the host cannot say', async () => {
