@@ -107,6 +107,23 @@ try {
     await page.waitForFunction(() => document.querySelector('aside')?.getBoundingClientRect().width === 300)
   })
 
+  await check('a folder made from the sidebar’s create menu is a private folder on the server', async () => {
+    await page.getByRole('button', { name: 'Create new' }).click()
+    await page.getByRole('menuitem', { name: /New folder/ }).click()
+    const dialog = page.getByRole('dialog', { name: 'Create new folder' })
+    await dialog.getByRole('textbox', { name: 'Folder name' }).fill('Thermodynamics')
+    await dialog.getByRole('button', { name: 'Create' }).click()
+    await page.getByText('Folder created').waitFor()
+    await dialog.waitFor({ state: 'detached' })
+    const token = await page.evaluate(() => localStorage.getItem('accessToken'))
+    const listed = await fetch(`${server.url}/self/folders/list`, { headers: { Authorization: `Bearer ${token}` } })
+    const folders = (await listed.json()).data
+    assert.deepEqual(
+      folders.map((folder) => [folder.title, folder.isShared]),
+      [['Thermodynamics', false]],
+    )
+  })
+
   await check('a note-taker visiting the dashboard is sent to their own page', async () => {
     await signOut(accounts.student)
     await logIn(accounts.noteTaker)

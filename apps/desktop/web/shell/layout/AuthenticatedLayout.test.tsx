@@ -302,6 +302,6 @@ describe('dialogs', () => {
     await open('/dashboard')
     await user.click(screen.getByRole('button', { name: 'Create new' }))
     await user.click(await screen.findByRole('menuitem', { name: /New folder/ }))
-    expect(await screen.findByRole('dialog', { name: 'New folder' })).toHaveAttribute('data-tour', 'folder-dialog')
+    expect(await screen.findByRole('dialog', { name: 'Create new folder' })).toHaveAttribute('data-tour', 'folder-dialog')
   })
 })

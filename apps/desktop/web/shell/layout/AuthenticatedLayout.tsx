@@ -14,10 +14,10 @@ import {
   useUiPreferencesStore,
   useUploadRecoveryStore,
 } from '../../core/stores'
+import { CreateFolderDialog, useFolderStore } from '../../folders'
 import { getRecordingHandoff } from '../../recording'
 import { cn, ErrorBoundary, setDateFormatPreference } from '../../ui'
 import { OfflineBanner } from '../feedback/OfflineBanner'
-import { CreateFolderDialog, createFolder } from '../neighbours/folders'
 import { SettingsDialog } from '../neighbours/settings'
 import { OnboardingTour, OnboardingTourProvider } from '../neighbours/tour'
 import { belowMobileTopBarClass } from '../sidebar/MobileTopBar'
@@ -227,7 +227,10 @@ export function AuthenticatedLayout() {
           onOpenChange={setFolderDialogOpen}
           submitLocked={tour.running}
           dismissalLocked={tour.running}
-          onConfirm={(name) => createFolder(name, false)}
+          onConfirm={async (name) => {
+            // A private folder: sharing is offered where folders are listed, not here.
+            await useFolderStore.getState().createFolder(name, false)
+          }}
         />
         {confirmation}
       </div>
