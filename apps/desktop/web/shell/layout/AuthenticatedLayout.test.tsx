@@ -1,7 +1,6 @@
 import { createMemoryHistory } from '@tanstack/react-router'
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
-import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { App } from '../../core/App'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
@@ -67,8 +66,6 @@ beforeEach(() => {
 })
 
 afterEach(() => {
-  // Toasts live in one module-wide list; each test starts without them.
-  act(() => void toast.dismiss())
   getRecordingHandoff().mediaRecorder = null
   stopRecordingTimer()
   useActiveRecordingStore.getState().deactivate()
