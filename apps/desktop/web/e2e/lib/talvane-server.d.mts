@@ -12,7 +12,6 @@ export interface StartedServer {
   api: (method: string, path: string, body?: unknown) => Promise<ApiAnswer>
   stop: () => Promise<void>
   log: () => string
-  dataDir: string
 }
 
 export function findNativeBuildDir(): string | null
