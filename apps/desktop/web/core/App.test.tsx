@@ -29,6 +29,6 @@ test('restores the stored session before any guard runs', async () => {
   localStorage.setItem('user', JSON.stringify(sampleUser))
   const router = routerAt('/login')
   render(<App router={router} />)
-  expect(await screen.findByText(sampleUser.email)).toBeInTheDocument()
+  expect(await screen.findByRole('button', { name: `Account - ${sampleUser.name.fullName}` })).toBeInTheDocument()
   expect(router.state.location.pathname).toBe('/dashboard')
 })

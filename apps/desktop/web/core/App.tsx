@@ -1,6 +1,6 @@
 import { RouterProvider } from '@tanstack/react-router'
 import { useEffect, useRef } from 'react'
-import { Toaster } from 'sonner'
+import { AppToaster } from '../shell/feedback/AppToaster'
 import { ErrorBoundary, TooltipProvider } from '../ui'
 import { useAuthStore } from './auth/store/AuthStore'
 import { useClearOnUserChange } from './auth/store/useClearOnUserChange'
@@ -27,7 +27,7 @@ export function App({ router = appRouter }: { router?: typeof appRouter }) {
       <TourAwareHotkeysProvider>
         <TooltipProvider>
           <RouterProvider router={router} />
-          <Toaster position="bottom-right" richColors closeButton />
+          <AppToaster position="bottom-right" richColors closeButton />
           <UpdateNotice />
         </TooltipProvider>
       </TourAwareHotkeysProvider>

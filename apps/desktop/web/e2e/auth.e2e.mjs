@@ -1,39 +1,25 @@
 // Sign-up, sign-out, sign-in, wrong password, magic-link request and a failing server, in
 // Debian's Chromium against a production build pointed at a local talvane-server.
 import assert from 'node:assert/strict'
-import { rm } from 'node:fs/promises'
-import { mkdtemp } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
-import { launchBrowser } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
-import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
-
-const nativeBuild = findNativeBuildDir()
-if (!nativeBuild) {
-  console.error('auth: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
-  process.exit(1)
-}
+import { latestLink } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('auth')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-auth-dist-'))
-// The page's origin must be known before the server starts, to allow it; files are read per request.
-const site = await serveDirectory(distDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
-const { context, close } = await launchBrowser()
-const page = await context.newPage()
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('auth')
 const consoleLines = []
 page.on('console', (message) => consoleLines.push(message.text()))
-const pageErrors = []
-page.on('pageerror', (error) => pageErrors.push(error.message))
 
 const account = { first: 'Ada', last: 'Lovelace', email: 'ada@example.com', password: 'Analytical1!' }
 const secrets = []
 
 const onPath = (path) => page.waitForURL((url) => url.pathname === path)
+const accountButton = () => page.getByRole('button', { name: `Account - ${account.first} ${account.last}` })
+
+async function signOut() {
+  await accountButton().click()
+  await page.getByRole('menuitem', { name: 'Sign out' }).click()
+}
 const alertText = (text) => page.getByRole('alert').filter({ hasText: text })
 
 async function logIn(email, password) {
@@ -71,7 +57,7 @@ try {
     await page.getByPlaceholder('Confirm password').fill(account.password)
     await page.getByRole('button', { name: 'Register' }).click()
     await onPath('/dashboard')
-    await page.getByTestId('signed-in-user').filter({ hasText: account.email }).waitFor()
+    await accountButton().waitFor()
   })
 
   await check('sign-out revokes the session on the server and returns to the welcome page', async () => {
@@ -80,8 +66,9 @@ try {
     secrets.push(tokens.accessToken, tokens.refreshToken)
     const before = await fetch(`${server.url}/self`, { headers: { Authorization: `Bearer ${tokens.accessToken}` } })
     assert.equal(before.status, 200)
-    await page.getByRole('button', { name: 'Sign out' }).click()
+    await signOut()
     await onPath('/')
+    await page.getByText('Signed out successfully').waitFor()
     const after = await fetch(`${server.url}/self`, { headers: { Authorization: `Bearer ${tokens.accessToken}` } })
     assert.equal(after.status, 401, 'the access token no longer works')
     const refresh = await server.api('POST', '/login/refresh', { refreshToken: tokens.refreshToken })
@@ -104,7 +91,7 @@ try {
   await check('a signed-in visit to the sign-in page goes to the dashboard', async () => {
     await page.goto(`${site.url}/login`)
     await onPath('/dashboard')
-    await page.getByRole('button', { name: 'Sign out' }).click()
+    await signOut()
     await onPath('/')
   })
 
@@ -154,9 +141,6 @@ try {
     assert.deepEqual(pageErrors, [])
   })
 } finally {
-  await close()
-  await server.stop()
-  await site.close()
-  await rm(distDir, { recursive: true, force: true })
+  await stop()
 }
 finish()

@@ -1,8 +1,9 @@
-// The real desktop host under a private Xvfb: it starts on the welcome page, the sign-in
-// form signs in against the local server, and a second start with a talvane:// sign-in
-// link signs in through the running instance, asking first while someone is signed in.
+// The real desktop host under a private Xvfb with a window manager: it starts on the welcome
+// page, the sign-in form signs in against the local server, a second start with a talvane://
+// sign-in link signs in through the running instance, asking first while someone is signed
+// in, and the title bar's own buttons minimise, maximise and restore the window.
 import assert from 'node:assert/strict'
-import { spawn } from 'node:child_process'
+import { spawn, spawnSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { fileURLToPath } from 'node:url'
@@ -24,6 +25,23 @@ if (!process.env.TALVANE_DESKTOP_JOURNEY_INSIDE) {
   child.on('exit', (code, signal) => process.exit(signal ? 1 : (code ?? 1)))
 } else {
   await journey()
+}
+
+// Maximising and minimising are the window manager's work.
+async function startWindowManager(sandbox) {
+  const child = spawn('openbox', ['--sm-disable'], { env: sandbox.env, stdio: 'ignore' })
+  const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
+  await waitUntil('the window manager', () => {
+    const probe = spawnSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: sandbox.env, encoding: 'utf8' })
+    return probe.stdout.includes('window id')
+  })
+  return {
+    stop: async () => {
+      if (child.exitCode !== null) return
+      child.kill('SIGTERM')
+      await exited
+    },
+  }
 }
 
 function portIsFree(port) {
@@ -50,15 +68,16 @@ async function journey() {
   const server = await startServer(nativeBuild, { port: apiPort, allowedOrigins: ['app://localhost'] })
   const sandbox = await createHostSandbox()
   const keyring = await startKeyring(sandbox)
+  const windowManager = await startWindowManager(sandbox)
   const accounts = {
-    first: { email: 'grace@example.com', password: 'Compiler1!' },
-    second: { email: 'alan@example.com', password: 'Machine1!' },
+    first: { firstName: 'Grace', lastName: 'Hopper', email: 'grace@example.com', password: 'Compiler1!' },
+    second: { firstName: 'Alan', lastName: 'Turing', email: 'alan@example.com', password: 'Machine1!' },
   }
   for (const account of Object.values(accounts)) {
     const created = await server.api('POST', '/users', {
-      firstName: 'Test',
-      lastName: 'User',
-      name: 'Test User',
+      firstName: account.firstName,
+      lastName: account.lastName,
+      name: `${account.firstName} ${account.lastName}`,
       email: account.email,
       password: account.password,
       location: 'GB',
@@ -68,7 +87,9 @@ async function journey() {
   const host = startHost(nativeBuild, sandbox)
   const inMain = (body) => evalInWindow(sandbox, body)
   const pathname = () => inMain('return location.pathname')
-  const signedInEmail = () => inMain(`return document.querySelector('[data-testid="signed-in-user"]')?.textContent ?? null`)
+  // The account menu's button names the signed-in user.
+  const signedInName = () => inMain(`return document.querySelector('[data-tour="sidebar-sign-out"]')?.getAttribute('aria-label') ?? null`)
+  const signedInAs = (account) => `Account - ${account.firstName} ${account.lastName}`
   const onPath = (path) => waitUntil(`the page ${path}`, async () => (await pathname()) === path)
   const clickButton = (name) =>
     inMain(`
@@ -76,6 +97,14 @@ async function journey() {
       if (!button) throw new Error('no button ' + ${JSON.stringify(name)})
       button.click()
       return true`)
+  const buttonNamed = (name) => `document.querySelector('button[aria-label=' + ${JSON.stringify(JSON.stringify(name))} + ']')`
+  const signOut = async () => {
+    // The menu opens from the keyboard as from a pointer press; a synthetic click does not open it.
+    await inMain(`document.querySelector('[data-tour="sidebar-sign-out"]').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true`)
+    await waitUntil('the account menu', () => inMain(`return [...document.querySelectorAll('[role="menuitem"]')].some((item) => item.textContent === 'Sign out')`))
+    await inMain(`[...document.querySelectorAll('[role="menuitem"]')].find((item) => item.textContent === 'Sign out').click(); return true`)
+  }
+  const windowState = (command) => inMain(`return await __TALVANE__.invoke('plugin:window|${command}', { label: 'main' })`)
   const dialogTitle = () => inMain(`return document.querySelector('[role="dialog"] h2')?.textContent ?? null`)
 
   async function requestLink(email) {
@@ -117,7 +146,8 @@ async function journey() {
         return true`)
       await clickButton('Log in')
       await onPath('/dashboard')
-      await waitUntil('the signed-in user', async () => (await signedInEmail()) === accounts.first.email)
+      await waitUntil('the signed-in user', async () => (await signedInName()) === signedInAs(accounts.first))
+      await waitUntil('the page title', async () => (await inMain('return document.title')) === 'Dashboard - Talvane')
     })
 
     await check('a sign-in link for another account asks first; declining keeps the signed-in user', async () => {
@@ -125,7 +155,7 @@ async function journey() {
       await waitUntil('the confirmation', async () => (await dialogTitle()) === 'Sign in with this link?')
       await clickButton('Cancel')
       await waitUntil('the confirmation to close', async () => (await dialogTitle()) === null)
-      assert.equal(await signedInEmail(), accounts.first.email)
+      assert.equal(await signedInName(), signedInAs(accounts.first))
       assert.equal(await pathname(), '/dashboard')
     })
 
@@ -133,17 +163,30 @@ async function journey() {
       await secondStart(await requestLink(accounts.second.email))
       await waitUntil('the confirmation', async () => (await dialogTitle()) === 'Sign in with this link?')
       await clickButton('Sign in with link')
-      await waitUntil('the second account', async () => (await signedInEmail()) === accounts.second.email)
+      await waitUntil('the second account', async () => (await signedInName()) === signedInAs(accounts.second))
       assert.equal(await pathname(), '/dashboard')
     })
 
     await check('signed out, a sign-in link signs in without asking', async () => {
-      await clickButton('Sign out')
+      await signOut()
       await onPath('/')
       await secondStart(await requestLink(accounts.first.email))
-      await waitUntil('the first account', async () => (await signedInEmail()) === accounts.first.email)
+      await waitUntil('the first account', async () => (await signedInName()) === signedInAs(accounts.first))
       assert.equal(await dialogTitle(), null)
       assert.equal(await pathname(), '/dashboard')
+    })
+
+    await check('the title bar’s buttons maximise, restore and minimise the window', async () => {
+      await waitUntil('the title bar', () => inMain(`return document.querySelector('header[role="banner"]')?.getAttribute('aria-label') === 'Application title bar'`))
+      assert.equal(await windowState('is_maximized'), false)
+      await inMain(`${buttonNamed('Maximize')}.click(); return true`)
+      await waitUntil('the window to be maximised', () => windowState('is_maximized'))
+      await waitUntil('the Restore button', () => inMain(`return ${buttonNamed('Restore')} !== null`))
+      await inMain(`${buttonNamed('Restore')}.click(); return true`)
+      await waitUntil('the window to be restored', async () => !(await windowState('is_maximized')))
+      await waitUntil('the Maximize button', () => inMain(`return ${buttonNamed('Maximize')} !== null`))
+      await inMain(`${buttonNamed('Minimize')}.click(); return true`)
+      await waitUntil('the window to be minimised', () => windowState('is_minimized'))
     })
 
     await check('the host log shows no sign-in key', async () => {
@@ -154,6 +197,7 @@ async function journey() {
     })
   } finally {
     await host.stop()
+    await windowManager.stop()
     await keyring.stop()
     await server.stop()
     await sandbox.remove()

@@ -44,6 +44,7 @@ export {
   DropdownMenuContent,
   DropdownMenuItem,
   DropdownMenuLabel,
+  DropdownMenuSeparator,
   DropdownMenuTrigger,
 } from './kit/dropdown-menu'
 export { ExternalLink, type ExternalLinkProps } from './kit/external-link'

@@ -1,10 +1,6 @@
-import { useEffect } from 'react'
-
-// Stands in for a page whose subsystem has not been built yet.
+// Stands in for a page whose subsystem has not been built yet. The frame around it names
+// the window after the page.
 export function PlaceholderPage({ name, title }: { name: string; title: string }) {
-  useEffect(() => {
-    document.title = `${title} - Talvane`
-  }, [title])
   return (
     <section data-placeholder-page={name} className="p-8">
       <h1 className="font-heading text-2xl font-medium text-foreground">{title}</h1>

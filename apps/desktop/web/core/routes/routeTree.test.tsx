@@ -52,15 +52,16 @@ describe('route guards', () => {
     [student, '/archive', '/archive'],
     [student, '/instructorpodium', '/dashboard'],
     [instructor, '/instructorpodium', '/instructorpodium'],
-    [noteTaker, '/login', '/dashboard'],
+    // The guards send note-takers to the dashboard; the layout then takes them to their own page.
+    [noteTaker, '/login', '/notetaker-dashboard'],
     [noteTaker, '/notetaker-dashboard', '/notetaker-dashboard'],
-    [noteTaker, '/instructorpodium', '/dashboard'],
+    [noteTaker, '/instructorpodium', '/notetaker-dashboard'],
     [student, '/popout/s1/notes', '/popout/s1/notes'],
     [student, '/join/s1', '/join/s1'],
   ])('%#: %s opening %s lands on %s', async (user, path, landing) => {
     signedIn(user)
     const router = await land(path)
-    expect(router.state.location.pathname).toBe(landing)
+    await waitFor(() => expect(router.state.location.pathname).toBe(landing))
   })
 
   it('the podium guard waits for start-up and gives up signed out after ten seconds', async () => {

@@ -1,12 +1,12 @@
 import { createRootRoute, createRoute, createRouter, Outlet } from '@tanstack/react-router'
 import { FolderDetailPage } from '../../folders/pages/FolderDetailPage'
 import { FoldersPage, SharedFoldersPage } from '../../folders/pages/FolderListPage'
+import { AuthenticatedLayout } from '../../shell/layout/AuthenticatedLayout'
 import { LoginPage } from '../auth/pages/LoginPage'
 import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
 import { SignUpPage } from '../auth/pages/SignUpPage'
 import { WelcomePage } from '../auth/pages/WelcomePage'
 import { RecoveryPage, UploadPage } from '../../uploads'
-import { AuthenticatedLayoutPlaceholder } from './AuthenticatedLayoutPlaceholder'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RootLayout } from './RootLayout'
@@ -25,7 +25,7 @@ const authenticatedRoute = createRoute({
   getParentRoute: () => rootRoute,
   id: 'authenticated',
   beforeLoad: authenticatedGuard,
-  component: AuthenticatedLayoutPlaceholder,
+  component: AuthenticatedLayout,
 })
 
 const welcomeRoute = createRoute({ getParentRoute: () => guestRoute, path: '/', component: WelcomePage })

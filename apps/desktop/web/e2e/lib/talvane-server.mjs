@@ -26,7 +26,7 @@ export function serverBinary(buildDir) {
   return join(buildDir, 'apps/server/talvane-server')
 }
 
-/** Starts talvane-server; resolves once it listens. Returns { url, port, api, stop }. */
+/** Starts talvane-server; resolves once it listens. Returns { url, port, api, stop, dataDir }. */
 export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = {}) {
   const dataDir = await mkdtemp(join(tmpdir(), 'talvane-server-data-'))
   const args = ['--port', String(port), '--data-dir', dataDir, '--test-controls', '--fast-hashing']
@@ -80,4 +80,17 @@ export async function latestLink(server, to, kind = 'magic-link') {
   const { json } = await server.api('GET', '/__test/outbox')
   const messages = (json?.data ?? []).filter((message) => message.to === to && message.kind === kind)
   return messages.at(-1)?.link ?? null
+}
+
+/**
+ * Gives an account a role no endpoint hands out (a note-taker is "Worker"), straight in the
+ * server's database; the next sign-in carries it.
+ */
+export async function setAccountRole(server, email, role) {
+  const { execFile } = await import('node:child_process')
+  const quote = (text) => `'${String(text).replaceAll("'", "''")}'`
+  const sql = `UPDATE users SET role = ${quote(role)} WHERE email = ${quote(email)};`
+  await new Promise((resolveRun, rejectRun) =>
+    execFile('sqlite3', [join(server.dataDir, 'talvane.sqlite3'), sql], (error) => (error ? rejectRun(error) : resolveRun())),
+  )
 }

@@ -54,3 +54,13 @@ export function DropdownMenuItem({ className, ...props }: ComponentProps<typeof 
     />
   )
 }
+
+export function DropdownMenuSeparator({ className, ...props }: ComponentProps<typeof DropdownMenuPrimitive.Separator>) {
+  return (
+    <DropdownMenuPrimitive.Separator
+      {...props}
+      data-slot="dropdown-menu-separator"
+      className={cn('-mx-1 my-1 h-px bg-border', className)}
+    />
+  )
+}

@@ -1,0 +1,1 @@
+export { applyReadingStyles } from './appearance/applyReadingStyles'

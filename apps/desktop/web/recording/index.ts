@@ -1,0 +1,8 @@
+export {
+  getRecordingHandoff,
+  recordingTimerIntervalMs,
+  startRecordingTimer,
+  stopRecordingTimer,
+  type HandoffRecorder,
+  type RecordingHandoff,
+} from './handoff/recordingHandoff'

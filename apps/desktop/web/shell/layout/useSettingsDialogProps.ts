@@ -1,0 +1,58 @@
+import { useMemo } from 'react'
+import { defaultVoiceId, bulletStyles, dateFormats, displayLanguages, textSizes, useReadingVoiceStore, useUiPreferencesStore } from '../../core/stores'
+import { releaseNotesMarkdown, type SettingsDialogProps } from '../neighbours/settings'
+import { getVoiceSample, listUploadVoices } from '../neighbours/voices'
+import { changePasswordForSettings, updateLocationForSettings } from './accountActions'
+import { parseReleaseNotes } from './releaseNotes'
+
+// Read once, when the module loads.
+const releases = parseReleaseNotes(releaseNotesMarkdown)
+
+// Preview clips are numbered 0 to 17.
+const voiceSampleCount = 18
+
+/** Everything the settings dialog is given, from the stores. */
+export function useSettingsDialogProps(dismissalLocked: boolean, onReplayTour: () => void): Omit<SettingsDialogProps, 'user'> {
+  const preferences = useUiPreferencesStore()
+  const voiceByLanguage = useReadingVoiceStore((state) => state.voiceByLanguage)
+  const setVoiceForLanguage = useReadingVoiceStore((state) => state.setVoiceForLanguage)
+  const { displayLanguage, currentSessionUploadId } = preferences
+
+  const onGetReadingVoices = useMemo(() => {
+    if (!currentSessionUploadId) return undefined
+    return async () => {
+      const voices = await listUploadVoices(currentSessionUploadId)
+      return {
+        voices: voices.map(({ voiceId, name, description, accents }) => ({ voiceId, name, description, accents })),
+        defaultVoiceId,
+      }
+    }
+  }, [currentSessionUploadId])
+
+  return {
+    open: preferences.settingsOpen,
+    onOpenChange: (open) => preferences.setSettingsOpen(open),
+    initialTab: preferences.settingsTab,
+    displayLanguage,
+    displayLanguages,
+    onDisplayLanguageChange: preferences.setDisplayLanguage,
+    dateFormat: preferences.dateFormat,
+    dateFormats,
+    onDateFormatChange: preferences.setDateFormat,
+    textSize: preferences.textSize,
+    textSizes,
+    onTextSizeChange: preferences.setTextSize,
+    bulletStyle: preferences.bulletStyle,
+    bulletStyles,
+    onBulletStyleChange: preferences.setBulletStyle,
+    releases,
+    onChangePassword: changePasswordForSettings,
+    onUpdateLocation: updateLocationForSettings,
+    onReplayTour,
+    dismissalLocked,
+    readingVoiceId: Object.hasOwn(voiceByLanguage, displayLanguage) ? (voiceByLanguage[displayLanguage] ?? null) : null,
+    onReadingVoiceChange: (voiceId) => setVoiceForLanguage(displayLanguage, voiceId),
+    onGetReadingVoices,
+    onPreviewVoice: (voiceId) => getVoiceSample(voiceId, Math.floor(Math.random() * voiceSampleCount)),
+  }
+}
