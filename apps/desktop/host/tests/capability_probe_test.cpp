@@ -29,7 +29,7 @@ json run_probe(HostSandbox& sandbox) {
 }
 
 TEST(CapabilityProbe, ReportsWhatThePagesCanUse) {
-  HostSandbox sandbox;
+  HostSandbox sandbox{TALVANE_TEST_HOST};
   ASSERT_TRUE(sandbox.start_pulseaudio());
   json first = run_probe(sandbox);
   ASSERT_FALSE(first.is_null()) << "the probe page never reported";

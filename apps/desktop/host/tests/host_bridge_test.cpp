@@ -22,7 +22,7 @@ class HostBridge : public ::testing::Test {
     ASSERT_TRUE(created.is_null()) << created;
     ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", label}}, 30));
   }
-  HostSandbox sandbox_;
+  HostSandbox sandbox_{TALVANE_TEST_HOST};
   HostSandbox::Process host_;
 };
 

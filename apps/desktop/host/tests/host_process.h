@@ -13,7 +13,7 @@ namespace talvane::testing {
 
 class HostSandbox {
  public:
-  explicit HostSandbox(std::string executable = TALVANE_TEST_HOST);
+  explicit HostSandbox(std::string executable);
   ~HostSandbox();
 
   struct Process {

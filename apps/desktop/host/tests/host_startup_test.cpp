@@ -47,7 +47,7 @@ class HostStartup : public ::testing::Test {
     ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
         << sandbox_.read_stderr(first_);
   }
-  HostSandbox sandbox_;
+  HostSandbox sandbox_{TALVANE_TEST_HOST};
   HostSandbox::Process first_;
 };
 

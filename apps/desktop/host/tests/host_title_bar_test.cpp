@@ -8,7 +8,7 @@ using talvane::testing::HostSandbox;
 using nlohmann::json;
 
 TEST(TitleBar, MinimizeMaximizeAndCloseWorkOnMain) {
-  HostSandbox sandbox;
+  HostSandbox sandbox{TALVANE_TEST_HOST};
   auto wm = sandbox.spawn({"/usr/bin/openbox", "--sm-disable"}, {});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto host = sandbox.start({});

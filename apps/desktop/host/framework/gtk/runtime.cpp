@@ -2,11 +2,11 @@
 
 #include <gio/gio.h>
 
-#include "context/assets/asset_request.h"
+#include "framework/core/asset_request.h"
 #include "framework/core/router.h"
 #include "framework/gtk/automation.h"
 #include "framework/core/test_hooks.h"
-#include "framework/plugins/event.h"
+#include "framework/core/event_plugin.h"
 #include "framework/gtk/window_commands.h"
 #include "framework/gtk/gobject_ptr.h"
 

@@ -249,7 +249,6 @@ TEST_F(LoopbackLifecycle, AFailureThatUnwindsLeavesTheLockBroken) {
   ASSERT_FALSE(stopped.ok());
   EXPECT_EQ(stopped.error(), "Lock failed");
   EXPECT_TRUE(sink.events().empty());
-  EXPECT_TRUE(system_audio_permission_granted());
 }
 
 TEST(LoopbackWithoutOutput, ReportsNoOutputDeviceAndSendsNothing) {

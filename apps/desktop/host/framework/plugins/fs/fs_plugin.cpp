@@ -8,6 +8,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"
+#include "framework/core/io/write_all.h"
 #include "framework/plugins/dialog/chosen_save_path.h"
 #include "framework/plugins/fs/byte_data.h"
 #include "framework/plugins/fs/path_scope.h"
@@ -26,19 +27,6 @@ struct OpenFlags {
 bool flag(const nlohmann::json& options, const char* key, bool fallback) {
   if (!options.is_object() || !options.contains(key) || !options[key].is_boolean()) return fallback;
   return options[key].get<bool>();
-}
-
-Status write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return error(std::string("Failed to write the file: ") + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
-  return ok();
 }
 
 // Opens the file inside the checked folder without following a link at its name,
@@ -89,7 +77,7 @@ Reply FsPlugin::write_file(App& app, const Invocation& call) {
   flags.create_new = flag(options, "createNew", false);
   auto fd = open_checked(app, call, *path, flags);
   if (!fd) return Error{fd.error()};
-  if (auto written = write_all(fd->get(), *bytes); !written) return Error{written.error()};
+  if (auto written = write_all(fd->get(), *bytes); !written) return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(nullptr);
 }
 
@@ -121,7 +109,7 @@ Reply FsPlugin::write(const Invocation& call) {
   if (!data) return Error{data.error()};
   auto bytes = bytes_from_json(*data);
   if (!bytes) return Error{invalid_args(call, "data", bytes.error())};
-  if (auto written = write_all(it->second.get(), *bytes); !written) return Error{written.error()};
+  if (auto written = write_all(it->second.get(), *bytes); !written) return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(bytes->size());
 }
 

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/base64.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/updater/update_manifest.h"
 #include "framework/plugins/updater/updater_plugin.h"
 #include "private_home.h"
@@ -18,20 +19,9 @@ using framework::UpdaterPlugin;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string base64(const std::string& bytes) {
-  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string result = text;
-  g_free(text);
-  return result;
-}
+std::string base64(const std::string& bytes) { return base64_encode(bytes); }
 
-std::string unbase64(const std::string& text) {
-  gsize length = 0;
-  guchar* bytes = g_base64_decode(text.c_str(), &length);
-  std::string result(reinterpret_cast<char*>(bytes), length);
-  g_free(bytes);
-  return result;
-}
+std::string unbase64(const std::string& text) { return base64_decode(text).value(); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;

@@ -1,6 +1,7 @@
-#include "framework/core/permissions/wildcard_pattern.h"
-
 #include <gtest/gtest.h>
+
+#include "framework/core/permissions/wildcard_pattern.h"
+#include "framework/core/wildcard.h"
 
 namespace talvane::framework {
 namespace {
@@ -33,6 +34,29 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"p*-*-n*", "panel-s1", false}, MatchCase{"a*a", "a", false}, MatchCase{"a*a", "aa", true},
         MatchCase{"ab*ba", "aba", false}, MatchCase{"a**b", "ab", true}, MatchCase{"*x*x*", "x", false},
         MatchCase{"*x*x*", "axbxc", true}, MatchCase{"a*b*c", "abcbc", true}, MatchCase{"a*b*c", "acb", false}));
+
+TEST(WildcardMatch, WithASeparatorOneStarStaysInsideOnePart) {
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool matches;
+  };
+  for (auto c : {Case{"/**", "/a/b/c.txt", true}, Case{"/**", "/", true}, Case{"/*", "/a", true},
+                 Case{"/*", "/a/b", false}, Case{"/*/*.txt", "/a/b.txt", true}, Case{"/*/*.txt", "/a/b/c.txt", false},
+                 Case{"/**/c.txt", "/a/b/c.txt", true}, Case{"/**.txt", "/a/b.txt", true},
+                 Case{"/*.txt", "/a/b.txt", false}, Case{"/a*", "/a/", false}})
+    EXPECT_EQ(wildcard_match(c.pattern, c.text, '/'), c.matches) << c.pattern << " vs " << c.text;
+  // Without a separator "**" is two stars and the slash is an ordinary character.
+  EXPECT_TRUE(wildcard_match("/*", "/a/b"));
+}
+
+TEST(WildcardMatch, ManyStarsStayQuick) {
+  const std::string text(4000, 'a');
+  std::string pattern;
+  for (int i = 0; i < 200; ++i) pattern += "*a";
+  EXPECT_FALSE(wildcard_match(pattern + "b", text));
+  EXPECT_FALSE(wildcard_match(pattern + "b", text, '/'));
+}
 
 TEST(WildcardCompile, KeepsItsText) {
   auto pattern = WildcardPattern::compile("panel-*");

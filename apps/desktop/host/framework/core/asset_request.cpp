@@ -1,6 +1,6 @@
-#include "asset_request.h"
+#include "framework/core/asset_request.h"
 
-#include "media_type.h"
+#include "framework/core/media_type.h"
 
 namespace talvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/plugins/event.h"
+#include "framework/core/event_plugin.h"
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/core/router.h"
 
 namespace talvane::testing {

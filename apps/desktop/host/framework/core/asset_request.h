@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "asset_provider.h"
+#include "framework/core/asset_provider.h"
 
 namespace talvane {
 

@@ -1,4 +1,4 @@
-#include "media_type.h"
+#include "framework/core/media_type.h"
 
 #include <algorithm>
 #include <array>

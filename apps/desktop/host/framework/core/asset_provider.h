@@ -1,6 +1,6 @@
 #pragma once
 // What the web-view framework asks of the application's files: set-up, one
-// file by path, every file, and the script hashes that belong to a page.
+// file by path and every file.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,14 +8,6 @@
 #include <vector>
 
 namespace talvane {
-
-enum class CspHashKind { script, style };
-
-// A content-security-policy source text such as "'sha256-…'".
-struct CspHash {
-  CspHashKind kind;
-  std::string_view text;
-};
 
 // A stored file: its path and its bytes as kept in the program (compressed).
 struct AssetFile {
@@ -31,7 +23,6 @@ class AssetProvider {
   // The file's contents, or nothing when it is absent or unreadable.
   virtual std::optional<std::vector<std::uint8_t>> get(std::string_view path) const = 0;
   virtual std::vector<AssetFile> iter() const = 0;
-  virtual std::vector<CspHash> csp_hashes(std::string_view html_path) const = 0;
 };
 
 }  // namespace talvane
