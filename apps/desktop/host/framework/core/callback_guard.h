@@ -24,4 +24,12 @@ bool guarded(const char* where, Body&& body) noexcept {
   return false;
 }
 
+// The same for a callback that answers: the body's value, or `fallback` when it threw.
+template <class T, class Body>
+T guarded_or(const char* where, T fallback, Body&& body) noexcept {
+  T answer = fallback;
+  if (!guarded(where, [&] { answer = std::forward<Body>(body)(); })) return fallback;
+  return answer;
+}
+
 }  // namespace talvane

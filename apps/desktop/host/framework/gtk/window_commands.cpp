@@ -69,7 +69,11 @@ std::optional<Reply> WindowCommands::invoke(framework::App&, const framework::In
   if (command == "is_fullscreen") return json(w.fullscreen());
   if (command == "title") return json(gtk_window_get_title(gw) ? gtk_window_get_title(gw) : "");
   if (command == "scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(gw)));
-  if (command == "inner_size" || command == "outer_size") {
+  if (command == "inner_size") {
+    auto size = w.inner_size();
+    return json{{"width", size.width}, {"height", size.height}};
+  }
+  if (command == "outer_size") {
     int width = 0, height = 0;
     gtk_window_get_size(gw, &width, &height);
     return json{{"width", width}, {"height", height}};

@@ -9,6 +9,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"
+#include "framework/core/callback_guard.h"
 #include "framework/plugins/updater/https_client.h"
 #include "framework/plugins/updater/installer_launch.h"
 #include "framework/plugins/updater/minisign.h"
@@ -162,9 +163,12 @@ gboolean answer_on_main_loop(gpointer data) {
   JobPtr job = *static_cast<JobPtr*>(data);
   job->wait();  // the worker's last act was to queue this: it is ending, if not gone
   if (job->shared->running == job) job->shared->running.reset();
-  Reply reply = job->cancelled ? Reply(error(UpdaterPlugin::kCancelled)) : conclude(*job, std::move(*job->result));
-  Completion done = std::move(job->done);
-  done(std::move(reply));
+  // Should this fail, the completion goes with the job, which refuses the call.
+  guarded("update answer", [&] {
+    Reply reply = job->cancelled ? Reply(error(UpdaterPlugin::kCancelled)) : conclude(*job, std::move(*job->result));
+    Completion done = std::move(job->done);
+    done(std::move(reply));
+  });
   return G_SOURCE_REMOVE;
 }
 
