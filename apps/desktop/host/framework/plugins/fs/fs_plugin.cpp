@@ -29,18 +29,19 @@ bool flag(const nlohmann::json& options, const char* key, bool fallback) {
   return options[key].get<bool>();
 }
 
-// Opens the file inside the checked folder without following a link at its name,
-// and only if it is (or becomes) a regular file.
+// Opens the file inside the checked folder without following a link at its name, and only
+// if it is (or becomes) a regular file with this one name: another hard link to it could
+// be anywhere. It is truncated only once that is known. A file chosen in a save dialog is
+// allowed once, and only a successful open spends that.
 Result<UniqueFd> open_checked(App& app, const Invocation& call, const std::string& path, const OpenFlags& flags) {
   auto resolved = resolve_for_writing(path);
   if (!resolved) return Error{resolved.error()};
   auto* chosen = app.state().get<ChosenSavePath>();
-  bool picked = chosen && chosen->take(resolved->path());
+  bool picked = chosen && chosen->peek() == resolved->path();
   if (!picked && !path_in_scope(call.scope_allow, call.scope_deny, resolved->path()))
     return error("forbidden path: " + path);
   int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
   if (flags.append) mode |= O_APPEND;
-  else if (flags.truncate) mode |= O_TRUNC;
   if (flags.create_new) mode |= O_CREAT | O_EXCL;
   else if (flags.create) mode |= O_CREAT;
   UniqueFd fd(::openat(resolved->folder_fd(), resolved->name().c_str(), mode, 0666));
@@ -50,7 +51,11 @@ Result<UniqueFd> open_checked(App& app, const Invocation& call, const std::strin
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return error("Not a regular file: " + path);
+  if (info.st_nlink > 1) return error("forbidden path: " + path + " has other names (hard links)");
+  if (!flags.append && flags.truncate && ::ftruncate(fd.get(), 0) != 0)
+    return error("Failed to empty " + path + ": " + std::strerror(errno));
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  if (picked) chosen->forget();
   return fd;
 }
 
