@@ -46,7 +46,8 @@ Result<MinisignPublicKey> parse_minisign_public_key(const std::string& encoded) 
   return key;
 }
 
-Status verify_minisign(const MinisignPublicKey& key, const std::string& encoded_signature, std::string_view data) {
+Result<std::string> verify_minisign(const MinisignPublicKey& key, const std::string& encoded_signature,
+                                    std::string_view data) {
   if (!sodium_ready()) return error("The signature check could not start");
   auto file = base64_decode(encoded_signature);
   if (!file) return error("The update's signature is not valid Base64");
@@ -81,6 +82,27 @@ Status verify_minisign(const MinisignPublicKey& key, const std::string& encoded_
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()), signed_comment.size(),
                                   key.key.data()) != 0)
     return error("The update's trusted comment signature does not match");
+  return trusted;
+}
+
+Status check_trusted_comment(std::string_view trusted, const std::string& version, const std::string& file) {
+  std::optional<std::string_view> signed_version, signed_file;
+  while (!trusted.empty()) {
+    auto start = trusted.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    trusted.remove_prefix(start);
+    auto end = trusted.find_first_of(" \t");
+    std::string_view field = trusted.substr(0, end);
+    trusted.remove_prefix(end == std::string_view::npos ? trusted.size() : end);
+    if (field.starts_with("version:")) signed_version = field.substr(8);
+    else if (field.starts_with("file:")) signed_file = field.substr(5);
+  }
+  if (!signed_version || !signed_file)
+    return error("The update's signature does not name its version and package file");
+  if (*signed_version != version)
+    return error("The update's signature is for version " + std::string(*signed_version) + ", not " + version);
+  if (*signed_file != file)
+    return error("The update's signature is for the package " + std::string(*signed_file) + ", not " + file);
   return ok();
 }
 
