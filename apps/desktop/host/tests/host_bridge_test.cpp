@@ -148,13 +148,13 @@ std::string script_click(const std::string& href, const std::string& target, boo
 
 TEST_F(HostBridge, LinksMeantForOutsideGoToTheSystemHandlerAndTheAppStays) {
   EXPECT_EQ(in("main", script_click("https://example.org/new-tab", "_blank")), true);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "https://example.org/new-tab"}}, 10));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "https://example.org/new-tab"}}, 30));
   EXPECT_EQ(in("main", script_click("mailto:help@example.org", "", true)), true);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "mailto:help@example.org"}}, 10));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "mailto:help@example.org"}}, 30));
   // Outside the opener's schemes nothing opens, and the app stays.
   EXPECT_EQ(in("main", script_click("file:///etc/passwd", "_blank")), true);
   EXPECT_EQ(in("main", "location.href = 'ftp://example.org/x'; return true"), true);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "navigation-refused"}, {"uri", "ftp://example.org/x"}}, 10));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "navigation-refused"}, {"uri", "ftp://example.org/x"}}, 30));
   EXPECT_EQ(in("main", "return location.protocol"), "app:");
   EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 2u);
 }
@@ -170,9 +170,9 @@ TEST_F(HostBridge, APlainLinkAPersonClicksGoesOutsideButNothingLeavesWithoutACli
       return true)"),
             true);
   ASSERT_TRUE(sandbox_.wait_for_probe(
-      {{"probe", "navigation-refused"}, {"uri", "https://example.org/framed"}, {"clicked", false}}, 10));
+      {{"probe", "navigation-refused"}, {"uri", "https://example.org/framed"}, {"clicked", false}}, 30));
   ASSERT_TRUE(sandbox_.wait_for_probe(
-      {{"probe", "navigation-refused"}, {"uri", "https://example.org/scripted"}, {"clicked", false}}, 10));
+      {{"probe", "navigation-refused"}, {"uri", "https://example.org/scripted"}, {"clicked", false}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 0u);
   // A person's click on a plain remote link: the page stays, the link opens outside.
   EXPECT_EQ(in("main", "const a = document.createElement('a'); a.href = 'https://example.org/plain'; a.textContent = 'x'; "

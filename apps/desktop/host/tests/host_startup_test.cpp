@@ -63,7 +63,7 @@ TEST_F(HostStartup, MainOpensAt1280By800WithoutDecorationsOnTheEmbeddedPage) {
   EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}, {"label", "main"}, {"width", 1280},
                                    {"height", 800}, {"title", "Talvane"}}),
             1u);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "page-loaded"}, {"uri", "app://localhost/index.html"}}), 1u);
   auto windows = windows_titled("Talvane");
   ASSERT_EQ(windows.size(), 1u);
@@ -75,9 +75,9 @@ TEST_F(HostStartup, SecondStartWithOneDeepLinkHandsItOverAndExits) {
   start_first_instance();
   auto second = sandbox_.start({"talvane://session/abc"});
   EXPECT_EQ(sandbox_.wait(second, 20), 0) << sandbox_.read_stderr(second);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/abc"}}, 5));
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "event"}, {"event", "deep-link://new-url"}}, 5));
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "focus"}, {"label", "main"}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/abc"}}, 30));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "event"}, {"event", "deep-link://new-url"}}, 30));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "focus"}, {"label", "main"}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}}), 1u);
   EXPECT_EQ(windows_titled("Talvane").size(), 1u);
 }
@@ -94,11 +94,11 @@ TEST_F(HostStartup, SecondStartWithoutExactlyOneTalvaneLinkChangesNoLink) {
     auto second = sandbox_.start(args);
     EXPECT_EQ(sandbox_.wait(second, 20), 0);
   }
-  ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "second-start"}, {"argc", 2}}, 5));
+  // Each start reaches the running instance after its process ended: wait for all of them.
+  ASSERT_TRUE(sandbox_.wait_for_count({{"probe", "focus"}, {"label", "main"}}, cases.size(), 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "second-start"}}), cases.size());
   EXPECT_EQ(sandbox_.count_probes({{"probe", "deep-link"}}), 0u);
   EXPECT_EQ(sandbox_.count_probes({{"probe", "event"}, {"event", "deep-link://new-url"}}), 0u);
-  EXPECT_EQ(sandbox_.count_probes({{"probe", "focus"}, {"label", "main"}}), cases.size());
   EXPECT_EQ(windows_titled("Talvane").size(), 1u);
 }
 

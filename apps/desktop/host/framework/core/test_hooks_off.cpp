@@ -9,4 +9,6 @@ const char* automation_socket() { return nullptr; }
 
 bool record_launches() { return false; }
 
+std::unique_ptr<AssetProvider> frontend_from_folder() { return nullptr; }
+
 }  // namespace talvane::test_hooks

@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "framework/core/test_hooks.h"
@@ -32,6 +35,36 @@ const char* automation_socket() {
 bool record_launches() {
   const char* v = std::getenv("TALVANE_TEST_RECORD_LAUNCHES");
   return v && std::strcmp(v, "1") == 0;
+}
+
+namespace {
+
+// The files of a front-end build folder, read afresh for each request. The request
+// handler has already made the path a plain key: no "..", no empty parts.
+class FolderAssets final : public AssetProvider {
+ public:
+  explicit FolderAssets(std::string folder) : folder_(std::move(folder)) {}
+  void setup() override {}
+  std::optional<std::vector<std::uint8_t>> get(std::string_view path) const override {
+    const std::string file = folder_ + std::string(path);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<AssetFile> iter() const override { return {}; }
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<AssetProvider> frontend_from_folder() {
+  const char* folder = std::getenv("TALVANE_TEST_FRONTEND_DIR");
+  if (!folder || !*folder) return nullptr;
+  return std::make_unique<FolderAssets>(folder);
 }
 
 }  // namespace talvane::test_hooks
