@@ -346,7 +346,17 @@ void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
                        {"label", w->label_},
                        {"uri", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""},
                        {"title", title ? title : ""}});
+    // The start-up bench also measures the first frame painted after the page loaded.
+    if (!w->first_frame_seen_) g_signal_connect_after(view, "draw", G_CALLBACK(on_first_draw), w);
   });
+}
+
+gboolean WebviewWindow::on_first_draw(GtkWidget* view, cairo_t*, gpointer self) {
+  auto* w = static_cast<WebviewWindow*>(self);
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_first_draw), self);
+  w->first_frame_seen_ = true;
+  guarded("first frame", [&] { test_hooks::probe({{"probe", "first-frame"}, {"label", w->label_}}); });
+  return FALSE;
 }
 
 void WebviewWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer self) {

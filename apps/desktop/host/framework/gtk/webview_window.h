@@ -58,6 +58,7 @@ class WebviewWindow : public framework::Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_first_draw(GtkWidget* view, cairo_t*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static gboolean on_view_button(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_frame_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
@@ -84,6 +85,7 @@ class WebviewWindow : public framework::Window {
   bool minimized_ = false;
   bool fullscreen_ = false;
   bool maximized_ = false;
+  bool first_frame_seen_ = false;
   std::vector<GtkWidget*> resize_strips_;  // owned by the window
   // The button press the page may turn into a window drag.
   struct Press {
