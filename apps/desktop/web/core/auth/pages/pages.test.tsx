@@ -1,5 +1,5 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
-import { render, screen, waitFor } from '@testing-library/react'
+import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { TooltipProvider } from '../../../ui'
@@ -146,5 +146,35 @@ describe('the sign-up page', () => {
       },
     })
     expect(localStorage.getItem('refreshToken')).toBe(sampleTokens.refreshToken)
+  })
+
+  async function register(user: ReturnType<typeof userEvent.setup>) {
+    await user.type(screen.getByPlaceholderText('First name'), 'Ada')
+    await user.type(screen.getByPlaceholderText('Last name'), 'Lovelace')
+    await user.type(screen.getByPlaceholderText('Email'), 'ada@example.com')
+    await user.click(screen.getByRole('combobox'))
+    await user.click(await screen.findByRole('option', { name: /Other/ }))
+    await user.type(screen.getByPlaceholderText('Password'), 'Analytical1!')
+    await user.type(screen.getByPlaceholderText('Confirm password'), 'Analytical1!')
+    await user.click(screen.getByRole('button', { name: 'Register' }))
+  }
+
+  it('says when the e-mail already has an account, and leads to sign-in', async () => {
+    replies['/users'] = { status: 409, body: { status: 'error', message: 'An account with this email already exists.', code: 'email-taken' } }
+    const { router, user } = await open('/signup')
+    await register(user)
+    const alert = await screen.findByRole('alert')
+    expect(alert).toHaveTextContent('An account with this email already exists.')
+    expect(alert).not.toHaveTextContent('try again')
+    await user.click(within(alert).getByRole('link', { name: 'Log in' }))
+    await waitFor(() => expect(router.state.location.pathname).toBe('/login'))
+  })
+
+  it('asks to try again when the server fails otherwise', async () => {
+    replies['/users'] = { status: 500, body: { status: 'error', message: 'boom' } }
+    await open('/signup').then(({ user }) => register(user))
+    const alert = await screen.findByRole('alert')
+    expect(alert).toHaveTextContent('Could not create account. Please try again.')
+    expect(within(alert).queryByRole('link')).toBeNull()
   })
 })
