@@ -20,17 +20,28 @@ export const pendingSessionMaxAgeMs = 604_800_000
 
 export interface UploadRecoveryState {
   pendingSessions: PendingSession[]
+  /**
+   * The user whose recordings a forced sign-out kept for their next sign-in; stored with
+   * the list, so that a reload in between deletes nothing that was promised to be kept.
+   */
+  keptForUserId: string | null
   addPendingSession: (entry: PendingSession) => void
   removePendingSession: (recoveryId: string) => void
   clearAllPendingSessions: () => void
   pruneStaleEntries: () => void
+  keepForUser: (userId: string | null) => void
 }
 
 export function createUploadRecoveryStore() {
   return createPersistedStore<UploadRecoveryState>(
-    { key: 'qv-upload-recovery', dataFields: ['pendingSessions'], persistedFields: ['pendingSessions'] },
+    {
+      key: 'qv-upload-recovery',
+      dataFields: ['pendingSessions', 'keptForUserId'],
+      persistedFields: ['pendingSessions', 'keptForUserId'],
+    },
     (set, get) => ({
       pendingSessions: [],
+      keptForUserId: null,
       addPendingSession: (entry) => {
         const list = get().pendingSessions
         const index = list.findIndex((pending) => pending.recoveryId === entry.recoveryId)
@@ -43,11 +54,13 @@ export function createUploadRecoveryStore() {
         const kept = list.filter((pending) => pending.recoveryId !== recoveryId)
         if (kept.length !== list.length) set({ pendingSessions: kept })
       },
-      clearAllPendingSessions: () => set({ pendingSessions: [] }),
+      // Nothing listed is nothing kept for anyone.
+      clearAllPendingSessions: () => set({ pendingSessions: [], keptForUserId: null }),
       pruneStaleEntries: () => {
         const now = Date.now()
         set({ pendingSessions: get().pendingSessions.filter((p) => now - p.createdAt < pendingSessionMaxAgeMs) })
       },
+      keepForUser: (userId) => set({ keptForUserId: userId }),
     }),
   )
 }
