@@ -6,6 +6,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "framework/core/json_text.h"
 #include "framework/core/test_hooks.h"
 
 namespace talvane::test_hooks {
@@ -16,7 +17,7 @@ void probe(const nlohmann::json& record) {
   if (!path || !*path) return;
   std::lock_guard guard(lock);
   if (FILE* f = std::fopen(path, "a")) {
-    std::string line = record.dump() + "\n";
+    std::string line = framework::json_text(record) + "\n";
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
   }
