@@ -121,18 +121,22 @@ describe('the magic-link page', () => {
 })
 
 describe('the sign-up page', () => {
-  it('creates the account with the location and without the confirmation', async () => {
-    const { auth, ...rest } = { ...sampleUser, auth: sampleTokens }
-    replies['/users'] = { status: 201, body: { status: 'success', data: { ...rest, auth } } }
-    const { router, user } = await open('/signup')
-    await user.type(screen.getByPlaceholderText('First name'), ' Ada')
-    await user.type(screen.getByPlaceholderText('Last name'), 'Lovelace ')
+  async function register(user: ReturnType<typeof userEvent.setup>, firstName = 'Ada', lastName = 'Lovelace') {
+    await user.type(screen.getByPlaceholderText('First name'), firstName)
+    await user.type(screen.getByPlaceholderText('Last name'), lastName)
     await user.type(screen.getByPlaceholderText('Email'), 'ada@example.com')
     await user.click(screen.getByRole('combobox'))
     await user.click(await screen.findByRole('option', { name: /Other/ }))
     await user.type(screen.getByPlaceholderText('Password'), 'Analytical1!')
     await user.type(screen.getByPlaceholderText('Confirm password'), 'Analytical1!')
     await user.click(screen.getByRole('button', { name: 'Register' }))
+  }
+
+  it('creates the account with the location and without the confirmation', async () => {
+    const { auth, ...rest } = { ...sampleUser, auth: sampleTokens }
+    replies['/users'] = { status: 201, body: { status: 'success', data: { ...rest, auth } } }
+    const { router, user } = await open('/signup')
+    await register(user, ' Ada', 'Lovelace ')
     await waitFor(() => expect(router.state.location.pathname).toBe('/dashboard'))
     expect(requests[0]).toEqual({
       path: '/users',
@@ -147,17 +151,6 @@ describe('the sign-up page', () => {
     })
     expect(localStorage.getItem('refreshToken')).toBe(sampleTokens.refreshToken)
   })
-
-  async function register(user: ReturnType<typeof userEvent.setup>) {
-    await user.type(screen.getByPlaceholderText('First name'), 'Ada')
-    await user.type(screen.getByPlaceholderText('Last name'), 'Lovelace')
-    await user.type(screen.getByPlaceholderText('Email'), 'ada@example.com')
-    await user.click(screen.getByRole('combobox'))
-    await user.click(await screen.findByRole('option', { name: /Other/ }))
-    await user.type(screen.getByPlaceholderText('Password'), 'Analytical1!')
-    await user.type(screen.getByPlaceholderText('Confirm password'), 'Analytical1!')
-    await user.click(screen.getByRole('button', { name: 'Register' }))
-  }
 
   it('says when the e-mail already has an account, and leads to sign-in', async () => {
     replies['/users'] = { status: 409, body: { status: 'error', message: 'An account with this email already exists.', code: 'email-taken' } }
