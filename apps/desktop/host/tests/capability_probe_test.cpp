@@ -15,7 +15,9 @@ namespace {
 json run_probe(HostSandbox& sandbox) {
   auto host = sandbox.start({});
   json report;
-  for (int i = 0; i < 600 && report.is_null(); ++i) {
+  // A start under a fully loaded machine can take well over half a minute.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (report.is_null() && std::chrono::steady_clock::now() < deadline) {
     for (auto& r : sandbox.probes()) {
       if (r.value("probe", "") != "title") continue;
       auto title = r.value("title", "");
