@@ -1,6 +1,6 @@
 // The floor the host is measured against: a bare WebKitGTK window that serves
 // the same built front end from disk on the same scheme and reports when the
-// page has loaded, in the host's probe format.
+// page has loaded and when it first painted, in the host's probe format.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -26,13 +26,25 @@ static void serve(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(data);
 }
 
-static void loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+static void note(const char* probe_name) {
   if (const char* probe = std::getenv("TALVANE_TEST_PROBE"))
     if (FILE* f = std::fopen(probe, "a")) {
-      std::fputs("{\"probe\":\"page-loaded\",\"label\":\"main\"}\n", f);
+      std::fprintf(f, "{\"probe\":\"%s\",\"label\":\"main\"}\n", probe_name);
       std::fclose(f);
     }
+}
+
+// The first frame the view paints once the page has loaded.
+static gboolean first_draw(GtkWidget* view, cairo_t*, gpointer) {
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(first_draw), nullptr);
+  note("first-frame");
+  return FALSE;
+}
+
+static void loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  note("page-loaded");
+  g_signal_connect_after(view, "draw", G_CALLBACK(first_draw), nullptr);
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
-// Time from exec to the loaded page and resident memory, the host against a
-// bare WebKitGTK program opening the same page, alternating runs in one go.
+// Time from exec to the loaded page and to the first frame painted after it, and
+// resident memory, the host against a bare WebKitGTK program opening the same page,
+// alternating runs in one go.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,21 +58,27 @@ std::pair<long, long> tree_rss(int root) {
 }
 
 struct Sample {
-  double ms;
+  double loaded_ms, painted_ms;
   long rss_sum_kb, rss_largest_kb;
 };
 
 Sample measure(const std::string& exe, const std::vector<std::string>& args) {
   HostSandbox sandbox(exe);
   auto start = std::chrono::steady_clock::now();
+  auto since_start = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   auto p = sandbox.start(args);
-  while (sandbox.count_probes({{"probe", "page-loaded"}, {"label", "main"}}) == 0)
+  double loaded = 0, painted = 0;
+  while (!painted) {
+    if (!loaded && sandbox.count_probes({{"probe", "page-loaded"}, {"label", "main"}})) loaded = since_start();
+    if (loaded && sandbox.count_probes({{"probe", "first-frame"}, {"label", "main"}})) painted = since_start();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the page settle before reading memory
   auto [sum, largest] = tree_rss(p.pid);
   sandbox.kill(p);
-  return {ms, sum, largest};
+  return {loaded, painted, sum, largest};
 }
 
 double median(std::vector<double> v) {
@@ -87,12 +94,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = argc > 4 ? std::atoi(argv[4]) : 7;
-  std::vector<double> host_ms, bare_ms, host_rss, bare_rss, host_big, bare_big;
+  std::vector<double> host_ms, bare_ms, host_paint, bare_paint, host_rss, bare_rss, host_big, bare_big;
   for (int i = 0; i < runs; ++i) {
     auto h = measure(argv[1], {});
     auto b = measure(argv[2], {argv[3]});
-    host_ms.push_back(h.ms);
-    bare_ms.push_back(b.ms);
+    host_ms.push_back(h.loaded_ms);
+    bare_ms.push_back(b.loaded_ms);
+    host_paint.push_back(h.painted_ms);
+    bare_paint.push_back(b.painted_ms);
     host_rss.push_back(h.rss_sum_kb / 1024.0);
     bare_rss.push_back(b.rss_sum_kb / 1024.0);
     host_big.push_back(h.rss_largest_kb / 1024.0);
@@ -100,6 +109,8 @@ int main(int argc, char** argv) {
   }
   std::printf("host start-up   exec→page loaded: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f\n",
               median(host_ms), median(bare_ms), median(host_ms) / median(bare_ms));
+  std::printf("host start-up   exec→first frame: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f (target 1.10)\n",
+              median(host_paint), median(bare_paint), median(host_paint) / median(bare_paint));
   std::printf("resident memory all processes:   host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_rss),
               median(bare_rss), median(host_rss) / median(bare_rss));
   std::printf("resident memory largest process: host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_big),

@@ -1,7 +1,5 @@
 #include "context/app_context.h"
 
-#include <glib.h>
-
 #include <stdexcept>
 
 #include "context/permissions/permission_manifest.h"
@@ -21,12 +19,11 @@ namespace {
 constexpr const char* kProductName = "Talvane";
 constexpr const char* kVersion = "0.1.0";
 constexpr const char* kIdentifier = "com.talvane.desktop";
-constexpr const char* kDevUrl = "http://localhost:5173";
 
 }  // namespace
 
 framework::WindowConfig main_window_config() {
-  return framework::window_config_from_json({
+  auto config = framework::window_config_from_json({
       {"label", "main"},
       {"create", true},
       {"url", "index.html"},
@@ -34,10 +31,10 @@ framework::WindowConfig main_window_config() {
       {"width", 1280},
       {"height", 800},
       {"title", kProductName},
-      {"titleBarStyle", "overlay"},
-      {"hiddenTitle", true},
       {"zoomHotkeysEnabled", true},
   });
+  if (!config) throw std::runtime_error("the settings of main: " + config.error());
+  return std::move(*config);
 }
 
 AppContext build_app_context(EmbeddedAssets assets) {
@@ -49,18 +46,10 @@ AppContext build_app_context(EmbeddedAssets assets) {
   config.version = kVersion;
   config.identifier = kIdentifier;
   config.windows = {main_window_config()};
-  config.frontend_dist = "../dist";
-  config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                         "icons/icon.ico"};
   config.plugins = {
       {"deep-link", {{"desktop", {{"schemes", {"talvane"}}}}}},
       {"updater", {{"endpoints", {TALVANE_UPDATER_ENDPOINT}}, {"pubkey", TALVANE_UPDATER_PUBKEY}}},
   };
-
-  GUri* dev = g_uri_parse(kDevUrl, G_URI_FLAGS_NONE, nullptr);
-  if (!dev) throw std::runtime_error(std::string("invalid development-server address ") + kDevUrl);
-  g_uri_unref(dev);
-  config.dev_url = kDevUrl;
 
   ctx.assets = std::make_unique<EmbeddedAssets>(std::move(assets));
   ctx.default_window_icon = default_window_icon();
@@ -74,9 +63,9 @@ AppContext build_app_context(EmbeddedAssets assets) {
                                   std::move(decision.scope_deny)};
   };
 
-  auto version = framework::parse_semver(kVersion);
+  auto version = framework::parse_semver(config.version);
   if (!version) throw std::runtime_error("invalid package version: " + version.error());
-  ctx.package_info = {kProductName, *version, "you", "A Talvane desktop host", "app"};
+  ctx.package_info = {*version};
   return ctx;
 }
 

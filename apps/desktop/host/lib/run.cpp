@@ -113,6 +113,7 @@ int run(std::vector<std::string> args) {
       .setup(setup_main_window);
 
   AppContext context = build_context_on_thread(embedded_assets());
+  if (auto folder = test_hooks::frontend_from_folder()) context.assets = std::move(folder);
   auto result = builder.run(std::move(context), std::move(args));
   if (!result) throw FatalError("error while running the Talvane application: " + result.error());
   return *result;

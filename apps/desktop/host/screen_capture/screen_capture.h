@@ -44,10 +44,4 @@ Status start_system_audio(EventSink& events, SystemAudioState& state);
 // Ends the running capture, if any; no data event of it follows the answer.
 Status stop_system_audio(SystemAudioState& state);
 
-// Loopback capture needs no permission here.
-bool system_audio_permission_granted();
-
-// There is no settings page to open here; answers null.
-Status open_screen_recording_settings();
-
 }  // namespace talvane::screen_capture

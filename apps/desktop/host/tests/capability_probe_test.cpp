@@ -15,7 +15,9 @@ namespace {
 json run_probe(HostSandbox& sandbox) {
   auto host = sandbox.start({});
   json report;
-  for (int i = 0; i < 600 && report.is_null(); ++i) {
+  // A start under a fully loaded machine can take well over half a minute.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (report.is_null() && std::chrono::steady_clock::now() < deadline) {
     for (auto& r : sandbox.probes()) {
       if (r.value("probe", "") != "title") continue;
       auto title = r.value("title", "");
@@ -29,7 +31,7 @@ json run_probe(HostSandbox& sandbox) {
 }
 
 TEST(CapabilityProbe, ReportsWhatThePagesCanUse) {
-  HostSandbox sandbox;
+  HostSandbox sandbox{TALVANE_TEST_HOST};
   ASSERT_TRUE(sandbox.start_pulseaudio());
   json first = run_probe(sandbox);
   ASSERT_FALSE(first.is_null()) << "the probe page never reported";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/plugins/tests/fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/core/router.h"
 #include "lib/commands.h"
 #include "lib/popout_relay.h"

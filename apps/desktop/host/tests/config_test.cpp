@@ -13,11 +13,6 @@ TEST(AppConfig, HoldsTheFixedValues) {
   EXPECT_EQ(c.product_name, "Talvane");
   EXPECT_EQ(c.version, "0.1.0");
   EXPECT_EQ(c.identifier, "com.talvane.desktop");
-  EXPECT_EQ(c.frontend_dist, "../dist");
-  EXPECT_FALSE(c.csp.has_value());
-  ASSERT_EQ(c.bundle_icons.size(), 5u);
-  EXPECT_EQ(c.bundle_icons.front(), "icons/32x32.png");
-  EXPECT_EQ(c.bundle_icons.back(), "icons/icon.ico");
 
   ASSERT_EQ(c.windows.size(), 1u);
   const auto& main = c.windows.front();
@@ -33,8 +28,6 @@ TEST(AppConfig, HoldsTheFixedValues) {
   EXPECT_FALSE(main.drag_drop_enabled);
   EXPECT_TRUE(main.zoom_hotkeys_enabled);
   EXPECT_TRUE(main.decorations);  // removed by the set-up step once the window exists
-  EXPECT_EQ(main.title_bar_style, framework::TitleBarStyle::Overlay);
-  EXPECT_TRUE(main.hidden_title);
   EXPECT_TRUE(main.resizable);
   EXPECT_TRUE(main.visible);
 }
@@ -58,9 +51,6 @@ TEST(AppConfig, DeclaresOnlyTheTalvaneDeepLinkSchemeAndTheUpdaterSettings) {
 
 TEST(AppConfig, PackageVersionIsParsedFromTheConfiguredText) {
   AppContext ctx = build_app_context(embedded_assets());
-  EXPECT_EQ(ctx.package_info.name, "Talvane");
-  EXPECT_EQ(ctx.package_info.authors, "you");
-  EXPECT_EQ(ctx.package_info.crate_name, "app");
   EXPECT_EQ(ctx.package_info.version, *parse_semver(ctx.config.version));
   EXPECT_EQ(ctx.package_info.version.to_string(), "0.1.0");
 }
@@ -91,31 +81,44 @@ TEST(AppConfig, EmbedsTheFrontEndEntryPage) {
 TEST(WindowSettings, KebabCaseKeysAreAliases) {
   auto w = framework::window_config_from_json(
       {{"label", "x"}, {"drag-drop-enabled", false}, {"zoom-hotkeys-enabled", true}, {"min-width", 300.0}});
-  EXPECT_FALSE(w.drag_drop_enabled);
-  EXPECT_TRUE(w.zoom_hotkeys_enabled);
-  EXPECT_EQ(w.min_width, 300.0);
+  ASSERT_TRUE(w.ok()) << w.error();
+  EXPECT_FALSE(w->drag_drop_enabled);
+  EXPECT_TRUE(w->zoom_hotkeys_enabled);
+  EXPECT_EQ(w->min_width, 300.0);
 }
 
 TEST(WindowSettings, DefaultsOfTheFramework) {
   auto w = framework::window_config_from_json(nlohmann::json::object());
-  EXPECT_EQ(w.width, 800);
-  EXPECT_EQ(w.height, 600);
-  EXPECT_TRUE(w.drag_drop_enabled);
-  EXPECT_FALSE(w.zoom_hotkeys_enabled);
-  EXPECT_EQ(w.title_bar_style, framework::TitleBarStyle::Visible);
+  ASSERT_TRUE(w.ok());
+  EXPECT_EQ(w->width, 800);
+  EXPECT_EQ(w->height, 600);
+  EXPECT_TRUE(w->drag_drop_enabled);
+  EXPECT_FALSE(w->zoom_hotkeys_enabled);
 }
 
-TEST(WindowSettings, TitleBarStyleIsReadWithoutCase) {
+TEST(WindowSettings, MalformedSettingsAreRefusedByName) {
   struct Case {
-    const char* text;
-    framework::TitleBarStyle style;
+    nlohmann::json settings;
+    std::string error;
   };
-  for (auto [text, style] : {Case{"overlay", framework::TitleBarStyle::Overlay},
-                             Case{"OVERLAY", framework::TitleBarStyle::Overlay},
-                             Case{"Transparent", framework::TitleBarStyle::Transparent},
-                             Case{"visible", framework::TitleBarStyle::Visible},
-                             Case{"anything", framework::TitleBarStyle::Visible}})
-    EXPECT_EQ(framework::parse_title_bar_style(text), style) << text;
+  for (const auto& c : {
+           Case{{{"width", "wide"}}, "invalid window setting `width`: expected a number"},
+           Case{{{"title", 7}}, "invalid window setting `title`: expected a text"},
+           Case{{{"resizable", 1}}, "invalid window setting `resizable`: expected true or false"},
+           Case{{{"width", 0}}, "invalid window setting `width`: expected a length from 1 to 32767"},
+           Case{{{"height", 1e300}}, "invalid window setting `height`: expected a length from 1 to 32767"},
+           Case{{{"x", -1e9}}, "invalid window setting `x`: expected a position from -32767 to 32767"},
+           Case{{{"user-agent", nlohmann::json::array()}}, "invalid window setting `userAgent`: expected a text"},
+           Case{nlohmann::json::array(), "window settings must be a JSON object"},
+       }) {
+    auto w = framework::window_config_from_json(c.settings);
+    ASSERT_FALSE(w.ok()) << c.settings;
+    EXPECT_EQ(w.error(), c.error);
+  }
+  // Null is the same as leaving a setting out; unknown keys are ignored.
+  auto w = framework::window_config_from_json({{"width", nullptr}, {"fullscreen", "yes"}});
+  ASSERT_TRUE(w.ok()) << w.error();
+  EXPECT_EQ(w->width, 800);
 }
 
 TEST(SemVer, ParsesValidVersions) {

@@ -48,11 +48,12 @@ HostSandbox::Process HostSandbox::start(const std::vector<std::string>& args,
 bool HostSandbox::start_pulseaudio() {
   fs::create_directories(root_ / "run" / "pulse");
   auto socket = root_ / "run" / "pulse" / "native";
+  // The daemon needs no session bus, and would quarrel over its name with any other there.
   spawn({"/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
          "--load=module-null-sink sink_name=probe", "--load=module-null-source source_name=microphone",
          "--load=module-native-protocol-unix socket=" + socket.string() + " auth-anonymous=1"},
-        {});
-  for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root_ / "no-session-bus").string()}});
+  for (int i = 0; i < 400 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return fs::exists(socket);
 }
 
@@ -179,9 +180,13 @@ bool probe_matches(const nlohmann::json& record, const nlohmann::json& match) {
 }
 
 bool HostSandbox::wait_for_probe(const nlohmann::json& match, double seconds) const {
+  return wait_for_count(match, 1, seconds);
+}
+
+bool HostSandbox::wait_for_count(const nlohmann::json& match, size_t count, double seconds) const {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   do {
-    if (count_probes(match) > 0) return true;
+    if (count_probes(match) >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (std::chrono::steady_clock::now() < until);
   return false;

@@ -13,7 +13,7 @@ namespace talvane::testing {
 
 class HostSandbox {
  public:
-  explicit HostSandbox(std::string executable = TALVANE_TEST_HOST);
+  explicit HostSandbox(std::string executable);
   ~HostSandbox();
 
   struct Process {
@@ -33,6 +33,8 @@ class HostSandbox {
   // Waits until a probe record has every field of `match`; false on time-out.
   bool wait_for_probe(const nlohmann::json& match, double seconds) const;
   size_t count_probes(const nlohmann::json& match) const;
+  // Waits until at least `count` probe records have every field of `match`; false on time-out.
+  bool wait_for_count(const nlohmann::json& match, size_t count, double seconds) const;
 
   const std::filesystem::path& root() const { return root_; }
   // Runs `body` as an async function in a window's page (test builds' automation

@@ -2,7 +2,14 @@
 // start hand-off and the fatal start-up path.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "host_process.h"
 
@@ -47,7 +54,7 @@ class HostStartup : public ::testing::Test {
     ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
         << sandbox_.read_stderr(first_);
   }
-  HostSandbox sandbox_;
+  HostSandbox sandbox_{TALVANE_TEST_HOST};
   HostSandbox::Process first_;
 };
 
@@ -56,7 +63,7 @@ TEST_F(HostStartup, MainOpensAt1280By800WithoutDecorationsOnTheEmbeddedPage) {
   EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}, {"label", "main"}, {"width", 1280},
                                    {"height", 800}, {"title", "Talvane"}}),
             1u);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "page-loaded"}, {"uri", "app://localhost/index.html"}}), 1u);
   auto windows = windows_titled("Talvane");
   ASSERT_EQ(windows.size(), 1u);
@@ -68,9 +75,9 @@ TEST_F(HostStartup, SecondStartWithOneDeepLinkHandsItOverAndExits) {
   start_first_instance();
   auto second = sandbox_.start({"talvane://session/abc"});
   EXPECT_EQ(sandbox_.wait(second, 20), 0) << sandbox_.read_stderr(second);
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/abc"}}, 5));
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "event"}, {"event", "deep-link://new-url"}}, 5));
-  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "focus"}, {"label", "main"}}, 5));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/abc"}}, 30));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "event"}, {"event", "deep-link://new-url"}}, 30));
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "focus"}, {"label", "main"}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}}), 1u);
   EXPECT_EQ(windows_titled("Talvane").size(), 1u);
 }
@@ -87,12 +94,60 @@ TEST_F(HostStartup, SecondStartWithoutExactlyOneTalvaneLinkChangesNoLink) {
     auto second = sandbox_.start(args);
     EXPECT_EQ(sandbox_.wait(second, 20), 0);
   }
-  ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "second-start"}, {"argc", 2}}, 5));
+  // Each start reaches the running instance after its process ended: wait for all of them.
+  ASSERT_TRUE(sandbox_.wait_for_count({{"probe", "focus"}, {"label", "main"}}, cases.size(), 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "second-start"}}), cases.size());
   EXPECT_EQ(sandbox_.count_probes({{"probe", "deep-link"}}), 0u);
   EXPECT_EQ(sandbox_.count_probes({{"probe", "event"}, {"event", "deep-link://new-url"}}), 0u);
-  EXPECT_EQ(sandbox_.count_probes({{"probe", "focus"}, {"label", "main"}}), cases.size());
   EXPECT_EQ(windows_titled("Talvane").size(), 1u);
+}
+
+// A process that connects to the instance socket and trickles bytes without end.
+class Trickler {
+ public:
+  explicit Trickler(const std::string& path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    thread_ = std::thread([this] {
+      while (!stop_ && ::send(fd_, "{", 1, MSG_NOSIGNAL) == 1) {
+        ++sent_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~Trickler() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  bool connected() const { return connected_; }
+  int sent() const { return sent_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> sent_{0};
+  std::thread thread_;
+};
+
+TEST_F(HostStartup, ASlowClientOnTheInstanceSocketHoldsUpNothing) {
+  start_first_instance();
+  std::vector<std::unique_ptr<Trickler>> slow;
+  for (int i = 0; i < 2; ++i) {
+    slow.push_back(std::make_unique<Trickler>((sandbox_.root() / "run/com.talvane.desktop/instance.sock").string()));
+    ASSERT_TRUE(slow.back()->connected());
+  }
+  while (slow.front()->sent() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The page keeps answering while they trickle, and a real second start still gets through.
+  EXPECT_EQ(sandbox_.eval("main", "return await __TALVANE__.invoke('system_audio_permission_granted')"), true);
+  auto second = sandbox_.start({"talvane://session/while-busy"});
+  EXPECT_EQ(sandbox_.wait(second, 30), 0) << sandbox_.read_stderr(second);
+  EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "deep-link"}, {"url", "talvane://session/while-busy"}}, 20));
+  EXPECT_EQ(sandbox_.eval("main", "return 1 + 1"), 2);
 }
 
 TEST_F(HostStartup, ContextFailureExits101BeforeAnyWindow) {

@@ -9,6 +9,13 @@ const { check, finish } = createChecks('auth')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('auth')
 const consoleLines = []
 page.on('console', (message) => consoleLines.push(message.text()))
+// Every file and call of the page goes to our own site or our own server.
+const foreignRequests = []
+page.on('request', (request) => {
+  const url = new URL(request.url())
+  if (url.protocol === 'data:' || url.protocol === 'blob:') return
+  if (url.origin !== new URL(site.url).origin && url.origin !== new URL(server.url).origin) foreignRequests.push(url.href)
+})
 
 const account = { first: 'Ada', last: 'Lovelace', email: 'ada@example.com', password: 'Analytical1!' }
 const secrets = []
@@ -52,6 +59,10 @@ try {
     await page.getByPlaceholder('Last name').fill(account.last)
     await page.getByPlaceholder('Email').fill(account.email)
     await page.getByRole('combobox').click()
+    // The flags are the app's own images, shown without asking anyone else.
+    const flag = page.getByRole('option', { name: 'United Kingdom' }).getByRole('img', { name: 'United Kingdom flag' })
+    await flag.waitFor()
+    assert.ok(await flag.evaluate((img) => img.complete && img.naturalWidth > 0), 'the flag image loaded')
     await page.getByRole('option', { name: 'United Kingdom' }).click()
     await page.getByPlaceholder('Password', { exact: true }).fill(account.password)
     await page.getByPlaceholder('Confirm password').fill(account.password)
@@ -135,6 +146,10 @@ try {
   await check('no token or sign-in key reached the console', async () => {
     const leaks = consoleLines.filter((line) => secrets.some((secret) => secret && line.includes(secret)))
     assert.deepEqual(leaks, [])
+  })
+
+  await check('the pages asked nothing of other hosts', async () => {
+    assert.deepEqual(foreignRequests, [])
   })
 
   await check('no uncaught page errors', async () => {

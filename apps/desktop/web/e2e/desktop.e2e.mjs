@@ -5,14 +5,14 @@
 import assert from 'node:assert/strict'
 import { spawn, spawnSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
-import { createServer } from 'node:net'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { createChecks } from './lib/checks.mjs'
 import { createHostSandbox, evalInWindow, hostBinary, readProbes, startHost, startKeyring, waitUntil } from './lib/desktop-host.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
 import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
-
-// The embedded front end was built with the API at 127.0.0.1:8787.
-const apiPort = 8787
 
 const withXvfb = fileURLToPath(new URL('../../../../scripts/with-xvfb', import.meta.url))
 
@@ -44,29 +44,19 @@ async function startWindowManager(sandbox) {
   }
 }
 
-function portIsFree(port) {
-  return new Promise((resolveFree) => {
-    const probe = createServer()
-    probe.once('error', () => resolveFree(false))
-    probe.listen(port, '127.0.0.1', () => probe.close(() => resolveFree(true)))
-  })
-}
-
 async function journey() {
   const nativeBuild = findNativeBuildDir()
   if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
     console.error('desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
     process.exit(1)
   }
-  if (!(await portIsFree(apiPort))) {
-    // Another server there is not ours to reset; the embedded build can reach no other port.
-    console.log(`SKIP desktop: port ${apiPort} is in use, and the embedded front end talks only to it`)
-    return
-  }
-
   const { check, finish } = createChecks('desktop')
-  const server = await startServer(nativeBuild, { port: apiPort, allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox()
+  // A server on a free port of its own, and a build of the front end that talks to it,
+  // which the test host shows instead of its embedded pages.
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const distDir = await mkdtemp(join(tmpdir(), 'talvane-desktop-dist-'))
+  await buildFrontEnd(server.url, distDir)
+  const sandbox = await createHostSandbox({ frontendDir: distDir })
   const keyring = await startKeyring(sandbox)
   const windowManager = await startWindowManager(sandbox)
   const accounts = {
@@ -201,6 +191,7 @@ async function journey() {
     await keyring.stop()
     await server.stop()
     await sandbox.remove()
+    await rm(distDir, { recursive: true, force: true })
   }
   finish()
 }

@@ -34,6 +34,45 @@ function colourOf(expression) {
   }, expression)
 }
 
+// WCAG contrast of each kit button's text against what it is drawn on: colours are read
+// back through a canvas (so any CSS colour space counts), and see-through backgrounds are
+// laid over those behind them, down to the page.
+function buttonContrasts() {
+  return page.$$eval('[data-gallery-row] [data-gallery$="-default"]', (buttons) => {
+    const canvas = document.createElement('canvas')
+    canvas.width = canvas.height = 1
+    const paint = canvas.getContext('2d', { willReadFrequently: true })
+    const rgba = (colour) => {
+      paint.clearRect(0, 0, 1, 1)
+      paint.fillStyle = colour
+      paint.fillRect(0, 0, 1, 1)
+      const [r, g, b, a] = paint.getImageData(0, 0, 1, 1).data
+      return [r, g, b, a / 255]
+    }
+    const over = ([r, g, b, a], [br, bg, bb]) => [r * a + br * (1 - a), g * a + bg * (1 - a), b * a + bb * (1 - a)]
+    const backdrop = (element) => {
+      const layers = []
+      for (let at = element; at; at = at.parentElement) layers.push(rgba(getComputedStyle(at).backgroundColor))
+      let colour = [255, 255, 255]
+      for (const layer of layers.reverse()) colour = over(layer, colour)
+      return colour
+    }
+    const luminance = (rgb) => {
+      const [r, g, b] = rgb.map((v) => {
+        const c = v / 255
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4
+      })
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    }
+    return buttons.map((button) => {
+      const background = backdrop(button)
+      const text = over(rgba(getComputedStyle(button).color), background)
+      const [light, dark] = [luminance(text), luminance(background)].sort((a, b) => b - a)
+      return { button: button.dataset.gallery, ratio: Math.round(((light + 0.05) / (dark + 0.05)) * 100) / 100 }
+    })
+  })
+}
+
 const style = (selector, property) =>
   page.$eval(selector, (element, name) => getComputedStyle(element).getPropertyValue(name), property)
 
@@ -95,6 +134,12 @@ for (const theme of ['light', 'dark']) {
     assert.ok(loaded.includes('PP Woodland'), `loaded: ${loaded}`)
     assert.match(await style('h1', 'font-family'), /PP Woodland/)
     assert.match(await style('body', 'font-family'), /Manrope/)
+  })
+
+  await check(`${theme}: every button variant's text meets WCAG AA contrast (4.5:1)`, async () => {
+    const contrasts = await buttonContrasts()
+    assert.equal(contrasts.length, 6)
+    assert.deepEqual(contrasts.filter((c) => c.ratio < 4.5), [])
   })
 
   await check(`${theme}: the tooltip is a white bubble with dark text`, async () => {

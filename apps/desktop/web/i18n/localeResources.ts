@@ -1,21 +1,22 @@
 import type { LocaleCode } from './localeCodes'
 import type { LocaleOverrides, LocaleTable } from './localeTable'
+import { inTableOrder } from './inTableOrder'
 import { withOverrides } from './withOverrides'
 import { enUS } from './locales/en-US'
 import { enGB } from './locales/en-GB'
 import { enCA } from './locales/en-CA'
-import { frFR } from './locales/fr-FR'
+import * as frFR from './locales/fr-FR'
 import { frCA } from './locales/fr-CA'
-import { esES } from './locales/es-ES'
+import * as esES from './locales/es-ES'
 import { esUS } from './locales/es-US'
-import { nbNO } from './locales/nb-NO'
+import * as nbNO from './locales/nb-NO'
 
 // Locales written out in full.
 export const fullLocales = {
   'en-US': enUS,
-  'fr-FR': frFR,
-  'es-ES': esES,
-  'nb-NO': nbNO,
+  'fr-FR': inTableOrder(frFR),
+  'es-ES': inTableOrder(esES),
+  'nb-NO': inTableOrder(nbNO),
 } satisfies Partial<Record<LocaleCode, LocaleTable>>
 
 type FullLocale = keyof typeof fullLocales

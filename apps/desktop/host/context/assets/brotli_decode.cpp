@@ -1,4 +1,4 @@
-#include "brotli_decode.h"
+#include "context/assets/brotli_decode.h"
 
 #include <brotli/decode.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The front end's files, compressed and built into the program, with a
-// perfect-hash index over their paths and the pages' script hashes.
+// perfect-hash index over their paths.
 // Everything here refers to constant data; nothing is copied or freed.
 #include <cstdint>
 #include <optional>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "asset_provider.h"
-#include "phf.h"
+#include "framework/core/asset_provider.h"
+#include "context/assets/phf.h"
 
 namespace talvane {
 
@@ -24,34 +24,19 @@ struct EmbeddedFileMap {
   std::span<const EmbeddedFile> entries;
 };
 
-struct PageHashes {
-  std::span<const std::uint8_t> path;
-  std::span<const CspHash> hashes;
-};
-
-struct PageHashMap {
-  std::uint64_t key;
-  std::span<const PhfPair> pairs;
-  std::span<const PageHashes> entries;
-};
-
 class EmbeddedAssets final : public AssetProvider {
  public:
-  EmbeddedAssets(EmbeddedFileMap files, std::span<const CspHash> global_hashes, PageHashMap pages)
-      : files_(files), global_hashes_(global_hashes), pages_(pages) {}
+  explicit EmbeddedAssets(EmbeddedFileMap files) : files_(files) {}
 
   void setup() override {}
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const override;
   std::vector<AssetFile> iter() const override;
-  std::vector<CspHash> csp_hashes(std::string_view html_path) const override;
 
   // The stored entry for `path`, if the table holds exactly that path.
   const EmbeddedFile* find(std::string_view path) const;
 
  private:
   EmbeddedFileMap files_;
-  std::span<const CspHash> global_hashes_;
-  PageHashMap pages_;
 };
 
 inline std::string_view as_text(std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,6 @@
-#include "phf.h"
+#include "context/assets/phf.h"
 
-#include "siphash13.h"
+#include "context/assets/siphash13.h"
 
 namespace talvane {
 

@@ -1,4 +1,4 @@
-#include "siphash13.h"
+#include "context/assets/siphash13.h"
 
 #include <bit>
 #include <cstddef>

@@ -1,17 +1,13 @@
 #include "framework/core/config.h"
 
-#include <algorithm>
 #include <cctype>
-#include <stdexcept>
+#include <cmath>
 
 namespace talvane::framework {
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
+// X11 measures windows in 16-bit numbers.
+constexpr double kLargestLength = 32767;
 
 // "dragDropEnabled" and "drag-drop-enabled" name the same setting.
 std::string camel_from_kebab(std::string_view key) {
@@ -28,108 +24,97 @@ std::string camel_from_kebab(std::string_view key) {
   return out;
 }
 
+// Takes settings by name; the first one that is malformed is the error, the rest are skipped.
 class Reader {
  public:
   explicit Reader(const nlohmann::json& settings) {
-    if (!settings.is_object()) throw std::invalid_argument("window settings must be a JSON object");
     for (auto& [key, value] : settings.items()) values_[camel_from_kebab(key)] = value;
   }
 
-  template <class T>
-  void take(const char* key, T& out) {
-    if (auto it = values_.find(key); it != values_.end() && !it->is_null()) out = it->template get<T>();
+  void take(const char* key, bool& out) {
+    auto* v = find(key);
+    if (!v) return;
+    if (!v->is_boolean()) return refuse(key, "expected true or false");
+    out = v->get<bool>();
+  }
+  void take(const char* key, std::string& out) {
+    auto* v = find(key);
+    if (!v) return;
+    if (!v->is_string()) return refuse(key, "expected a text");
+    out = v->get<std::string>();
   }
   template <class T>
   void take(const char* key, std::optional<T>& out) {
-    if (auto it = values_.find(key); it != values_.end() && !it->is_null()) out = it->template get<T>();
+    if (!find(key)) return;
+    T value{};
+    take(key, value);
+    out = value;
+  }
+  // A length (positive) or a position, in pixels.
+  void take(const char* key, double& out, bool length) {
+    auto* v = find(key);
+    if (!v) return;
+    if (!v->is_number()) return refuse(key, "expected a number");
+    double value = v->get<double>();
+    if (!std::isfinite(value) || std::abs(value) > kLargestLength || (length && value < 1))
+      return refuse(key, length ? "expected a length from 1 to 32767" : "expected a position from -32767 to 32767");
+    out = value;
+  }
+  void take(const char* key, std::optional<double>& out, bool length) {
+    if (!find(key)) return;
+    double value = 0;
+    take(key, value, length);
+    out = value;
   }
   const nlohmann::json* find(const char* key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &*it;
+    return it == values_.end() || it->is_null() ? nullptr : &*it;
   }
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
+  void refuse(const char* key, const char* reason) {
+    if (!failure_) failure_ = std::string("invalid window setting `") + key + "`: " + reason;
+  }
+
   nlohmann::json values_ = nlohmann::json::object();
+  std::optional<std::string> failure_;
 };
 
 }  // namespace
 
-TitleBarStyle parse_title_bar_style(std::string_view text) {
-  auto t = lower(text);
-  if (t == "overlay") return TitleBarStyle::Overlay;
-  if (t == "transparent") return TitleBarStyle::Transparent;
-  return TitleBarStyle::Visible;
-}
-
-WindowConfig window_config_from_json(const nlohmann::json& settings) {
+Result<WindowConfig> window_config_from_json(const nlohmann::json& settings) {
+  if (!settings.is_object()) return error("window settings must be a JSON object");
   Reader r(settings);
   WindowConfig w;
   r.take("label", w.label);
   r.take("create", w.create);
-  if (auto* url = r.find("url"); url && url->is_string()) {
-    auto text = url->get<std::string>();
-    bool external = text.find("://") != std::string::npos;
-    w.url = {external ? WindowUrl::Kind::External : WindowUrl::Kind::App, text};
+  std::string url;
+  r.take("url", url);
+  if (r.find("url") && r.find("url")->is_string()) {
+    bool external = url.find("://") != std::string::npos;
+    w.url = {external ? WindowUrl::Kind::External : WindowUrl::Kind::App, url};
   }
   r.take("userAgent", w.user_agent);
   r.take("dragDropEnabled", w.drag_drop_enabled);
   r.take("center", w.center);
-  r.take("x", w.x);
-  r.take("y", w.y);
-  r.take("width", w.width);
-  r.take("height", w.height);
-  r.take("minWidth", w.min_width);
-  r.take("minHeight", w.min_height);
-  r.take("maxWidth", w.max_width);
-  r.take("maxHeight", w.max_height);
-  r.take("preventOverflow", w.prevent_overflow);
+  r.take("x", w.x, false);
+  r.take("y", w.y, false);
+  r.take("width", w.width, true);
+  r.take("height", w.height, true);
+  r.take("minWidth", w.min_width, true);
+  r.take("minHeight", w.min_height, true);
   r.take("resizable", w.resizable);
-  r.take("maximizable", w.maximizable);
-  r.take("minimizable", w.minimizable);
-  r.take("closable", w.closable);
   r.take("title", w.title);
-  r.take("fullscreen", w.fullscreen);
-  r.take("focus", w.focus);
-  r.take("focusable", w.focusable);
-  r.take("transparent", w.transparent);
   r.take("maximized", w.maximized);
   r.take("visible", w.visible);
   r.take("decorations", w.decorations);
-  r.take("alwaysOnBottom", w.always_on_bottom);
   r.take("alwaysOnTop", w.always_on_top);
-  r.take("visibleOnAllWorkspaces", w.visible_on_all_workspaces);
-  r.take("contentProtected", w.content_protected);
   r.take("skipTaskbar", w.skip_taskbar);
-  r.take("windowClassname", w.window_classname);
-  r.take("theme", w.theme);
-  if (auto* style = r.find("titleBarStyle"); style && style->is_string())
-    w.title_bar_style = parse_title_bar_style(style->get<std::string>());
-  r.take("trafficLightPosition", w.traffic_light_position);
-  r.take("hiddenTitle", w.hidden_title);
-  r.take("acceptFirstMouse", w.accept_first_mouse);
-  r.take("tabbingIdentifier", w.tabbing_identifier);
-  r.take("additionalBrowserArgs", w.additional_browser_args);
-  r.take("shadow", w.shadow);
-  r.take("windowEffects", w.window_effects);
-  r.take("incognito", w.incognito);
-  r.take("parent", w.parent);
-  r.take("proxyUrl", w.proxy_url);
   r.take("zoomHotkeysEnabled", w.zoom_hotkeys_enabled);
-  r.take("browserExtensionsEnabled", w.browser_extensions_enabled);
-  r.take("useHttpsScheme", w.use_https_scheme);
   r.take("devtools", w.devtools);
-  r.take("backgroundColor", w.background_color);
-  r.take("backgroundThrottling", w.background_throttling);
   r.take("javascriptDisabled", w.javascript_disabled);
-  r.take("allowLinkPreview", w.allow_link_preview);
-  r.take("disableInputAccessoryView", w.disable_input_accessory_view);
-  r.take("dataDirectory", w.data_directory);
-  r.take("dataStoreIdentifier", w.data_store_identifier);
-  r.take("scrollBarStyle", w.scroll_bar_style);
-  r.take("activityName", w.activity_name);
-  r.take("createdByActivityName", w.created_by_activity_name);
-  r.take("requestedBySceneIdentifier", w.requested_by_scene_identifier);
-  r.take("generalAutofillEnabled", w.general_autofill_enabled);
+  if (r.failure()) return error(*r.failure());
   return w;
 }
 

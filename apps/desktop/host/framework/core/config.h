@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/result.h"
 #include "framework/core/semver.h"
 
 namespace talvane::framework {
-
-enum class TitleBarStyle { Visible, Transparent, Overlay };
-
-// Read without regard to case; any other text means visible.
-TitleBarStyle parse_title_bar_style(std::string_view text);
 
 // Either a page of the embedded front end or an outside address.
 struct WindowUrl {
@@ -21,6 +17,7 @@ struct WindowUrl {
   std::string value;  // page path ("index.html") or absolute URL
 };
 
+// The window settings the host carries out; any other key of a settings record is ignored.
 struct WindowConfig {
   std::string label = "main";
   bool create = true;
@@ -31,63 +28,33 @@ struct WindowConfig {
   std::optional<double> x, y;
   double width = 800;
   double height = 600;
-  std::optional<double> min_width, min_height, max_width, max_height;
-  std::optional<bool> prevent_overflow;
-  bool resizable = true, maximizable = true, minimizable = true, closable = true;
+  std::optional<double> min_width, min_height;
+  bool resizable = true;
   std::string title = "Talvane host";
-  bool fullscreen = false;
-  bool focus = true, focusable = true;
-  bool transparent = false, maximized = false;
+  bool maximized = false;
   bool visible = true;
   bool decorations = true;
-  bool always_on_bottom = false, always_on_top = false, visible_on_all_workspaces = false,
-       content_protected = false, skip_taskbar = false;
-  std::optional<std::string> window_classname, theme;
-  TitleBarStyle title_bar_style = TitleBarStyle::Visible;
-  std::optional<std::string> traffic_light_position;
-  bool hidden_title = false;
-  bool accept_first_mouse = false;
-  std::optional<std::string> tabbing_identifier, additional_browser_args;
-  bool shadow = true;
-  std::optional<std::string> window_effects;
-  bool incognito = false;
-  std::optional<std::string> parent, proxy_url;
+  bool always_on_top = false, skip_taskbar = false;
   bool zoom_hotkeys_enabled = false;
-  bool browser_extensions_enabled = false, use_https_scheme = false;
   std::optional<bool> devtools;
-  std::optional<std::string> background_color;
-  std::optional<std::string> background_throttling;
   bool javascript_disabled = false;
-  bool allow_link_preview = true;
-  bool disable_input_accessory_view = false;
-  std::optional<std::string> data_directory, data_store_identifier;
-  std::string scroll_bar_style = "default";
-  std::optional<std::string> activity_name, created_by_activity_name, requested_by_scene_identifier;
-  bool general_autofill_enabled = true;
 };
 
-// Window settings from JSON: camelCase keys, kebab-case accepted too.
-WindowConfig window_config_from_json(const nlohmann::json& settings);
+// Window settings from JSON: camelCase keys, kebab-case accepted too. A setting of the
+// wrong type, or a size or position no window can have, is refused with its name.
+Result<WindowConfig> window_config_from_json(const nlohmann::json& settings);
 
 struct AppConfig {
   std::string product_name;
   std::string version;
   std::string identifier;
   std::vector<WindowConfig> windows;
-  std::string frontend_dist;
-  std::string dev_url;
-  std::vector<std::string> bundle_icons;
-  std::optional<std::string> csp;
   // Plugin name → settings, in ascending key order.
   nlohmann::json plugins = nlohmann::json::object();
 };
 
 struct PackageInfo {
-  std::string name;
   SemVer version;
-  std::string authors;
-  std::string description;
-  std::string crate_name;
 };
 
 // An RGBA image in constant data: referred to, never copied.

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "context/assets/asset_provider.h"
+#include "framework/core/asset_provider.h"
 #include "framework/core/config.h"
 #include "framework/core/ipc.h"
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/callback_guard.h"
+#include "framework/core/json_text.h"
 #include "framework/core/test_hooks.h"
 #include "framework/gtk/runtime.h"
 
@@ -20,15 +22,14 @@ struct Automation::Impl {
 namespace {
 
 void send_and_close(GSocketConnection* connection, const nlohmann::json& answer) {
-  std::string text = answer.dump() + "\n";
+  std::string text = framework::json_text(answer) + "\n";
   GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
   g_output_stream_write_all(out, text.data(), text.size(), nullptr, nullptr, nullptr);
   g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
   g_object_unref(connection);
 }
 
-void script_done(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* connection = static_cast<GSocketConnection*>(data);
+void answer_script(GObject* source, GAsyncResult* result, GSocketConnection* connection) {
   GError* err = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &err);
   if (!value) {
@@ -46,8 +47,11 @@ void script_done(GObject* source, GAsyncResult* result, gpointer data) {
   send_and_close(connection, {{"ok", true}, {"value", v}});
 }
 
-gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  auto* impl = static_cast<Automation::Impl*>(data);
+void script_done(GObject* source, GAsyncResult* result, gpointer data) {
+  guarded("automation answer", [&] { answer_script(source, result, static_cast<GSocketConnection*>(data)); });
+}
+
+void run_request(Automation::Impl& impl, GSocketConnection* connection) {
   GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
   GDataInputStream* lines = g_data_input_stream_new(in);
   char* line = g_data_input_stream_read_line_utf8(lines, nullptr, nullptr, nullptr);
@@ -55,18 +59,18 @@ gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpoi
   auto request = nlohmann::json::parse(line ? line : "", nullptr, false);
   g_free(line);
   g_object_ref(connection);
-  if (!request.is_object()) {
-    send_and_close(connection, {{"ok", false}, {"error", "malformed request"}});
-    return TRUE;
-  }
-  auto* window = dynamic_cast<WebviewWindow*>(impl->runtime->get_webview_window(request.value("window", "main")));
-  if (!window) {
-    send_and_close(connection, {{"ok", false}, {"error", "no such window"}});
-    return TRUE;
-  }
-  std::string body = request.value("body", "");
+  if (!request.is_object() || !request.contains("window") || !request["window"].is_string() ||
+      !request.contains("body") || !request["body"].is_string())
+    return send_and_close(connection, {{"ok", false}, {"error", "malformed request"}});
+  auto* window = dynamic_cast<WebviewWindow*>(impl.runtime->get_webview_window(request["window"].get<std::string>()));
+  if (!window) return send_and_close(connection, {{"ok", false}, {"error", "no such window"}});
+  std::string body = request["body"].get<std::string>();
   webkit_web_view_call_async_javascript_function(window->web_view(), body.c_str(), -1, nullptr, nullptr, nullptr,
                                                  nullptr, script_done, connection);
+}
+
+gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+  guarded("automation request", [&] { run_request(*static_cast<Automation::Impl*>(data), connection); });
   return TRUE;
 }
 

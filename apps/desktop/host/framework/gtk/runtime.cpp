@@ -2,11 +2,15 @@
 
 #include <gio/gio.h>
 
-#include "context/assets/asset_request.h"
+#include "framework/core/asset_request.h"
+#include "framework/core/callback_guard.h"
+#include "framework/core/envelope.h"
+#include "framework/core/json_text.h"
+#include "framework/gtk/pending_answer.h"
 #include "framework/core/router.h"
 #include "framework/gtk/automation.h"
 #include "framework/core/test_hooks.h"
-#include "framework/plugins/event.h"
+#include "framework/core/event_plugin.h"
 #include "framework/gtk/window_commands.h"
 #include "framework/gtk/gobject_ptr.h"
 
@@ -92,8 +96,8 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   if (windows_.count(config.label)) return error("a window labelled '" + config.label + "' already exists");
   auto window = std::make_unique<WebviewWindow>(
       config, web_context_, context_.default_window_icon,
-      [this](WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply) {
-        answer_call(from, message, js, reply);
+      [this](WebviewWindow& from, const std::string& message, std::shared_ptr<PendingAnswer> pending) {
+        answer_call(from, message, std::move(pending));
       },
       [this](WebviewWindow& from, const std::string& uri) { open_outside(from, uri); },
       [this](const std::string& label) { window_destroyed(label); });
@@ -106,63 +110,16 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   return raw;
 }
 
-namespace {
-
-// One page call's answer. Holds the reply (and the script context the answer is made in)
-// until it is sent, so it outlives a window closed meanwhile; sent at most once, and a
-// call dropped unanswered is refused rather than left waiting.
-class PendingAnswer {
- public:
-  PendingAnswer(JSCContext* js, WebKitScriptMessageReply* reply)
-      : js_(js ? JSC_CONTEXT(g_object_ref(js)) : nullptr), reply_(webkit_script_message_reply_ref(reply)) {}
-  PendingAnswer(const PendingAnswer&) = delete;
-  PendingAnswer& operator=(const PendingAnswer&) = delete;
-  ~PendingAnswer() {
-    if (!reply_) return;
-    webkit_script_message_reply_return_error_message(reply_.get(), "The call was dropped unanswered");
-  }
-
-  void send(const framework::Reply& result) {
-    if (!reply_) return;
-    ReplyPtr reply = std::move(reply_);
-    if (!result.ok()) {
-      webkit_script_message_reply_return_error_message(reply.get(), result.error().c_str());
-      return;
-    }
-    GObjectPtr<JSCValue> text(js_ ? jsc_value_new_string(js_.get(), result->dump().c_str()) : nullptr);
-    if (text)
-      webkit_script_message_reply_return_value(reply.get(), text.get());
-    else
-      webkit_script_message_reply_return_error_message(reply.get(), "The reply could not be delivered");
-  }
-
- private:
-  struct ReplyUnref {
-    void operator()(WebKitScriptMessageReply* r) const { webkit_script_message_reply_unref(r); }
-  };
-  using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
-  GObjectPtr<JSCContext> js_;
-  ReplyPtr reply_;
-};
-
-}  // namespace
-
-void Runtime::answer_call(WebviewWindow& from, const std::string& message, JSCContext* js,
-                          WebKitScriptMessageReply* reply) {
-  auto parsed = nlohmann::json::parse(message, nullptr, false);
-  if (!parsed.is_object() || !parsed.contains("command") || !parsed["command"].is_string() ||
-      parsed.value("token", "") != from.bridge_token()) {
-    webkit_script_message_reply_return_error_message(reply, "Malformed call");
-    return;
-  }
+void Runtime::answer_call(WebviewWindow& from, const std::string& message, std::shared_ptr<PendingAnswer> pending) {
+  auto envelope = framework::parse_envelope(message);
+  if (!envelope || envelope->token != from.bridge_token()) return pending->send(error(framework::kMalformedCall));
   framework::Invocation call;
-  call.command = parsed["command"].get<std::string>();
-  call.args = parsed.contains("args") && parsed["args"].is_object() ? parsed["args"] : nlohmann::json::object();
+  call.command = std::move(envelope->command);
+  call.args = std::move(envelope->args);
   call.window_label = from.label();
   bool from_app_pages = is_app_page(webkit_web_view_get_uri(from.web_view()));
   // Answered now or, for a plugin that answers later, from the main loop; the window
   // may be gone by then, so the answer holds nothing of it.
-  auto pending = std::make_shared<PendingAnswer>(js, reply);
   framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call),
                         from_app_pages, [pending](framework::Reply result) { pending->send(result); });
 }
@@ -221,29 +178,31 @@ void Runtime::exit(int code) {
 }
 
 void Runtime::on_app_scheme(WebKitURISchemeRequest* request, gpointer self) {
-  auto* runtime = static_cast<Runtime*>(self);
-  const char* host_uri = webkit_uri_scheme_request_get_uri(request);
-  GUri* uri = g_uri_parse(host_uri, G_URI_FLAGS_ENCODED_PATH, nullptr);
-  bool local = uri && g_strcmp0(g_uri_get_host(uri), "localhost") == 0;
-  std::string path = uri ? g_uri_get_path(uri) : "";
-  if (uri) g_uri_unref(uri);
-  std::optional<ServedAsset> asset;
-  if (local && runtime->context_.assets) asset = resolve_asset(*runtime->context_.assets, path);
-  if (!asset) {
-    GErrorPtr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
-    webkit_uri_scheme_request_finish_error(request, err.get());
-    return;
-  }
-  auto* bytes_vec = new std::vector<std::uint8_t>(std::move(asset->bytes));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
-      bytes_vec->data(), bytes_vec->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-      bytes_vec));
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
-  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), std::string(asset->media_type).c_str());
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  bool answered = false;
+  guarded("app file request", [&] {
+    auto* runtime = static_cast<Runtime*>(self);
+    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_PATH, nullptr);
+    bool local = uri && g_strcmp0(g_uri_get_host(uri), "localhost") == 0;
+    std::string path = uri ? g_uri_get_path(uri) : "";
+    if (uri) g_uri_unref(uri);
+    std::optional<ServedAsset> asset;
+    if (local && runtime->context_.assets) asset = resolve_asset(*runtime->context_.assets, path);
+    if (!asset) return;
+    auto* bytes_vec = new std::vector<std::uint8_t>(std::move(asset->bytes));
+    GBytesPtr bytes(g_bytes_new_with_free_func(
+        bytes_vec->data(), bytes_vec->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
+        bytes_vec));
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+    webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), std::string(asset->media_type).c_str());
+    answered = true;
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+  });
+  if (answered) return;
+  GErrorPtr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
+  webkit_uri_scheme_request_finish_error(request, err.get());
 }
 
 Status Runtime::emit_to(const std::string& label, const std::string& event, nlohmann::json payload) {
@@ -273,7 +232,7 @@ bool Runtime::post(QueuedEvent e) {
     drain_scheduled_ = true;
     g_idle_add(
         [](gpointer self) -> gboolean {
-          static_cast<Runtime*>(self)->drain_events();
+          guarded("event delivery", [&] { static_cast<Runtime*>(self)->drain_events(); });
           return G_SOURCE_REMOVE;
         },
         this);
@@ -289,7 +248,8 @@ void Runtime::drain_events() {
     drain_scheduled_ = false;
   }
   queue_space_.notify_all();
-  for (const auto& e : batch) deliver(e);
+  // One event that cannot be delivered does not hold back the rest.
+  for (const auto& e : batch) guarded("event delivery", [&] { deliver(e); });
 }
 
 void Runtime::deliver(const QueuedEvent& e) {
@@ -300,7 +260,7 @@ void Runtime::deliver(const QueuedEvent& e) {
     GVariantDict dict;
     g_variant_dict_init(&dict, nullptr);
     g_variant_dict_insert(&dict, "event", "s", e.event.c_str());
-    g_variant_dict_insert(&dict, "payload", "s", e.payload.dump().c_str());
+    g_variant_dict_insert(&dict, "payload", "s", framework::json_text(e.payload).c_str());
     static constexpr char kBody[] =
         "const b = window.__TALVANE_INTERNALS__; if (b) b.__deliver(event, JSON.parse(payload));";
     webkit_web_view_call_async_javascript_function(window->web_view(), kBody, -1, g_variant_dict_end(&dict),

@@ -49,7 +49,7 @@ class Runtime final : public framework::App {
   // A page tried to leave the app: the address goes to the system's handler,
   // as if the window had asked the opener, so the grants still decide.
   void open_outside(WebviewWindow& from, const std::string& uri);
-  void answer_call(WebviewWindow& from, const std::string& message, JSCContext* js, WebKitScriptMessageReply* reply);
+  void answer_call(WebviewWindow& from, const std::string& message, std::shared_ptr<PendingAnswer> pending);
   std::string page_uri(const framework::WindowUrl& url) const;
 
   framework::Context context_;

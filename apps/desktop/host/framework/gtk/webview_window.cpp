@@ -4,8 +4,11 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/bootstrap_script.h"
+#include "framework/core/callback_guard.h"
+#include "framework/core/envelope.h"
 #include "framework/core/test_hooks.h"
 
 namespace talvane::gtk {
@@ -86,7 +89,26 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
   if (!config.drag_drop_enabled) gtk_drag_dest_unset(GTK_WIDGET(view_));
 
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  // The page fills the window. Without a native frame, thin strips along the edges that
+  // draw nothing take the pointer there for resizing; the page shows right to the edge.
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
+  for (auto [halign, valign] : {std::pair{GTK_ALIGN_FILL, GTK_ALIGN_START}, std::pair{GTK_ALIGN_FILL, GTK_ALIGN_END},
+                                std::pair{GTK_ALIGN_START, GTK_ALIGN_FILL}, std::pair{GTK_ALIGN_END, GTK_ALIGN_FILL}}) {
+    GtkWidget* strip = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(strip), FALSE);
+    gtk_widget_set_halign(strip, halign);
+    gtk_widget_set_valign(strip, valign);
+    bool across = halign == GTK_ALIGN_FILL;
+    gtk_widget_set_size_request(strip, across ? -1 : kResizeEdge, across ? kResizeEdge : -1);
+    gtk_widget_add_events(strip, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
+    gtk_widget_set_no_show_all(strip, TRUE);
+    g_signal_connect(strip, "motion-notify-event", G_CALLBACK(on_frame_motion), this);
+    g_signal_connect(strip, "button-press-event", G_CALLBACK(on_frame_press), this);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), strip);
+    resize_strips_.push_back(strip);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), overlay);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -96,10 +118,6 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
-  // Without a native frame the window keeps a thin edge to resize from.
-  gtk_widget_add_events(GTK_WIDGET(window_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
-  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(on_frame_motion), this);
-  g_signal_connect(window_, "button-press-event", G_CALLBACK(on_frame_press), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
 
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
@@ -126,14 +144,16 @@ WebviewWindow::~WebviewWindow() {
 gboolean WebviewWindow::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                           gpointer self) {
   auto* w = static_cast<WebviewWindow*>(self);
-  if (!jsc_value_is_string(value)) {
-    webkit_script_message_reply_return_error_message(reply, "Malformed call");
-    return TRUE;
-  }
-  char* text = jsc_value_to_string(value);
-  std::string message = text;
-  g_free(text);
-  if (w->on_message_) w->on_message_(*w, message, jsc_value_get_context(value), reply);
+  // Whatever happens below, the page's call gets exactly one answer.
+  auto pending = std::make_shared<PendingAnswer>(jsc_value_get_context(value), reply);
+  bool handled = guarded("page call", [&] {
+    if (!jsc_value_is_string(value)) return pending->send(error(framework::kMalformedCall));
+    char* text = jsc_value_to_string(value);
+    std::string message = text ? text : "";
+    g_free(text);
+    if (w->on_message_) w->on_message_(*w, message, pending);
+  });
+  if (!handled) pending->send(error("The call failed inside the host"));
   return TRUE;
 }
 
@@ -147,7 +167,7 @@ void WebviewWindow::close() {
 
 Status WebviewWindow::set_decorations(bool on) {
   gtk_window_set_decorated(window_, on);
-  gtk_container_set_border_width(GTK_CONTAINER(window_), on ? 0 : kResizeEdge);
+  update_resize_strips();
   test_hooks::probe({{"probe", "decorations"}, {"label", label_}, {"decorated", on}});
   return ok();
 }
@@ -162,40 +182,54 @@ Status WebviewWindow::set_focus() {
 }
 
 gboolean WebviewWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-  w->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  return FALSE;
+  return guarded_or("window state change", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    w->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    w->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    w->update_resize_strips();
+    return FALSE;
+  });
 }
 
-// Only the app's own pages (and the blank, blob and data documents they make)
-// load in an app window; an address elsewhere goes to the system's handler
-// rather than replacing the app and its bridge.
+// Only the app's own pages (and the blank, blob and data documents they make) load in
+// an app window. An address elsewhere is refused; when a person's click asked for it, it
+// goes to the system's handler instead. Nothing else is handed out: a frame inside the
+// page (a remote iframe, say) that navigates by itself must not start the browser.
 gboolean WebviewWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   auto* w = static_cast<WebviewWindow*>(self);
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  std::string target = uri ? uri : "";
-  bool stays = is_app_page(uri) || target == "about:blank" || target.starts_with("blob:") ||
-               target.starts_with("data:") || target == "about:srcdoc";
-  if (stays && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  webkit_policy_decision_ignore(decision);
-  if (!stays && w->on_navigate_out_) w->on_navigate_out_(*w, target);
+  bool handled = guarded("navigation decision", [&] {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string target = uri ? uri : "";
+    bool stays = is_app_page(uri) || target == "about:blank" || target.starts_with("blob:") ||
+                 target.starts_with("data:") || target == "about:srcdoc";
+    if (stays && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return webkit_policy_decision_use(decision);
+    webkit_policy_decision_ignore(decision);
+    if (stays) return;
+    bool clicked = webkit_navigation_action_is_user_gesture(action);
+    test_hooks::probe({{"probe", "navigation-refused"}, {"label", w->label_}, {"uri", target}, {"clicked", clicked}});
+    if (clicked && w->on_navigate_out_) w->on_navigate_out_(*w, target);
+  });
+  // A decision that failed half-way is a refusal, never WebKit's default.
+  if (!handled) webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 
 gboolean WebviewWindow::on_view_button(GtkWidget*, GdkEventButton* event, gpointer self) {
-  auto& press = static_cast<WebviewWindow*>(self)->press_;
-  if (event->type == GDK_BUTTON_PRESS) {
-    press = {event->button, static_cast<int>(event->x_root), static_cast<int>(event->y_root), event->time, true};
-  } else if (event->type == GDK_BUTTON_RELEASE && event->button == press.button) {
-    press.down = false;
-  }
-  return FALSE;
+  return guarded_or("button in the page", FALSE, [&]() -> gboolean {
+    auto& press = static_cast<WebviewWindow*>(self)->press_;
+    if (event->type == GDK_BUTTON_PRESS) {
+      press = {event->button, static_cast<int>(event->x_root), static_cast<int>(event->y_root), event->time, true};
+    } else if (event->type == GDK_BUTTON_RELEASE && event->button == press.button) {
+      press.down = false;
+    }
+    return FALSE;
+  });
 }
 
 bool WebviewWindow::begin_move_drag() {
@@ -205,9 +239,26 @@ bool WebviewWindow::begin_move_drag() {
   return true;
 }
 
-std::optional<GdkWindowEdge> WebviewWindow::edge_at(double x, double y) const {
-  if (gtk_window_get_decorated(window_) || gtk_window_is_maximized(window_) || !gtk_window_get_resizable(window_))
-    return std::nullopt;
+bool WebviewWindow::resizes_by_strips() const {
+  return !gtk_window_get_decorated(window_) && !maximized_ && !fullscreen_ && gtk_window_get_resizable(window_);
+}
+
+void WebviewWindow::update_resize_strips() {
+  bool shown = resizes_by_strips();
+  for (GtkWidget* strip : resize_strips_) gtk_widget_set_visible(strip, shown);
+}
+
+WebviewWindow::Size WebviewWindow::inner_size() const {
+  return {gtk_widget_get_allocated_width(GTK_WIDGET(view_)), gtk_widget_get_allocated_height(GTK_WIDGET(view_))};
+}
+
+std::optional<GdkWindowEdge> WebviewWindow::edge_at(GtkWidget* strip, double x, double y) const {
+  if (!resizes_by_strips()) return std::nullopt;
+  int window_x = 0, window_y = 0;
+  gtk_widget_translate_coordinates(strip, GTK_WIDGET(window_), static_cast<int>(x), static_cast<int>(y), &window_x,
+                                   &window_y);
+  x = window_x;
+  y = window_y;
   int width = 0, height = 0;
   gtk_window_get_size(window_, &width, &height);
   bool left = x < kResizeEdge, right = x >= width - kResizeEdge, top = y < kResizeEdge, bottom = y >= height - kResizeEdge;
@@ -223,74 +274,96 @@ std::optional<GdkWindowEdge> WebviewWindow::edge_at(double x, double y) const {
 }
 
 gboolean WebviewWindow::on_frame_motion(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  static constexpr const char* kCursors[] = {"nw-resize", "n-resize", "ne-resize", "w-resize",
-                                             "e-resize",  "sw-resize", "s-resize", "se-resize"};
-  auto edge = w->edge_at(event->x, event->y);
-  GdkWindow* gdk = gtk_widget_get_window(widget);
-  GdkCursor* cursor = edge ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), kCursors[*edge]) : nullptr;
-  gdk_window_set_cursor(gdk, cursor);
-  if (cursor) g_object_unref(cursor);
-  return FALSE;
+  return guarded_or("pointer on the edge", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    static constexpr const char* kCursors[] = {"nw-resize", "n-resize", "ne-resize", "w-resize",
+                                               "e-resize",  "sw-resize", "s-resize", "se-resize"};
+    auto edge = w->edge_at(widget, event->x, event->y);
+    GdkWindow* gdk = event->window;
+    GdkCursor* cursor = edge ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), kCursors[*edge]) : nullptr;
+    gdk_window_set_cursor(gdk, cursor);
+    if (cursor) g_object_unref(cursor);
+    return FALSE;
+  });
 }
 
-gboolean WebviewWindow::on_frame_press(GtkWidget*, GdkEventButton* event, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  auto edge = w->edge_at(event->x, event->y);
-  if (!edge || event->button != 1) return FALSE;
-  gtk_window_begin_resize_drag(w->window_, *edge, static_cast<gint>(event->button), static_cast<gint>(event->x_root),
-                               static_cast<gint>(event->y_root), event->time);
-  return TRUE;
+gboolean WebviewWindow::on_frame_press(GtkWidget* widget, GdkEventButton* event, gpointer self) {
+  return guarded_or("press on the edge", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    auto edge = w->edge_at(widget, event->x, event->y);
+    if (!edge || event->button != 1) return FALSE;
+    gtk_window_begin_resize_drag(w->window_, *edge, static_cast<gint>(event->button), static_cast<gint>(event->x_root),
+                                 static_cast<gint>(event->y_root), event->time);
+    return TRUE;
+  });
 }
 
 gboolean WebviewWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  if (event->width != w->width_ || event->height != w->height_) {
-    w->width_ = event->width;
-    w->height_ = event->height;
-    if (w->on_resized_) w->on_resized_(w->label_, event->width, event->height);
-  }
-  return FALSE;
+  return guarded_or("window resize", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    if (event->width != w->width_ || event->height != w->height_) {
+      w->width_ = event->width;
+      w->height_ = event->height;
+      if (w->on_resized_) w->on_resized_(w->label_, event->width, event->height);
+    }
+    return FALSE;
+  });
 }
 
 gboolean WebviewWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  if (!w->zoom_hotkeys_ || !(event->state & GDK_CONTROL_MASK)) return FALSE;
-  double zoom = webkit_web_view_get_zoom_level(w->view_);
-  switch (event->keyval) {
-    case GDK_KEY_plus:
-    case GDK_KEY_equal:
-    case GDK_KEY_KP_Add:
-      zoom = std::min(zoom + 0.2, 5.0);
-      break;
-    case GDK_KEY_minus:
-    case GDK_KEY_KP_Subtract:
-      zoom = std::max(zoom - 0.2, 0.2);
-      break;
-    case GDK_KEY_0:
-    case GDK_KEY_KP_0:
-      zoom = 1.0;
-      break;
-    default:
-      return FALSE;
-  }
-  webkit_web_view_set_zoom_level(w->view_, zoom);
-  return TRUE;
+  return guarded_or("key press", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    if (!w->zoom_hotkeys_ || !(event->state & GDK_CONTROL_MASK)) return FALSE;
+    double zoom = webkit_web_view_get_zoom_level(w->view_);
+    switch (event->keyval) {
+      case GDK_KEY_plus:
+      case GDK_KEY_equal:
+      case GDK_KEY_KP_Add:
+        zoom = std::min(zoom + 0.2, 5.0);
+        break;
+      case GDK_KEY_minus:
+      case GDK_KEY_KP_Subtract:
+        zoom = std::max(zoom - 0.2, 0.2);
+        break;
+      case GDK_KEY_0:
+      case GDK_KEY_KP_0:
+        zoom = 1.0;
+        break;
+      default:
+        return FALSE;
+    }
+    webkit_web_view_set_zoom_level(w->view_, zoom);
+    return TRUE;
+  });
 }
 
 void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+  guarded("page load", [&] {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    auto* w = static_cast<WebviewWindow*>(self);
+    const char* title = webkit_web_view_get_title(view);
+    test_hooks::probe({{"probe", "page-loaded"},
+                       {"label", w->label_},
+                       {"uri", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""},
+                       {"title", title ? title : ""}});
+    // The start-up bench also measures the first frame painted after the page loaded.
+    if (!w->first_frame_seen_) g_signal_connect_after(view, "draw", G_CALLBACK(on_first_draw), w);
+  });
+}
+
+gboolean WebviewWindow::on_first_draw(GtkWidget* view, cairo_t*, gpointer self) {
   auto* w = static_cast<WebviewWindow*>(self);
-  const char* title = webkit_web_view_get_title(view);
-  test_hooks::probe({{"probe", "page-loaded"},
-                     {"label", w->label_},
-                     {"uri", webkit_web_view_get_uri(view) ? webkit_web_view_get_uri(view) : ""},
-                     {"title", title ? title : ""}});
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_first_draw), self);
+  w->first_frame_seen_ = true;
+  guarded("first frame", [&] { test_hooks::probe({{"probe", "first-frame"}, {"label", w->label_}}); });
+  return FALSE;
 }
 
 void WebviewWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer self) {
-  const char* title = webkit_web_view_get_title(view);
-  test_hooks::probe({{"probe", "title"}, {"label", static_cast<WebviewWindow*>(self)->label_}, {"title", title ? title : ""}});
+  guarded("title change", [&] {
+    const char* title = webkit_web_view_get_title(view);
+    test_hooks::probe({{"probe", "title"}, {"label", static_cast<WebviewWindow*>(self)->label_}, {"title", title ? title : ""}});
+  });
 }
 
 // Microphone, camera and screen go only to the app's own pages; every other
@@ -298,22 +371,29 @@ void WebviewWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer 
 gboolean WebviewWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) && !WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
     return FALSE;
-  if (is_app_page(webkit_web_view_get_uri(view)))
-    webkit_permission_request_allow(request);
-  else
-    webkit_permission_request_deny(request);
+  bool handled = guarded("permission request", [&] {
+    bool allowed = is_app_page(webkit_web_view_get_uri(view));
+    test_hooks::probe({{"probe", "media-permission"}, {"allowed", allowed}});
+    if (allowed)
+      webkit_permission_request_allow(request);
+    else
+      webkit_permission_request_deny(request);
+  });
+  if (!handled) webkit_permission_request_deny(request);
   return TRUE;
 }
 
 bool is_app_page(const char* uri) { return uri && g_str_has_prefix(uri, "app://localhost/"); }
 
 void WebviewWindow::on_destroy(GtkWidget*, gpointer self) {
-  auto* w = static_cast<WebviewWindow*>(self);
-  w->destroyed_ = true;
-  // The callback may delete this window object: copy what it needs first.
-  auto callback = w->on_destroyed_;
-  std::string label = w->label_;
-  if (callback) callback(label);
+  guarded("window destroy", [&] {
+    auto* w = static_cast<WebviewWindow*>(self);
+    w->destroyed_ = true;
+    // The callback may delete this window object: copy what it needs first.
+    auto callback = w->on_destroyed_;
+    std::string label = w->label_;
+    if (callback) callback(label);
+  });
 }
 
 }  // namespace talvane::gtk

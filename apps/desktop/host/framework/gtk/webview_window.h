@@ -3,11 +3,14 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/core/app.h"
 #include "framework/core/config.h"
+#include "framework/gtk/pending_answer.h"
 
 namespace talvane::gtk {
 
@@ -17,9 +20,8 @@ bool is_app_page(const char* uri);
 // One native window holding one web view with the same label.
 class WebviewWindow : public framework::Window {
  public:
-  // A call from this window's page: the message text and the reply to answer once.
-  using MessageHandler =
-      std::function<void(WebviewWindow&, const std::string& message, JSCContext*, WebKitScriptMessageReply*)>;
+  // A call from this window's page: the message text and its answer, to be sent once.
+  using MessageHandler = std::function<void(WebviewWindow&, const std::string& message, std::shared_ptr<PendingAnswer>)>;
 
   WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
                 const framework::IconImage& icon, MessageHandler on_message,
@@ -38,6 +40,11 @@ class WebviewWindow : public framework::Window {
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
   bool minimized() const { return minimized_; }
+  struct Size {
+    int width = 0, height = 0;
+  };
+  // The page's part of the window: the web view.
+  Size inner_size() const;
   bool fullscreen() const { return fullscreen_; }
   // Moves the window with the pointer, from the button press the page is handling.
   bool begin_move_drag();
@@ -51,12 +58,16 @@ class WebviewWindow : public framework::Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_first_draw(GtkWidget* view, cairo_t*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static gboolean on_view_button(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_frame_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean on_frame_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
-  std::optional<GdkWindowEdge> edge_at(double x, double y) const;
+  // Where a press on a resize strip (at x, y in the strip) takes hold of the window.
+  std::optional<GdkWindowEdge> edge_at(GtkWidget* strip, double x, double y) const;
+  bool resizes_by_strips() const;
+  void update_resize_strips();
   static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -73,6 +84,9 @@ class WebviewWindow : public framework::Window {
   GdkPixbuf* icon_ = nullptr;
   bool minimized_ = false;
   bool fullscreen_ = false;
+  bool maximized_ = false;
+  bool first_frame_seen_ = false;
+  std::vector<GtkWidget*> resize_strips_;  // owned by the window
   // The button press the page may turn into a window drag.
   struct Press {
     guint button = 0;

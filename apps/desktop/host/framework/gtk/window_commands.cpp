@@ -69,7 +69,11 @@ std::optional<Reply> WindowCommands::invoke(framework::App&, const framework::In
   if (command == "is_fullscreen") return json(w.fullscreen());
   if (command == "title") return json(gtk_window_get_title(gw) ? gtk_window_get_title(gw) : "");
   if (command == "scale_factor") return json(gtk_widget_get_scale_factor(GTK_WIDGET(gw)));
-  if (command == "inner_size" || command == "outer_size") {
+  if (command == "inner_size") {
+    auto size = w.inner_size();
+    return json{{"width", size.width}, {"height", size.height}};
+  }
+  if (command == "outer_size") {
     int width = 0, height = 0;
     gtk_window_get_size(gw, &width, &height);
     return json{{"width", width}, {"height", height}};
@@ -100,15 +104,15 @@ std::optional<Reply> WebviewCommands::invoke(framework::App&, const framework::I
     auto options = framework::required_arg(call, "options");
     if (!options) return Reply(Error{options.error()});
     if (!options->is_object()) return Reply(error(framework::invalid_args(call, "options", "expected an object")));
-    auto label = options->value("label", "");
+    auto config = framework::window_config_from_json(*options);
+    if (!config) return Reply(error(framework::invalid_args(call, "options", config.error())));
+    const std::string label = options->contains("label") ? config->label : "";
     if (!is_creatable_label(label))
       return Reply(error("a window made from a page needs a label of the form panel-…, got '" + label + "'"));
     if (runtime_.find_window(label)) return Reply(error("a window labelled '" + label + "' already exists"));
-    auto config = framework::window_config_from_json(*options);
-    if (!runtime_.is_app_url(config.url)) return Reply(error("a window made from a page can only show the app's own pages"));
-    config.label = label;
-    config.create = true;
-    auto created = runtime_.create_window(config);
+    if (!runtime_.is_app_url(config->url)) return Reply(error("a window made from a page can only show the app's own pages"));
+    config->create = true;
+    auto created = runtime_.create_window(*config);
     if (!created) return Reply(Error{created.error()});
     return done();
   }

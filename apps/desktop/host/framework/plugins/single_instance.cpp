@@ -10,15 +10,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "framework/core/app.h"
+#include "framework/core/callback_guard.h"
+#include "framework/core/io/unique_fd.h"
+#include "framework/core/io/write_all.h"
 #include "framework/core/test_hooks.h"
 #include "framework/plugins/deep_link.h"
+#include "framework/plugins/second_start.h"
 
 namespace talvane::framework {
 namespace {
-
-constexpr size_t kMaxMessage = 64 * 1024;
 
 // The folder must be ours alone, or another user could stand in for the first instance.
 Status ensure_private_dir(const std::string& dir) {
@@ -30,41 +33,44 @@ Status ensure_private_dir(const std::string& dir) {
   return ok();
 }
 
-std::string encode(const std::vector<std::string>& args, const std::string& cwd) {
-  return nlohmann::json{{"args", args}, {"cwd", cwd}}.dump();
-}
-
 // Second start: hand over and wait for the first instance to confirm.
 bool hand_over(const std::string& path, const std::string& message) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return false;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
-  bool delivered = false;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
-    timeval timeout{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    size_t sent = 0;
-    while (sent < message.size()) {
-      ssize_t n = write(fd, message.data() + sent, message.size() - sent);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
-    }
-    shutdown(fd, SHUT_WR);
-    char ack = 0;
-    delivered = sent == message.size() && read(fd, &ack, 1) == 1 && ack == '1';
-  }
-  close(fd);
-  return delivered;
+  if (connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) return false;
+  timeval timeout{5, 0};
+  setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  if (!write_all(fd.get(), message)) return false;
+  shutdown(fd.get(), SHUT_WR);
+  char ack = 0;
+  return read(fd.get(), &ack, 1) == 1 && ack == '1';
 }
 
 }  // namespace
 
+namespace {
+
+// What a worker hands a later start's message to, on the main loop; emptied when the
+// listener goes, so a message still on its way then is dropped.
+struct Recipient {
+  std::function<void(const SecondStart&)> deliver;
+};
+
+}  // namespace
+
+// A later start's message is read on a worker of the socket service, never on the main
+// loop: a client that trickles bytes (or never finishes) can hold up only that worker,
+// and only until the time limit.
 struct SingleInstancePlugin::Listener {
   GSocketService* service = nullptr;
   std::string path;
+  std::shared_ptr<Recipient> recipient = std::make_shared<Recipient>();
+
   ~Listener() {
+    recipient->deliver = nullptr;
     if (service) {
       g_socket_service_stop(service);
       g_socket_listener_close(G_SOCKET_LISTENER(service));
@@ -73,6 +79,67 @@ struct SingleInstancePlugin::Listener {
     }
   }
 };
+
+namespace {
+
+// The whole message within the time limit and the size cap, or nothing.
+std::optional<std::string> read_message(GSocket* socket) {
+  const gint64 deadline = g_get_monotonic_time() + SingleInstancePlugin::kReadTimeLimitMs * 1000;
+  g_socket_set_blocking(socket, FALSE);
+  std::string message;
+  char buffer[4096];
+  for (;;) {
+    gint64 left = deadline - g_get_monotonic_time();
+    if (left <= 0 || !g_socket_condition_timed_wait(socket, G_IO_IN, left, nullptr, nullptr)) return std::nullopt;
+    GError* err = nullptr;
+    gssize n = g_socket_receive(socket, buffer, sizeof(buffer), nullptr, &err);
+    if (n < 0) {
+      bool again = g_error_matches(err, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
+      g_clear_error(&err);
+      if (again) continue;
+      return std::nullopt;
+    }
+    if (n == 0) return message;
+    message.append(buffer, static_cast<size_t>(n));
+    if (message.size() > SingleInstancePlugin::kMaxMessageBytes) return std::nullopt;
+  }
+}
+
+// On a worker thread of the socket service.
+gboolean serve_connection(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+  auto recipient = *static_cast<std::shared_ptr<Recipient>*>(data);
+  guarded("second start", [&] {
+    GSocket* socket = g_socket_connection_get_socket(connection);
+    GCredentials* creds = g_socket_get_credentials(socket, nullptr);
+    bool same_user = creds && g_credentials_get_unix_user(creds, nullptr) == getuid();
+    if (creds) g_object_unref(creds);
+    if (!same_user) return;  // another user: ignored, closed
+    auto message = read_message(socket);
+    if (!message) return;
+    auto start = parse_second_start(*message);
+    if (!start) return;
+    struct Delivery {
+      std::shared_ptr<Recipient> recipient;
+      SecondStart start;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer p) -> gboolean {
+          auto* delivery = static_cast<Delivery*>(p);
+          guarded("second start", [&] {
+            if (delivery->recipient->deliver) delivery->recipient->deliver(delivery->start);
+          });
+          return G_SOURCE_REMOVE;
+        },
+        new Delivery{recipient, std::move(*start)}, [](gpointer p) { delete static_cast<Delivery*>(p); });
+    g_socket_set_blocking(socket, TRUE);
+    g_socket_set_timeout(socket, 1);
+    g_socket_send(socket, "1", 1, nullptr, nullptr);
+  });
+  return TRUE;
+}
+
+}  // namespace
 
 SingleInstancePlugin::SingleInstancePlugin(Callback callback, DeepLinkPlugin* deep_link)
     : callback_(std::move(callback)), deep_link_(deep_link) {}
@@ -92,7 +159,7 @@ Status SingleInstancePlugin::setup(App& app, const nlohmann::json&) {
   if (auto status = ensure_private_dir(dir); !status) return status;
 
   char* cwd = g_get_current_dir();
-  std::string message = encode(app.args(), cwd);
+  std::string message = encode_second_start({app.args(), cwd});
   g_free(cwd);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -105,7 +172,7 @@ Status SingleInstancePlugin::setup(App& app, const nlohmann::json&) {
     g_unlink(path.c_str());
     auto listener = std::make_unique<Listener>();
     listener->path = path;
-    listener->service = g_socket_service_new();
+    listener->service = g_threaded_socket_service_new(kReadingWorkers);
     GSocketAddress* address = g_unix_socket_address_new(path.c_str());
     GError* err = nullptr;
     gboolean bound = g_socket_listener_add_address(G_SOCKET_LISTENER(listener->service), address,
@@ -122,35 +189,10 @@ Status SingleInstancePlugin::setup(App& app, const nlohmann::json&) {
       continue;
     }
     g_chmod(path.c_str(), 0600);
-    struct Ctx {
-      SingleInstancePlugin* self;
-      App* app;
-    };
-    auto* ctx = new Ctx{this, &app};
+    listener->recipient->deliver = [this, &app](const SecondStart& start) { received(app, start); };
     g_signal_connect_data(
-        listener->service, "incoming",
-        G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer data) -> gboolean {
-          auto* c = static_cast<Ctx*>(data);
-          GSocket* socket = g_socket_connection_get_socket(connection);
-          GCredentials* creds = g_socket_get_credentials(socket, nullptr);
-          bool same_user = creds && g_credentials_get_unix_user(creds, nullptr) == getuid();
-          if (creds) g_object_unref(creds);
-          if (!same_user) return TRUE;  // another user: ignore, close
-          g_socket_set_blocking(socket, TRUE);
-          g_socket_set_timeout(socket, 2);
-          std::string message;
-          char buffer[4096];
-          for (;;) {
-            gssize n = g_socket_receive(socket, buffer, sizeof(buffer), nullptr, nullptr);
-            if (n <= 0) break;
-            message.append(buffer, static_cast<size_t>(n));
-            if (message.size() > kMaxMessage) return TRUE;
-          }
-          g_socket_send(socket, "1", 1, nullptr, nullptr);
-          c->self->received(*c->app, message);
-          return TRUE;
-        }),
-        ctx, [](gpointer data, GClosure*) { delete static_cast<Ctx*>(data); }, GConnectFlags(0));
+        listener->service, "run", G_CALLBACK(serve_connection), new std::shared_ptr<Recipient>(listener->recipient),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<Recipient>*>(data); }, GConnectFlags(0));
     g_socket_service_start(listener->service);
     listener_ = std::move(listener);
     return ok();
@@ -158,16 +200,10 @@ Status SingleInstancePlugin::setup(App& app, const nlohmann::json&) {
   return error("cannot reach or replace the running instance");
 }
 
-void SingleInstancePlugin::received(App& app, const std::string& message) {
-  auto parsed = nlohmann::json::parse(message, nullptr, false);
-  if (!parsed.is_object() || !parsed.contains("args") || !parsed["args"].is_array()) return;
-  std::vector<std::string> args;
-  for (const auto& a : parsed["args"])
-    if (a.is_string()) args.push_back(a.get<std::string>());
-  std::string cwd = parsed.value("cwd", "");
-  test_hooks::probe({{"probe", "second-start"}, {"argc", args.size()}});
-  if (deep_link_) deep_link_->handle_cli_arguments(app, args);
-  if (callback_) callback_(app, args, cwd);
+void SingleInstancePlugin::received(App& app, const SecondStart& start) {
+  test_hooks::probe({{"probe", "second-start"}, {"argc", start.args.size()}});
+  if (deep_link_) deep_link_->handle_cli_arguments(app, start.args);
+  if (callback_) callback_(app, start.args, start.cwd);
 }
 
 }  // namespace talvane::framework

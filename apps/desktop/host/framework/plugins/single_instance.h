@@ -1,9 +1,12 @@
 #pragma once
+#include <glib.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/plugin.h"
+#include "framework/plugins/second_start.h"
 
 namespace talvane::framework {
 
@@ -24,9 +27,14 @@ class SingleInstancePlugin final : public Plugin {
   // The socket's path for an application identifier: in the user's runtime folder.
   static std::string socket_path(const std::string& identifier);
 
+  // A later start's message: at most this long, read within this time, by this many workers at once.
+  static constexpr size_t kMaxMessageBytes = 64 * 1024;
+  static constexpr gint64 kReadTimeLimitMs = 2000;
+  static constexpr guint kReadingWorkers = 4;
+
  private:
   struct Listener;
-  void received(App& app, const std::string& message);
+  void received(App& app, const SecondStart& start);
 
   Callback callback_;
   DeepLinkPlugin* deep_link_;

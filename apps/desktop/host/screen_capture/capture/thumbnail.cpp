@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "screen_capture/capture/base64.h"
+#include "framework/core/base64.h"
 #include "screen_capture/capture/png_encoder.h"
 
 namespace talvane::screen_capture {

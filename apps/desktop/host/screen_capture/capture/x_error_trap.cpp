@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/core/callback_guard.h"
+
 namespace talvane::screen_capture {
 
 namespace {
@@ -35,7 +37,7 @@ int XErrorTrap::on_error(Display* display, XErrorEvent* event) {
     if (!active_trap->first_error_) {
       char text[256] = {};
       XGetErrorText(display, event->error_code, text, sizeof text);
-      active_trap->first_error_ = text;
+      guarded("X error", [&] { active_trap->first_error_ = text; });
     }
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "framework/core/callback_guard.h"
 #include "screen_capture/log.h"
 #include "screen_capture/system_audio/audio_events.h"
 
@@ -112,7 +113,9 @@ void LoopbackStream::on_state(pa_stream* stream, void* self) {
   const pa_stream_state_t state = pa_stream_get_state(stream);
   if (capture->started_ && !PA_STREAM_IS_GOOD(state)) {
     // Only logged: the stream stays stored until it is stopped or replaced.
-    log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+    guarded("audio stream state", [&] {
+      log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+    });
   }
   pa_threaded_mainloop_signal(capture->connection_->loop(), 0);
 }
@@ -123,29 +126,23 @@ void LoopbackStream::on_read(pa_stream* stream, size_t, void* self) {
     const void* data = nullptr;
     size_t length = 0;
     if (pa_stream_peek(stream, &data, &length) < 0) {
-      log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+      guarded("audio stream read", [&] {
+        log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
+      });
       return;
     }
     if (length == 0) return;
     // A hole (no data) is skipped: gaps are never filled with invented silence.
-    if (data) {
-      // Nothing may unwind through the server library's frames; a fragment
-      // that cannot be held (out of memory) is lost alone.
-      try {
-        capture->gatherer_.append({static_cast<const std::byte*>(data), length});
-      } catch (...) {
-      }
-    }
+    // Nothing may unwind through the server library's frames; a fragment that cannot
+    // be held (out of memory) is lost alone.
+    if (data) guarded("audio stream read", [&] { capture->gatherer_.append({static_cast<const std::byte*>(data), length}); });
     pa_stream_drop(stream);
   }
 }
 
 void LoopbackStream::deliver(std::span<const float> samples) {
   // A sink that cannot take the event loses this run only, as with any event.
-  try {
-    events_.emit_all(system_audio_data_event, chunk_payload(samples));
-  } catch (...) {
-  }
+  guarded("audio data event", [&] { events_.emit_all(system_audio_data_event, chunk_payload(samples)); });
 }
 
 }  // namespace talvane::screen_capture

@@ -1,5 +1,7 @@
 #include "screen_capture/system_audio/pulse_connection.h"
 
+#include "framework/core/callback_guard.h"
+
 namespace talvane::screen_capture {
 
 namespace {
@@ -11,7 +13,8 @@ struct ServerInfoQuery {
 
 void on_server_info(pa_context*, const pa_server_info* info, void* data) {
   auto* query = static_cast<ServerInfoQuery*>(data);
-  query->default_sink = info && info->default_sink_name ? info->default_sink_name : "";
+  // The waiter is woken whatever happens, or it would wait for ever.
+  guarded("sound server info", [&] { query->default_sink = info && info->default_sink_name ? info->default_sink_name : ""; });
   pa_threaded_mainloop_signal(query->loop, 0);
 }
 
@@ -23,10 +26,11 @@ struct SinkQuery {
 
 void on_sink_info(pa_context*, const pa_sink_info* info, int end_of_list, void* data) {
   auto* query = static_cast<SinkQuery*>(data);
-  if (info) {
+  guarded("sound output info", [&] {
+    if (!info) return;
     query->device = OutputDevice{info->name, info->monitor_source_name ? info->monitor_source_name : "",
                                  AudioFormat{info->sample_spec.rate, info->sample_spec.channels}};
-  }
+  });
   if (end_of_list != 0) {
     query->finished = true;
     pa_threaded_mainloop_signal(query->loop, 0);

@@ -80,8 +80,4 @@ Status stop_system_audio(SystemAudioState& state) {
   return ok();
 }
 
-bool system_audio_permission_granted() { return true; }
-
-Status open_screen_recording_settings() { return ok(); }
-
 }  // namespace talvane::screen_capture

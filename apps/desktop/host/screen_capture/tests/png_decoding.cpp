@@ -4,34 +4,9 @@
 
 #include <vector>
 
-namespace talvane::screen_capture::testing {
+#include "framework/core/base64.h"
 
-std::optional<std::string> base64_decode(const std::string& text) {
-  static const std::string alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); i += 4) {
-    uint32_t group = 0;
-    int padding = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      uint32_t value = 0;
-      if (c == '=' && i + 4 == text.size() && k >= 2) {
-        ++padding;
-      } else {
-        const auto found = alphabet.find(c);
-        if (found == std::string::npos || padding) return std::nullopt;
-        value = uint32_t(found);
-      }
-      group = (group << 6) | value;
-    }
-    bytes += char(group >> 16);
-    if (padding < 2) bytes += char((group >> 8) & 0xff);
-    if (padding < 1) bytes += char(group & 0xff);
-  }
-  return bytes;
-}
+namespace talvane::screen_capture::testing {
 
 std::optional<RgbaImage> decode_png_data_url(const std::string& url) {
   const std::string prefix = "data:image/png;base64,";

@@ -7,8 +7,6 @@
 
 namespace talvane::screen_capture::testing {
 
-std::optional<std::string> base64_decode(const std::string& text);
-
 // Nothing unless the text is "data:image/png;base64,…" with a valid PNG.
 std::optional<RgbaImage> decode_png_data_url(const std::string& url);
 

@@ -70,6 +70,9 @@ PulseServer::PulseServer(PulseServerOptions options) {
   ::setenv("XDG_RUNTIME_DIR", (directory_ / "runtime").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (directory_ / "config").c_str(), 1);
   ::setenv("PULSE_SERVER", ("unix:" + socket_path.string()).c_str(), 1);
+  // Each daemon would take the name org.PulseAudio1 on the session bus, where one exists
+  // (a desktop session, xvfb-run): the second to try exits. None of them needs the bus.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (directory_ / "no-session-bus").string()).c_str(), 1);
 
   pid_ = ::fork();
   if (pid_ == 0) {

@@ -34,6 +34,16 @@ bool SinePlayer::wait_until_playing() {
   return false;
 }
 
+bool SinePlayer::wait_for_more(double seconds) {
+  const uint64_t until = frames_written_ + uint64_t(rate_ * seconds);
+  // Bounded only so a server that stops playing fails the test instead of hanging it.
+  for (int attempt = 0; attempt < 600 && !failed_; ++attempt) {
+    if (frames_written_ >= until) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 void SinePlayer::play() {
   const auto channels = unsigned(frequencies_.size());
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate_, uint8_t(channels)};

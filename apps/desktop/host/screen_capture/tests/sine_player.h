@@ -17,6 +17,8 @@ class SinePlayer {
   // Blocks until the server has taken more than its buffer, i.e. it plays;
   // false (with failure()) when playback could not be set up.
   bool wait_until_playing();
+  // Blocks until the server has taken `seconds` more of the sine, at its own pace.
+  bool wait_for_more(double seconds);
   const std::string& failure() const { return failure_; }
 
  private:

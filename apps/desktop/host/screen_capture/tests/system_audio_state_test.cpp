@@ -30,12 +30,6 @@ TEST(SystemAudioState, ABrokenLockRefusesBothCommandsAndTouchesNothing) {
   }
   EXPECT_EQ(sink.events, 0);
   EXPECT_FALSE(state.stream);
-  EXPECT_TRUE(system_audio_permission_granted());
-}
-
-TEST(SystemAudioState, PermissionAndSettingsNeedNothing) {
-  EXPECT_TRUE(system_audio_permission_granted());
-  EXPECT_TRUE(open_screen_recording_settings().ok());
 }
 
 TEST(SystemAudioState, StoppingWhenNothingRunsAnswersNullTwice) {

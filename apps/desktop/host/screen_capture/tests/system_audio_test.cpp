@@ -183,7 +183,8 @@ TEST_F(LoopbackLifecycle, StopEndsTheEventsAndTheStream) {
   ASSERT_TRUE(stop_system_audio(state).ok());
   const size_t delivered = sink.count(data_event);
   EXPECT_EQ(server.record_stream_count(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The output plays on; a capture still running would have sent more meanwhile.
+  ASSERT_TRUE(player.wait_for_more(0.3));
   EXPECT_EQ(sink.count(data_event), delivered);
   EXPECT_TRUE(stop_system_audio(state).ok());
   EXPECT_FALSE(state.stream);
@@ -249,7 +250,6 @@ TEST_F(LoopbackLifecycle, AFailureThatUnwindsLeavesTheLockBroken) {
   ASSERT_FALSE(stopped.ok());
   EXPECT_EQ(stopped.error(), "Lock failed");
   EXPECT_TRUE(sink.events().empty());
-  EXPECT_TRUE(system_audio_permission_granted());
 }
 
 TEST(LoopbackWithoutOutput, ReportsNoOutputDeviceAndSendsNothing) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "screen_capture/capture/base64.h"
 #include "screen_capture/capture/thumbnail.h"
 #include "screen_capture/tests/png_decoding.h"
 
@@ -91,27 +90,6 @@ TEST(EncodeThumbnail, GivesAPngDataUrlOfTheFittedSize) {
 TEST(EncodeThumbnail, GivesNothingForAnEmptyImage) {
   EXPECT_FALSE(encode_thumbnail(RgbaImage{}));
 }
-
-struct Base64Case {
-  std::string bytes;
-  std::string text;
-};
-
-class Base64 : public ::testing::TestWithParam<Base64Case> {};
-
-TEST_P(Base64, EncodesWithPadding) {
-  const std::string& bytes = GetParam().bytes;
-  EXPECT_EQ(base64_encode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}),
-            GetParam().text);
-}
-
-// The test vectors of RFC 4648, plus bytes that use "+" and "/".
-INSTANTIATE_TEST_SUITE_P(
-    Rfc4648, Base64,
-    ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                      Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
-                      Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"},
-                      Base64Case{"\xfb\xff\xbf", "+/+/"}));
 
 }  // namespace
 }  // namespace talvane::screen_capture

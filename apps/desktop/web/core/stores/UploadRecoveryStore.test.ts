@@ -64,11 +64,14 @@ describe('UploadRecoveryStore', () => {
     expect(store.getState().pendingSessions.length).toBe(kept ? 1 : 0)
   })
 
-  it('survives a restart and clears', () => {
+  it('survives a restart, with whom its entries are kept for, and clears both', () => {
     createUploadRecoveryStore().getState().addPendingSession(pending('a'))
+    createUploadRecoveryStore().getState().keepForUser('user-1')
     const restarted = createUploadRecoveryStore()
     expect(restarted.getState().pendingSessions).toEqual([pending('a')])
+    expect(restarted.getState().keptForUserId).toBe('user-1')
     restarted.getState().clearAllPendingSessions()
     expect(createUploadRecoveryStore().getState().pendingSessions).toEqual([])
+    expect(createUploadRecoveryStore().getState().keptForUserId).toBeNull()
   })
 })

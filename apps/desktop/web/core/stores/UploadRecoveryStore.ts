@@ -29,17 +29,28 @@ export function onStaleEntriesPruned(listener: PrunedListener): () => void {
 
 export interface UploadRecoveryState {
   pendingSessions: PendingSession[]
+  /**
+   * The user whose recordings a forced sign-out kept for their next sign-in; stored with
+   * the list, so that a reload in between deletes nothing that was promised to be kept.
+   */
+  keptForUserId: string | null
   addPendingSession: (entry: PendingSession) => void
   removePendingSession: (recoveryId: string) => void
   clearAllPendingSessions: () => void
   pruneStaleEntries: () => void
+  keepForUser: (userId: string | null) => void
 }
 
 export function createUploadRecoveryStore() {
   return createPersistedStore<UploadRecoveryState>(
-    { key: 'qv-upload-recovery', dataFields: ['pendingSessions'], persistedFields: ['pendingSessions'] },
+    {
+      key: 'qv-upload-recovery',
+      dataFields: ['pendingSessions', 'keptForUserId'],
+      persistedFields: ['pendingSessions', 'keptForUserId'],
+    },
     (set, get) => ({
       pendingSessions: [],
+      keptForUserId: null,
       addPendingSession: (entry) => {
         const list = get().pendingSessions
         const index = list.findIndex((pending) => pending.recoveryId === entry.recoveryId)
@@ -52,7 +63,8 @@ export function createUploadRecoveryStore() {
         const kept = list.filter((pending) => pending.recoveryId !== recoveryId)
         if (kept.length !== list.length) set({ pendingSessions: kept })
       },
-      clearAllPendingSessions: () => set({ pendingSessions: [] }),
+      // Nothing listed is nothing kept for anyone.
+      clearAllPendingSessions: () => set({ pendingSessions: [], keptForUserId: null }),
       pruneStaleEntries: () => {
         const now = Date.now()
         const list = get().pendingSessions
@@ -62,6 +74,7 @@ export function createUploadRecoveryStore() {
         const pruned = list.filter((p) => !kept.includes(p))
         for (const listener of prunedListeners) listener(pruned)
       },
+      keepForUser: (userId) => set({ keptForUserId: userId }),
     }),
   )
 }

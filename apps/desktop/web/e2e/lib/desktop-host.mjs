@@ -11,8 +11,11 @@ export function hostBinary(buildDir) {
   return join(buildDir, 'apps/desktop/host/talvane-test-host')
 }
 
-/** A private home for host runs; a second start must share it to reach the first. */
-export async function createHostSandbox() {
+/**
+ * A private home for host runs; a second start must share it to reach the first.
+ * `frontendDir`: a front-end build for the host to show instead of the embedded one.
+ */
+export async function createHostSandbox({ frontendDir } = {}) {
   const root = await mkdtemp(join(tmpdir(), 'talvane-host-'))
   const folders = { run: 'run', data: 'data', cache: 'cache', config: 'config', home: 'home' }
   for (const name of Object.values(folders)) await mkdir(join(root, name), { recursive: true })
@@ -27,6 +30,7 @@ export async function createHostSandbox() {
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     TALVANE_TEST_PROBE: join(root, 'probe.jsonl'),
     TALVANE_TEST_AUTOMATION: join(root, 'automation.sock'),
+    ...(frontendDir ? { TALVANE_TEST_FRONTEND_DIR: frontendDir } : {}),
   }
   return { root, env, socket: env.TALVANE_TEST_AUTOMATION, probeFile: env.TALVANE_TEST_PROBE, remove: () => rm(root, { recursive: true, force: true }) }
 }

@@ -13,11 +13,12 @@ const enUS = flat['en-US']
 const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10], ['titleBar', 9], ['common', 32], ['noteTaker', 40], ['noteStatus', 7], ['nav', 27],
   ['download', 4],
-  // Eleven more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
-  // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle",
-  // "auth.signOutUnsentBody" with its "_other" for a count above one), and the sign-in failures of a server that
-  // cannot be reached or cannot sign in ("auth.serverUnreachable", "auth.serverSignInFailed").
-  ['auth', 60],
+  // Thirteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
+  // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle" and
+  // "auth.signOutUnsentBody", each with its "_other" for a count above one), the sign-in failures of a server that
+  // cannot be reached or cannot sign in ("auth.serverUnreachable", "auth.serverSignInFailed"), and a sign-up with an
+  // e-mail that already has an account ("auth.emailTaken").
+  ['auth', 62],
   ['dashboard', 70], ['archive', 6],
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
   // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;

@@ -9,13 +9,13 @@ export const buttonVariants = cva(
   {
     variants: {
       variant: {
-        default: `bg-primary text-surface-dark ${lift} ${disabledLifted}`,
+        default: `bg-primary text-primary-foreground ${lift} ${disabledLifted}`,
         outline: `border-border hover:bg-accent hover:text-foreground ${lift} aria-expanded:bg-muted aria-expanded:text-foreground dark:bg-input/30 disabled:bg-disabled disabled:text-disabled-foreground disabled:border-transparent disabled:shadow-none disabled:[filter:none] disabled:scale-100`,
         secondary:
           'bg-secondary text-secondary-foreground hover:bg-secondary/80 aria-expanded:bg-secondary aria-expanded:text-secondary-foreground disabled:bg-disabled disabled:text-disabled-foreground',
         ghost:
           'hover:bg-muted hover:text-foreground aria-expanded:bg-muted aria-expanded:text-foreground dark:hover:bg-muted/50 disabled:bg-transparent disabled:text-disabled-foreground',
-        destructive: `bg-destructive/10 text-destructive hover:bg-destructive/25 ${lift} focus-visible:border-destructive/40 focus-visible:ring-destructive/20 dark:bg-destructive/20 dark:hover:bg-destructive/35 dark:focus-visible:ring-destructive/40 ${disabledLifted}`,
+        destructive: `bg-destructive/10 text-status-error-foreground hover:bg-destructive/25 ${lift} focus-visible:border-destructive/40 focus-visible:ring-destructive/20 dark:bg-destructive/20 dark:hover:bg-destructive/35 dark:focus-visible:ring-destructive/40 ${disabledLifted}`,
         link: 'text-primary underline-offset-4 hover:underline',
       },
       size: {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "asset_request.h"
-#include "embedded_assets.h"
-#include "embedded_assets_table.h"
-#include "media_type.h"
+#include "framework/core/asset_request.h"
+#include "context/assets/embedded_assets.h"
+#include "context/assets/embedded_assets_table.h"
+#include "framework/core/media_type.h"
 
 namespace talvane {
 namespace {
@@ -67,7 +67,7 @@ TEST(AssetRequest, EachMissIsLoggedBeforeTheNextCandidate) {
 }
 
 TEST(AssetRequest, NothingWhenEvenTheEntryDocumentIsMissing) {
-  const EmbeddedAssets empty({1, {}, {}}, {}, {1, {}, {}});
+  const EmbeddedAssets empty(EmbeddedFileMap{1, {}, {}});
   std::vector<std::string> lines;
   EXPECT_EQ(resolve_asset(empty, "/", [&](std::string_view l) { lines.emplace_back(l); }),
             std::nullopt);

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "brotli_decode.h"
-#include "brotli_encode.h"
+#include "context/assets/brotli_decode.h"
+#include "context/assets/tools/brotli_encode.h"
 
 namespace talvane {
 namespace {

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dist_scan.h"
-#include "embed_plan.h"
-#include "script_hash.h"
+#include "context/assets/tools/dist_scan.h"
+#include "context/assets/tools/embed_plan.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -112,31 +111,6 @@ TEST(DistScan, FollowsLinksThatStayInside) {
   for (const DistFile& f : files) paths.push_back(f.path);
   EXPECT_EQ(paths, (std::vector<std::string>{"/alias.js", "/assets/a.js", "/mirror/a.js"}));
   for (const DistFile& f : files) EXPECT_EQ(std::string(f.contents.begin(), f.contents.end()), "1");
-}
-
-TEST(ScriptHash, TextForm) {
-  // SHA-256 of no bytes.
-  EXPECT_EQ(script_hash_text({}), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
-  const std::string text = "export const answer = 42;\n";
-  const auto hash = script_hash_text(
-      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  EXPECT_EQ(hash, "'sha256-ogmL2SsQv4uBbSS3VWsc6MSah50TBIkGXvEFHBfgQvY='");
-  EXPECT_EQ(hash.size(), 53u);
-}
-
-TEST(EmbedPlan, OnlyScriptsAreHashedInCaseInsensitiveOrder) {
-  const std::vector<DistFile> files = {
-      {"/assets/Zeta.js", {'z'}},
-      {"/assets/alpha.mjs", {'a'}},
-      {"/assets/beta.css", {'b'}},
-      {"/assets/gamma.json", {'g'}},
-      {"/index.html", {'<'}},
-  };
-  const EmbedPlan plan = plan_embedding(files);
-  EXPECT_EQ(plan.entries.size(), files.size());
-  EXPECT_EQ(plan.script_hashes,
-            (std::vector<std::string>{script_hash_text(files[1].contents),
-                                      script_hash_text(files[0].contents)}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "brotli_encode.h"
-#include "embedded_assets.h"
-#include "embedded_assets_table.h"
+#include "context/assets/tools/brotli_encode.h"
+#include "context/assets/embedded_assets.h"
+#include "context/assets/embedded_assets_table.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -62,44 +62,6 @@ TEST(EmbeddedAssets, MissingAndCaseVariantPathsAreNotFound) {
   }
 }
 
-TEST(EmbeddedAssets, ScriptHashesCoverScriptsInCaseInsensitiveOrder) {
-  const EmbeddedAssets assets = embedded_assets();
-  // /assets/index-…, /assets/KaTeX-…, /assets/nested/chunk-…, /assets/pdf.worker-….mjs
-  const std::vector<std::string> expected = {
-      "'sha256-q41cFoiP/khopdfMEdaTTCfB2RiMsx66T03j1ebV5VY='",
-      "'sha256-npRKHiqS6g9v7uIEuijUCpdZLoO/o9ASplCR5czcRl0='",
-      "'sha256-ogmL2SsQv4uBbSS3VWsc6MSah50TBIkGXvEFHBfgQvY='",
-      "'sha256-pdO106sAX0EPOvayGQeyRUpJMFGGIOm0jx/wgVZg2Xw='",
-  };
-  for (const char* page : {"/index.html", "/other.html", ""}) {
-    SCOPED_TRACE(page);
-    const auto hashes = assets.csp_hashes(page);
-    std::vector<std::string> texts;
-    for (const CspHash& h : hashes) {
-      EXPECT_EQ(h.kind, CspHashKind::script);
-      EXPECT_EQ(h.text.size(), 53u);
-      texts.emplace_back(h.text);
-    }
-    EXPECT_EQ(texts, expected);
-  }
-}
-
-TEST(EmbeddedAssets, PerPageHashesFollowTheGlobalOnes) {
-  static constexpr CspHash kGlobal[] = {{CspHashKind::script, "'sha256-global'"}};
-  static constexpr CspHash kPage[] = {{CspHashKind::style, "'sha256-page'"}};
-  static constexpr std::uint8_t kPagePath[] = {'/', 'a', '.', 'h', 't', 'm', 'l'};
-  static constexpr PageHashes kPages[] = {{kPagePath, kPage}};
-  static constexpr PhfPair kPairs[] = {{0, 0}};
-  const EmbeddedAssets assets({1, {}, {}}, kGlobal, {1, kPairs, kPages});
-
-  const auto for_page = assets.csp_hashes("/a.html");
-  ASSERT_EQ(for_page.size(), 2u);
-  EXPECT_EQ(for_page[0].text, "'sha256-global'");
-  EXPECT_EQ(for_page[1].text, "'sha256-page'");
-  EXPECT_EQ(for_page[1].kind, CspHashKind::style);
-  EXPECT_EQ(assets.csp_hashes("/b.html").size(), 1u);
-}
-
 TEST(EmbeddedAssets, CorruptStoredBytesGiveNothing) {
   static constexpr std::uint8_t kPath[] = {'/', 'x', '.', 'j', 's'};
   const std::vector<std::uint8_t> contents(10'000, 'x');
@@ -107,7 +69,7 @@ TEST(EmbeddedAssets, CorruptStoredBytesGiveNothing) {
   stored.resize(stored.size() - 1);  // a damaged tail
   const EmbeddedFile files[] = {{kPath, stored}};
   static constexpr PhfPair kPairs[] = {{0, 0}};
-  const EmbeddedAssets assets({7, kPairs, files}, {}, {7, {}, {}});
+  const EmbeddedAssets assets({7, kPairs, files});
 
   ASSERT_NE(assets.find("/x.js"), nullptr);
   EXPECT_EQ(assets.get("/x.js"), std::nullopt);

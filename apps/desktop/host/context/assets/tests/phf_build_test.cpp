@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "phf.h"
-#include "phf_build.h"
+#include "context/assets/phf.h"
+#include "context/assets/tools/phf_build.h"
 
 namespace talvane::embed {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "phf.h"
-#include "siphash13.h"
+#include "context/assets/phf.h"
+#include "context/assets/siphash13.h"
 
 namespace talvane {
 namespace {

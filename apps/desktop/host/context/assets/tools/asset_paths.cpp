@@ -1,4 +1,4 @@
-#include "asset_paths.h"
+#include "context/assets/tools/asset_paths.h"
 
 #include <algorithm>
 

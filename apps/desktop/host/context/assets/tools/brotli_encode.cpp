@@ -1,4 +1,4 @@
-#include "brotli_encode.h"
+#include "context/assets/tools/brotli_encode.h"
 
 #include <brotli/encode.h>
 

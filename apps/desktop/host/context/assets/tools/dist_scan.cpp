@@ -1,11 +1,11 @@
-#include "dist_scan.h"
+#include "context/assets/tools/dist_scan.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "asset_paths.h"
+#include "context/assets/tools/asset_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "dist_scan.h"
-#include "embed_plan.h"
-#include "table_writer.h"
+#include "context/assets/tools/dist_scan.h"
+#include "context/assets/tools/embed_plan.h"
+#include "context/assets/tools/table_writer.h"
 
 namespace fs = std::filesystem;
 

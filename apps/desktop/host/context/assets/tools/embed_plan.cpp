@@ -1,4 +1,4 @@
-#include "embed_plan.h"
+#include "context/assets/tools/embed_plan.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "asset_paths.h"
-#include "brotli_encode.h"
-#include "phf_build.h"
-#include "script_hash.h"
+#include "context/assets/tools/asset_paths.h"
+#include "context/assets/tools/brotli_encode.h"
+#include "context/assets/tools/phf_build.h"
 
 namespace talvane::embed {
 namespace {
@@ -40,10 +39,6 @@ std::vector<std::vector<std::uint8_t>> compress_all(const std::vector<DistFile>&
 
 }  // namespace
 
-bool is_script_path(const std::string& path) {
-  return path.ends_with(".js") || path.ends_with(".mjs");
-}
-
 EmbedPlan plan_embedding(const std::vector<DistFile>& files) {
   std::vector<std::string> paths;
   for (const DistFile& f : files) paths.push_back(f.path);
@@ -54,14 +49,6 @@ EmbedPlan plan_embedding(const std::vector<DistFile>& files) {
   plan.key = index.key;
   plan.pairs = std::move(index.pairs);
   for (std::size_t i : index.slots) plan.entries.push_back({files[i].path, std::move(stored[i])});
-
-  std::vector<const DistFile*> scripts;
-  for (const DistFile& f : files)
-    if (is_script_path(f.path)) scripts.push_back(&f);
-  std::sort(scripts.begin(), scripts.end(), [](const DistFile* a, const DistFile* b) {
-    return less_ignoring_case(a->path, b->path);
-  });
-  for (const DistFile* f : scripts) plan.script_hashes.push_back(script_hash_text(f->contents));
   return plan;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dist_scan.h"
-#include "phf.h"
+#include "context/assets/tools/dist_scan.h"
+#include "context/assets/phf.h"
 
 namespace talvane::embed {
 
@@ -17,13 +17,10 @@ struct PlannedFile {
 struct EmbedPlan {
   std::uint64_t key = 0;
   std::vector<PhfPair> pairs;
-  std::vector<PlannedFile> entries;        // in slot order
-  std::vector<std::string> script_hashes;  // by path, ignoring letter case
+  std::vector<PlannedFile> entries;  // in slot order
 };
 
-// Compresses, hashes and indexes the files (compression runs in parallel).
+// Compresses and indexes the files (compression runs in parallel).
 EmbedPlan plan_embedding(const std::vector<DistFile>& files);
-
-bool is_script_path(const std::string& path);
 
 }  // namespace talvane::embed

@@ -1,4 +1,4 @@
-#include "phf_build.h"
+#include "context/assets/tools/phf_build.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "phf.h"
+#include "context/assets/phf.h"
 
 namespace talvane::embed {
 

@@ -1,4 +1,4 @@
-#include "table_writer.h"
+#include "context/assets/tools/table_writer.h"
 
 #include <cstdio>
 #include <span>
@@ -34,7 +34,7 @@ void write_table(std::ostream& out, const EmbedPlan& plan) {
   out << "// Made by talvane-embed-assets from the front end's build folder. Do not edit.\n"
          "#include <cstdint>\n"
          "#include <span>\n\n"
-         "#include \"embedded_assets_table.h\"\n\n"
+         "#include \"context/assets/embedded_assets_table.h\"\n\n"
          "namespace talvane {\n"
          "namespace {\n\n";
 
@@ -54,22 +54,11 @@ void write_table(std::ostream& out, const EmbedPlan& plan) {
     out << "};\n";
   }
 
-  const bool has_hashes = !plan.script_hashes.empty();
-  if (has_hashes) {
-    // Base64 and quotes only: safe as plain literals.
-    out << "\nconstexpr CspHash kGlobalHashes[] = {\n";
-    for (const std::string& h : plan.script_hashes)
-      out << "    {CspHashKind::script, \"" << h << "\"},\n";
-    out << "};\n";
-  }
-
   out << "\n}  // namespace\n\n"
          "EmbeddedAssets embedded_assets() {\n"
          "  return EmbeddedAssets(\n"
          "      EmbeddedFileMap{" << hex64(plan.key) << ", "
-      << (has_files ? "kFilePairs, kFiles" : "{}, {}") << "},\n"
-      << "      " << (has_hashes ? "kGlobalHashes" : "std::span<const CspHash>{}") << ",\n"
-      << "      PageHashMap{" << hex64(plan.key) << ", {}, {}});\n"
+      << (has_files ? "kFilePairs, kFiles" : "{}, {}") << "});\n"
          "}\n\n"
          "}  // namespace talvane\n";
 }

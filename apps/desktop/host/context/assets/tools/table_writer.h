@@ -2,7 +2,7 @@
 // Writes the plan as a C++ source file of constant data.
 #include <ostream>
 
-#include "embed_plan.h"
+#include "context/assets/tools/embed_plan.h"
 
 namespace talvane::embed {
 

@@ -4,7 +4,6 @@
 // whole label and is case-sensitive. Compiled once, when the grants are built.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/core/result.h"
 
@@ -23,10 +22,6 @@ class WildcardPattern {
   WildcardPattern() = default;
 
   std::string text_;
-  bool has_star_ = false;
-  std::string head_;                 // before the first star
-  std::string tail_;                 // after the last star
-  std::vector<std::string> middle_;  // the non-empty runs between stars, in order
 };
 
 }  // namespace talvane::framework

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/plugins/dialog/dialog_presenter.h"
+#include "framework/core/dialog_presenter.h"
 
 namespace talvane::gtk {
 

@@ -10,12 +10,6 @@ class ChosenSavePath {
  public:
   void remember(std::string resolved_path) { path_ = std::move(resolved_path); }
   void forget() { path_.reset(); }
-  // True, and forgotten, when `resolved_path` is the remembered one.
-  bool take(const std::string& resolved_path) {
-    if (!path_ || *path_ != resolved_path) return false;
-    path_.reset();
-    return true;
-  }
   const std::optional<std::string>& peek() const { return path_; }
 
  private:

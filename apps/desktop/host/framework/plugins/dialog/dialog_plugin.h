@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "framework/core/plugin.h"
-#include "framework/plugins/dialog/dialog_presenter.h"
+#include "framework/core/dialog_presenter.h"
 
 namespace talvane::framework {
 

@@ -8,6 +8,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"
+#include "framework/core/io/write_all.h"
 #include "framework/plugins/dialog/chosen_save_path.h"
 #include "framework/plugins/fs/byte_data.h"
 #include "framework/plugins/fs/path_scope.h"
@@ -28,31 +29,19 @@ bool flag(const nlohmann::json& options, const char* key, bool fallback) {
   return options[key].get<bool>();
 }
 
-Status write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return error(std::string("Failed to write the file: ") + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
-  return ok();
-}
-
-// Opens the file inside the checked folder without following a link at its name,
-// and only if it is (or becomes) a regular file.
+// Opens the file inside the checked folder without following a link at its name, and only
+// if it is (or becomes) a regular file with this one name: another hard link to it could
+// be anywhere. It is truncated only once that is known. A file chosen in a save dialog is
+// allowed once, and only a successful open spends that.
 Result<UniqueFd> open_checked(App& app, const Invocation& call, const std::string& path, const OpenFlags& flags) {
   auto resolved = resolve_for_writing(path);
   if (!resolved) return Error{resolved.error()};
   auto* chosen = app.state().get<ChosenSavePath>();
-  bool picked = chosen && chosen->take(resolved->path());
+  bool picked = chosen && chosen->peek() == resolved->path();
   if (!picked && !path_in_scope(call.scope_allow, call.scope_deny, resolved->path()))
     return error("forbidden path: " + path);
   int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
   if (flags.append) mode |= O_APPEND;
-  else if (flags.truncate) mode |= O_TRUNC;
   if (flags.create_new) mode |= O_CREAT | O_EXCL;
   else if (flags.create) mode |= O_CREAT;
   UniqueFd fd(::openat(resolved->folder_fd(), resolved->name().c_str(), mode, 0666));
@@ -62,7 +51,11 @@ Result<UniqueFd> open_checked(App& app, const Invocation& call, const std::strin
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return error("Not a regular file: " + path);
+  if (info.st_nlink > 1) return error("forbidden path: " + path + " has other names (hard links)");
+  if (!flags.append && flags.truncate && ::ftruncate(fd.get(), 0) != 0)
+    return error("Failed to empty " + path + ": " + std::strerror(errno));
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  if (picked) chosen->forget();
   return fd;
 }
 
@@ -89,7 +82,7 @@ Reply FsPlugin::write_file(App& app, const Invocation& call) {
   flags.create_new = flag(options, "createNew", false);
   auto fd = open_checked(app, call, *path, flags);
   if (!fd) return Error{fd.error()};
-  if (auto written = write_all(fd->get(), *bytes); !written) return Error{written.error()};
+  if (auto written = write_all(fd->get(), *bytes); !written) return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(nullptr);
 }
 
@@ -121,7 +114,7 @@ Reply FsPlugin::write(const Invocation& call) {
   if (!data) return Error{data.error()};
   auto bytes = bytes_from_json(*data);
   if (!bytes) return Error{invalid_args(call, "data", bytes.error())};
-  if (auto written = write_all(it->second.get(), *bytes); !written) return Error{written.error()};
+  if (auto written = write_all(it->second.get(), *bytes); !written) return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(bytes->size());
 }
 

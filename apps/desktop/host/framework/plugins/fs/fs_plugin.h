@@ -2,7 +2,7 @@
 #include <map>
 
 #include "framework/core/plugin.h"
-#include "framework/plugins/fs/unique_fd.h"
+#include "framework/core/io/unique_fd.h"
 
 namespace talvane::framework {
 

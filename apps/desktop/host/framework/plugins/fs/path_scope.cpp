@@ -1,29 +1,9 @@
 #include "framework/plugins/fs/path_scope.h"
 
+#include "framework/core/wildcard.h"
 #include "framework/plugins/fs/user_folders.h"
 
 namespace talvane::framework {
-namespace {
-
-bool glob(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) return text.empty();
-  if (pattern.substr(0, 2) == "**") {
-    for (size_t i = 0; i <= text.size(); ++i)
-      if (glob(pattern.substr(2), text.substr(i))) return true;
-    return false;
-  }
-  if (pattern.front() == '*') {
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (glob(pattern.substr(1), text.substr(i))) return true;
-      if (i < text.size() && text[i] == '/') break;
-    }
-    return false;
-  }
-  return !text.empty() && pattern.front() == text.front() && glob(pattern.substr(1), text.substr(1));
-}
-
-}  // namespace
-
 bool path_matches(const std::string& pattern, const std::string& resolved_path) {
   std::string rest = pattern;
   std::string prefix;
@@ -39,7 +19,7 @@ bool path_matches(const std::string& pattern, const std::string& resolved_path) 
   remainder.remove_prefix(prefix.size());
   // "$DOWNLOAD/**" reaches below the folder, never the folder itself.
   if (!prefix.empty() && (remainder.empty() || remainder.front() != '/')) return false;
-  return glob(rest, remainder);
+  return wildcard_match(rest, remainder, '/');
 }
 
 bool path_in_scope(const nlohmann::json& allow, const nlohmann::json& deny, const std::string& resolved_path) {

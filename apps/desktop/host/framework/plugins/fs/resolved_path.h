@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/core/result.h"
-#include "framework/plugins/fs/unique_fd.h"
+#include "framework/core/io/unique_fd.h"
 
 namespace talvane::framework {
 

@@ -36,8 +36,10 @@ std::optional<std::string> user_folder(const std::string& variable) {
   const char* folder = g_get_user_special_dir(which);
   if (!folder || !named_in_user_dirs_file(key)) return std::nullopt;
   auto real = real_folder(folder);
+  if (!real || *real == "/") return std::nullopt;
+  // The home folder, or a folder that holds it, would open all of it.
   auto home = real_folder(g_get_home_dir());
-  if (!real || (home && *real == *home) || *real == "/") return std::nullopt;
+  if (home && (*home == *real || home->starts_with(*real + "/"))) return std::nullopt;
   return real;
 }
 

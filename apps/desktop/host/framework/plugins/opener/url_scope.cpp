@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include <string_view>
+#include "framework/core/wildcard.h"
 
 namespace talvane::framework {
 
@@ -18,21 +18,7 @@ std::optional<std::string> normalise_url(const std::string& text) {
   return result;
 }
 
-namespace {
-
-bool wildcard(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) return text.empty();
-  if (pattern.front() == '*') {
-    for (size_t i = 0; i <= text.size(); ++i)
-      if (wildcard(pattern.substr(1), text.substr(i))) return true;
-    return false;
-  }
-  return !text.empty() && pattern.front() == text.front() && wildcard(pattern.substr(1), text.substr(1));
-}
-
-}  // namespace
-
-bool url_matches(const std::string& pattern, const std::string& url) { return wildcard(pattern, url); }
+bool url_matches(const std::string& pattern, const std::string& url) { return wildcard_match(pattern, url); }
 
 bool url_in_scope(const nlohmann::json& allow, const nlohmann::json& deny, const std::string& url) {
   auto any_match = [&](const nlohmann::json& values) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "framework/core/callback_guard.h"
+
 namespace talvane::framework {
 namespace {
 
@@ -16,8 +18,7 @@ std::vector<std::string>& pending_args() {
   return *args;
 }
 
-void exec_pending() {
-  auto& args = pending_args();
+void exec_args(std::vector<std::string>& args) {
   if (args.empty()) return;
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -32,6 +33,10 @@ void exec_pending() {
   if (program.size() > replaced.size() && program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
     program.resize(program.size() - replaced.size());
   ::execv(program.c_str(), argv.data());
+}
+
+void exec_pending() {
+  guarded("restart", [] { exec_args(pending_args()); });
 }
 
 }  // namespace

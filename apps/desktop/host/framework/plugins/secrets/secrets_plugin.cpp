@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include "framework/core/args.h"
+#include "framework/core/callback_guard.h"
 
 namespace talvane::framework {
 namespace {
@@ -32,32 +33,39 @@ using CompletionPtr = std::unique_ptr<Completion>;
 gpointer hand_over(const Completion& done) { return CompletionPtr(new Completion(done)).release(); }
 CompletionPtr take_back(gpointer data) { return CompletionPtr(static_cast<Completion*>(data)); }
 
+// Each answer runs guarded: should it fail, the completion is dropped, which refuses the call.
 void looked_up(GObject*, GAsyncResult* result, gpointer data) {
   CompletionPtr done = take_back(data);
-  GError* raw = nullptr;
-  PasswordPtr value(secret_password_lookup_finish(result, &raw));
-  ErrorPtr failure(raw);
-  if (failure) return (*done)(error(SecretsPlugin::kUnavailable));
-  if (!value) return (*done)(nlohmann::ordered_json(nullptr));
-  (*done)(nlohmann::ordered_json(std::string(value.get())));
+  guarded("secret look-up", [&] {
+    GError* raw = nullptr;
+    PasswordPtr value(secret_password_lookup_finish(result, &raw));
+    ErrorPtr failure(raw);
+    if (failure) return (*done)(error(SecretsPlugin::kUnavailable));
+    if (!value) return (*done)(nlohmann::ordered_json(nullptr));
+    (*done)(nlohmann::ordered_json(std::string(value.get())));
+  });
 }
 
 void stored(GObject*, GAsyncResult* result, gpointer data) {
   CompletionPtr done = take_back(data);
-  GError* raw = nullptr;
-  bool ok = secret_password_store_finish(result, &raw);
-  ErrorPtr failure(raw);
-  if (!ok || failure) return (*done)(error(SecretsPlugin::kUnavailable));
-  (*done)(nlohmann::ordered_json(nullptr));
+  guarded("secret store", [&] {
+    GError* raw = nullptr;
+    bool ok = secret_password_store_finish(result, &raw);
+    ErrorPtr failure(raw);
+    if (!ok || failure) return (*done)(error(SecretsPlugin::kUnavailable));
+    (*done)(nlohmann::ordered_json(nullptr));
+  });
 }
 
 void cleared(GObject*, GAsyncResult* result, gpointer data) {
   CompletionPtr done = take_back(data);
-  GError* raw = nullptr;
-  (void)secret_password_clear_finish(result, &raw);  // false without an error: nothing was stored
-  ErrorPtr failure(raw);
-  if (failure) return (*done)(error(SecretsPlugin::kUnavailable));
-  (*done)(nlohmann::ordered_json(nullptr));
+  guarded("secret removal", [&] {
+    GError* raw = nullptr;
+    (void)secret_password_clear_finish(result, &raw);  // false without an error: nothing was stored
+    ErrorPtr failure(raw);
+    if (failure) return (*done)(error(SecretsPlugin::kUnavailable));
+    (*done)(nlohmann::ordered_json(nullptr));
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"
+#include "framework/core/callback_guard.h"
 #include "framework/plugins/store/store_name.h"
 
 namespace talvane::framework {
@@ -128,11 +129,12 @@ void StorePlugin::save_all() {
 
 int StorePlugin::on_autosave(void* data) {
   auto* tick = static_cast<AutosaveTick*>(data);
-  auto it = tick->plugin->stores_.find(tick->rid);
-  if (it != tick->plugin->stores_.end()) {
+  guarded("store autosave", [&] {
+    auto it = tick->plugin->stores_.find(tick->rid);
+    if (it == tick->plugin->stores_.end()) return;
     it->second->timer = 0;
     if (it->second->dirty) (void)tick->plugin->save(*it->second);
-  }
+  });
   return G_SOURCE_REMOVE;
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/dialog/dialog_plugin.h"
 #include "framework/plugins/fs/fs_plugin.h"
 #include "private_home.h"
@@ -84,6 +84,35 @@ TEST_F(FsTest, AFolderSetToTheHomeFolderReachesNothing) {
   EXPECT_TRUE(write(home_ + "/Documents/still.txt").ok());
 }
 
+TEST_F(FsTest, AFolderAboveTheHomeFolderReachesNothing) {
+  const std::string parent = fs::path(home_).parent_path().string();
+  for (const std::string& folder : {parent, std::string("/")}) {
+    SCOPED_TRACE(folder);
+    home_dirs("XDG_DOWNLOAD_DIR=\"" + folder + "\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    EXPECT_FALSE(write(home_ + "/Downloads/deep/notes.txt").ok());
+    EXPECT_FALSE(write(home_ + "/.config/autostart.desktop").ok());
+    EXPECT_TRUE(write(home_ + "/Documents/still.txt").ok());
+  }
+  EXPECT_FALSE(fs::exists(home_ + "/.config/autostart.desktop"));
+}
+
+TEST_F(FsTest, AHardLinkToAFileElsewhereIsNotWrittenThrough) {
+  const std::string outside = home_ + "/outside/precious.txt";
+  const std::string inside = home_ + "/Downloads/innocent.txt";
+  write_file(outside, "keep me");
+  fs::create_hard_link(outside, inside);
+  EXPECT_FALSE(write(inside).ok());
+  EXPECT_FALSE(call(plugin_, app_, "write_file", {{"path", inside}, {"data", kHello}, {"options", {{"append", true}}}}, kScope).ok());
+  auto opened = call(plugin_, app_, "open", {{"path", inside}, {"options", {{"write", true}, {"truncate", true}}}}, kScope);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().find("hard links"), std::string::npos) << opened.error();
+  EXPECT_EQ(read_file(outside), "keep me") << "not written, not emptied";
+  // Once it is the file's only name, it is an ordinary file of the folder.
+  fs::remove(outside);
+  EXPECT_TRUE(write(inside).ok());
+  EXPECT_EQ(read_file(inside), "hello");
+}
+
 TEST_F(FsTest, ANamedDesktopIsWritable) {
   home_dirs("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
   EXPECT_TRUE(write(home_ + "/Desktop/note.txt").ok());
@@ -127,6 +156,22 @@ TEST_F(FsTest, TheFileChosenInASaveDialogIsWritableOnceOnly) {
   EXPECT_EQ(read_file(chosen), "hello");
   EXPECT_FALSE(write(chosen, json::array({1})).ok()) << "a second write";
   EXPECT_EQ(read_file(chosen), "hello");
+}
+
+TEST_F(FsTest, AFailedWriteKeepsTheDialogsOneWrite) {
+  ScriptedPresenter::Script script;
+  framework::DialogPlugin dialog(std::make_unique<ScriptedPresenter>(script));
+  ASSERT_TRUE(dialog.setup(app_, json::object()).ok());
+  const std::string chosen = home_ + "/outside/export.docx";
+  write_file(chosen, "old");
+  fs::create_hard_link(chosen, home_ + "/outside/second-name.docx");
+  script.save_answers.push_back(chosen);
+  EXPECT_EQ(value_of(call(dialog, app_, "save", {{"options", json::object()}})), chosen);
+  EXPECT_FALSE(write(chosen).ok());
+  fs::remove(home_ + "/outside/second-name.docx");
+  EXPECT_TRUE(write(chosen).ok()) << "the refused write did not spend the allowance";
+  EXPECT_EQ(read_file(chosen), "hello");
+  EXPECT_FALSE(write(chosen).ok());
 }
 
 TEST_F(FsTest, ACancelledDialogLeavesNothingWritable) {

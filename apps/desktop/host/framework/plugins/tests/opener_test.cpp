@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/opener/opener_plugin.h"
 
 namespace talvane::testing {

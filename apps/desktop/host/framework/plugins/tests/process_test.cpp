@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/process/process_plugin.h"
 #include "private_home.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/process/process_plugin.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // Answers dialogs from a script instead of a person, and keeps what was asked.
 #include <deque>
 
-#include "framework/plugins/dialog/dialog_presenter.h"
+#include "framework/core/dialog_presenter.h"
 
 namespace talvane::testing {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/gtk/gobject_ptr.h"
 #include "framework/plugins/secrets/secrets_plugin.h"
 #include "private_home.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/store/store_plugin.h"
 #include "private_home.h"
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "call.h"
-#include "fake_app.h"
+#include "framework/core/base64.h"
+#include "framework/core/testing/fake_app.h"
 #include "framework/plugins/updater/update_manifest.h"
 #include "framework/plugins/updater/updater_plugin.h"
 #include "private_home.h"
@@ -18,20 +20,9 @@ using framework::UpdaterPlugin;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string base64(const std::string& bytes) {
-  gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string result = text;
-  g_free(text);
-  return result;
-}
+std::string base64(const std::string& bytes) { return base64_encode(bytes); }
 
-std::string unbase64(const std::string& text) {
-  gsize length = 0;
-  guchar* bytes = g_base64_decode(text.c_str(), &length);
-  std::string result(reinterpret_cast<char*>(bytes), length);
-  g_free(bytes);
-  return result;
-}
+std::string unbase64(const std::string& text) { return base64_decode(text).value(); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
@@ -74,7 +65,8 @@ class UpdaterTest : public ::testing::Test {
     server_ = std::make_unique<TlsFileServer>(dir_ + "/cert.pem", dir_ + "/key.pem");
     keys_ = make_keys("release");
     marker_ = dir_ + "/installed-marker";
-    package_ = "#!/bin/sh\necho installed > '" + marker_ + "'\n";
+    // Written beside the marker and renamed, so the marker is whole once it exists.
+    package_ = "#!/bin/sh\necho installed > '" + marker_ + ".part' && mv '" + marker_ + ".part' '" + marker_ + "'\n";
   }
 
   KeyPair make_keys(const std::string& name) {
@@ -83,12 +75,13 @@ class UpdaterTest : public ::testing::Test {
     return keys;
   }
 
-  // The Base64 of the signature file minisign writes for `bytes`.
-  std::string sign(const std::string& bytes, const KeyPair& keys, bool legacy = false) {
+  // The Base64 of the signature file minisign writes for `bytes`, released as `version`.
+  std::string sign(const std::string& bytes, const KeyPair& keys, bool legacy = false,
+                   const std::string& version = "0.2.0", std::optional<std::string> comment = std::nullopt) {
     std::string file = dir_ + "/to-sign";
     write_file(file, bytes);
     std::vector<std::string> argv = {"minisign", "-S", "-s", keys.secret_file, "-m", file, "-x", file + ".minisig",
-                                     "-t", "talvane 0.2.0"};
+                                     "-t", comment.value_or("version:" + version + "\tfile:talvane-" + version + ".sh")};
     if (legacy) argv.push_back("-l");
     EXPECT_TRUE(run_program(argv));
     return base64(read_file(file + ".minisig"));
@@ -137,8 +130,10 @@ class UpdaterTest : public ::testing::Test {
 
   std::string updates_folder() const { return PrivateHome::get() / ".cache/com.talvane.desktop/updates"; }
 
+  // The installer runs on after the call; its marker appears once it has finished.
   void wait_for_marker() {
-    while (!fs::exists(marker_)) g_usleep(10000);
+    for (int i = 0; i < 6000 && !fs::exists(marker_); ++i) g_usleep(10000);
+    ASSERT_TRUE(fs::exists(marker_)) << "the installer never ran";
   }
 
   FakeApp app_;
@@ -184,7 +179,7 @@ TEST_F(UpdaterTest, ANewerSignedPackageIsDownloadedVerifiedAndRun) {
 }
 
 TEST_F(UpdaterTest, DownloadThenInstallAsTwoSteps) {
-  publish("1.0.0", package_, sign(package_, keys_));
+  publish("1.0.0", package_, sign(package_, keys_, false, "1.0.0"));
   auto updater = make_updater();
   auto rid = value_of(call(*updater, app_, "check", json::object()))["rid"];
   value_of(call(*updater, app_, "download", {{"rid", rid}}));
@@ -243,6 +238,43 @@ TEST_F(UpdaterTest, PackagesThatFailTheSignatureCheckNeverRun) {
     EXPECT_FALSE(fs::exists(updates_folder())) << "nothing of the download was written";
   }
   EXPECT_FALSE(fs::exists(marker_));
+}
+
+// A validly signed package is installed only as what it was signed as: an older release
+// (or another file) offered under a newer version is refused.
+TEST_F(UpdaterTest, ASignatureMustNameTheOfferedVersionAndPackage) {
+  struct Case {
+    const char* what;
+    std::string comment;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"an older release passed off as 9.9.9", "version:0.1.5\tfile:talvane-0.1.5.sh", "for version 0.1.5, not 9.9.9"},
+      {"the right version of another file", "version:9.9.9 file:other.sh", "for the package other.sh, not talvane-9.9.9.sh"},
+      {"a comment that names neither", "talvane 9.9.9", "does not name its version and package file"},
+      {"minisign's default comment", "timestamp:1700000000\tfile:talvane-9.9.9.sh\thashed", "does not name its version"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeApp app;
+    publish("9.9.9", package_, sign(package_, keys_, false, "", c.comment));
+    auto updater = make_updater();
+    auto found = value_of(call(*updater, app, "check", json::object()));
+    ASSERT_TRUE(found.is_object());
+    EXPECT_EQ(found["version"], "9.9.9");
+    auto reply = call(*updater, app, "download_and_install", {{"rid", found["rid"]}});
+    ASSERT_FALSE(reply.ok());
+    EXPECT_NE(reply.error().find(c.reason), std::string::npos) << reply.error();
+    EXPECT_FALSE(app.exit_code());
+    EXPECT_FALSE(fs::exists(updates_folder()));
+  }
+  EXPECT_FALSE(fs::exists(marker_));
+  // Signed as what it is offered as, the same package installs.
+  publish("9.9.9", package_, sign(package_, keys_, false, "9.9.9"));
+  auto updater = make_updater();
+  auto found = value_of(call(*updater, app_, "check", json::object()));
+  value_of(call(*updater, app_, "download_and_install", {{"rid", found["rid"]}}));
+  wait_for_marker();
 }
 
 TEST_F(UpdaterTest, AnOlderOrEqualVersionIsNoUpdate) {

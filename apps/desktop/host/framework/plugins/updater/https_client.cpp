@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/core/callback_guard.h"
+
 namespace talvane::framework {
 namespace {
 
@@ -32,9 +34,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancelled(*static_cast<Transfer*>(user)) ? 1 : 0;  // non-zero stops the transfer
 }
 
-size_t on_data(char* data, size_t size, size_t count, void* user) {
-  auto* transfer = static_cast<Transfer*>(user);
-  size_t length = size * count;
+size_t take_data(Transfer* transfer, char* data, size_t length) {
   if (cancelled(*transfer)) return 0;
   if (!transfer->started) {
     transfer->started = true;
@@ -51,6 +51,12 @@ size_t on_data(char* data, size_t size, size_t count, void* user) {
   transfer->body.append(data, length);
   if (transfer->request->on_chunk) transfer->request->on_chunk(length);
   return length;
+}
+
+// A chunk that cannot be taken stops the transfer (answering fewer bytes than given does).
+size_t on_data(char* data, size_t size, size_t count, void* user) {
+  return guarded_or("download", size_t{0},
+                    [&] { return take_data(static_cast<Transfer*>(user), data, size * count); });
 }
 
 }  // namespace

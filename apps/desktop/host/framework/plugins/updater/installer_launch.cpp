@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/plugins/fs/unique_fd.h"
+#include "framework/core/io/unique_fd.h"
+#include "framework/core/io/write_all.h"
 
 namespace talvane::framework {
 
@@ -19,13 +20,8 @@ Status launch_installer(const std::string& parent, const std::string& file_name,
   std::string path = folder + "/" + file_name;
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
   if (!fd.valid()) return error("Failed to create the installer file: " + std::string(std::strerror(errno)));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error("Failed to write the installer: " + std::string(std::strerror(errno)));
-    done += static_cast<size_t>(n);
-  }
+  if (auto written = write_all(fd.get(), bytes); !written)
+    return error("Failed to write the installer: " + written.error());
   if (::fchmod(fd.get(), 0700) != 0 || ::fsync(fd.get()) != 0) return error("Failed to prepare the installer");
   fd.reset();
 

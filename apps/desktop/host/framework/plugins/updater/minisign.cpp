@@ -5,20 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "framework/core/base64.h"
+
 namespace talvane::framework {
 namespace {
 
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
-
-std::optional<std::string> from_base64(std::string_view text) {
-  std::string bytes(text.size(), '\0');
-  size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
-                        "\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
-    return std::nullopt;
-  bytes.resize(length);
-  return bytes;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -42,11 +34,11 @@ bool sodium_ready() {
 }  // namespace
 
 Result<MinisignPublicKey> parse_minisign_public_key(const std::string& encoded) {
-  auto file = from_base64(encoded);
+  auto file = base64_decode(encoded);
   if (!file) return error("The update key is not valid Base64");
   auto lines = lines_of(*file);
   if (lines.size() < 2 || lines[0].rfind("untrusted comment:", 0) != 0) return error("The update key is not a minisign public key");
-  auto raw = from_base64(lines[1]);
+  auto raw = base64_decode(lines[1]);
   if (!raw || raw->size() != 42 || raw->compare(0, 2, "Ed") != 0) return error("The update key is not a minisign public key");
   MinisignPublicKey key;
   std::copy(raw->begin() + 2, raw->begin() + 10, key.key_id.begin());
@@ -54,15 +46,16 @@ Result<MinisignPublicKey> parse_minisign_public_key(const std::string& encoded) 
   return key;
 }
 
-Status verify_minisign(const MinisignPublicKey& key, const std::string& encoded_signature, std::string_view data) {
+Result<std::string> verify_minisign(const MinisignPublicKey& key, const std::string& encoded_signature,
+                                    std::string_view data) {
   if (!sodium_ready()) return error("The signature check could not start");
-  auto file = from_base64(encoded_signature);
+  auto file = base64_decode(encoded_signature);
   if (!file) return error("The update's signature is not valid Base64");
   auto lines = lines_of(*file);
   if (lines.size() < 4 || lines[0].rfind("untrusted comment:", 0) != 0 || lines[2].rfind(kTrustedPrefix, 0) != 0)
     return error("The update's signature is malformed");
-  auto signature = from_base64(lines[1]);
-  auto global = from_base64(lines[3]);
+  auto signature = base64_decode(lines[1]);
+  auto global = base64_decode(lines[3]);
   if (!signature || signature->size() != 74 || !global || global->size() != crypto_sign_BYTES)
     return error("The update's signature is malformed");
   std::string algorithm = signature->substr(0, 2);
@@ -89,6 +82,27 @@ Status verify_minisign(const MinisignPublicKey& key, const std::string& encoded_
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()), signed_comment.size(),
                                   key.key.data()) != 0)
     return error("The update's trusted comment signature does not match");
+  return trusted;
+}
+
+Status check_trusted_comment(std::string_view trusted, const std::string& version, const std::string& file) {
+  std::optional<std::string_view> signed_version, signed_file;
+  while (!trusted.empty()) {
+    auto start = trusted.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    trusted.remove_prefix(start);
+    auto end = trusted.find_first_of(" \t");
+    std::string_view field = trusted.substr(0, end);
+    trusted.remove_prefix(end == std::string_view::npos ? trusted.size() : end);
+    if (field.starts_with("version:")) signed_version = field.substr(8);
+    else if (field.starts_with("file:")) signed_file = field.substr(5);
+  }
+  if (!signed_version || !signed_file)
+    return error("The update's signature does not name its version and package file");
+  if (*signed_version != version)
+    return error("The update's signature is for version " + std::string(*signed_version) + ", not " + version);
+  if (*signed_file != file)
+    return error("The update's signature is for the package " + std::string(*signed_file) + ", not " + file);
   return ok();
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/core/app.h"
 #include "framework/core/args.h"
+#include "framework/core/callback_guard.h"
 #include "framework/plugins/updater/https_client.h"
 #include "framework/plugins/updater/installer_launch.h"
 #include "framework/plugins/updater/minisign.h"
@@ -24,10 +25,15 @@ std::string user_agent(const App& app) {
   return app.context().config.product_name + "/" + app.context().package_info.version.to_string();
 }
 
-// The installer keeps the last part of its address as its name, when that is a plain name.
-std::string installer_name(const std::string& url) {
+// The last part of the package's address: the file name its signature names.
+std::string package_file_name(const std::string& url) {
   std::string path = url.substr(0, url.find_first_of("?#"));
-  std::string name = path.substr(path.rfind('/') + 1);
+  return path.substr(path.rfind('/') + 1);
+}
+
+// The installer keeps the package's file name, when that is a plain name.
+std::string installer_name(const std::string& url) {
+  std::string name = package_file_name(url);
   bool plain = !name.empty() && name != "." && name != "..";
   for (char c : name)
     plain = plain && (g_ascii_isalnum(c) || c == '.' || c == '-' || c == '_');
@@ -57,6 +63,8 @@ struct UpdaterPlugin::Job {
   long rid = 0;                               // a download's update
   std::optional<MinisignPublicKey> key;       // a download's signature check
   std::string signature;
+  std::string version;                        // what the manifest offers, which the signature
+  std::string package_file;                   // must name
   std::string label;                          // the window that asked, for progress events
   std::atomic<bool> cancelled{false};
   std::optional<Result<std::string>> result;  // set by the worker just before it hands back
@@ -126,7 +134,9 @@ Result<std::string> work(UpdaterPlugin::Job& job) {
   if (!body || !job.key) return body;
   (void)job.app.emit_to(job.label, UpdaterPlugin::kProgressEvent, {{"event", "Finished"}});
   // Nothing of the download is written out, let alone run, before this check passes.
-  if (auto verified = verify_minisign(*job.key, job.signature, *body); !verified) return Error{verified.error()};
+  auto trusted = verify_minisign(*job.key, job.signature, *body);
+  if (!trusted) return Error{trusted.error()};
+  if (auto bound = check_trusted_comment(*trusted, job.version, job.package_file); !bound) return Error{bound.error()};
   return body;
 }
 
@@ -162,9 +172,12 @@ gboolean answer_on_main_loop(gpointer data) {
   JobPtr job = *static_cast<JobPtr*>(data);
   job->wait();  // the worker's last act was to queue this: it is ending, if not gone
   if (job->shared->running == job) job->shared->running.reset();
-  Reply reply = job->cancelled ? Reply(error(UpdaterPlugin::kCancelled)) : conclude(*job, std::move(*job->result));
-  Completion done = std::move(job->done);
-  done(std::move(reply));
+  // Should this fail, the completion goes with the job, which refuses the call.
+  guarded("update answer", [&] {
+    Reply reply = job->cancelled ? Reply(error(UpdaterPlugin::kCancelled)) : conclude(*job, std::move(*job->result));
+    Completion done = std::move(job->done);
+    done(std::move(reply));
+  });
   return G_SOURCE_REMOVE;
 }
 
@@ -232,6 +245,8 @@ Status UpdaterPlugin::start_download(App& app, const Invocation& call, const std
   job->rid = call.args["rid"].get<long>();
   job->key = *key;
   job->signature = (*update)->manifest.signature;
+  job->version = (*update)->manifest.version_text;
+  job->package_file = package_file_name((*update)->manifest.url);
   job->label = call.window_label;
   job->request.url = (*update)->manifest.url;
   job->request.max_bytes = kMaxPackageBytes;

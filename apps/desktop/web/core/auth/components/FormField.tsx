@@ -69,11 +69,12 @@ export function FormField({
   )
 }
 
-export function FormErrorLine({ error }: { error: string | null }) {
+export function FormErrorLine({ error, action }: { error: string | null; action?: ReactNode }) {
   if (error === null) return null
   return (
     <p role="alert" className="rounded-md bg-destructive/10 px-3 py-2 text-sm text-destructive">
       {error}
+      {action !== undefined && <> {action}</>}
     </p>
   )
 }

@@ -2,8 +2,8 @@ import { useForm } from '@tanstack/react-form'
 import { MailIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { Button, Checkbox, Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
+import { AuthForm } from '../components/AuthForm'
 import { ConsentLine } from '../components/ConsentLine'
-import { FormErrorLine } from '../components/FormField'
 import { PasswordField } from '../components/PasswordField'
 import { SubmitButton } from '../components/SubmitButton'
 import { EmailField } from '../components/TextField'
@@ -29,101 +29,93 @@ export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignU
   })
 
   return (
-    <div className="space-y-6">
-      <div className="space-y-2">
-        <h1 className="font-heading text-3xl font-medium">{t('auth.login')}</h1>
-        <p className="text-sm text-muted-foreground">{t('auth.loginSubtitle')}</p>
-      </div>
-      <FormErrorLine error={error} />
-      <form
-        noValidate
-        className="space-y-4"
-        onSubmit={(event) => {
-          event.preventDefault()
-          event.stopPropagation()
-          void form.handleSubmit()
-        }}
-      >
-        <form.Field name="email" validators={{ onChange: loginFieldRules.email }}>
-          {(field) => <EmailField field={field} hint={t('auth.emailTooltip')} />}
-        </form.Field>
-        <form.Field name="password" validators={{ onChange: loginFieldRules.password }}>
-          {(field) => (
-            <PasswordField
-              field={field}
-              label={t('auth.password')}
-              hint={t('auth.passwordTooltip')}
-              autoComplete="current-password"
-              placeholder={t('auth.password')}
-            />
-          )}
-        </form.Field>
-        <div className="flex items-center justify-between gap-4">
-          <form.Field name="rememberMe">
-            {(field) => (
-              <Tooltip>
-                <TooltipTrigger asChild>
-                  <label className="flex items-center gap-2 text-sm">
-                    <Checkbox
-                      name="rememberMe"
-                      checked={field.state.value}
-                      onCheckedChange={(checked) => field.handleChange(checked === true)}
-                    />
-                    {t('auth.rememberMe')}
-                  </label>
-                </TooltipTrigger>
-                <TooltipContent>{t('auth.rememberMeTooltip')}</TooltipContent>
-              </Tooltip>
-            )}
-          </form.Field>
+    <AuthForm
+      title={t('auth.login')}
+      subtitle={t('auth.loginSubtitle')}
+      error={error}
+      onSubmit={() => void form.handleSubmit()}
+      footer={
+        <p className="text-center text-sm text-muted-foreground">
+          {t('auth.noAccount')}{' '}
           <Tooltip>
             <TooltipTrigger asChild>
-              <button
-                type="button"
-                className="text-sm font-medium underline-offset-2 hover:underline"
-                onClick={() => onForgotPassword(form.getFieldValue('email'))}
-              >
-                {t('auth.forgotPassword')}
+              <button type="button" className="font-medium text-foreground underline-offset-2 hover:underline" onClick={onSignUp}>
+                {t('auth.signUp')}
               </button>
             </TooltipTrigger>
-            <TooltipContent>{t('auth.forgotPasswordTooltip')}</TooltipContent>
+            <TooltipContent>{t('auth.signUpTooltip')}</TooltipContent>
           </Tooltip>
-        </div>
-        <SubmitButton form={form} isLoading={isLoading} label={t('auth.logIn')} busyLabel={t('auth.loggingIn')} />
-        <ConsentLine action="auth.actionLoggingIn" />
-        <div className="flex items-center gap-3" role="separator" aria-label={t('common.or')}>
-          <span className="h-px flex-1 bg-border" />
-          <span className="text-xs text-muted-foreground">{t('common.or')}</span>
-          <span className="h-px flex-1 bg-border" />
-        </div>
+        </p>
+      }
+    >
+      <form.Field name="email" validators={{ onChange: loginFieldRules.email }}>
+        {(field) => <EmailField field={field} hint={t('auth.emailTooltip')} />}
+      </form.Field>
+      <form.Field name="password" validators={{ onChange: loginFieldRules.password }}>
+        {(field) => (
+          <PasswordField
+            field={field}
+            label={t('auth.password')}
+            hint={t('auth.passwordTooltip')}
+            autoComplete="current-password"
+            placeholder={t('auth.password')}
+          />
+        )}
+      </form.Field>
+      <div className="flex items-center justify-between gap-4">
+        <form.Field name="rememberMe">
+          {(field) => (
+            <Tooltip>
+              <TooltipTrigger asChild>
+                <label className="flex items-center gap-2 text-sm">
+                  <Checkbox
+                    name="rememberMe"
+                    checked={field.state.value}
+                    onCheckedChange={(checked) => field.handleChange(checked === true)}
+                  />
+                  {t('auth.rememberMe')}
+                </label>
+              </TooltipTrigger>
+              <TooltipContent>{t('auth.rememberMeTooltip')}</TooltipContent>
+            </Tooltip>
+          )}
+        </form.Field>
         <Tooltip>
           <TooltipTrigger asChild>
-            <Button
+            <button
               type="button"
-              variant="secondary"
-              size="lg"
-              className="w-full"
-              disabled={isLoading}
-              onClick={() => onMagicLink(form.getFieldValue('email'))}
+              className="text-sm font-medium underline-offset-2 hover:underline"
+              onClick={() => onForgotPassword(form.getFieldValue('email'))}
             >
-              <MailIcon aria-hidden />
-              {t('auth.loginWithEmail')}
-            </Button>
-          </TooltipTrigger>
-          <TooltipContent>{t('auth.magicLinkTooltip')}</TooltipContent>
-        </Tooltip>
-      </form>
-      <p className="text-center text-sm text-muted-foreground">
-        {t('auth.noAccount')}{' '}
-        <Tooltip>
-          <TooltipTrigger asChild>
-            <button type="button" className="font-medium text-foreground underline-offset-2 hover:underline" onClick={onSignUp}>
-              {t('auth.signUp')}
+              {t('auth.forgotPassword')}
             </button>
           </TooltipTrigger>
-          <TooltipContent>{t('auth.signUpTooltip')}</TooltipContent>
+          <TooltipContent>{t('auth.forgotPasswordTooltip')}</TooltipContent>
         </Tooltip>
-      </p>
-    </div>
+      </div>
+      <SubmitButton form={form} isLoading={isLoading} label={t('auth.logIn')} busyLabel={t('auth.loggingIn')} />
+      <ConsentLine action="auth.actionLoggingIn" />
+      <div className="flex items-center gap-3" role="separator" aria-label={t('common.or')}>
+        <span className="h-px flex-1 bg-border" />
+        <span className="text-xs text-muted-foreground">{t('common.or')}</span>
+        <span className="h-px flex-1 bg-border" />
+      </div>
+      <Tooltip>
+        <TooltipTrigger asChild>
+          <Button
+            type="button"
+            variant="secondary"
+            size="lg"
+            className="w-full"
+            disabled={isLoading}
+            onClick={() => onMagicLink(form.getFieldValue('email'))}
+          >
+            <MailIcon aria-hidden />
+            {t('auth.loginWithEmail')}
+          </Button>
+        </TooltipTrigger>
+        <TooltipContent>{t('auth.magicLinkTooltip')}</TooltipContent>
+      </Tooltip>
+    </AuthForm>
   )
 }

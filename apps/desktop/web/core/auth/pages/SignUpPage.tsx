@@ -10,6 +10,7 @@ import { SignUpFormView } from '../forms/SignUpFormView'
 import type { SignUpForm } from '../forms/formRecords'
 import { useAuthStore } from '../store/AuthStore'
 import { BackLink } from './BackLink'
+import { isEmailTaken } from './signUpFailure'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('SignUpPage')
@@ -20,10 +21,12 @@ export function SignUpPage() {
   const navigate = useNavigate()
   const setAuth = useAuthStore((state) => state.setAuth)
   const [error, setError] = useState<string | null>(null)
+  const [emailTaken, setEmailTaken] = useState(false)
   const [isLoading, setIsLoading] = useState(false)
 
   const handleSubmit = async (values: SignUpForm) => {
     setError(null)
+    setEmailTaken(false)
     setIsLoading(true)
     try {
       const answer = await signUp(values)
@@ -33,8 +36,14 @@ export function SignUpPage() {
       await navigate({ to: '/dashboard' })
     } catch (failure) {
       log.warn('Sign-up failed', failure)
-      setError('Could not create account. Please try again.')
-      toast.error(t('toast.accountCreateFailed'))
+      // Trying again cannot help an e-mail that already has an account: say so, and offer sign-in.
+      if (isEmailTaken(failure)) {
+        setEmailTaken(true)
+        setError(t('auth.emailTaken'))
+      } else {
+        setError('Could not create account. Please try again.')
+        toast.error(t('toast.accountCreateFailed'))
+      }
     } finally {
       setIsLoading(false)
     }
@@ -46,6 +55,13 @@ export function SignUpPage() {
         onSubmit={handleSubmit}
         loginSlot={<Link to="/login">Back to Login</Link>}
         error={error}
+        errorAction={
+          emailTaken ? (
+            <Link to="/login" className="font-medium underline underline-offset-2">
+              {t('auth.logIn')}
+            </Link>
+          ) : undefined
+        }
         isLoading={isLoading}
       />
     </AuthPageLayout>

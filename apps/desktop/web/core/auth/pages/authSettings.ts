@@ -1,7 +1,11 @@
 // Addresses of the service's maker shown in the consent line, and the flag images of the country list.
+// The flags ship with the app (files of our own build), so the page works offline and tells no one it opened.
+import caFlag from 'flag-icons/flags/4x3/ca.svg'
+import gbFlag from 'flag-icons/flags/4x3/gb.svg'
+import usFlag from 'flag-icons/flags/4x3/us.svg'
+
 export const privacyPolicyUrl = 'https://talvane.example/privacy'
 export const termsUrl = 'https://talvane.example/terms'
-export const flagImageBaseUrl = 'https://flagcdn.com'
 
 export interface SignUpCountry {
   name: string
@@ -10,8 +14,8 @@ export interface SignUpCountry {
 }
 
 export const signUpCountries: readonly SignUpCountry[] = [
-  { name: 'Canada', code: 'CA', flagUrl: `${flagImageBaseUrl}/w40/ca.png` },
-  { name: 'United Kingdom', code: 'GB', flagUrl: `${flagImageBaseUrl}/w40/gb.png` },
-  { name: 'United States', code: 'US', flagUrl: `${flagImageBaseUrl}/w40/us.png` },
+  { name: 'Canada', code: 'CA', flagUrl: caFlag },
+  { name: 'United Kingdom', code: 'GB', flagUrl: gbFlag },
+  { name: 'United States', code: 'US', flagUrl: usFlag },
   { name: 'Other', code: 'OTHER', flagUrl: '' },
 ]

@@ -1,5 +1,5 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
-import { render, screen, waitFor } from '@testing-library/react'
+import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { TooltipProvider } from '../../../ui'
@@ -121,18 +121,22 @@ describe('the magic-link page', () => {
 })
 
 describe('the sign-up page', () => {
-  it('creates the account with the location and without the confirmation', async () => {
-    const { auth, ...rest } = { ...sampleUser, auth: sampleTokens }
-    replies['/users'] = { status: 201, body: { status: 'success', data: { ...rest, auth } } }
-    const { router, user } = await open('/signup')
-    await user.type(screen.getByPlaceholderText('First name'), ' Ada')
-    await user.type(screen.getByPlaceholderText('Last name'), 'Lovelace ')
+  async function register(user: ReturnType<typeof userEvent.setup>, firstName = 'Ada', lastName = 'Lovelace') {
+    await user.type(screen.getByPlaceholderText('First name'), firstName)
+    await user.type(screen.getByPlaceholderText('Last name'), lastName)
     await user.type(screen.getByPlaceholderText('Email'), 'ada@example.com')
     await user.click(screen.getByRole('combobox'))
     await user.click(await screen.findByRole('option', { name: /Other/ }))
     await user.type(screen.getByPlaceholderText('Password'), 'Analytical1!')
     await user.type(screen.getByPlaceholderText('Confirm password'), 'Analytical1!')
     await user.click(screen.getByRole('button', { name: 'Register' }))
+  }
+
+  it('creates the account with the location and without the confirmation', async () => {
+    const { auth, ...rest } = { ...sampleUser, auth: sampleTokens }
+    replies['/users'] = { status: 201, body: { status: 'success', data: { ...rest, auth } } }
+    const { router, user } = await open('/signup')
+    await register(user, ' Ada', 'Lovelace ')
     await waitFor(() => expect(router.state.location.pathname).toBe('/dashboard'))
     expect(requests[0]).toEqual({
       path: '/users',
@@ -146,5 +150,24 @@ describe('the sign-up page', () => {
       },
     })
     expect(localStorage.getItem('refreshToken')).toBe(sampleTokens.refreshToken)
+  })
+
+  it('says when the e-mail already has an account, and leads to sign-in', async () => {
+    replies['/users'] = { status: 409, body: { status: 'error', message: 'An account with this email already exists.', code: 'email-taken' } }
+    const { router, user } = await open('/signup')
+    await register(user)
+    const alert = await screen.findByRole('alert')
+    expect(alert).toHaveTextContent('An account with this email already exists.')
+    expect(alert).not.toHaveTextContent('try again')
+    await user.click(within(alert).getByRole('link', { name: 'Log in' }))
+    await waitFor(() => expect(router.state.location.pathname).toBe('/login'))
+  })
+
+  it('asks to try again when the server fails otherwise', async () => {
+    replies['/users'] = { status: 500, body: { status: 'error', message: 'boom' } }
+    await open('/signup').then(({ user }) => register(user))
+    const alert = await screen.findByRole('alert')
+    expect(alert).toHaveTextContent('Could not create account. Please try again.')
+    expect(within(alert).queryByRole('link')).toBeNull()
   })
 })

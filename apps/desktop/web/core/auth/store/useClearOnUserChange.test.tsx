@@ -1,5 +1,5 @@
 import { act, renderHook } from '@testing-library/react'
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import type { User } from '../../records'
 import { sampleUser } from '../../records/testRecords'
 import { useUiPreferencesStore, useUploadRecoveryStore } from '../../stores'
@@ -64,5 +64,28 @@ describe('useClearOnUserChange', () => {
     act(() => useAuthStore.getState().forceLogout())
     setUser(next)
     expect(useUploadRecoveryStore.getState().pendingSessions).toHaveLength(kept)
+  })
+
+  it.each([
+    ['the user whose session expired', ada, 1],
+    ['somebody else', grace, 0],
+  ])('after a forced sign-out and a reload, a sign-in by %s finds %i kept recordings', async (_, next, kept) => {
+    act(() => useAuthStore.setState({ isInitialising: false }))
+    renderHook(() => useClearOnUserChange())
+    setUser(ada)
+    useUploadRecoveryStore.getState().addPendingSession(pending)
+    act(() => useAuthStore.getState().forceLogout())
+
+    // The page loads afresh: only what local storage holds is left.
+    vi.resetModules()
+    const stores = await import('../../stores')
+    const auth = await import('./AuthStore')
+    const { useClearOnUserChange: clearOnUserChange } = await import('./useClearOnUserChange')
+    act(() => auth.useAuthStore.setState({ isInitialising: false }))
+    renderHook(() => clearOnUserChange())
+    expect(stores.useUploadRecoveryStore.getState().pendingSessions).toHaveLength(1)
+    act(() => auth.useAuthStore.setState({ user: next, isAuthenticated: true, accessToken: 'token' }))
+    expect(stores.useUploadRecoveryStore.getState().pendingSessions).toHaveLength(kept)
+    expect(stores.useUploadRecoveryStore.getState().keptForUserId).toBeNull()
   })
 })

@@ -8,7 +8,8 @@ import { useUploadRecoveryStore } from '../../stores'
 import { useAuthStore } from './AuthStore'
 import { useSignOut } from './useSignOut'
 
-const unsentRecordingsTitle = 'Sign out and delete unsent recordings?'
+const oneUnsentTitle = 'Sign out and delete the unsent recording?'
+const manyUnsentTitle = 'Sign out and delete the unsent recordings?'
 
 const pending = {
   recoveryId: 'rec-1',
@@ -64,8 +65,8 @@ describe('useSignOut', () => {
     useUploadRecoveryStore.getState().addPendingSession(pending)
     const { onSignedOut, user } = setup()
     await user.click(screen.getByRole('button', { name: 'Sign out' }))
-    const dialog = await screen.findByRole('dialog', { name: unsentRecordingsTitle })
-    expect(dialog).toHaveTextContent('1 recording has not been uploaded yet.')
+    const dialog = await screen.findByRole('dialog', { name: oneUnsentTitle })
+    expect(dialog).toHaveTextContent('1 recording has not been uploaded yet. Signing out deletes it from this device.')
     await user.click(screen.getByRole('button', { name: 'Cancel' }))
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull())
     expect(onSignedOut).not.toHaveBeenCalled()
@@ -78,7 +79,7 @@ describe('useSignOut', () => {
     useUploadRecoveryStore.getState().addPendingSession({ ...pending, recoveryId: 'rec-2' })
     const { user } = setup()
     await user.click(screen.getByRole('button', { name: 'Sign out' }))
-    const dialog = await screen.findByRole('dialog', { name: unsentRecordingsTitle })
+    const dialog = await screen.findByRole('dialog', { name: manyUnsentTitle })
     expect(dialog).toHaveTextContent('2 recordings have not been uploaded yet. Signing out deletes them from this device.')
   })
 
@@ -86,7 +87,7 @@ describe('useSignOut', () => {
     useUploadRecoveryStore.getState().addPendingSession(pending)
     const { onSignedOut, user } = setup()
     await user.click(screen.getByRole('button', { name: 'Sign out' }))
-    const dialog = await screen.findByRole('dialog', { name: unsentRecordingsTitle })
+    const dialog = await screen.findByRole('dialog', { name: oneUnsentTitle })
     await user.click(within(dialog).getByRole('button', { name: 'Sign out' }))
     await waitFor(() => expect(onSignedOut).toHaveBeenCalled())
     expect(useUploadRecoveryStore.getState().pendingSessions).toEqual([])

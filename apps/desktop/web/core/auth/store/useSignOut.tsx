@@ -43,7 +43,7 @@ export function useSignOut(onSignedOut?: () => void): SignOut {
         pending.resolve(false)
         setPending(null)
       }}
-      title={t('auth.signOutUnsentTitle')}
+      title={t('auth.signOutUnsentTitle', { count: pending?.count ?? 1 })}
       description={pending ? t('auth.signOutUnsentBody', { count: pending.count }) : undefined}
       confirmLabel={t('nav.signOut')}
       confirmVariant="destructive"

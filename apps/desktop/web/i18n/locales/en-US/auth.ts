@@ -58,10 +58,12 @@ export const auth = {
   signInOverBody: 'The link signs you in to the account it was sent to instead.',
   signInOverUnsentWarning: 'Recordings that have not been uploaded yet will be deleted from this device.',
   signInWithLink: 'Sign in with link',
-  signOutUnsentTitle: 'Sign out and delete unsent recordings?',
-  signOutUnsentBody: '{{count}} recording has not been uploaded yet. Signing out deletes them from this device.',
+  signOutUnsentTitle: 'Sign out and delete the unsent recording?',
+  signOutUnsentTitle_other: 'Sign out and delete the unsent recordings?',
+  signOutUnsentBody: '{{count}} recording has not been uploaded yet. Signing out deletes it from this device.',
   signOutUnsentBody_other:
     '{{count}} recordings have not been uploaded yet. Signing out deletes them from this device.',
+  emailTaken: 'An account with this email already exists.',
   serverSignInFailed: 'The server could not sign you in right now. Please try again later.',
   serverUnreachable: 'Could not reach the server. Check your connection and try again.',
 }

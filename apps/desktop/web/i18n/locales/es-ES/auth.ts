@@ -62,11 +62,13 @@ export const auth: SectionTable<'auth'> = {
   signInOverBody: 'El enlace inicia sesión en la cuenta a la que se envió, en lugar de la actual.',
   signInOverUnsentWarning: 'Las grabaciones que aún no se hayan subido se eliminarán de este dispositivo.',
   signInWithLink: 'Iniciar sesión con el enlace',
-  signOutUnsentTitle: '¿Cerrar sesión y eliminar las grabaciones sin subir?',
+  signOutUnsentTitle: '¿Cerrar sesión y eliminar la grabación sin subir?',
+  signOutUnsentTitle_other: '¿Cerrar sesión y eliminar las grabaciones sin subir?',
   signOutUnsentBody:
     '{{count}} grabación aún no se ha subido. Si cierras sesión, se eliminará de este dispositivo.',
   signOutUnsentBody_other:
     '{{count}} grabaciones aún no se han subido. Si cierras sesión, se eliminarán de este dispositivo.',
+  emailTaken: 'Ya existe una cuenta con este correo electrónico.',
   serverSignInFailed: 'El servidor no puede iniciar tu sesión en este momento. Inténtalo de nuevo más tarde.',
   serverUnreachable: 'No se pudo conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.',
 }

@@ -63,11 +63,13 @@ export const auth: SectionTable<'auth'> = {
   signInOverUnsentWarning:
     'Les enregistrements qui n’ont pas encore été envoyés seront supprimés de cet appareil.',
   signInWithLink: 'Se connecter avec le lien',
-  signOutUnsentTitle: 'Se déconnecter et supprimer les enregistrements non envoyés\u00a0?',
+  signOutUnsentTitle: 'Se déconnecter et supprimer l’enregistrement non envoyé\u00a0?',
+  signOutUnsentTitle_other: 'Se déconnecter et supprimer les enregistrements non envoyés\u00a0?',
   signOutUnsentBody:
     '{{count}} enregistrement n’a pas encore été envoyé. La déconnexion le supprimera de cet appareil.',
   signOutUnsentBody_other:
     '{{count}} enregistrements n’ont pas encore été envoyés. La déconnexion les supprimera de cet appareil.',
+  emailTaken: 'Un compte existe déjà avec cette adresse e-mail.',
   serverSignInFailed: 'Le serveur ne peut pas vous connecter pour le moment. Veuillez réessayer plus tard.',
   serverUnreachable: 'Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.',
 }

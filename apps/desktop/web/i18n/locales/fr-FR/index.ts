@@ -1,62 +1,30 @@
-import type { LocaleTable } from '../../localeTable'
-import { routeTitle } from './routeTitle'
-import { titleBar } from './titleBar'
-import { common } from './common'
-import { noteTaker } from './noteTaker'
-import { noteStatus } from './noteStatus'
-import { nav } from './nav'
-import { download } from './download'
-import { auth } from './auth'
-import { dashboard } from './dashboard'
-import { archive } from './archive'
-import { folder } from './folder'
-import { rename } from './rename'
-import { profile } from './profile'
-import { recording } from './recording'
-import { upload } from './upload'
-import { session } from './session'
-import { proNotes } from './proNotes'
-import { aiTools } from './aiTools'
-import { editor } from './editor'
-import { settings } from './settings'
-import { offline } from './offline'
-import { recovery } from './recovery'
-import { supplementary } from './supplementary'
-import { toast } from './toast'
-import { search } from './search'
-import { onboarding } from './onboarding'
-import { podium } from './podium'
-import { captioner } from './captioner'
-import { guestCaption } from './guestCaption'
-
-export const frFR: LocaleTable = {
-  routeTitle,
-  titleBar,
-  common,
-  noteTaker,
-  noteStatus,
-  nav,
-  download,
-  auth,
-  dashboard,
-  archive,
-  folder,
-  rename,
-  profile,
-  recording,
-  upload,
-  session,
-  proNotes,
-  aiTools,
-  editor,
-  settings,
-  offline,
-  recovery,
-  supplementary,
-  toast,
-  search,
-  onboarding,
-  podium,
-  captioner,
-  guestCaption,
-}
+// The fr-FR sections; localeResources puts them in the en-US table's order.
+export { routeTitle } from './routeTitle'
+export { titleBar } from './titleBar'
+export { common } from './common'
+export { noteTaker } from './noteTaker'
+export { noteStatus } from './noteStatus'
+export { nav } from './nav'
+export { download } from './download'
+export { auth } from './auth'
+export { dashboard } from './dashboard'
+export { archive } from './archive'
+export { folder } from './folder'
+export { rename } from './rename'
+export { profile } from './profile'
+export { recording } from './recording'
+export { upload } from './upload'
+export { session } from './session'
+export { proNotes } from './proNotes'
+export { aiTools } from './aiTools'
+export { editor } from './editor'
+export { settings } from './settings'
+export { offline } from './offline'
+export { recovery } from './recovery'
+export { supplementary } from './supplementary'
+export { toast } from './toast'
+export { search } from './search'
+export { onboarding } from './onboarding'
+export { podium } from './podium'
+export { captioner } from './captioner'
+export { guestCaption } from './guestCaption'

@@ -61,10 +61,12 @@ export const auth: SectionTable<'auth'> = {
   signInOverBody: 'Lenken logger deg i stedet inn på kontoen den ble sendt til.',
   signInOverUnsentWarning: 'Opptak som ikke er lastet opp ennå, slettes fra denne enheten.',
   signInWithLink: 'Logg inn med lenken',
-  signOutUnsentTitle: 'Logge ut og slette opptak som ikke er lastet opp?',
+  signOutUnsentTitle: 'Logge ut og slette opptaket som ikke er lastet opp?',
+  signOutUnsentTitle_other: 'Logge ut og slette opptakene som ikke er lastet opp?',
   signOutUnsentBody: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes det fra denne enheten.',
   signOutUnsentBody_other:
     '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes de fra denne enheten.',
+  emailTaken: 'Det finnes allerede en konto med denne e-postadressen.',
   serverSignInFailed: 'Serveren kunne ikke logge deg inn akkurat nå. Prøv igjen senere.',
   serverUnreachable: 'Kunne ikke nå serveren. Sjekk tilkoblingen din og prøv igjen.',
 }
