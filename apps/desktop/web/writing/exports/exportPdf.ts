@@ -1,14 +1,11 @@
-import type { KatexOptions } from 'katex'
 import { saveBlob } from '../../core/host'
 import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
 import { lazyModule } from '../../core/host/lazyModule'
+import { katexOptions } from '../../notes/math/mathematics'
 import { printableHtml } from './printableHtml'
 
 const log = createLogger('exportPdf')
-
-/** Formulas that fail to parse are drawn as KaTeX's error, never thrown. */
-const katexOptions: KatexOptions = { throwOnError: false }
 
 export const pdfElementStyles = {
   h1: { fontSize: 20, bold: true, margin: [0, 0, 0, 6] },
