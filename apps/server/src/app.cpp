@@ -29,6 +29,7 @@
 #include "uploads/upload_routes.h"
 #include "util/log.h"
 #include "util/text.h"
+#include "writing/writing_routes.h"
 
 namespace talvane {
 
@@ -99,6 +100,7 @@ App::App(Options options)
   people::add_people_routes(router_, ctx_);
   podiums::add_podium_routes(router_, ctx_);
   documents::add_document_routes(router_, ctx_);
+  writing::add_writing_routes(router_, ctx_);
   if (options_.test_controls) {
     testing::add_test_routes(router_, ctx_, test_state_);
     seed::add_seed_test_routes(router_, ctx_);

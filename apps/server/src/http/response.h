@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace talvane::http {
 
@@ -24,6 +26,15 @@ struct FileBody {
   ~FileBody();
 };
 
+// A body sent in pieces with chunked encoding, one piece every `interval`,
+// the way a service that writes as it thinks answers: the client sees text
+// grow. Pieces are cut anywhere, inside a character too. When the client
+// goes away, the rest is dropped.
+struct StreamedBody {
+  std::vector<std::string> pieces;
+  std::chrono::milliseconds interval{0};
+};
+
 struct Response {
   int status = 200;
   std::string content_type = "application/json";
@@ -31,6 +42,8 @@ struct Response {
   std::map<std::string, std::string> headers;
   // Set when the body is a stretch of a file; `body` is then unused.
   std::shared_ptr<FileBody> file;
+  // Set when the body goes out in timed pieces; `body` is then unused.
+  std::shared_ptr<StreamedBody> streamed;
   // Set when the answer comes later; the fields above are then unused.
   std::shared_ptr<Deferred> deferred;
 };

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kStateKey = "talvane-request";
 constexpr const char* kFileKey = "talvane-file-body";
+constexpr const char* kPiecesKey = "talvane-streamed-body";
 constexpr size_t kFileChunk = 64 * 1024;
 
 // libsoup knows no phrase for some statuses the server uses.
@@ -116,12 +118,75 @@ void append_file_piece(SoupServerMessage* msg, FileStream& stream) {
   soup_message_body_append_bytes(body, bytes.get());
 }
 
+// A streamed body: a timer on the loop appends the next piece and wakes the
+// writer, which pauses itself again once it has sent what it has. The state
+// lives as long as the message; `over` is set when the client has gone or
+// the answer is out, and the timer then stops touching the message.
+struct PieceStream {
+  std::shared_ptr<StreamedBody> streamed;
+  size_t next = 0;
+  bool over = false;
+  guint timer = 0;
+};
+
+gboolean append_next_piece(gpointer data) {
+  auto* msg = static_cast<SoupServerMessage*>(data);
+  auto* stream = static_cast<PieceStream*>(g_object_get_data(G_OBJECT(msg), kPiecesKey));
+  if (stream == nullptr || stream->over) {
+    if (stream != nullptr) stream->timer = 0;
+    return G_SOURCE_REMOVE;
+  }
+  SoupMessageBody* body = soup_server_message_get_response_body(msg);
+  const auto& pieces = stream->streamed->pieces;
+  if (stream->next < pieces.size()) {
+    const std::string& piece = pieces[stream->next++];
+    soup_message_body_append(body, SOUP_MEMORY_COPY, piece.data(), piece.size());
+  }
+  const bool last = stream->next >= pieces.size();
+  if (last) soup_message_body_complete(body);
+  soup_server_message_unpause(msg);
+  if (!last) return G_SOURCE_CONTINUE;
+  stream->timer = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void start_piece_stream(SoupServerMessage* msg, std::shared_ptr<StreamedBody> streamed) {
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+  soup_message_body_set_accumulate(soup_server_message_get_response_body(msg), FALSE);
+  auto* stream = new PieceStream{std::move(streamed)};
+  g_object_set_data_full(G_OBJECT(msg), kPiecesKey, stream, [](gpointer data) {
+    delete static_cast<PieceStream*>(data);
+  });
+  auto stop = +[](SoupServerMessage* ended, gpointer) {
+    auto* state = static_cast<PieceStream*>(g_object_get_data(G_OBJECT(ended), kPiecesKey));
+    if (state == nullptr) return;
+    state->over = true;
+    if (state->timer != 0) g_source_remove(state->timer);
+    state->timer = 0;
+  };
+  g_signal_connect(msg, "finished", G_CALLBACK(stop), nullptr);
+  g_signal_connect(msg, "disconnected", G_CALLBACK(stop), nullptr);
+  // The first piece goes out with the headers; the timer holds a reference
+  // of its own so the message outlives it.
+  append_next_piece(msg);
+  if (stream->next < stream->streamed->pieces.size()) {
+    const auto interval = static_cast<guint>(std::max<int64_t>(1, stream->streamed->interval.count()));
+    stream->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, interval, append_next_piece, g_object_ref(msg),
+                                       g_object_unref);
+  }
+}
+
 void write_response(SoupServerMessage* msg, Response response) {
   soup_server_message_set_status(msg, static_cast<guint>(response.status), reason_phrase(response.status));
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   for (const auto& [name, value] : response.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (response.status == 204 || response.content_type.empty()) return;
   soup_message_headers_set_content_type(headers, response.content_type.c_str(), nullptr);
+  if (response.streamed) {
+    start_piece_stream(msg, std::move(response.streamed));
+    return;
+  }
   SoupMessageBody* body = soup_server_message_get_response_body(msg);
   if (response.file) {
     soup_message_headers_set_content_length(headers, response.file->length);

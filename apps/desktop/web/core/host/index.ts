@@ -26,4 +26,11 @@ export {
   secretStorageUnavailableMessage,
   setSecret,
 } from './secretStorage'
-export { FileSaveError, cleanFileName, saveBlob, saveFromUrl } from './saveBlob'
+export {
+  FileSaveError,
+  downloadTimeoutMs,
+  sanitizeFileName,
+  saveBlob,
+  saveBlobWithDialog,
+  saveFromUrl,
+} from './saveBlob'

@@ -152,8 +152,10 @@ describe('BulkInviteDialog', () => {
 
   it('downloads the template in a browser', async () => {
     const clicked: HTMLAnchorElement[] = []
-    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+    // The download starts from a click event sent to a link that is never added to the page.
+    vi.spyOn(HTMLAnchorElement.prototype, 'dispatchEvent').mockImplementation(function (this: HTMLAnchorElement) {
       clicked.push(this)
+      return true
     })
     const created: Blob[] = []
     // jsdom has no object URLs.
@@ -161,13 +163,12 @@ describe('BulkInviteDialog', () => {
       created.push(blob)
       return 'blob:template'
     }
-    const revoked: string[] = []
-    URL.revokeObjectURL = (url: string) => void revoked.push(url)
+    URL.revokeObjectURL = () => undefined
     const user = userEvent.setup({ delay: null })
     render(<Owner />)
     await user.click(screen.getByRole('button', { name: 'Download template' }))
-    await waitFor(() => expect(revoked).toEqual(['blob:template']))
-    expect(clicked).toHaveLength(1)
+    await waitFor(() => expect(clicked).toHaveLength(1))
+    expect(clicked[0]?.href).toBe('blob:template')
     Reflect.deleteProperty(URL, 'createObjectURL')
     Reflect.deleteProperty(URL, 'revokeObjectURL')
     expect(clicked[0]?.download).toBe('QV_BulkInvite_Template.xlsx')
