@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "http/response.h"
 #include "speech/live_tokens.h"
 #include "speech/realtime_protocol.h"
 #include "util/crypto.h"
@@ -50,9 +51,10 @@ std::map<std::string, std::string> query_map(GHashTable* query) {
 }
 
 void refuse(SoupServerMessage* msg, int status, const std::string& message) {
-  const std::string body = "{\"status\":\"error\",\"message\":\"" + message + "\",\"code\":\"forbidden\"}";
+  const auto answer = http::error_response(status, message, "forbidden");
   soup_server_message_set_status(msg, static_cast<guint>(status), nullptr);
-  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(), body.size());
+  soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
+                                   answer.body.size());
 }
 
 }  // namespace
