@@ -1,5 +1,5 @@
-// The speech helpers without a server: stream settings and frames, voice
-// activity and pause cuts, sentences, and the extractive summaries.
+// The speech helpers without a server: stream settings and frames, live
+// tokens, voice activity and pause cuts, sentences, and the extractive summaries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 #include <set>
 #include <variant>
 
+#include "db/database.h"
+#include "db/migrations.h"
+#include "speech/live_tokens.h"
 #include "speech/pause_splitter.h"
 #include "speech/realtime_protocol.h"
 #include "speech/sentence_text.h"
@@ -15,6 +18,8 @@
 #include "transcription/sentences.h"
 #include "transcription/study_aids.h"
 #include "transcription/text_rank.h"
+#include "support/speech_clips.h"
+#include "util/clock.h"
 
 using namespace talvane;
 using speech::RecognisedWord;
@@ -268,6 +273,32 @@ TEST(StudyAids, NothingHeardSaysSo) {
   EXPECT_EQ(aids.abstract, "No speech was recognised in this recording.");
   EXPECT_TRUE(aids.keywords.empty());
   EXPECT_TRUE(aids.quiz.empty());
+}
+
+TEST(LiveTokens, EachOpensOneConnectionWithinItsMinute) {
+  test::TempFolder folder;
+  db::Database db(folder.file("talvane.sqlite3"));
+  db::apply_migrations(db, db::embedded_migrations());
+  const std::string now = now_iso();
+  for (const std::string id : {"ann", "gone"})
+    db.prepare(
+          "INSERT INTO users (id, email, full_name, location, deleted, created_at, updated_at) "
+          "VALUES (?1, ?1 || '@example.com', ?1, 'GB', ?2, ?3, ?3)")
+        .bind_all(id, id == "gone" ? 1 : 0, now)
+        .run();
+
+  const auto fresh = speech::create_live_token(db, "ann");
+  EXPECT_EQ(speech::consume_live_token(db, fresh), std::optional<std::string>("ann"));
+  EXPECT_EQ(speech::consume_live_token(db, fresh), std::nullopt) << "a token opens one connection only";
+
+  // Expired a moment ago.
+  const auto expired = speech::create_live_token(db, "ann");
+  db.prepare("UPDATE live_caption_tokens SET expires_at = ? WHERE used_at IS NULL").bind_all(now_ms() - 1).run();
+  EXPECT_EQ(speech::consume_live_token(db, expired), std::nullopt);
+
+  EXPECT_EQ(speech::consume_live_token(db, speech::create_live_token(db, "gone")), std::nullopt)
+      << "a deleted account's token opens nothing";
+  EXPECT_EQ(speech::consume_live_token(db, "made-up"), std::nullopt);
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ double decode_audio_file(const std::string& path,
                          const std::function<void(std::span<const int16_t>, const DecodeProgress&)>& take,
                          const std::function<bool()>& keep_going) {
   init_gstreamer();
-  Pipeline pipeline;
+  // The wiring outlives the pipeline: its streaming threads call back into it until it stops.
   Wiring wiring;
+  Pipeline pipeline;
   wiring.pipeline = pipeline.get();
 
   GstElement* source = make("filesrc");
