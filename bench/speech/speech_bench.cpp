@@ -44,45 +44,33 @@ const std::vector<std::string> kSentences = {
     "Please read the second chapter before the seminar on Thursday.",
 };
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One decoder on one thread, the whole first minute as one utterance.
 double plain_decoder_speed(const std::string &wav) {
   std::vector<int16_t> minute;
-  talvane::speech::decode_audio_file(
-      wav, [&](std::span<const int16_t> samples, const auto &) {
-        const size_t room =
-            60 * 16000 - std::min<size_t>(minute.size(), 60 * 16000);
-        minute.insert(minute.end(), samples.begin(),
-                      samples.begin() + static_cast<std::ptrdiff_t>(
-                                            std::min(room, samples.size())));
-      });
+  talvane::speech::decode_audio_file(wav, [&](std::span<const int16_t> samples, const auto &) {
+    const size_t room = 60 * 16000 - std::min<size_t>(minute.size(), 60 * 16000);
+    minute.insert(minute.end(), samples.begin(),
+                  samples.begin() + static_cast<std::ptrdiff_t>(std::min(room, samples.size())));
+  });
   talvane::speech::Recogniser recogniser;
   const auto start = Clock::now();
   recogniser.recognise(minute);
   return static_cast<double>(minute.size()) / 16000.0 / seconds_since(start);
 }
 
-double server_speed(ServerProcess &server, const std::string &wav,
-                    double seconds) {
+double server_speed(ServerProcess &server, const std::string &wav, double seconds) {
   Api api(server);
   const auto account = api.sign_up("bench@example.com");
   const auto session = api.create_session(account, "Bench");
   const auto start = Clock::now();
-  api.post("/__test/uploads/completed", {{"sessionId", session},
-                                         {"type", "qv-desktop-recording"},
-                                         {"mimeType", "audio/wav"},
-                                         {"path", wav}});
+  api.post("/__test/uploads/completed",
+           {{"sessionId", session}, {"type", "qv-desktop-recording"}, {"mimeType", "audio/wav"}, {"path", wav}});
   while (true) {
-    const auto upload =
-        api.get("/self/sessions/" + session, account.access_token)
-            .json()["data"]["uploads"][0];
-    if (upload["status"] == "complete")
-      break;
-    if (upload["status"] == "failed")
-      throw std::runtime_error("transcription failed: " + upload.dump());
+    const auto upload = api.get("/self/sessions/" + session, account.access_token).json()["data"]["uploads"][0];
+    if (upload["status"] == "complete") break;
+    if (upload["status"] == "failed") throw std::runtime_error("transcription failed: " + upload.dump());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return seconds / seconds_since(start);
@@ -90,13 +78,10 @@ double server_speed(ServerProcess &server, const std::string &wav,
 
 // Seconds from the end of each utterance's closing pause to its committed
 // frame.
-std::vector<double> commit_latencies(ServerProcess &server,
-                                     const std::vector<int16_t> &samples) {
+std::vector<double> commit_latencies(ServerProcess &server, const std::vector<int16_t> &samples) {
   Api api(server);
   const auto account = api.sign_up("live@example.com");
-  const std::string token =
-      api.get("/self/tokens/live-captioning", account.access_token)
-          .json()["data"]["token"];
+  const std::string token = api.get("/self/tokens/live-captioning", account.access_token).json()["data"]["token"];
   std::string url = server.base_url();
   url.replace(0, 4, "ws");
   WebSocketClient client;
@@ -106,15 +91,13 @@ std::vector<double> commit_latencies(ServerProcess &server,
                           "&vad_silence_threshold_secs=1.5",
                       "app://localhost"))
     throw std::runtime_error("no live-captioning socket: " + client.error());
-  client.next_message(); // session_started
+  client.next_message();  // session_started
   std::vector<double> latencies;
   const auto start = Clock::now();
   auto drain = [&] {
     while (client.has_message()) {
       const auto message = client.next_message();
-      if (!message ||
-          (*message)["message_type"] != "committed_transcript_with_timestamps")
-        continue;
+      if (!message || (*message)["message_type"] != "committed_transcript_with_timestamps") continue;
       // The commit is due once the pause after the last word has been heard.
       const double due = (*message)["words"].back()["end"].get<double>() + 1.5;
       latencies.push_back(seconds_since(start) - due);
@@ -122,8 +105,7 @@ std::vector<double> commit_latencies(ServerProcess &server,
   };
   for (size_t at = 0; at < samples.size(); at += 4096) {
     // Real-time pace: each chunk leaves when its audio would have been heard.
-    std::this_thread::sleep_until(
-        start + std::chrono::microseconds((at + 4096) * 1000000 / 16000));
+    std::this_thread::sleep_until(start + std::chrono::microseconds((at + 4096) * 1000000 / 16000));
     client.send_text(audio_chunk_frame(samples, at));
     client.pump();
     drain();
@@ -137,43 +119,37 @@ std::vector<double> commit_latencies(ServerProcess &server,
   return latencies;
 }
 
-} // namespace
+}  // namespace
 
 int main() {
   try {
     TempFolder folder;
     std::vector<std::string> lecture;
-    while (lecture.size() < 60)
-      lecture.insert(lecture.end(), kSentences.begin(), kSentences.end());
+    while (lecture.size() < 60) lecture.insert(lecture.end(), kSentences.begin(), kSentences.end());
     const std::string wav = speak(folder, lecture, 0.6);
-    const double seconds =
-        static_cast<double>(read_samples(folder, wav).size()) / 16000.0;
+    const double seconds = static_cast<double>(read_samples(folder, wav).size()) / 16000.0;
     std::printf("recording: %.0f s of speech\n", seconds);
 
     const double plain = plain_decoder_speed(wav);
     std::printf("plain decoder, one thread:      %5.1fx real time\n", plain);
     ServerProcess server;
     const double pooled = server_speed(server, wav, seconds);
-    std::printf("server transcription (%u cores): %5.1fx real time  (%.1fx the "
-                "plain decoder)\n",
-                std::thread::hardware_concurrency(), pooled, pooled / plain);
+    std::printf(
+        "server transcription (%u cores): %5.1fx real time  (%.1fx the "
+        "plain decoder)\n",
+        std::thread::hardware_concurrency(), pooled, pooled / plain);
 
     TempFolder live;
-    const auto utterances = read_samples(
-        live,
-        speak(live,
-              {kSentences[5], kSentences[6], kSentences[8], kSentences[11]},
-              2.0));
+    const auto utterances =
+        read_samples(live, speak(live, {kSentences[5], kSentences[6], kSentences[8], kSentences[11]}, 2.0));
     const auto latencies = commit_latencies(server, utterances);
-    if (latencies.empty())
-      throw std::runtime_error("no committed frame arrived");
+    if (latencies.empty()) throw std::runtime_error("no committed frame arrived");
     const double mean =
-        std::accumulate(latencies.begin(), latencies.end(), 0.0) /
-        static_cast<double>(latencies.size());
-    std::printf("live captions: %zu commits, %.0f ms after the closing pause "
-                "on average, %.0f ms at most\n",
-                latencies.size(), mean * 1000,
-                *std::max_element(latencies.begin(), latencies.end()) * 1000);
+        std::accumulate(latencies.begin(), latencies.end(), 0.0) / static_cast<double>(latencies.size());
+    std::printf(
+        "live captions: %zu commits, %.0f ms after the closing pause "
+        "on average, %.0f ms at most\n",
+        latencies.size(), mean * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
   } catch (const std::exception &error) {
     std::cerr << "talvane-speech-bench: " << error.what() << std::endl;
     return 1;

@@ -14,11 +14,11 @@
 #include "speech/pause_splitter.h"
 #include "speech/realtime_protocol.h"
 #include "speech/sentence_text.h"
+#include "support/speech_clips.h"
 #include "transcription/key_phrases.h"
 #include "transcription/sentences.h"
 #include "transcription/study_aids.h"
 #include "transcription/text_rank.h"
-#include "support/speech_clips.h"
 #include "util/clock.h"
 
 using namespace talvane;
