@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kModelDir = "/usr/share/pocketsphinx/model/en-us";
 
-// Loading touches the library's global log setting: one load at a time.
+// Loading writes the library's globals (its log setting, the front end's
+// warping parameters): one load at a time.
 std::mutex& load_mutex() {
   static std::mutex mutex;
   return mutex;
