@@ -16,6 +16,7 @@
 #include "speech/recogniser.h"
 #include "support/api.h"
 #include "support/speech_clips.h"
+#include "support/uploads.h"
 #include "support/websocket_client.h"
 
 using namespace talvane::test;
@@ -64,9 +65,11 @@ double server_speed(ServerProcess &server, const std::string &wav, double second
   Api api(server);
   const auto account = api.sign_up("bench@example.com");
   const auto session = api.create_session(account, "Bench");
+  Uploader(api, account)
+      .upload(session, read_file(wav),
+              {{"type", "qv-desktop-recording"}, {"mimeType", "audio/wav"}, {"fileExtension", "wav"}});
+  // From the moment storage has the whole file and announces it.
   const auto start = Clock::now();
-  api.post("/__test/uploads/completed",
-           {{"sessionId", session}, {"type", "qv-desktop-recording"}, {"mimeType", "audio/wav"}, {"path", wav}});
   while (true) {
     const auto upload = api.get("/self/sessions/" + session, account.access_token).json()["data"]["uploads"][0];
     if (upload["status"] == "complete") break;

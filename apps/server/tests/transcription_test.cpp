@@ -1,5 +1,5 @@
-// Transcription of uploads on the real engine: speech made by flite, the
-// upload announced as complete, the results read through the API.
+// Transcription of uploads on the real engine: speech made by flite, sent
+// through the client's upload flow, the results read through the API.
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -8,6 +8,7 @@
 #include "support/api.h"
 #include "support/eventually.h"
 #include "support/speech_clips.h"
+#include "support/uploads.h"
 
 using namespace talvane::test;
 
@@ -22,14 +23,12 @@ const std::vector<std::string> kLecture = {
 
 class TranscriptionTest : public ServerTest {
  protected:
-  // An upload of the file, announced as complete the way the storage routes do.
-  std::string upload(const std::string& session_id, const std::string& path,
+  // The file sent as the client sends a recording; storage announces it once complete.
+  std::string upload(const Account& account, const std::string& session_id, const std::string& path,
                      const std::string& mime_type = "audio/webm") {
-    const auto result = api.post(
-        "/__test/uploads/completed",
-        {{"sessionId", session_id}, {"type", "qv-desktop-recording"}, {"mimeType", mime_type}, {"path", path}});
-    EXPECT_EQ(result.status, 200) << result.body;
-    return result.json()["data"]["id"];
+    Uploader uploader(api, account);
+    return uploader.upload(session_id, read_file(path),
+                           {{"type", "qv-desktop-recording"}, {"mimeType", mime_type}, {"fileExtension", "webm"}});
   }
 
   // The upload's record in the session detail once it is no longer processing.
@@ -69,11 +68,16 @@ TEST_F(TranscriptionTest, RecordingBecomesTimedWordsAbstractKeywordsAndQuiz) {
   const auto webm = to_webm(folder, wav);
   const auto ann = api.sign_up("ann@example.com");
   const auto session_id = api.create_session(ann, "Library committee");
-  const auto upload_id = upload(session_id, webm);
+  const auto upload_id = upload(ann, session_id, webm);
 
   const auto record = finished_upload(ann, session_id);
   ASSERT_EQ(record["status"], "complete") << record.dump();
   EXPECT_EQ(record["sollwickProjectStatus"], "complete");
+  // The upload page follows the same record through the upload's own status.
+  const auto status = api.get("/self/uploads/" + upload_id, ann.access_token).json()["data"];
+  EXPECT_EQ(status["status"], "complete") << status.dump();
+  EXPECT_EQ(status["sollwickProjectStatus"], "complete");
+  EXPECT_EQ(status["abstract"], record["abstract"]);
 
   const auto voices = api.get("/self/uploads/" + upload_id + "/voices/list", ann.access_token);
   ASSERT_EQ(voices.status, 200) << voices.body;
@@ -155,7 +159,7 @@ TEST_F(TranscriptionTest, SilentAndUnreadableRecordingsStillFinish) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const auto session_id = api.create_session(ann, "Quiet");
-    const auto upload_id = upload(session_id, c.path);
+    const auto upload_id = upload(ann, session_id, c.path);
     const auto record = finished_upload(ann, session_id);
     EXPECT_EQ(record["status"], c.status) << record.dump();
     const std::string abstract = record["abstract"];
@@ -188,11 +192,10 @@ TEST(TranscriptionRestartTest, QueuedWorkResumesAfterARestart) {
   {
     ServerProcess first({"--data-dir", data_dir});
     Api api(first);
-    session_id = api.create_session(api.sign_up("ann@example.com"), "Interrupted");
-    const auto result = api.post(
-        "/__test/uploads/completed",
-        {{"sessionId", session_id}, {"type", "qv-desktop-recording"}, {"mimeType", "audio/wav"}, {"path", wav}});
-    ASSERT_EQ(result.status, 200) << result.body;
+    const auto ann = api.sign_up("ann@example.com");
+    session_id = api.create_session(ann, "Interrupted");
+    Uploader(api, ann).upload(session_id, read_file(wav),
+                              {{"type", "qv-desktop-recording"}, {"mimeType", "audio/wav"}, {"fileExtension", "wav"}});
   }  // stopped at once, while the recording is being decoded
   ServerProcess second({"--data-dir", data_dir});
   Api api(second);

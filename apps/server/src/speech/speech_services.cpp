@@ -1,7 +1,6 @@
 #include "speech/speech_services.h"
 
 #include "speech/live_tokens.h"
-#include "transcription/transcription_test_routes.h"
 #include "voices/voice_routes.h"
 
 namespace talvane::speech {
@@ -22,7 +21,6 @@ SpeechServices::SpeechServices(AppContext& ctx)
 void SpeechServices::add_routes(http::Router& router) {
   add_live_token_routes(router, ctx_);
   voices::add_voice_routes(router, ctx_);
-  if (ctx_.options.test_controls) transcription::add_transcription_test_routes(router, ctx_);
 }
 
 }  // namespace talvane::speech

@@ -8,6 +8,7 @@
 #include "transcription/study_aids.h"
 #include "transcription/transcriber.h"
 #include "transcription/transcription_store.h"
+#include "uploads/media_facts.h"
 #include "util/log.h"
 
 namespace talvane::transcription {
@@ -34,7 +35,7 @@ TranscriptionService::TranscriptionService(db::Database& db, uploads::UploadEven
                                            speech::RecogniserPool& recognisers, size_t threads)
     : db_(db), inbox_(std::make_shared<Inbox>()), recognisers_(recognisers), pool_(recognisers, threads) {
   events.subscribe([inbox = inbox_, &db](const uploads::CompletedUpload& upload) {
-    if (!is_media_upload_type(upload.type)) return;
+    if (!uploads::is_media_upload(upload.type, upload.mime_type)) return;
     {
       std::lock_guard lock(inbox->mutex);
       if (inbox->closed) return;

@@ -28,11 +28,6 @@ nlohmann::json parsed_list(const db::Text& text) {
 
 }  // namespace
 
-bool is_media_upload_type(const std::string& type) {
-  return type == "qv-desktop-recording" || type == "qv-video" || type == "qv-mobile-recording" ||
-         type == "qv-instant-session";
-}
-
 void enqueue_transcription(db::Database& db, const std::string& upload_id, const std::string& media_path) {
   // A savepoint, not a transaction: the storage routes may announce the
   // upload inside their own transaction, which this then joins.

@@ -9,9 +9,6 @@
 
 namespace talvane::transcription {
 
-// The upload types whose files are recordings to transcribe.
-bool is_media_upload_type(const std::string& type);
-
 struct PendingTranscription {
   std::string upload_id;
   std::string media_path;

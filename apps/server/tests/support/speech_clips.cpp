@@ -76,11 +76,16 @@ std::string to_webm(const TempFolder& folder, const std::string& wav) {
   return out;
 }
 
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::vector<int16_t> read_samples(const TempFolder& folder, const std::string& wav) {
   const std::string raw = folder.file("samples.raw");
   run_program({"sox", wav, "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", "-L", raw});
-  std::ifstream file(raw, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = read_file(raw);
   std::vector<int16_t> samples(bytes.size() / 2);
   for (size_t i = 0; i < samples.size(); ++i)
     samples[i] =

@@ -31,6 +31,9 @@ std::string speak(const TempFolder& folder, const std::vector<std::string>& sent
 // The same audio as WebM/Opus, as the desktop records it (GStreamer).
 std::string to_webm(const TempFolder& folder, const std::string& wav);
 
+// A whole file's bytes.
+std::string read_file(const std::string& path);
+
 // The WAV's samples.
 std::vector<int16_t> read_samples(const TempFolder& folder, const std::string& wav);
 
