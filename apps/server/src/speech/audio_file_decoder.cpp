@@ -6,40 +6,20 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 
 #include "speech/recogniser.h"
+#include "util/gstreamer.h"
 
 namespace talvane::speech {
 
 namespace {
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { gst_object_unref(object); }
-};
 struct MessageUnref {
   void operator()(GstMessage* message) const { gst_message_unref(message); }
 };
 struct SampleUnref {
   void operator()(GstSample* sample) const { gst_sample_unref(sample); }
 };
-struct CapsUnref {
-  void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
-};
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-
-void init_gstreamer() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    GError* raw = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &raw)) {
-      std::unique_ptr<GError, ErrorFree> error(raw);
-      throw std::runtime_error(std::string("GStreamer could not start: ") + (error ? error->message : "unknown error"));
-    }
-  });
-}
 
 // decodebin's answer to "autoplug-select"; the enum is not in a public header.
 constexpr int kAutoplugTry = 0;
@@ -112,7 +92,7 @@ class Pipeline {
 double decode_audio_file(const std::string& path,
                          const std::function<void(std::span<const int16_t>, const DecodeProgress&)>& take,
                          const std::function<bool()>& keep_going) {
-  init_gstreamer();
+  if (!gstreamer_ready()) throw std::runtime_error("GStreamer could not start on this computer");
   // The wiring outlives the pipeline: its streaming threads call back into it until it stops.
   Wiring wiring;
   Pipeline pipeline;
