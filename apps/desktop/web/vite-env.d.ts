@@ -9,6 +9,8 @@ interface ImportMetaEnv {
   readonly VITE_COLLAB_DEFAULT_TOKEN?: string
   /** Base URL of the web application for guest join links; empty uses the page's origin. */
   readonly VITE_WEB_BASE_URL?: string
+  /** WebSocket base URL of the speech-to-text service; empty uses the API server's address. */
+  readonly VITE_STT_BASE_URL?: string
 }
 
 interface ImportMeta {

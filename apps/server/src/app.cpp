@@ -84,7 +84,8 @@ App::App(Options options)
       sign_in_limiter_(options_.sign_in_failure_limit, options_.sign_in_client_failure_limit,
                        options_.sign_in_failure_window_seconds),
       ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_},
-      cors_(options_.allowed_origins) {
+      cors_(options_.allowed_origins),
+      speech_(ctx_) {
   db::apply_migrations(db_, db::embedded_migrations());
   if (options_.write_mail) auth::prepare_mail_folder(options_);
   auth::add_auth_routes(router_, ctx_);
@@ -101,6 +102,7 @@ App::App(Options options)
   podiums::add_podium_routes(router_, ctx_);
   documents::add_document_routes(router_, ctx_);
   writing::add_writing_routes(router_, ctx_);
+  speech_.add_routes(router_);
   if (options_.test_controls) {
     testing::add_test_routes(router_, ctx_, test_state_);
     seed::add_seed_test_routes(router_, ctx_);
@@ -114,6 +116,7 @@ App::App(Options options)
         return G_SOURCE_CONTINUE;
       },
       this);
+  speech_.start();
 }
 
 App::~App() {

@@ -6,6 +6,7 @@
 #include "http/cors.h"
 #include "http/router.h"
 #include "http/service.h"
+#include "speech/speech_services.h"
 #include "testing/test_routes.h"
 
 namespace talvane {
@@ -26,6 +27,8 @@ class App : public http::Service {
   http::Response handle(http::Request& request) override;
   http::Response refuse(const http::Request& request, int status, const std::string& message,
                         const std::string& code) override;
+  // Handlers that take over the connection (live captions).
+  void attach(SoupServer* server) { speech_.attach(server); }
 
  private:
   http::Response route(http::Request& request);
@@ -47,6 +50,7 @@ class App : public http::Service {
   testing::TestState test_state_;
   std::atomic<int> port_{0};
   unsigned purge_source_ = 0;
+  speech::SpeechServices speech_;
 };
 
 }  // namespace talvane

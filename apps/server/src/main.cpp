@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     talvane::http::SoupHttpServer::Settings settings;
     settings.idle_timeout = std::chrono::seconds(options.idle_timeout_seconds);
     talvane::http::SoupHttpServer server(app, settings);
+    app.attach(server.native());
     const int port = server.listen(options.port);
     app.listening_on(port);
 

@@ -73,6 +73,12 @@ Options parse_options(int argc, char** argv) {
       options.conversion_timeout_seconds = parse_number(flag, value(), 1, 3600);
     else if (flag == "--document-token-ttl")
       options.document_token_ttl_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--transcription-threads")
+      options.transcription_threads = parse_number(flag, value(), 1, 256);
+    else if (flag == "--live-caption-streams")
+      options.live_caption_streams = parse_number(flag, value(), 1, 256);
+    else if (flag == "--live-caption-time-limit")
+      options.live_caption_time_limit_seconds = parse_number(flag, value(), 1, kDay);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -91,6 +97,8 @@ std::string usage_text() {
          "                      [--max-upload-bytes N] [--signed-url-ttl SECONDS]\n"
          "                      [--soffice PATH] [--conversion-timeout SECONDS]\n"
          "                      [--document-token-ttl SECONDS]\n"
+         "                      [--transcription-threads N] [--live-caption-streams N]\n"
+         "                      [--live-caption-time-limit SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
          "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"

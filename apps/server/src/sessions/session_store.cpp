@@ -10,6 +10,7 @@
 #include "http/json_fields.h"
 #include "http/json_text.h"
 #include "orders/order_store.h"
+#include "transcription/transcription_store.h"
 #include "util/clock.h"
 
 namespace talvane::sessions {
@@ -99,6 +100,7 @@ nlohmann::json session_detail_json(db::Database& db, const SessionRow& session) 
                           {"createdAt", row.text(8)},
                           {"deletedAt", http::text_or_null(row.optional_text(10))}};
   });
+  for (auto& upload : uploads) transcription::add_transcript_fields(db, upload["id"].get<std::string>(), upload);
   return {{"id", session.id},
           {"userId", session.user_id},
           {"title", session.title},

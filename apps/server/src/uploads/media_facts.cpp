@@ -4,9 +4,9 @@
 #include <gst/pbutils/pbutils.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "util/gstreamer.h"
 #include "util/log.h"
 
 namespace talvane::uploads {
@@ -15,36 +15,12 @@ namespace {
 
 constexpr GstClockTime kProbeTimeout = 20 * GST_SECOND;
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
 struct TextFree {
   void operator()(gchar* text) const { g_free(text); }
 };
 struct StreamInfoUnref {
   void operator()(GstDiscovererStreamInfo* info) const { gst_discoverer_stream_info_unref(info); }
 };
-struct CapsUnref {
-  void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
-};
-
-// GStreamer is started on the first probe, not at server start: most
-// servers (and tests) never probe anything.
-bool gstreamer_ready() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] {
-    GError* raw = nullptr;
-    ready = gst_init_check(nullptr, nullptr, &raw) != FALSE;
-    std::unique_ptr<GError, ErrorFree> error(raw);
-    if (!ready)
-      log_line(std::string("media facts: GStreamer did not start: ") + std::string(error ? error->message : "?"));
-  });
-  return ready;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "http/json_fields.h"
+#include "transcription/transcription_store.h"
 #include "uploads/media_facts.h"
 #include "uploads/storage_routes.h"
 #include "uploads/upload_access.h"
@@ -176,6 +177,7 @@ Response upload_status(AppContext& ctx, Request& request) {
   auto answer = upload_json(upload);
   answer["abstract"] = nullptr;
   answer["sollwickProjectStatus"] = nullptr;
+  transcription::add_transcript_fields(ctx.db, upload.id, answer);
   return http::ok(std::move(answer));
 }
 

@@ -12,6 +12,7 @@ export interface BuildConfig {
   /** A fixed token for every collaboration connection; null means per-user document tokens. */
   readonly collabDefaultToken: string | null
   readonly webBaseUrl: string | null
+  readonly sttBaseUrl: string
 }
 
 function optionalSetting(name: string, env: BuildEnvironment | undefined): string | null {
@@ -20,12 +21,20 @@ function optionalSetting(name: string, env: BuildEnvironment | undefined): strin
   return value === undefined || value === '' ? null : value
 }
 
+// The local server answers live captions on the API's own address, so without a
+// setting of its own the speech-to-text service is the API server over WebSocket.
+function webSocketBase(httpUrl: string): string {
+  return httpUrl.replace(/^http(s?):\/\//i, 'ws$1://')
+}
+
 export function createBuildConfig(env?: BuildEnvironment): BuildConfig {
+  const apiBaseUrl = requireBuildSetting(buildSettingNames.apiBaseUrl, env)
   return Object.freeze({
-    apiBaseUrl: requireBuildSetting(buildSettingNames.apiBaseUrl, env),
+    apiBaseUrl,
     collabServerUrl: optionalSetting(buildSettingNames.collabServerUrl, env),
     collabDefaultToken: optionalSetting(buildSettingNames.collabDefaultToken, env),
     webBaseUrl: optionalSetting(buildSettingNames.webBaseUrl, env),
+    sttBaseUrl: optionalSetting(buildSettingNames.sttBaseUrl, env) ?? webSocketBase(apiBaseUrl),
   })
 }
 

@@ -7,6 +7,7 @@ const complete = {
   VITE_API_BASE_URL: 'https://api.example.test/v1',
   VITE_COLLAB_SERVER_URL: 'wss://collab.example.test',
   VITE_WEB_BASE_URL: 'https://app.example.test',
+  VITE_STT_BASE_URL: 'wss://stt.example.test',
 }
 
 afterEach(() => {
@@ -48,10 +49,11 @@ describe('build settings', () => {
 
 describe('createBuildConfig', () => {
   it.each([
-    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, collabDefaultToken: null, webBaseUrl: complete.VITE_WEB_BASE_URL }],
-    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null }],
-    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_COLLAB_DEFAULT_TOKEN: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null }],
-    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_DEFAULT_TOKEN: 'fixed' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: 'fixed', webBaseUrl: null }],
+    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, collabDefaultToken: null, webBaseUrl: complete.VITE_WEB_BASE_URL, sttBaseUrl: complete.VITE_STT_BASE_URL }],
+    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'wss://a' }],
+    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_COLLAB_DEFAULT_TOKEN: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'wss://a' }],
+    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_DEFAULT_TOKEN: 'fixed' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: 'fixed', webBaseUrl: null, sttBaseUrl: 'wss://a' }],
+    [{ VITE_API_BASE_URL: 'http://127.0.0.1:9000', VITE_STT_BASE_URL: '' }, { apiBaseUrl: 'http://127.0.0.1:9000', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'ws://127.0.0.1:9000' }],
   ])('builds %j', (env, expected) => {
     const config = createBuildConfig(env)
     expect(config).toEqual(expected)
@@ -73,6 +75,7 @@ describe('the shipped .env', () => {
       collabServerUrl: 'ws://127.0.0.1:8788',
       collabDefaultToken: null,
       webBaseUrl: 'http://127.0.0.1:5173',
+      sttBaseUrl: 'ws://127.0.0.1:8787',
     })
   })
 })

@@ -8,6 +8,7 @@ export const buildSettingNames = {
   // Ships without a value: each connection gets a per-user token from the API server instead.
   collabDefaultToken: 'VITE_COLLAB_DEFAULT_TOKEN',
   webBaseUrl: 'VITE_WEB_BASE_URL',
+  sttBaseUrl: 'VITE_STT_BASE_URL',
 } as const
 
 export const requiredBuildSettings: readonly string[] = [buildSettingNames.apiBaseUrl]

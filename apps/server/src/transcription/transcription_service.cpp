@@ -1,0 +1,133 @@
+#include "transcription/transcription_service.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "speech/audio_file_decoder.h"
+#include "transcription/sentences.h"
+#include "transcription/study_aids.h"
+#include "transcription/transcriber.h"
+#include "transcription/transcription_store.h"
+#include "uploads/media_facts.h"
+#include "util/log.h"
+
+namespace talvane::transcription {
+
+namespace {
+
+// A recording that brought the server down this often is not tried again.
+constexpr int64_t kMaxAttempts = 3;
+
+double round_ms(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+
+// `TranscriptWord`s: text, start and end in seconds.
+std::string words_json(const std::vector<std::vector<speech::RecognisedWord>>& sentences) {
+  nlohmann::json words = nlohmann::json::array();
+  for (const auto& sentence : sentences)
+    for (const auto& word : sentence)
+      words.push_back({{"text", word.text}, {"start", round_ms(word.start)}, {"end", round_ms(word.end)}});
+  return words.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+TranscriptionService::TranscriptionService(db::Database& db, uploads::UploadEvents& events,
+                                           speech::RecogniserPool& recognisers, size_t threads)
+    : db_(db), inbox_(std::make_shared<Inbox>()), recognisers_(recognisers), pool_(recognisers, threads) {
+  events.subscribe([inbox = inbox_, &db](const uploads::CompletedUpload& upload) {
+    if (!uploads::is_media_upload(upload.type, upload.mime_type)) return;
+    {
+      std::lock_guard lock(inbox->mutex);
+      if (inbox->closed) return;
+    }
+    try {
+      enqueue_transcription(db, upload.upload_id, upload.path);
+    } catch (const std::exception& error) {
+      // Never into the storage routes: the upload itself has succeeded.
+      log_line(std::string("error: queueing the transcription of an upload: ") + error.what());
+      return;
+    }
+    inbox->wake.notify_one();
+  });
+}
+
+void TranscriptionService::start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+TranscriptionService::~TranscriptionService() {
+  stopping_ = true;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->closed = true;
+  }
+  inbox_->wake.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TranscriptionService::run() {
+  while (!stopping_) {
+    std::optional<PendingTranscription> next;
+    {
+      std::unique_lock lock(inbox_->mutex);
+      if (inbox_->closed) return;
+      try {
+        next = next_transcription(db_);
+      } catch (const std::exception& error) {
+        log_line(std::string("error: reading the transcription queue: ") + error.what());
+      }
+      if (!next) {
+        // Nothing waits: the decoders' memory goes back until the next recording.
+        recognisers_.drop_idle();
+        // A wake-up may come before the announcer's transaction is committed:
+        // look again now and then.
+        inbox_->wake.wait_for(lock, std::chrono::seconds(2));
+        continue;
+      }
+    }
+    transcribe(next->upload_id, next->media_path, next->attempts);
+  }
+}
+
+void TranscriptionService::transcribe(const std::string& upload_id, const std::string& media_path, int64_t attempts) {
+  auto record_failure = [&](const std::string& reason) {
+    log_line(std::string("transcription failed: ") + reason);
+    try {
+      fail_transcription(db_, upload_id, reason);
+    } catch (const std::exception& error) {
+      log_line(std::string("error: recording a failed transcription: ") + error.what());
+    }
+  };
+  if (attempts >= kMaxAttempts) {
+    record_failure("Transcription was interrupted too often and was given up.");
+    return;
+  }
+  try {
+    start_transcription(db_, upload_id);
+    const auto transcript = transcribe_file(
+        media_path, pool_, [&](int percent) { set_transcription_progress(db_, upload_id, percent); },
+        [this] { return !stopping_; });
+    if (!transcript.finished) {
+      // Stopped by a shutdown, not by the file: the next start tries again.
+      requeue_transcription(db_, upload_id);
+      return;
+    }
+    const auto sentences = group_sentences(transcript.words);
+    std::vector<Sentence> shaped;
+    for (const auto& sentence : sentences) shaped.push_back(make_sentence(sentence));
+    const auto aids = make_study_aids(shaped);
+    const auto json = words_json(sentences);
+    complete_transcription(db_, upload_id, json, aids);
+    log_line(std::string("transcription complete: ") + std::to_string(static_cast<int>(transcript.seconds)) +
+             " s of audio, " + std::to_string(transcript.words.size()) + " words");
+  } catch (const speech::DecodeError& error) {
+    record_failure(error.what());
+  } catch (const RecognitionError& error) {
+    record_failure(error.what());
+  } catch (const std::exception& error) {
+    log_line(std::string("error: transcription: ") + error.what());
+    record_failure("The recording could not be transcribed on this computer.");
+  }
+}
+
+}  // namespace talvane::transcription

@@ -1,0 +1,208 @@
+// Live captions over the speech-to-text WebSocket: tokens, origins, frames,
+// limits, and real recognition of speech made by flite.
+#include "support/api.h"
+#include "support/speech_clips.h"
+#include "support/websocket_client.h"
+
+using namespace talvane::test;
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+constexpr const char* kOrigin = "app://localhost";
+
+class RealtimeTest : public ServerTest {
+ protected:
+  explicit RealtimeTest(std::vector<std::string> args = {}) : ServerTest(std::move(args)) {}
+
+  std::string token(const Account& account) {
+    const auto result = api.get("/self/tokens/live-captioning", account.access_token);
+    EXPECT_EQ(result.status, 200) << result.body;
+    return result.json()["data"]["token"];
+  }
+
+  std::string url(const std::string& token, const std::string& extra = "") {
+    std::string base = server.base_url();
+    base.replace(0, 4, "ws");  // http:// becomes ws://
+    return base + "/v1/speech-to-text/realtime?token=" + token +
+           "&include_timestamps=true&audio_format=pcm_16000&commit_strategy=vad" + extra;
+  }
+
+  // Connects and reads session_started.
+  void open(WebSocketClient& client, const std::string& token, const std::string& extra = "") {
+    ASSERT_TRUE(client.connect(url(token, extra), kOrigin)) << client.error();
+    const auto first = client.next_message();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ((*first)["message_type"], "session_started") << first->dump();
+    EXPECT_FALSE((*first)["session_id"].get<std::string>().empty());
+  }
+};
+
+TEST_F(RealtimeTest, SpeechComesBackAsPartialsAndOneCommitPerUtterance) {
+  TempFolder folder;
+  const std::vector<std::string> sentences = {
+      "The library opens at eight in the morning and closes at ten at night.",
+      "Visitors can borrow up to twelve books at a time for three weeks.",
+  };
+  const auto samples = read_samples(folder, speak(folder, sentences, 2.0));
+  const double seconds = static_cast<double>(samples.size()) / 16000.0;
+  const auto ann = api.sign_up("ann@example.com");
+  WebSocketClient client;
+  // Only English is installed: a French session is recognised as English and says so.
+  open(client, token(ann), "&language_code=fr&vad_silence_threshold_secs=1.5");
+  for (size_t at = 0; at < samples.size(); at += kChunk) client.send_text(audio_chunk_frame(samples, at, kChunk));
+
+  size_t partials = 0;
+  std::vector<nlohmann::json> commits;
+  while (commits.size() < 2) {
+    const auto message = client.next_message();
+    ASSERT_TRUE(message.has_value()) << "closed early: " << client.close_code() << " " << client.close_reason();
+    const std::string type = (*message)["message_type"];
+    if (type == "partial_transcript")
+      ++partials;
+    else if (type == "committed_transcript_with_timestamps")
+      commits.push_back(*message);
+    else
+      FAIL() << message->dump();
+  }
+  EXPECT_GT(partials, 0u);
+  std::vector<std::string> heard;
+  double previous_end = 0;
+  for (const auto& commit : commits) {
+    EXPECT_EQ(commit["language_code"], "en");
+    EXPECT_FALSE(commit["text"].get<std::string>().empty());
+    ASSERT_FALSE(commit["words"].empty()) << commit.dump();
+    for (const auto& word : commit["words"]) {
+      EXPECT_EQ(word["type"], "word");
+      EXPECT_GE(word["start"].get<double>() + 1e-6, previous_end) << word.dump();
+      EXPECT_LE(word["start"].get<double>(), word["end"].get<double>());
+      EXPECT_LE(word["end"].get<double>(), seconds + 0.05);
+      previous_end = word["end"];
+      heard.push_back(plain_word(word["text"]));
+    }
+  }
+  // The pause of two seconds between the sentences ends the first commit.
+  EXPECT_GT(commits[1]["words"][0]["start"].get<double>(), 4.0);
+  const std::vector<std::string> expected = {"library", "opens",  "eight", "morning", "closes", "night", "visitors",
+                                             "borrow",  "twelve", "books", "time",    "three",  "weeks"};
+  EXPECT_GE(words_in_order(expected, heard) * 2, expected.size()) << commits[0].dump() << commits[1].dump();
+
+  client.close(1000, "Session ended");
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1000);
+}
+
+TEST_F(RealtimeTest, TokensOpenOneConnectionAndOnlyFromAllowedOrigins) {
+  const auto ann = api.sign_up("ann@example.com");
+  EXPECT_EQ(api.get("/self/tokens/live-captioning", "").status, 401);
+  const std::string good = token(ann);
+
+  // Another site's page is refused before the upgrade, and the token is not spent.
+  for (const std::string origin : {"https://elsewhere.example", ""}) {
+    SCOPED_TRACE("origin " + origin);
+    WebSocketClient refused;
+    EXPECT_FALSE(refused.connect(url(good), origin));
+    EXPECT_EQ(refused.status(), 403u) << refused.error();
+  }
+  {
+    WebSocketClient first;
+    open(first, good);
+    first.close(1000, "Session ended");
+    first.wait_closed();
+  }
+  // Spent, missing or made-up tokens get auth_error and a close.
+  for (const std::string& bad : {good, std::string(), std::string("not-a-token")}) {
+    SCOPED_TRACE("token " + bad);
+    WebSocketClient again;
+    ASSERT_TRUE(again.connect(url(bad), kOrigin)) << again.error();
+    const auto message = again.next_message();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ((*message)["message_type"], "auth_error");
+    EXPECT_FALSE((*message)["error"].get<std::string>().empty());
+    again.wait_closed();
+    EXPECT_EQ(again.close_code(), 1008);
+  }
+}
+
+TEST_F(RealtimeTest, BadFramesAndSettingsGetAnErrorWithTheReason) {
+  const auto ann = api.sign_up("ann@example.com");
+  WebSocketClient client;
+  open(client, token(ann));
+  const std::vector<int16_t> silence(kChunk, 0);
+  struct Case {
+    const char* name;
+    std::string frame;
+    bool binary;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a short chunk", audio_chunk_frame(silence, 0, kChunk - 1), false, "4096 samples"},
+      {"text that is not JSON", "hello", false, "not JSON"},
+      {"an unknown message type", R"({"message_type":"commit"})", false, "Unknown message type"},
+      {"audio that is not Base64", R"({"message_type":"input_audio_chunk","audio_base_64":"***"})", false, "Base64"},
+      {"a binary frame", std::string(8192, '\0'), true, "text frames"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.binary)
+      client.send_binary(c.frame);
+    else
+      client.send_text(c.frame);
+    const auto message = client.next_message();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ((*message)["message_type"], "error");
+    EXPECT_NE((*message)["error"].get<std::string>().find(c.says), std::string::npos) << message->dump();
+  }
+  // A good chunk after them is taken quietly, and the client's close ends the session.
+  client.send_text(audio_chunk_frame(silence, 0, kChunk));
+  client.close(1000, "Session ended");
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1000);
+
+  WebSocketClient unsupported;
+  ASSERT_TRUE(unsupported.connect(url(token(ann), "&vad_silence_threshold_secs=soon"), kOrigin));
+  const auto message = unsupported.next_message();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ((*message)["message_type"], "error");
+  EXPECT_NE((*message)["error"].get<std::string>().find("vad_silence_threshold_secs"), std::string::npos);
+  unsupported.wait_closed();
+}
+
+class LimitedRealtimeTest : public RealtimeTest {
+ protected:
+  LimitedRealtimeTest() : RealtimeTest({"--live-caption-streams", "1", "--live-caption-time-limit", "1"}) {}
+};
+
+TEST_F(LimitedRealtimeTest, StreamsBeyondTheBoundAndTheTimeLimitAreTurnedAway) {
+  const auto ann = api.sign_up("ann@example.com");
+  WebSocketClient first;
+  open(first, token(ann));
+  {
+    WebSocketClient second;
+    ASSERT_TRUE(second.connect(url(token(ann)), kOrigin));
+    const auto message = second.next_message();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ((*message)["message_type"], "rate_limited") << message->dump();
+    second.wait_closed();
+  }
+  // One second of audio is the limit here: the fifth chunk passes it.
+  const std::vector<int16_t> silence(kChunk, 0);
+  for (int i = 0; i < 5; ++i) first.send_text(audio_chunk_frame(silence, 0, kChunk));
+  const auto message = first.next_message();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ((*message)["message_type"], "session_time_limit_exceeded") << message->dump();
+  first.wait_closed();
+
+  // Once the first stream has ended, a new one gets its place.
+  while (true) {
+    WebSocketClient next;
+    ASSERT_TRUE(next.connect(url(token(ann)), kOrigin));
+    const auto reply = next.next_message();
+    ASSERT_TRUE(reply.has_value());
+    if ((*reply)["message_type"] == "rate_limited") continue;  // the server has not seen the close yet
+    EXPECT_EQ((*reply)["message_type"], "session_started") << reply->dump();
+    break;
+  }
+}
+
+}  // namespace
