@@ -68,6 +68,7 @@ export { runAsyncAction } from './errors/run-async-action'
 export { BusyButton, type BusyButtonProps } from './errors/busy-button'
 
 export { narrowQuery, extraSmallQuery, getViewportFlags, type ViewportFlags } from './presets/viewport'
+export { useMediaQuery } from './presets/use-media-query'
 export { maxPanesFor, panesToEvict } from './presets/pane-caps'
 export { defaultSessionLayouts, type PresetLayout, type SessionLayoutType } from './presets/session-layouts'
 export {

@@ -3,6 +3,7 @@ import { LoginPage } from '../auth/pages/LoginPage'
 import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
 import { SignUpPage } from '../auth/pages/SignUpPage'
 import { WelcomePage } from '../auth/pages/WelcomePage'
+import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage, UploadPage } from '../../dashboard'
 import { AuthenticatedLayoutPlaceholder } from './AuthenticatedLayoutPlaceholder'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
@@ -46,23 +47,27 @@ function appPage<const P extends string>(path: P, name: string, title: string) {
   return createRoute({ getParentRoute: () => authenticatedRoute, path, component: placeholder(name, title) })
 }
 
-const dashboardRoute = appPage('/dashboard', 'DashboardPage', 'Dashboard')
+function builtPage<const P extends string>(path: P, component: () => React.ReactNode) {
+  return createRoute({ getParentRoute: () => authenticatedRoute, path, component })
+}
+
+const dashboardRoute = builtPage('/dashboard', DashboardPage)
 const folderDetailRoute = appPage('/folder/$folderId', 'FolderDetailPage', 'Folder')
-const profileRoute = appPage('/profile', 'ProfilePage', 'Profile')
-const archiveRoute = appPage('/archive', 'ArchivePage', 'Archive')
+const profileRoute = builtPage('/profile', ProfilePage)
+const archiveRoute = builtPage('/archive', ArchivePage)
 const recordRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/record',
   validateSearch: textSearchParams('recover', 'folderId'),
   component: placeholder('RecordPage', 'Record'),
 })
-const uploadRoute = appPage('/upload', 'UploadPage', 'Upload')
+const uploadRoute = builtPage('/upload', UploadPage)
 const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
 const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
 const recoveryRoute = appPage('/recovery', 'RecoveryPage', 'Recovery')
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
 const foldersRoute = appPage('/folders', 'FoldersPage', 'Folders')
-const sessionsRoute = appPage('/sessions', 'SessionsAllPage', 'All sessions')
+const sessionsRoute = builtPage('/sessions', SessionsAllPage)
 const sharedFoldersRoute = appPage('/shared-folders', 'SharedFoldersPage', 'Shared folders')
 const instructorPodiumRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
