@@ -12,6 +12,13 @@ interface ItemProps {
   onSelectChange: (checked: boolean) => void
 }
 
+interface ItemTexts {
+  id: string
+  title: string
+  checkLabel: string
+  restoreLabel: string
+}
+
 export const folderDate = (folder: Folder) => formatDateTime(folder.remoteCreatedAt || folder.localCreatedAt)
 export const sessionDate = (session: Session) => formatDateTime(session.originalCreatedAt)
 
@@ -50,7 +57,7 @@ function ArchivedRow({
   created,
   id,
   ...props
-}: ItemProps & { title: string; checkLabel: string; restoreLabel: string; icon: ReactNode; subline?: ReactNode; created: string; id: string }) {
+}: ItemProps & ItemTexts & { icon: ReactNode; subline?: ReactNode; created: string }) {
   const cell = rowCellClass({ selected: props.selected })
   return (
     <TableRow className="border-0 hover:bg-transparent">
@@ -74,40 +81,31 @@ function ArchivedRow({
   )
 }
 
+/** What a folder's or a session's row and card say about it. */
+function useItemTexts(kind: 'folder' | 'session', item: { localId: string; title: string }) {
+  const { t } = useTranslation()
+  const title = item.title
+  return {
+    id: item.localId,
+    title,
+    checkLabel: kind === 'folder' ? t('dashboard.selectFolder', { title }) : t('dashboard.selectSession', { title }),
+    restoreLabel: kind === 'folder' ? t('archive.restoreFolder', { title }) : t('archive.restoreSession', { title }),
+  }
+}
+
 export function ArchivedFolderRow({ folder, sessionCount, ...props }: ItemProps & { folder: Folder; sessionCount: number }) {
   const { t } = useTranslation()
-  return (
-    <ArchivedRow
-      {...props}
-      id={folder.localId}
-      title={folder.title}
-      checkLabel={t('dashboard.selectFolder', { title: folder.title })}
-      restoreLabel={t('archive.restoreFolder', { title: folder.title })}
-      icon={<FolderTile />}
-      subline={
-        <span className="flex items-center gap-1 text-xs text-muted-foreground">
-          <AudioLines className="h-3 w-3" aria-hidden="true" />
-          {t('common.sessionCount', { count: sessionCount })}
-        </span>
-      }
-      created={folderDate(folder)}
-    />
+  const subline = (
+    <span className="flex items-center gap-1 text-xs text-muted-foreground">
+      <AudioLines className="h-3 w-3" aria-hidden="true" />
+      {t('common.sessionCount', { count: sessionCount })}
+    </span>
   )
+  return <ArchivedRow {...props} {...useItemTexts('folder', folder)} icon={<FolderTile />} subline={subline} created={folderDate(folder)} />
 }
 
 export function ArchivedSessionRow({ session, ...props }: ItemProps & { session: Session }) {
-  const { t } = useTranslation()
-  return (
-    <ArchivedRow
-      {...props}
-      id={session.localId}
-      title={session.title}
-      checkLabel={t('dashboard.selectSession', { title: session.title })}
-      restoreLabel={t('archive.restoreSession', { title: session.title })}
-      icon={<SessionTile session={session} />}
-      created={sessionDate(session)}
-    />
-  )
+  return <ArchivedRow {...props} {...useItemTexts('session', session)} icon={<SessionTile session={session} />} created={sessionDate(session)} />
 }
 
 export function CardSelectCheckbox({ selected, onSelectChange, ariaLabel }: { selected: boolean; onSelectChange: (checked: boolean) => void; ariaLabel: string }) {
@@ -139,7 +137,7 @@ function ArchivedCard({
   created,
   id,
   ...props
-}: ItemProps & { title: string; checkLabel: string; restoreLabel: string; icon: ReactNode; created: string; id: string }) {
+}: ItemProps & ItemTexts & { icon: ReactNode; created: string }) {
   const { t } = useTranslation()
   return (
     <Card className={cn('relative gap-3 py-4', props.selected ? 'ring-2 ring-inset ring-primary' : 'hover:bg-card/70')}>
@@ -162,31 +160,9 @@ function ArchivedCard({
 }
 
 export function ArchivedFolderCard({ folder, ...props }: ItemProps & { folder: Folder }) {
-  const { t } = useTranslation()
-  return (
-    <ArchivedCard
-      {...props}
-      id={folder.localId}
-      title={folder.title}
-      checkLabel={t('dashboard.selectFolder', { title: folder.title })}
-      restoreLabel={t('archive.restoreFolder', { title: folder.title })}
-      icon={<FolderTile />}
-      created={folderDate(folder)}
-    />
-  )
+  return <ArchivedCard {...props} {...useItemTexts('folder', folder)} icon={<FolderTile />} created={folderDate(folder)} />
 }
 
 export function ArchivedSessionCard({ session, ...props }: ItemProps & { session: Session }) {
-  const { t } = useTranslation()
-  return (
-    <ArchivedCard
-      {...props}
-      id={session.localId}
-      title={session.title}
-      checkLabel={t('dashboard.selectSession', { title: session.title })}
-      restoreLabel={t('archive.restoreSession', { title: session.title })}
-      icon={<SessionTile session={session} />}
-      created={sessionDate(session)}
-    />
-  )
+  return <ArchivedCard {...props} {...useItemTexts('session', session)} icon={<SessionTile session={session} />} created={sessionDate(session)} />
 }

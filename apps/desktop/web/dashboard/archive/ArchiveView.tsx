@@ -95,6 +95,19 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
     setSelectedSessions(checked ? new Set(slice.sessions.map((session) => session.localId)) : none)
   }
 
+  const folderItem = (folder: Folder) => ({
+    onRestore: restoreFolder,
+    isRestoring: restoring.has(folder.localId),
+    selected: selectedFolders.has(folder.localId),
+    onSelectChange: toggle(setSelectedFolders, folder.localId),
+  })
+  const sessionItem = (session: Session) => ({
+    onRestore: restoreSession,
+    isRestoring: restoring.has(session.localId),
+    selected: selectedSessions.has(session.localId),
+    onSelectChange: toggle(setSelectedSessions, session.localId),
+  })
+
   let body
   if (loading) body = <TableSkeleton rows={perPage} />
   else if (slice.total === 0)
@@ -111,20 +124,14 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
           <ArchivedFolderCard
             key={folder.localId}
             folder={folder}
-            onRestore={restoreFolder}
-            isRestoring={restoring.has(folder.localId)}
-            selected={selectedFolders.has(folder.localId)}
-            onSelectChange={toggle(setSelectedFolders, folder.localId)}
+            {...folderItem(folder)}
           />
         ))}
         {slice.sessions.map((session) => (
           <ArchivedSessionCard
             key={session.localId}
             session={session}
-            onRestore={restoreSession}
-            isRestoring={restoring.has(session.localId)}
-            selected={selectedSessions.has(session.localId)}
-            onSelectChange={toggle(setSelectedSessions, session.localId)}
+            {...sessionItem(session)}
           />
         ))}
       </div>
@@ -157,20 +164,14 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
               key={folder.localId}
               folder={folder}
               sessionCount={folderSessionCounts[folder.localId] ?? 0}
-              onRestore={restoreFolder}
-              isRestoring={restoring.has(folder.localId)}
-              selected={selectedFolders.has(folder.localId)}
-              onSelectChange={toggle(setSelectedFolders, folder.localId)}
+              {...folderItem(folder)}
             />
           ))}
           {slice.sessions.map((session) => (
             <ArchivedSessionRow
               key={session.localId}
               session={session}
-              onRestore={restoreSession}
-              isRestoring={restoring.has(session.localId)}
-              selected={selectedSessions.has(session.localId)}
-              onSelectChange={toggle(setSelectedSessions, session.localId)}
+              {...sessionItem(session)}
             />
           ))}
         </TableBody>

@@ -1,4 +1,4 @@
-import type { DragEvent } from 'react'
+import type { DragEvent, ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Folder, Session } from '../../core/records'
 import {
@@ -32,16 +32,12 @@ interface SearchState {
   onClearSearch: () => void
 }
 
-export interface MyFoldersSectionProps extends SearchState {
-  matching: Folder[]
-  shown: Folder[]
-  counts: Record<string, number>
+interface SectionState extends SearchState {
   loading: boolean
   view: ListView
   onViewChange: (view: ListView) => void
   sort: SortState
   onSortChange: (sort: SortState) => void
-  page: number
   perPage: number
   onPageChange: (page: number) => void
   onPerPageChange: (perPage: number) => void
@@ -50,6 +46,82 @@ export interface MyFoldersSectionProps extends SearchState {
   onSelectChange: (id: string, checked: boolean) => void
   onSelectAll: (ids: Set<string>) => void
   onViewAll: () => void
+}
+
+interface Pager {
+  page: number
+  totalPages: number
+  total: number
+}
+
+/**
+ * The frame both own sections share: header, select-all over `selectableIds`, pager, and
+ * the empty state (no match while searching, else the section's own invitation).
+ */
+function HomeListSection({
+  state,
+  title,
+  count,
+  columns,
+  selectableIds,
+  pager,
+  idle,
+  children,
+}: {
+  state: SectionState
+  title: string
+  count: number
+  columns: TableColumn[]
+  selectableIds: string[]
+  pager: Pager | null
+  idle: { title: string; description: string; actionLabel: string; onAction: () => void }
+  children: ReactNode[]
+}) {
+  const { t } = useTranslation()
+  const { allSelected, someSelected } = selectAllState(selectableIds, state.selected)
+  const emptyTexts = state.searching
+    ? { title: t('common.noResults'), description: t('common.nothingMatched', { query: state.query }), actionLabel: t('common.clearSearch'), onAction: state.onClearSearch }
+    : idle
+  return (
+    <CollapsibleTableSection
+      title={title}
+      count={count}
+      columns={columns}
+      currentView={state.view}
+      onViewChange={state.onViewChange}
+      onViewAll={state.onViewAll}
+      sort={state.sort}
+      onSortChange={state.onSortChange}
+      allSelected={allSelected}
+      someSelected={someSelected}
+      selectAllDisabled={state.selectDisabled}
+      onSelectAll={(checked) => state.onSelectAll(checked ? new Set(selectableIds) : new Set())}
+      loading={state.loading && children.length === 0}
+      loadingRows={state.perPage}
+      footer={
+        pager ? (
+          <PaginationBar
+            page={pager.page}
+            totalPages={pager.totalPages}
+            totalCount={pager.total}
+            perPage={state.perPage}
+            onPageChange={state.onPageChange}
+            onPerPageChange={state.onPerPageChange}
+            showTotal={false}
+          />
+        ) : undefined
+      }
+    >
+      {children.length === 0 ? <EmptyState {...emptyTexts} colSpan={sessionTableWidth} variant={state.view === 'grid' ? 'grid' : 'table'} /> : children}
+    </CollapsibleTableSection>
+  )
+}
+
+export interface MyFoldersSectionProps extends SectionState {
+  matching: Folder[]
+  shown: Folder[]
+  counts: Record<string, number>
+  page: number
   onNewFolder: () => void
   onDrop: (folderId: string) => void
   onOpen: (folderId: string) => void
@@ -60,98 +132,44 @@ export interface MyFoldersSectionProps extends SearchState {
 
 export function MyFoldersSection(props: MyFoldersSectionProps) {
   const { t } = useTranslation()
-  const ids = props.matching.map((folder) => folder.localId)
-  const { allSelected, someSelected } = selectAllState(ids, props.selected)
-  const grid = props.view === 'grid'
-  const empty = props.searching ? (
-    <EmptyState
-      title={t('common.noResults')}
-      description={t('common.nothingMatched', { query: props.query })}
-      actionLabel={t('common.clearSearch')}
-      onAction={props.onClearSearch}
-      colSpan={6}
-      variant={props.view === 'grid' ? 'grid' : 'table'}
-    />
-  ) : (
-    <EmptyState
-      title={t('dashboard.noFolders')}
-      description={t('dashboard.noFoldersDescription')}
-      actionLabel={t('dashboard.newFolder')}
-      onAction={props.onNewFolder}
-      colSpan={6}
-      variant={props.view === 'grid' ? 'grid' : 'table'}
-    />
-  )
+  const pager = !props.searching && props.matching.length > 0
+    ? { page: props.page, totalPages: totalPagesOf(props.matching.length, props.perPage), total: props.matching.length }
+    : null
   return (
-    <CollapsibleTableSection
+    <HomeListSection
+      state={props}
       title={t('dashboard.myFolders')}
       count={props.matching.length}
       columns={folderTableColumns}
-      currentView={props.view}
-      onViewChange={props.onViewChange}
-      onViewAll={props.onViewAll}
-      sort={props.sort}
-      onSortChange={props.onSortChange}
-      allSelected={allSelected}
-      someSelected={someSelected}
-      selectAllDisabled={props.selectDisabled}
-      onSelectAll={(checked) => props.onSelectAll(checked ? new Set(ids) : new Set())}
-      loading={props.loading && props.matching.length === 0}
-      loadingRows={props.perPage}
-      footer={
-        !props.searching && props.matching.length > 0 ? (
-          <PaginationBar
-            page={props.page}
-            totalPages={totalPagesOf(props.matching.length, props.perPage)}
-            totalCount={props.matching.length}
-            perPage={props.perPage}
-            onPageChange={props.onPageChange}
-            onPerPageChange={props.onPerPageChange}
-            showTotal={false}
-          />
-        ) : undefined
-      }
+      selectableIds={props.matching.map((folder) => folder.localId)}
+      pager={pager}
+      idle={{ title: t('dashboard.noFolders'), description: t('dashboard.noFoldersDescription'), actionLabel: t('dashboard.newFolder'), onAction: props.onNewFolder }}
     >
-      {props.shown.length === 0
-        ? empty
-        : props.shown.map((folder) => {
-            const itemProps = {
-              folder,
-              sessionCount: props.counts[folder.localId] ?? 0,
-              selected: props.selected.has(folder.localId),
-              selectDisabled: props.selectDisabled,
-              onSelectChange: (checked: boolean) => props.onSelectChange(folder.localId, checked),
-              onDrop: props.onDrop,
-              onClick: props.onOpen,
-              onOpen: props.onOpen,
-              onArchive: props.onArchive,
-              onRename: props.onRename,
-              onRecordLocally: props.onRecordIntoFolder,
-            }
-            return grid ? <FolderCard key={folder.localId} {...itemProps} /> : <FolderRow key={folder.localId} {...itemProps} />
-          })}
-    </CollapsibleTableSection>
+      {props.shown.map((folder) => {
+        const itemProps = {
+          folder,
+          sessionCount: props.counts[folder.localId] ?? 0,
+          selected: props.selected.has(folder.localId),
+          selectDisabled: props.selectDisabled,
+          onSelectChange: (checked: boolean) => props.onSelectChange(folder.localId, checked),
+          onDrop: props.onDrop,
+          onClick: props.onOpen,
+          onOpen: props.onOpen,
+          onArchive: props.onArchive,
+          onRename: props.onRename,
+          onRecordLocally: props.onRecordIntoFolder,
+        }
+        return props.view === 'grid' ? <FolderCard key={folder.localId} {...itemProps} /> : <FolderRow key={folder.localId} {...itemProps} />
+      })}
+    </HomeListSection>
   )
 }
 
-export interface MySessionsSectionProps extends SearchState {
+export interface MySessionsSectionProps extends SectionState {
   shown: Session[]
   count: number
-  loading: boolean
-  view: ListView
-  onViewChange: (view: ListView) => void
-  sort: SortState
-  onSortChange: (sort: SortState) => void
-  pager: { page: number; totalPages: number; total: number } | null
-  perPage: number
-  onPageChange: (page: number) => void
-  onPerPageChange: (perPage: number) => void
-  selected: ReadonlySet<string>
-  selectDisabled: boolean
-  onSelectChange: (id: string, checked: boolean) => void
-  onSelectAll: (ids: Set<string>) => void
+  pager: Pager | null
   noteStatuses: ReadonlyMap<string, NotesStatus>
-  onViewAll: () => void
   onRecord: () => void
   onOpen: (id: string) => void
   onRename: (id: string) => void
@@ -165,82 +183,34 @@ export interface MySessionsSectionProps extends SearchState {
 
 export function MySessionsSection(props: MySessionsSectionProps) {
   const { t } = useTranslation()
-  const ids = props.shown.map((session) => session.localId)
-  const { allSelected, someSelected } = selectAllState(ids, props.selected)
-  const variant = props.view === 'grid' ? 'grid' : 'table'
-  const empty = props.searching ? (
-    <EmptyState
-      title={t('common.noResults')}
-      description={t('common.nothingMatched', { query: props.query })}
-      actionLabel={t('common.clearSearch')}
-      onAction={props.onClearSearch}
-      colSpan={sessionTableWidth}
-      variant={variant}
-    />
-  ) : (
-    <EmptyState
-      title={t('dashboard.noSessions')}
-      description={t('dashboard.noSessionsDescription')}
-      actionLabel={t('dashboard.newSession')}
-      onAction={props.onRecord}
-      colSpan={sessionTableWidth}
-      variant={variant}
-    />
-  )
   return (
-    <CollapsibleTableSection
+    <HomeListSection
+      state={props}
       title={t('dashboard.mySessions')}
       count={props.count}
       columns={sessionTableColumns}
-      currentView={props.view}
-      onViewChange={props.onViewChange}
-      onViewAll={props.onViewAll}
-      sort={props.sort}
-      onSortChange={props.onSortChange}
-      allSelected={allSelected}
-      someSelected={someSelected}
-      selectAllDisabled={props.selectDisabled}
-      onSelectAll={(checked) => props.onSelectAll(checked ? new Set(ids) : new Set())}
-      loading={props.loading && props.shown.length === 0}
-      loadingRows={props.perPage}
-      footer={
-        props.pager ? (
-          <PaginationBar
-            page={props.pager.page}
-            totalPages={props.pager.totalPages}
-            totalCount={props.pager.total}
-            perPage={props.perPage}
-            onPageChange={props.onPageChange}
-            onPerPageChange={props.onPerPageChange}
-            showTotal={false}
-          />
-        ) : undefined
-      }
+      selectableIds={props.shown.map((session) => session.localId)}
+      pager={props.pager}
+      idle={{ title: t('dashboard.noSessions'), description: t('dashboard.noSessionsDescription'), actionLabel: t('dashboard.newSession'), onAction: props.onRecord }}
     >
-      {props.shown.length === 0
-        ? empty
-        : props.shown.map((session) => {
-            const itemProps = {
-              session,
-              selected: props.selected.has(session.localId),
-              selectDisabled: props.selectDisabled,
-              onSelectChange: (checked: boolean) => props.onSelectChange(session.localId, checked),
-              onOpen: props.onOpen,
-              onRename: props.onRename,
-              onCopyId: props.onCopyId,
-              onSupplementary: props.onSupplementary,
-              onRequestProNotes: props.onRequestProNotes,
-              onArchive: props.onArchive,
-              onMove: props.onMove,
-              onDragStart: props.onDragStart,
-              noteStatus: props.noteStatuses.get(session.localId) ?? 'none',
-            }
-            return props.view === 'grid' ? (
-              <SessionCard key={session.localId} {...itemProps} />
-            ) : (
-              <SessionRow key={session.localId} {...itemProps} />
-            )
-          })}
-    </CollapsibleTableSection>
+      {props.shown.map((session) => {
+        const itemProps = {
+          session,
+          selected: props.selected.has(session.localId),
+          selectDisabled: props.selectDisabled,
+          onSelectChange: (checked: boolean) => props.onSelectChange(session.localId, checked),
+          onOpen: props.onOpen,
+          onRename: props.onRename,
+          onCopyId: props.onCopyId,
+          onSupplementary: props.onSupplementary,
+          onRequestProNotes: props.onRequestProNotes,
+          onArchive: props.onArchive,
+          onMove: props.onMove,
+          onDragStart: props.onDragStart,
+          noteStatus: props.noteStatuses.get(session.localId) ?? 'none',
+        }
+        return props.view === 'grid' ? <SessionCard key={session.localId} {...itemProps} /> : <SessionRow key={session.localId} {...itemProps} />
+      })}
+    </HomeListSection>
   )
 }
