@@ -110,6 +110,9 @@ try {
 
   await check('two selected sessions dragged onto a folder move there, as the toast says', async () => {
     const [first, second] = ['Tutorial on genetics', 'Seminar on enzymes']
+    // Every session on one page, wherever the server's order puts these two.
+    await sessionsRegion.getByRole('combobox', { name: 'Sessions per page' }).selectOption('20')
+    await sessionsRegion.getByText('Page 1 of 3').waitFor({ state: 'detached' })
     await sessionRow(first).getByRole('checkbox').check()
     await sessionRow(second).getByRole('checkbox').check()
     const transfer = await dragSessions(first, { dropOn: 'Biology' })
@@ -131,10 +134,12 @@ try {
     })
     await folderRow('Chemistry').dispatchEvent('dragover', { dataTransfer: files })
     await folderRow('Chemistry').dispatchEvent('drop', { dataTransfer: files })
-    // Something the page does after a drop would show by now: the folder still answers empty.
-    await folderRow('Chemistry').getByText('0 sessions').waitFor()
-    assert.equal(moves.length, before)
-    assert.deepEqual(await folderSessionIds(chemistry.id), [])
+    // A real drag after it: had the file drop moved the cancelled drag's session, Chemistry would hold it too.
+    await dragSessions('Lecture 02', { dropOn: 'Chemistry' })
+    await toast('Moved 1 session to folder').waitFor()
+    const lecture02 = lectures[1].id
+    assert.deepEqual(await folderSessionIds(chemistry.id), [lecture02])
+    assert.equal(moves.length, before + 1)
   })
 
   await check('archiving from the row menu, then restoring from the archive, brings the session back', async () => {
@@ -151,8 +156,11 @@ try {
     await restore.waitFor({ state: 'detached' })
     await page.getByText('Archive is empty.').waitFor()
 
+    // A fresh page shows five sessions in the server's order: the search finds it wherever it is.
     await page.goto(`${site.url}/dashboard`)
+    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill(title)
     await sessionRow(title).waitFor()
+    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
   })
 
   await check('at 450 px only the section links show; at 451 px the sections', async () => {
@@ -170,10 +178,11 @@ try {
   await check('the profile shows the name and signs out', async () => {
     await page.goto(`${site.url}/profile`)
     await page.getByRole('heading', { name: 'Profile' }).waitFor()
-    await page.getByText(account.first, { exact: true }).waitFor()
-    await page.getByText(account.last, { exact: true }).waitFor()
-    await page.getByText(account.email, { exact: true }).waitFor()
-    await page.getByRole('button', { name: 'Sign out' }).click()
+    const main = page.locator('#main-content')
+    await main.getByText(account.first, { exact: true }).waitFor()
+    await main.getByText(account.last, { exact: true }).waitFor()
+    await main.getByText(account.email, { exact: true }).waitFor()
+    await main.getByRole('button', { name: 'Sign out' }).click()
     await page.waitForURL((url) => url.pathname === '/')
     await toast('Signed out successfully').waitFor()
   })

@@ -2,6 +2,7 @@ import { sampleFolder, sampleSession } from '../../core/records/testRecords'
 import type { Folder, Session, UploadSummary } from '../../core/records'
 import { sortRows, type NotesStatus } from '../../sessions'
 import { archivePageOf } from '../archive/archivePaging'
+import { grantResultToastKey } from '../pages/grantResultToast'
 import { draggedIds, filterByQuery, folderSortValue, selectAllState, sessionSortValue, toggled } from './homeRules'
 
 const upload = (mimeType: string) => ({ mimeType }) as UploadSummary
@@ -99,5 +100,20 @@ describe('selection', () => {
     const items = [{ title: 'Biology 101' }, { title: 'Chemistry' }]
     expect(filterByQuery(items, '  bIO ')).toEqual([{ title: 'Biology 101' }])
     expect(filterByQuery(items, '   ')).toEqual(items)
+  })
+})
+
+describe('the grants made with a new folder', () => {
+  const response = (...results: string[]) =>
+    ({ results: results.map((result, index) => ({ userId: `u${index}`, result })) }) as Parameters<typeof grantResultToastKey>[0]
+
+  it.each([
+    [['granted', 'regranted', 'already_shared'], null],
+    [['granted', 'error'], 'folder.share.errorServer'],
+    [['not_eligible', 'granted'], 'folder.share.errorValidation'],
+    [['not_found', 'org_mismatch'], 'folder.share.errorValidation'],
+    [['error', 'org_mismatch'], 'folder.share.errorGeneric'],
+  ])('%j reports %s', (results, key) => {
+    expect(grantResultToastKey(response(...results))).toBe(key)
   })
 })
