@@ -27,8 +27,9 @@ const sectionKeyCounts: [string, number][] = [
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
-  // One more than listed: the text of "toast.uploadFailed", which the note-taker's page raises.
-  ['toast', 56], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // Three more than listed: the text of "toast.uploadFailed", which the note-taker's page raises, and the count of
+  // folders archived together from the dashboard's selection ("toast.foldersArchived" with its "_other").
+  ['toast', 58], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]
