@@ -3,30 +3,11 @@
 // archiving and restoring, the narrow layout and the profile page.
 import assert from 'node:assert/strict'
 import { randomUUID } from 'node:crypto'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
-import { launchBrowser } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
-
-const nativeBuild = findNativeBuildDir()
-if (!nativeBuild) {
-  console.error('dashboard: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
-  process.exit(1)
-}
 
 const { check, finish } = createChecks('dashboard')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-dashboard-dist-'))
-const site = await serveDirectory(distDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
-const { context, close } = await launchBrowser()
-const page = await context.newPage()
-const pageErrors = []
-page.on('pageerror', (error) => pageErrors.push(error.message))
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('dashboard')
 const moves = []
 page.on('request', (request) => {
   if (request.method() === 'PUT' && /\/self\/sessions\/[^/]+$/.test(new URL(request.url()).pathname)) moves.push(request.postData())
@@ -191,9 +172,6 @@ try {
     assert.deepEqual(pageErrors, [])
   })
 } finally {
-  await close()
-  await server.stop()
-  await site.close()
-  await rm(distDir, { recursive: true, force: true })
+  await stop()
   finish()
 }
