@@ -2,6 +2,7 @@
 // takes the props its real part will take and shows only what a user needs to get by.
 import { forwardRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
 import type { Folder, Pagination, Session, UploadSummary, User } from '../../../core/records'
 import { BackButton, Button, ConfirmDialog, Input } from '../../../ui'
 import type { NotesStatus } from '../../../sessions'
@@ -164,7 +165,7 @@ export function ProNotesDialog({ open, onOpenChange, sessionTitle, organisationT
       title={t('dashboard.requestProNotes')}
       description={sessionTitle}
       loading={loading}
-      onConfirm={() => void order().catch(() => {})}
+      onConfirm={() => void order().catch((error: unknown) => toast.error(error instanceof Error ? error.message : String(error)))}
       contentAttributes={standIn('ProNotesDialog')}
     />
   )
@@ -247,7 +248,14 @@ export function UploadView({ onUpload, onPollTranscription, onCancel, onComplete
   return (
     <section className="flex flex-col gap-3 p-4" {...standIn('UploadView')}>
       <BackButton label={t('common.back')} onClick={onCancel} />
-      <input type="file" aria-label={t('dashboard.upload')} onChange={(event) => event.target.files?.[0] && void send(event.target.files[0]).catch(() => {})} />
+      <input
+        type="file"
+        aria-label={t('dashboard.upload')}
+        onChange={(event) => {
+          const file = event.target.files?.[0]
+          if (file) void send(file).catch(() => toast.error(t('upload.uploadError')))
+        }}
+      />
       {status && <p role="status">{status}</p>}
     </section>
   )
