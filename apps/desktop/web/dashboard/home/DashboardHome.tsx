@@ -158,6 +158,7 @@ export function DashboardHome(props: DashboardHomeProps) {
       : null
 
   const showShared = props.sharedFolders.length > 0 || isInstructor
+  const searchState = { searching, query, onClearSearch: () => props.onSearchQueryChange('') }
 
   const openCreate = useCallback(
     (shared: boolean) => {
@@ -347,9 +348,7 @@ export function DashboardHome(props: DashboardHomeProps) {
                   selectDisabled={selection.sessions.size > 0 || selection.sharedFolders.size > 0}
                   onSelectChange={selection.toggleFolder}
                   onSelectAll={selection.selectFolders}
-                  searching={searching}
-                  query={query}
-                  onClearSearch={() => props.onSearchQueryChange('')}
+                  {...searchState}
                   onViewAll={props.onViewAllFolders}
                   onNewFolder={() => openCreate(false)}
                   onDrop={(folderId) => void drag.onDropOnFolder(folderId)}
@@ -380,9 +379,7 @@ export function DashboardHome(props: DashboardHomeProps) {
                   onSelectChange={selection.toggleSession}
                   onSelectAll={selection.selectSessions}
                   noteStatuses={noteStatuses}
-                  searching={searching}
-                  query={query}
-                  onClearSearch={() => props.onSearchQueryChange('')}
+                  {...searchState}
                   onViewAll={props.onViewAllSessions}
                   onRecord={props.onRecord}
                   onOpen={props.onOpenSession}
