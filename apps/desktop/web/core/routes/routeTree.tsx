@@ -7,6 +7,7 @@ import { MagicLinkPage } from '../auth/pages/MagicLinkPage'
 import { SignUpPage } from '../auth/pages/SignUpPage'
 import { WelcomePage } from '../auth/pages/WelcomePage'
 import { RecoveryPage, UploadPage } from '../../uploads'
+import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage } from '../../dashboard'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RootLayout } from './RootLayout'
@@ -49,7 +50,11 @@ function appPage<const P extends string>(path: P, name: string, title: string) {
   return createRoute({ getParentRoute: () => authenticatedRoute, path, component: placeholder(name, title) })
 }
 
-const dashboardRoute = appPage('/dashboard', 'DashboardPage', 'Dashboard')
+function builtPage<const P extends string>(path: P, component: () => React.ReactNode) {
+  return createRoute({ getParentRoute: () => authenticatedRoute, path, component })
+}
+
+const dashboardRoute = builtPage('/dashboard', DashboardPage)
 const folderDetailRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/folder/$folderId',
@@ -58,8 +63,8 @@ const folderDetailRoute = createRoute({
     return <FolderDetailPage folderId={folderId} />
   },
 })
-const profileRoute = appPage('/profile', 'ProfilePage', 'Profile')
-const archiveRoute = appPage('/archive', 'ArchivePage', 'Archive')
+const profileRoute = builtPage('/profile', ProfilePage)
+const archiveRoute = builtPage('/archive', ArchivePage)
 const recordRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/record',
@@ -72,7 +77,7 @@ const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen 
 const recoveryRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/recovery', component: RecoveryPage })
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
 const foldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/folders', component: FoldersPage })
-const sessionsRoute = appPage('/sessions', 'SessionsAllPage', 'All sessions')
+const sessionsRoute = builtPage('/sessions', SessionsAllPage)
 const sharedFoldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/shared-folders', component: SharedFoldersPage })
 const instructorPodiumRoute = createRoute({
   getParentRoute: () => authenticatedRoute,

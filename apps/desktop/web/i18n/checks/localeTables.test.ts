@@ -29,11 +29,12 @@ const sectionKeyCounts: [string, number][] = [
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
-  // Seven more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Nine more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
-  // ("toast.sessionIdCopyFailed"); and bulk archives that partly failed ("toast.foldersArchiveFailed",
-  // "toast.sessionsArchiveFailed", each with its "_other").
-  ['toast', 62], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
+  // "toast.sessionsArchiveFailed", each with its "_other"); and the count of folders archived together
+  // from the dashboard's selection ("toast.foldersArchived" with its "_other").
+  ['toast', 64], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]

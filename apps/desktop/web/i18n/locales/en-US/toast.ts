@@ -53,6 +53,8 @@ export const toast = {
   sessionRenamed: 'Session renamed',
   folderCreated: 'Folder created',
   folderArchived: 'Folder archived',
+  foldersArchived: 'Archived {{count}} folder',
+  foldersArchived_other: 'Archived {{count}} folders',
   folderRenamed: 'Folder renamed',
   folderRestored: 'Folder restored',
   sessionRestored: 'Session restored',

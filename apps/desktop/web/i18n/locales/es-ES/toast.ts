@@ -57,6 +57,8 @@ export const toast: SectionTable<'toast'> = {
   sessionRenamed: 'Sesión renombrada',
   folderCreated: 'Carpeta creada',
   folderArchived: 'Carpeta archivada',
+  foldersArchived: '{{count}} carpeta archivada',
+  foldersArchived_other: '{{count}} carpetas archivadas',
   folderRenamed: 'Carpeta renombrada',
   folderRestored: 'Carpeta restaurada',
   sessionRestored: 'Sesión restaurada',

@@ -59,6 +59,8 @@ export const toast: SectionTable<'toast'> = {
   sessionRenamed: 'Session renommée',
   folderCreated: 'Dossier créé',
   folderArchived: 'Dossier archivé',
+  foldersArchived: '{{count}} dossier archivé',
+  foldersArchived_other: '{{count}} dossiers archivés',
   folderRenamed: 'Dossier renommé',
   folderRestored: 'Dossier restauré',
   sessionRestored: 'Session restaurée',

@@ -56,6 +56,8 @@ export const toast: SectionTable<'toast'> = {
   sessionRenamed: 'Økten har fått nytt navn',
   folderCreated: 'Mappen er opprettet',
   folderArchived: 'Mappen er arkivert',
+  foldersArchived: '{{count}} mappe er arkivert',
+  foldersArchived_other: '{{count}} mapper er arkivert',
   folderRenamed: 'Mappen har fått nytt navn',
   folderRestored: 'Mappen er gjenopprettet',
   sessionRestored: 'Økten er gjenopprettet',

@@ -179,24 +179,35 @@ describe('keys and clicks', () => {
 })
 
 describe('dropping sessions', () => {
-  it('lights up under a drag and hands the drop to the list', () => {
+  const sessionsDrag = { dataTransfer: { types: ['application/x-session-ids'] } }
+  const fileDrag = { dataTransfer: { types: ['Files'] } }
+
+  it('lights up under a drag of sessions and hands the drop to the list', () => {
     const { row, onDrop } = renderRow()
     const cell = row.children[1] as HTMLElement
-    expect(fireEvent.dragOver(row)).toBe(false)
+    expect(fireEvent.dragOver(row, sessionsDrag)).toBe(false)
     expect(cell).toHaveClass('bg-primary/15')
     fireEvent.dragLeave(row)
     expect(cell).not.toHaveClass('bg-primary/15')
-    fireEvent.dragOver(row)
-    fireEvent.drop(row)
+    fireEvent.dragOver(row, sessionsDrag)
+    fireEvent.drop(row, sessionsDrag)
     expect(cell).not.toHaveClass('bg-primary/15')
     expect(onDrop).toHaveBeenCalledWith('f-1')
   })
 
+  it('refuses files and other drags', () => {
+    const { row, onDrop } = renderRow()
+    expect(fireEvent.dragOver(row, fileDrag)).toBe(true)
+    expect(row.children[1]).not.toHaveClass('bg-primary/15')
+    fireEvent.drop(row, fileDrag)
+    expect(onDrop).not.toHaveBeenCalled()
+  })
+
   it('never lights up or takes a drop when read-only', () => {
     const { card, onDrop } = renderCard({ isReadOnly: true })
-    expect(fireEvent.dragOver(card)).toBe(true)
+    expect(fireEvent.dragOver(card, sessionsDrag)).toBe(true)
     expect(card).not.toHaveClass('bg-primary/15')
-    fireEvent.drop(card)
+    fireEvent.drop(card, sessionsDrag)
     expect(onDrop).not.toHaveBeenCalled()
   })
 })

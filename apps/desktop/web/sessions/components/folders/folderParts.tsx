@@ -54,15 +54,21 @@ export function SharedBadge({ compactBelowXs = true }: { compactBelowXs?: boolea
   )
 }
 
+/** The drag data type of sessions dragged from a list onto a folder. */
+export const sessionDragType = 'application/x-session-ids'
+
+const carriesSessions = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes(sessionDragType)
+
 /**
- * A folder as a drop target for dragged sessions: any drag over a writable one lights it;
- * a read-only one is never lit and never takes a drop. The list knows what is dragged.
+ * A folder as a drop target for dragged sessions: a drag of sessions over a writable one
+ * lights it; files and other drags are refused, and a read-only folder refuses everything.
+ * The list knows which sessions are dragged.
  */
 export function useFolderDropTarget(isReadOnly: boolean, onDrop: () => void) {
   const [dragOver, setDragOver] = useState(false)
   const handlers = {
     onDragOver: (event: DragEvent) => {
-      if (isReadOnly) return
+      if (isReadOnly || !carriesSessions(event)) return
       event.preventDefault()
       setDragOver(true)
     },
@@ -72,7 +78,7 @@ export function useFolderDropTarget(isReadOnly: boolean, onDrop: () => void) {
     onDrop: (event: DragEvent) => {
       event.preventDefault()
       setDragOver(false)
-      if (!isReadOnly) onDrop()
+      if (!isReadOnly && carriesSessions(event)) onDrop()
     },
   }
   return { dragOver, handlers }

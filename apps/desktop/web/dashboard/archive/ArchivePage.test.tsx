@@ -1,0 +1,75 @@
+import { RouterProvider, createMemoryHistory } from '@tanstack/react-router'
+import { render, screen, within } from '@testing-library/react'
+import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
+import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { setLogThreshold } from '../../core/logger'
+import { createAppRouter } from '../../core/routes/routeTree'
+import { useFolderStore } from '../../folders'
+import { useSessionStore } from '../../sessions'
+import { callAs, createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+
+let server: LocalServer
+let owner: TestAccount
+
+withLocalServer((started) => (server = started))
+beforeEach(async () => {
+  installLayoutStubs()
+  setLogThreshold('silent')
+  useFolderStore.getState().reset()
+  useSessionStore.getState().reset()
+  owner = await createAccount(server, 'Arch')
+  await signInAs(server, owner)
+})
+
+async function archivedSessions(count: number): Promise<string[]> {
+  const sessions = Array.from({ length: count }, (_, index) => ({
+    id: `arch-${owner.id.slice(0, 8)}-${index}`,
+    title: `Old lecture ${String(index).padStart(3, '0')}`,
+    owner: owner.email,
+  }))
+  const seeded = await server.api('POST', '/__test/seed', { sessions })
+  expect(seeded.status).toBe(200)
+  await Promise.all(sessions.map(({ id }) => callAs(server, owner, 'PUT', `/self/sessions/${id}/archive`, {})))
+  return sessions.map(({ id }) => id)
+}
+
+function openArchive() {
+  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/archive'] }) })
+  render(
+    <>
+      <RouterProvider router={router} />
+      <Toaster />
+    </>,
+  )
+  return router
+}
+
+describe('the archive page', () => {
+  it('lists every archived session past the first hundred, and the real count of an archived folder', async () => {
+    await archivedSessions(103)
+    const folder = await callAs(server, owner, 'POST', '/self/folders', { title: 'Old biology', localFolderId: 'x' })
+    const folderId = folder.json.data.id as string
+    for (const title of ['Cells', 'Genes']) {
+      const session = await callAs(server, owner, 'POST', '/self/sessions', { title })
+      await callAs(server, owner, 'PUT', `/self/sessions/${session.json.data.id}`, { folderId })
+    }
+    await callAs(server, owner, 'PUT', `/self/folders/${folderId}/archive`, {})
+
+    openArchive()
+    expect(await screen.findByText('104 total')).toBeInTheDocument()
+    const folderRow = screen.getByRole('row', { name: /Old biology/ })
+    expect(within(folderRow).getByText('2 sessions')).toBeInTheDocument()
+  })
+
+  it('restores a session: it leaves the archive and the server has it back', async () => {
+    const [id] = await archivedSessions(1)
+    const user = userEvent.setup({ delay: null })
+    openArchive()
+    await user.click(await screen.findByRole('button', { name: "Restore session 'Old lecture 000'" }))
+    expect(await screen.findByText('Session restored')).toBeInTheDocument()
+    expect(await screen.findByText('Archive is empty.')).toBeInTheDocument()
+    const detail = await callAs(server, owner, 'GET', `/self/sessions/${id}`)
+    expect(detail.json.data.archivedAt).toBeNull()
+  })
+})

@@ -1,0 +1,81 @@
+import { useNavigate } from '@tanstack/react-router'
+import { useEffect, useRef } from 'react'
+import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
+import { createLogger } from '../../core/logger'
+import { getDataGeneration, isCurrentGeneration, useUploadRecoveryStore } from '../../core/stores'
+import { useSessionStore } from '../../sessions'
+import { UploadView, getUploadStatus, uploadFileWithRecovery } from '../neighbours'
+import { startTranscriptionPoll, type TranscriptionPollEnd } from './transcriptionPoll'
+
+const log = createLogger('UploadPage')
+
+const endToasts: Record<Exclude<TranscriptionPollEnd, 'complete'>, string> = {
+  checksFailed: 'Unable to check transcription status. Your file is still being processed - check your dashboard shortly.',
+  failed: 'Transcription failed. Your file is kept in your sessions.',
+  timedOut: 'Transcription is taking longer than expected. Check your dashboard later.',
+}
+
+export function UploadPage() {
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const toDashboard = () => void navigate({ to: '/dashboard' })
+  // Polls belong to the page: leaving it, or signing out, ends them.
+  const polls = useRef(new Set<() => void>())
+  useEffect(() => {
+    const running = polls.current
+    return () => {
+      for (const stop of running) stop()
+      running.clear()
+    }
+  }, [])
+
+  const upload = async (
+    file: File,
+    title: string,
+    filename: string,
+    durationMs: number | null,
+    onProgress: (sent: number, total: number) => void,
+  ): Promise<string | null> => {
+    try {
+      const { addPendingSession, removePendingSession } = useUploadRecoveryStore.getState()
+      const uploadId = await uploadFileWithRecovery({ file, title, filename, durationMs, onProgress }, { addPendingSession, removePendingSession })
+      useSessionStore.getState().reset()
+      toast.success(t('toast.fileUploaded'))
+      return uploadId
+    } catch (error) {
+      log.warn('File upload failed', error)
+      toast.error(t('toast.fileUploadFailed'))
+      return null
+    }
+  }
+
+  const pollTranscription = (uploadId: string, setStatus: (text: string) => void) => {
+    const generation = getDataGeneration()
+    const stop = startTranscriptionPoll(uploadId, {
+      getStatus: getUploadStatus,
+      setStatus,
+      isCurrent: () => isCurrentGeneration(generation),
+      onCheckFailed: (error) => log.warn('Transcription status check failed', error),
+      onEnd: (end) => {
+        if (end === 'complete') toast.success(t('toast.transcriptionComplete'))
+        else toast.error(endToasts[end], { duration: 10_000 })
+      },
+      onRedirect: () => {
+        polls.current.delete(stop)
+        toDashboard()
+      },
+    })
+    polls.current.add(stop)
+  }
+
+  return (
+    <UploadView
+      onUpload={upload}
+      onPollTranscription={pollTranscription}
+      onCancel={toDashboard}
+      onComplete={toDashboard}
+      onNavigateHome={toDashboard}
+    />
+  )
+}

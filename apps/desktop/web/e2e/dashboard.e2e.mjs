@@ -1,0 +1,177 @@
+// The dashboard in Debian's Chromium against a production build and a local talvane-server:
+// seeded folders and sessions, search with its history, dragging sessions onto a folder,
+// archiving and restoring, the narrow layout and the profile page.
+import assert from 'node:assert/strict'
+import { randomUUID } from 'node:crypto'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
+import { createChecks } from './lib/checks.mjs'
+
+const { check, finish } = createChecks('dashboard')
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('dashboard')
+const moves = []
+page.on('request', (request) => {
+  if (request.method() === 'PUT' && /\/self\/sessions\/[^/]+$/.test(new URL(request.url()).pathname)) moves.push(request.postData())
+})
+
+const account = { email: 'dana.dashboard@example.com', password: 'Corr3ct-Horse', first: 'Dana', last: 'Dashboard' }
+const lectures = Array.from({ length: 12 }, (_, index) => ({ id: randomUUID(), title: `Lecture ${String(index + 1).padStart(2, '0')}` }))
+const others = [
+  { id: randomUUID(), title: 'Seminar on enzymes' },
+  { id: randomUUID(), title: 'Tutorial on genetics' },
+]
+
+// Through the server's test controls: the account and its sessions; folders as the user makes them.
+const seeded = await server.api('POST', '/__test/seed', {
+  accounts: [{ email: account.email, password: account.password, firstName: account.first, lastName: account.last }],
+  sessions: [...lectures, ...others].map((session) => ({ ...session, owner: account.email })),
+})
+assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+const signIn = await server.api('POST', '/auth/login', { email: account.email, password: account.password })
+assert.equal(signIn.status, 200, JSON.stringify(signIn.json))
+const token = signIn.json.data.auth?.accessToken ?? signIn.json.data.accessToken
+async function asUser(method, path, body) {
+  const response = await fetch(server.url + path, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, ...(body ? { 'Content-Type': 'application/json' } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  })
+  const text = await response.text()
+  return { status: response.status, json: text ? JSON.parse(text) : null }
+}
+const biology = (await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: randomUUID() })).json.data
+const chemistry = (await asUser('POST', '/self/folders', { title: 'Chemistry', localFolderId: randomUUID() })).json.data
+
+const sessionsRegion = page.getByRole('region', { name: 'My sessions' })
+const foldersRegion = page.getByRole('region', { name: 'My folders' })
+const sessionRow = (title) => sessionsRegion.getByRole('row').filter({ hasText: title })
+const folderRow = (title) => foldersRegion.getByRole('row', { name: `${title} folder` })
+const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
+const folderSessionIds = async (folderId) => (await asUser('GET', `/self/folders/${folderId}`)).json.data.sessions.map((session) => session.id)
+
+/** A drag from the session's handle, made of the page's own events so the drag data is known. */
+async function dragSessions(fromTitle, { dropOn, cancel = false } = {}) {
+  await sessionRow(fromTitle).hover()
+  const handle = sessionRow(fromTitle).locator('[draggable="true"]')
+  const target = dropOn ? folderRow(dropOn) : null
+  const transfer = await page.evaluateHandle(() => new DataTransfer())
+  await handle.dispatchEvent('dragstart', { dataTransfer: transfer })
+  if (target) {
+    await target.dispatchEvent('dragover', { dataTransfer: transfer })
+    await target.dispatchEvent('drop', { dataTransfer: transfer })
+  }
+  if (cancel || target) await handle.dispatchEvent('dragend', { dataTransfer: transfer })
+  return transfer
+}
+
+try {
+  await check('signing in opens the dashboard with the seeded folders and sessions', async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByPlaceholder('Email').fill(account.email)
+    await page.getByPlaceholder('Password').fill(account.password)
+    await page.getByRole('button', { name: 'Log in' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByRole('heading', { level: 1, name: 'Welcome, Dana!' }).waitFor()
+    await folderRow('Biology').waitFor()
+    await folderRow('Chemistry').waitFor()
+    await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(14\)/ }).waitFor()
+    await sessionsRegion.getByText('Page 1 of 3').waitFor()
+  })
+
+  await check('a search over twelve sessions pages by five and is remembered once typing rests', async () => {
+    const box = page.getByRole('searchbox', { name: 'Search folders and sessions' })
+    await box.fill('lecture')
+    await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(12\)/ }).waitFor()
+    await sessionsRegion.getByText('Page 1 of 3').waitFor()
+    await page.waitForFunction(() => (localStorage.getItem('qv-search-history') ?? '').includes('"lecture"'))
+    await sessionsRegion.getByRole('button', { name: 'Next page' }).click()
+    await sessionsRegion.getByText('Page 2 of 3').waitFor()
+    await box.fill('')
+    await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(14\)/ }).waitFor()
+  })
+
+  await check('two selected sessions dragged onto a folder move there, as the toast says', async () => {
+    const [first, second] = ['Tutorial on genetics', 'Seminar on enzymes']
+    // Every session on one page, wherever the server's order puts these two.
+    await sessionsRegion.getByRole('combobox', { name: 'Sessions per page' }).selectOption('20')
+    await sessionsRegion.getByText('Page 1 of 3').waitFor({ state: 'detached' })
+    await sessionRow(first).getByRole('checkbox').check()
+    await sessionRow(second).getByRole('checkbox').check()
+    const transfer = await dragSessions(first, { dropOn: 'Biology' })
+    const carried = await transfer.evaluate((data) => data.getData('application/x-session-ids'))
+    assert.equal(JSON.parse(carried).length, 2)
+    await toast('Moved 2 sessions to folder').waitFor()
+    const inBiology = await folderSessionIds(biology.id)
+    assert.deepEqual(inBiology.sort(), [others[0].id, others[1].id].sort())
+    await sessionRow(first).waitFor({ state: 'detached' })
+  })
+
+  await check('a file dropped on a folder after a cancelled session drag moves nothing', async () => {
+    const before = moves.length
+    await dragSessions('Lecture 01', { cancel: true })
+    const files = await page.evaluateHandle(() => {
+      const data = new DataTransfer()
+      data.items.add(new File(['notes'], 'notes.txt', { type: 'text/plain' }))
+      return data
+    })
+    await folderRow('Chemistry').dispatchEvent('dragover', { dataTransfer: files })
+    await folderRow('Chemistry').dispatchEvent('drop', { dataTransfer: files })
+    // A real drag after it: had the file drop moved the cancelled drag's session, Chemistry would hold it too.
+    await dragSessions('Lecture 02', { dropOn: 'Chemistry' })
+    await toast('Moved 1 session to folder').waitFor()
+    const lecture02 = lectures[1].id
+    assert.deepEqual(await folderSessionIds(chemistry.id), [lecture02])
+    assert.equal(moves.length, before + 1)
+  })
+
+  await check('archiving from the row menu, then restoring from the archive, brings the session back', async () => {
+    const title = 'Lecture 01'
+    await sessionRow(title).getByRole('button', { name: `More options for '${title}'` }).click()
+    await page.getByRole('button', { name: 'Archive', exact: true }).click()
+    await toast('Session archived').waitFor()
+    await sessionRow(title).waitFor({ state: 'detached' })
+
+    await page.goto(`${site.url}/archive`)
+    const restore = page.getByRole('button', { name: `Restore session '${title}'` })
+    await restore.click()
+    await toast('Session restored').waitFor()
+    await restore.waitFor({ state: 'detached' })
+    await page.getByText('Archive is empty.').waitFor()
+
+    // A fresh page shows five sessions in the server's order: the search finds it wherever it is.
+    await page.goto(`${site.url}/dashboard`)
+    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill(title)
+    await sessionRow(title).waitFor()
+    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
+  })
+
+  await check('at 450 px only the section links show; at 451 px the sections', async () => {
+    await page.setViewportSize({ width: 450, height: 800 })
+    const links = page.getByRole('navigation', { name: 'Sections' })
+    await links.getByRole('button', { name: /My folders/ }).waitFor()
+    await links.getByRole('button', { name: /My sessions/ }).waitFor()
+    assert.equal(await sessionsRegion.count(), 0)
+    await page.setViewportSize({ width: 451, height: 800 })
+    await sessionsRegion.waitFor()
+    assert.equal(await links.count(), 0)
+    await page.setViewportSize({ width: 1280, height: 800 })
+  })
+
+  await check('the profile shows the name and signs out', async () => {
+    await page.goto(`${site.url}/profile`)
+    await page.getByRole('heading', { name: 'Profile' }).waitFor()
+    const main = page.locator('#main-content')
+    await main.getByText(account.first, { exact: true }).waitFor()
+    await main.getByText(account.last, { exact: true }).waitFor()
+    await main.getByText(account.email, { exact: true }).waitFor()
+    await main.getByRole('button', { name: 'Sign out' }).click()
+    await page.waitForURL((url) => url.pathname === '/')
+    await toast('Signed out successfully').waitFor()
+  })
+
+  await check('no script errors on the way', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await stop()
+  finish()
+}
