@@ -6,6 +6,7 @@ import { chmod, mkdir, mkdtemp, rm } from 'node:fs/promises'
 import { createConnection } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
 
 export function hostBinary(buildDir) {
   return join(buildDir, 'apps/desktop/host/talvane-test-host')
@@ -152,4 +153,64 @@ function evalOnce(socket, window, body, timeoutMs = 20_000) {
 export async function evalInWindow(sandbox, body, window = 'main') {
   await waitUntil('the automation socket', () => existsSync(sandbox.socket), 20_000)
   return evalOnce(sandbox.socket, window, body)
+}
+
+/**
+ * A PulseAudio server of the sandbox's own on the socket the web process may reach
+ * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
+ * output and, as the default source, a source that plays a sine of `sineHz`.
+ */
+export async function startPulseAudio(sandbox, { sineHz = 440 } = {}) {
+  const socket = join(sandbox.root, 'run', 'pulse', 'native')
+  await mkdir(join(sandbox.root, 'run', 'pulse'), { recursive: true })
+  let log = ''
+  const child = spawn(
+    'pulseaudio',
+    [
+      '--daemonize=no', '--exit-idle-time=-1', '-n', '--use-pid-file=no', '--disable-shm=yes',
+      '--realtime=no', '--high-priority=no', '--log-target=stderr',
+      `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
+      '--load=module-null-sink sink_name=speaker',
+      `--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`,
+    ],
+    { env: { ...sandbox.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }, stdio: ['ignore', 'ignore', 'pipe'] },
+  )
+  child.stderr.on('data', (chunk) => (log += chunk))
+  const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
+  const pactl = (...args) =>
+    new Promise((resolveRun) => {
+      const run = spawn('pactl', ['--server', `unix:${socket}`, ...args], { stdio: ['ignore', 'pipe', 'ignore'] })
+      let out = ''
+      run.stdout.on('data', (chunk) => (out += chunk))
+      run.once('exit', (code) => resolveRun(code === 0 ? out : null))
+    })
+  await waitUntil('PulseAudio to answer', async () => {
+    if (child.exitCode !== null) throw new Error(`pulseaudio exited:\n${log}`)
+    return (await pactl('info')) !== null
+  })
+  await pactl('set-default-source', 'microphone')
+  await pactl('set-default-sink', 'speaker')
+  return {
+    pactl,
+    stop: async () => {
+      if (child.exitCode !== null) return
+      child.kill('SIGTERM')
+      await exited
+    },
+  }
+}
+
+/**
+ * Runs `main` on a private Xvfb display with a private D-Bus session (scripts/with-xvfb):
+ * the first call re-runs the calling script inside them, the inner one runs `main`.
+ */
+export async function insideXvfb(scriptUrl, main) {
+  if (process.env.TALVANE_INSIDE_XVFB) return main()
+  const withXvfb = fileURLToPath(new URL('../../../../../scripts/with-xvfb', import.meta.url))
+  const child = spawn(withXvfb, [process.execPath, fileURLToPath(scriptUrl), ...process.argv.slice(2)], {
+    stdio: 'inherit',
+    env: { ...process.env, TALVANE_INSIDE_XVFB: '1' },
+  })
+  const code = await new Promise((resolveExit) => child.once('exit', (exitCode, signal) => resolveExit(signal ? 1 : (exitCode ?? 1))))
+  process.exit(code)
 }

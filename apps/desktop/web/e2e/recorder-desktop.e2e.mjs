@@ -1,0 +1,65 @@
+// Our own recorder in the real desktop host under Xvfb, with a PulseAudio source playing a
+// 440 Hz sine as the microphone: WebCodecs' video encoder is safe once the audio side has been
+// asked first, and a recording of 5 s with one pause comes out in chunks that join into one
+// WebM/Opus file GStreamer decodes, as long as the time recorded.
+import assert from 'node:assert/strict'
+import { existsSync } from 'node:fs'
+import { createChecks } from './lib/checks.mjs'
+import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
+import { decodeWebmOpus } from './lib/media-check.mjs'
+import { buildRecorderHarness } from './lib/recorder-harness.mjs'
+import { findNativeBuildDir } from './lib/talvane-server.mjs'
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('recorder-desktop: talvane-test-host not found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('recorder-desktop')
+  const harness = await buildRecorderHarness()
+  const sandbox = await createHostSandbox()
+  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
+  const host = startHost(nativeBuild, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  try {
+    await waitUntil('the main page to load', () =>
+      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+    )
+    await inMain(`${harness}\nwindow.recorderPageMark = 'still here'\nreturn true`)
+
+    await check('the video encoder, after the audio encoder was asked first, encodes without resetting the page', async () => {
+      const result = await inMain('return await window.recorderHarness.primeThenEncodeVideo(30)')
+      assert.deepEqual(result, { primed: true, encoded: 30 })
+      // A dead web process comes back as a fresh page, without what this run put there.
+      assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
+    })
+
+    await check('the host records with our own recorder, as WebM/Opus', async () => {
+      assert.equal(await inMain('return await window.recorderHarness.chooseRecorderKind()'), 'web-codecs')
+      assert.equal(await inMain('return MediaRecorder.isTypeSupported("audio/webm;codecs=opus")'), false)
+    })
+
+    await check('5 s with one pause join into one WebM/Opus file of 4 to 6 s holding the sine', async () => {
+      const result = await inMain(
+        'return await window.recorderHarness.record([{ recordMs: 2500 }, { pauseMs: 1500 }, { recordMs: 2500 }], { kind: "web-codecs" })',
+      )
+      assert.equal(result.failure, null)
+      assert.equal(result.mimeType, 'audio/webm;codecs=opus')
+      assert.ok(result.chunkSizes.length >= 4, `chunks about once a second (got ${result.chunkSizes.length})`)
+      assert.ok(result.recordedMs >= 5000 && result.recordedMs < 6000, `recorded ${result.recordedMs} ms by the clock`)
+      const decoded = await decodeWebmOpus(Buffer.from(result.base64, 'base64'))
+      assert.equal(decoded.docType, 'webm')
+      assert.ok(decoded.seconds >= 4 && decoded.seconds <= 6, `decoded ${decoded.seconds} s`)
+      assert.ok(Math.abs(decoded.dominantHz - 440) < 20, `the sine comes through (${decoded.dominantHz} Hz)`)
+      assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
+    })
+  } finally {
+    await host.stop()
+    await pulse.stop()
+    await sandbox.remove()
+  }
+  finish()
+}

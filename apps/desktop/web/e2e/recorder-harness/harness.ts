@@ -1,0 +1,110 @@
+// Test-only: the recorders of the recording screens, reachable from a test's script in a
+// page of the desktop host or of Chromium. Built as one classic script by
+// e2e/lib/recorder-harness.mjs; never part of the shipped front end.
+import { startChunkRecorder, startMediaRecorder, type ChunkRecorder, type RecorderKind } from '../../recording/recorder'
+import { chooseRecorderKind, primeMediaCodecs } from '../../recording/recorder'
+
+type Step = { recordMs: number } | { pauseMs: number }
+
+interface Running {
+  recorder: ChunkRecorder
+  stream: MediaStream
+  chunks: Blob[]
+}
+
+let running: Running | null = null
+
+const until = async (condition: () => boolean) => {
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 20))
+}
+
+async function openMicrophone() {
+  return navigator.mediaDevices.getUserMedia({
+    audio: { noiseSuppression: true, echoCancellation: true, autoGainControl: true },
+  })
+}
+
+/** Starts recording the default microphone: our choice of recorder, or MediaRecorder with a given type. */
+async function begin(choice: { kind?: RecorderKind; mediaRecorderType?: string } = {}) {
+  if (running) throw new Error('a recording is running')
+  const stream = await openMicrophone()
+  const chunks: Blob[] = []
+  const options = { stream, onChunk: (chunk: Blob) => void chunks.push(chunk) }
+  const recorder = choice.mediaRecorderType
+    ? startMediaRecorder(options, choice.mediaRecorderType)
+    : await startChunkRecorder(options, choice.kind)
+  running = { recorder, stream, chunks }
+  return recorder.mimeType
+}
+
+function recordedMs() {
+  return running?.recorder.recordedMs() ?? 0
+}
+
+async function end() {
+  const current = running
+  if (!current) throw new Error('nothing is recording')
+  running = null
+  await current.recorder.stop()
+  current.stream.getTracks().forEach((track) => track.stop())
+  const joined = new Blob(current.chunks, { type: current.recorder.mimeType })
+  return {
+    mimeType: current.recorder.mimeType,
+    failure: current.recorder.failure?.message ?? null,
+    chunkSizes: current.chunks.map((chunk) => chunk.size),
+    recordedMs: current.recorder.recordedMs(),
+    base64: await blobToBase64(joined),
+  }
+}
+
+/** Records by the recorder's own clock: each step runs until that much recorded or paused time has passed. */
+async function record(steps: Step[], choice: { kind?: RecorderKind } = {}) {
+  await begin(choice)
+  const recorder = running!.recorder
+  let target = 0
+  for (const step of steps) {
+    if ('recordMs' in step) {
+      recorder.resume()
+      target += step.recordMs
+      await until(() => recorder.recordedMs() >= target)
+    } else {
+      recorder.pause()
+      const since = performance.now()
+      await until(() => performance.now() - since >= step.pauseMs)
+    }
+  }
+  return end()
+}
+
+/** The video encoder after the audio side has been asked first, as every recorder of ours does. */
+async function primeThenEncodeVideo(frames: number) {
+  const primed = await primeMediaCodecs()
+  const canvas = new OffscreenCanvas(640, 400)
+  const paint = canvas.getContext('2d')!
+  let encoded = 0
+  const encoder = new VideoEncoder({ output: () => void (encoded += 1), error: (error) => console.error(error) })
+  encoder.configure({ codec: 'vp8', width: 640, height: 400, bitrate: 1_000_000, framerate: 30 })
+  for (let n = 0; n < frames; n += 1) {
+    paint.fillStyle = `hsl(${(n * 12) % 360} 70% 50%)`
+    paint.fillRect(0, 0, 640, 400)
+    const frame = new VideoFrame(canvas, { timestamp: Math.round((n * 1_000_000) / 30) })
+    encoder.encode(frame, { keyFrame: n === 0 })
+    frame.close()
+  }
+  await encoder.flush()
+  encoder.close()
+  return { primed, encoded }
+}
+
+function blobToBase64(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader()
+    reader.onload = () => resolve(String(reader.result).split(',')[1] ?? '')
+    reader.onerror = () => reject(reader.error)
+    reader.readAsDataURL(blob)
+  })
+}
+
+Object.assign(window, {
+  recorderHarness: { chooseRecorderKind, begin, recordedMs, end, record, primeThenEncodeVideo },
+})

@@ -1,0 +1,5 @@
+export type { ChunkHandler, ChunkRecorder, ChunkRecorderOptions, ChunkRecorderState } from './chunkRecorder'
+export { chooseRecorderKind, startChunkRecorder, type RecorderKind } from './startChunkRecorder'
+export { mediaRecorderSupports, startMediaRecorder, webmOpusType } from './mediaRecorderBackend'
+export { startWebCodecsRecorder } from './webCodecsRecorder'
+export { primeMediaCodecs } from './primeMediaCodecs'

@@ -1,0 +1,72 @@
+import workletSource from './pcmCapture.worklet.js?raw'
+
+export const pcmCaptureProcessor = 'talvane-pcm-capture'
+
+export interface PcmCapture {
+  readonly sampleRate: number
+  pause(): void
+  resume(): void
+  /** Resolves after the last samples have been handed to `onSamples`. */
+  stop(): Promise<void>
+}
+
+/**
+ * Takes the stream's audio as mono PCM on an audio context of its own: a MediaStream
+ * source into an AudioWorklet. The worklet feeds a silent gain into the destination only so
+ * that every engine keeps pulling the graph; nothing is heard.
+ */
+export async function startPcmCapture(
+  stream: MediaStream,
+  sampleRate: number,
+  onSamples: (samples: Float32Array<ArrayBuffer>) => void,
+): Promise<PcmCapture> {
+  const context = new AudioContext({ sampleRate })
+  const moduleUrl = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }))
+  try {
+    await context.audioWorklet.addModule(moduleUrl)
+  } catch (error) {
+    await context.close().catch(() => {})
+    throw error
+  } finally {
+    URL.revokeObjectURL(moduleUrl)
+  }
+  const source = context.createMediaStreamSource(stream)
+  const node = new AudioWorkletNode(context, pcmCaptureProcessor, {
+    numberOfInputs: 1,
+    numberOfOutputs: 1,
+    outputChannelCount: [1],
+    channelCount: 1,
+    channelCountMode: 'explicit',
+    channelInterpretation: 'speakers',
+    // About 43 ms at 48 kHz: few messages, little held back at a crash.
+    processorOptions: { batchFrames: 2048 },
+  })
+  const silence = context.createGain()
+  silence.gain.value = 0
+  source.connect(node)
+  node.connect(silence)
+  silence.connect(context.destination)
+
+  let finished: (() => void) | null = null
+  const stopped = new Promise<void>((resolve) => (finished = resolve))
+  node.port.onmessage = (event: MessageEvent<{ type: 'pcm'; samples: Float32Array<ArrayBuffer> } | { type: 'stopped' }>) => {
+    if (event.data.type === 'pcm') onSamples(event.data.samples)
+    else finished?.()
+  }
+  // A context made without a user's gesture may start suspended; it runs as soon as it may.
+  if (context.state === 'suspended') void context.resume().catch(() => {})
+
+  return {
+    sampleRate: context.sampleRate,
+    pause: () => node.port.postMessage('pause'),
+    resume: () => node.port.postMessage('resume'),
+    async stop() {
+      node.port.postMessage('stop')
+      await stopped
+      source.disconnect()
+      node.disconnect()
+      silence.disconnect()
+      await context.close().catch(() => {})
+    },
+  }
+}

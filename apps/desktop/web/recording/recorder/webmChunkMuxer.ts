@@ -1,0 +1,38 @@
+import { Output, StreamTarget, WebMOutputFormat, type StreamTargetChunk } from 'mediabunny'
+
+export interface WebmChunkMuxer {
+  readonly output: Output
+  /** The bytes written since the last call, or null when there are none. */
+  take(): Uint8Array[] | null
+}
+
+/**
+ * A WebM file written strictly from front to back, so its pieces joined in order are the
+ * file: the muxer appends only (no sizes or cues patched in later) and starts a cluster about
+ * once a second. The tracks are added to `output` before it starts.
+ */
+export function createWebmChunkMuxer(): WebmChunkMuxer {
+  let pieces: Uint8Array[] = []
+  let written = 0
+  const writable = new WritableStream<StreamTargetChunk>({
+    write(chunk) {
+      if (chunk.position !== written) throw new Error('The WebM muxer wrote out of order')
+      // The muxer may reuse its buffers after the write.
+      pieces.push(chunk.data.slice())
+      written += chunk.data.byteLength
+    },
+  })
+  const output = new Output({
+    format: new WebMOutputFormat({ appendOnly: true, minimumClusterDuration: 1 }),
+    target: new StreamTarget(writable),
+  })
+  return {
+    output,
+    take() {
+      if (pieces.length === 0) return null
+      const taken = pieces
+      pieces = []
+      return taken
+    },
+  }
+}
