@@ -1,8 +1,13 @@
+// The recording screens and the hand-off through which a recording outlives its page.
 export {
   getRecordingHandoff,
   recordingTimerIntervalMs,
+  resetRecordingHandoff,
   startRecordingTimer,
   stopRecordingTimer,
+  updateRecordingHandoff,
   type HandoffRecorder,
   type RecordingHandoff,
 } from './handoff/recordingHandoff'
+export { RecordPage } from './page/RecordPage'
+export type { RecordingState } from './engine/recordingTypes'

@@ -10,6 +10,7 @@ import { RecoveryPage, UploadPage } from '../../uploads'
 import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage } from '../../dashboard'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
+import { RecordPage } from '../../recording/page/RecordPage'
 import { RootLayout } from './RootLayout'
 import { textSearchParams } from './searchParams'
 
@@ -69,7 +70,7 @@ const recordRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/record',
   validateSearch: textSearchParams('recover', 'folderId'),
-  component: placeholder('RecordPage', 'Record'),
+  component: RecordPage,
 })
 const uploadRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/upload', component: UploadPage })
 const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')

@@ -84,4 +84,5 @@ export const recording: SectionTable<'recording'> = {
   saveAndFinish: 'Sauvegarder et terminer',
   startRecording: 'Lancer l’enregistrement',
   record: 'Enregistrer',
+  captionsUnavailable: 'Les sous-titres en direct ne sont pas encore disponibles.',
 }

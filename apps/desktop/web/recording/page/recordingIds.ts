@@ -1,0 +1,23 @@
+import { useActiveRecordingStore } from '../../core/stores'
+import { getRecordingHandoff } from '../handoff/recordingHandoff'
+
+export interface RecordingIds {
+  localSessionId: string
+  /** Where this recording's chunks are cached: "recording-" and the local session id. */
+  recoveryId: string
+}
+
+export function recordingRecoveryId(localSessionId: string): string {
+  return `recording-${localSessionId}`
+}
+
+/**
+ * A page that takes over a parked recording goes on under that recording's ids, so its
+ * chunks, bookmarks and notes room stay under one name; any other page starts a new one.
+ */
+export function idsForNewPage(newId: () => string = () => crypto.randomUUID()): RecordingIds {
+  const active = useActiveRecordingStore.getState()
+  const parked = getRecordingHandoff().mediaRecorder !== null
+  const localSessionId = parked && active.isActive && active.localSessionId ? active.localSessionId : newId()
+  return { localSessionId, recoveryId: recordingRecoveryId(localSessionId) }
+}

@@ -1,0 +1,45 @@
+import type { RecordingChunkCallback, RecordingStateCallback, RecoveredRecording } from '../engine/recordingTypes'
+
+/** What a save hands back besides the recording: the bookmarks taken and the slide file chosen. */
+export interface RecordingSaveExtras {
+  /** Seconds, in the order taken. */
+  bookmarkTimestamps: number[]
+  supplementaryFiles: File[]
+}
+
+export interface CollaborationConfig {
+  serverUrl: string
+  userName: string
+}
+
+export type RecordingFinish = (
+  title: string,
+  audioBlob: Blob,
+  durationMs: number,
+  localSessionId: string,
+  onProgress: (partsDone: number, partsTotal: number) => void,
+  extras: RecordingSaveExtras,
+) => Promise<void>
+
+export interface RecordingViewProps {
+  localSessionId: string
+  collaboration?: CollaborationConfig
+  onFinish: RecordingFinish
+  /** Called after the engine has thrown the recording away; the page clears what it kept. */
+  onDiscard: () => Promise<void> | void
+  onRecordingChunkAvailable?: RecordingChunkCallback
+  onRecordingHalted?: (error: Error) => void
+  recoveredSession?: RecoveredRecording
+  onRecordingStateChange?: RecordingStateCallback
+  getBackgroundElapsedSeconds?: () => number | undefined
+  getBackgroundTitle?: () => string | undefined
+  onConvertSlides?: (file: File) => Promise<string>
+  onDefine?: (text: string) => Promise<unknown>
+  onSimplify?: (text: string) => Promise<unknown>
+  onRewrite?: (text: string) => Promise<unknown>
+  onProofread?: (text: string) => Promise<unknown>
+  onGetLiveCaptionToken?: () => Promise<string>
+  onNavigateHome: () => void
+  saveLocked?: boolean
+  onDiscardConfirmOpen?: () => void
+}
