@@ -1,5 +1,5 @@
 import { useNavigate, useSearch } from '@tanstack/react-router'
-import { useCallback, useEffect, useRef, useState } from 'react'
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { getLiveCaptioningToken, useAuthStore } from '../../core/auth'
@@ -7,11 +7,11 @@ import { buildConfig } from '../../core/config/buildConfig'
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
 import { clearRecordingRecovery, convertSlides } from '../../uploads'
-import type { RecordingState, RecoveredRecording } from '../engine/recordingTypes'
-import { startRecordingTimer, stopRecordingTimer, resetRecordingHandoff } from '../handoff/recordingHandoff'
+import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
 import type { CollaborationConfig, RecordingFinish } from '../view/recordingViewProps'
 import { cacheChunkInOrder } from './chunkCache'
+import { indicatorReports } from './indicatorReports'
 import { loadRecoveredRecording } from './loadRecoveredRecording'
 import { discardRecordedSession, saveRecordedSession, type SavePart } from './recordingOutcome'
 import { idsForNewPage } from './recordingIds'
@@ -77,20 +77,7 @@ export function RecordPage() {
     [recoveryId],
   )
 
-  const onRecordingStateChange = useCallback(
-    (state: RecordingState, elapsedSeconds: number, title: string) => {
-      const store = useActiveRecordingStore.getState()
-      if (state === 'idle') {
-        resetRecordingHandoff()
-        store.deactivate()
-        return
-      }
-      store.activate(localSessionId, title, state, elapsedSeconds)
-      if (state === 'recording') startRecordingTimer(() => useActiveRecordingStore.getState().tick())
-      else stopRecordingTimer()
-    },
-    [localSessionId],
-  )
+  const onRecordingStateChange = useMemo(() => indicatorReports(localSessionId), [localSessionId])
 
   const onRecordingChunkAvailable = useCallback(
     (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => {
