@@ -83,6 +83,8 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
   const mountedRef = useRef(false)
   const startingRef = useRef(false)
   const finalisingRef = useRef(false)
+  // The microphone being opened: a press of Start meanwhile waits for it instead of doing nothing.
+  const openingRef = useRef<Promise<void> | null>(null)
 
   const enter = useCallback((state: RecordingState) => {
     stateRef.current = state
@@ -125,17 +127,21 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
     async (deviceId: string) => {
       releaseMicrophone()
       const generation = streamGeneration.current
-      try {
-        const stream = await openMicrophone(deviceId)
-        if (generation !== streamGeneration.current) {
-          stopTracks(stream)
-          return
+      const opening = (async () => {
+        try {
+          const stream = await openMicrophone(deviceId)
+          if (generation !== streamGeneration.current) {
+            stopTracks(stream)
+            return
+          }
+          streamRef.current = stream
+          attachGraph(stream)
+        } catch (error) {
+          log.warn('Failed to access microphone', error)
         }
-        streamRef.current = stream
-        attachGraph(stream)
-      } catch (error) {
-        log.warn('Failed to access microphone', error)
-      }
+      })()
+      openingRef.current = opening
+      await opening
     },
     [attachGraph, releaseMicrophone],
   )
@@ -155,9 +161,14 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
   )
 
   const startRecording = useCallback(async () => {
-    const stream = streamRef.current
-    if (!stream || startingRef.current) return
+    if (startingRef.current) return
     startingRef.current = true
+    if (!streamRef.current && openingRef.current) await openingRef.current
+    const stream = streamRef.current
+    if (!stream || stateRef.current !== 'idle') {
+      startingRef.current = false
+      return
+    }
     const chunks: Blob[] = []
     const titleBox: TitleBox = { current: titleRef.current }
     const report = optionsRef.current.onRecordingChunkAvailable
@@ -298,7 +309,7 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
       watchRecorder(parked)
       updateRecordingHandoff({ mediaRecorder: null, audioStream: null, audioContext: null, analyserNode: null, chunks: [] })
     } else {
-      void (async () => {
+      openingRef.current = (async () => {
         try {
           const { devices: listed, permissionDeviceId } = await listMicrophones()
           if (!alive) return

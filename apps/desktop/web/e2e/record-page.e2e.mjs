@@ -1,0 +1,227 @@
+// The record page in Debian's Chromium with its fake microphone, against a production build
+// and a local talvane-server: record, pause, resume, bookmark and save into a folder; discard;
+// a recording that goes on while another page is shown; a recording left by a closed tab.
+import assert from 'node:assert/strict'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { decodeWebmOpus } from './lib/media-check.mjs'
+import { serveDirectory } from './lib/serve.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const nativeBuild = findNativeBuildDir()
+if (!nativeBuild) {
+  console.error('record-page: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
+  process.exit(1)
+}
+
+const { check, finish } = createChecks('record-page')
+const distDir = await mkdtemp(join(tmpdir(), 'talvane-record-dist-'))
+const site = await serveDirectory(distDir)
+const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+await buildFrontEnd(server.url, distDir)
+const { context, close } = await launchBrowser({
+  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+  permissions: ['microphone'],
+})
+let page = await context.newPage()
+const pageErrors = []
+const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(error.message))
+watch(page)
+
+const password = 'Corr3ct-Horse'
+const signedUp = await server.api('POST', '/users', {
+  firstName: 'Rosa',
+  lastName: 'Recorder',
+  name: 'Rosa Recorder',
+  email: 'rosa@example.com',
+  password,
+  location: 'GB',
+})
+assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
+const token = signedUp.json.data.auth.accessToken
+
+async function asUser(method, path, body) {
+  const answer = await fetch(server.url + path, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, ...(body ? { 'Content-Type': 'application/json' } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  })
+  return (await answer.json()).data
+}
+
+async function storedFile(uploadId) {
+  const address = await asUser('GET', `/self/uploads/${uploadId}/get-presigned-url`)
+  return Buffer.from(await (await fetch(address)).arrayBuffer())
+}
+
+const onPath = (path) => page.waitForURL((url) => url.pathname === path)
+const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
+
+/** Seconds on the control bar's timer, once they have reached `atLeast`. */
+async function elapsedReaches(atLeast) {
+  await page.waitForFunction((seconds) => {
+    const text = document.querySelector('[data-testid="recording-elapsed"]')?.textContent ?? ''
+    const total = text.split(':').reduce((sum, part) => sum * 60 + Number(part), 0)
+    return total >= seconds
+  }, atLeast)
+}
+
+async function startRecording(title) {
+  await page.goto(`${site.url}/record`)
+  await controls().getByRole('button', { name: 'Start recording' }).waitFor()
+  if (title) await page.getByRole('textbox', { name: 'Session title' }).fill(title)
+  await controls().getByRole('button', { name: 'Start recording' }).click()
+  await page.locator('[data-recording-state="recording"]').waitFor()
+}
+
+const pendingEntries = () =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions)
+
+async function sessionsTitled(title) {
+  const sessions = await asUser('GET', '/self/sessions')
+  return sessions.filter((session) => session.title === title)
+}
+
+async function saveAs(title) {
+  await controls().getByRole('button', { name: 'Finish recording' }).click()
+  const dialog = page.getByRole('dialog', { name: 'Save Session' })
+  await dialog.waitFor()
+  await dialog.getByPlaceholder('New session').fill(title)
+  await dialog.getByRole('button', { name: 'Save' }).click()
+}
+
+async function logIn() {
+  await page.goto(`${site.url}/login`)
+  await page.getByPlaceholder('Email').fill('rosa@example.com')
+  await page.getByPlaceholder('Password').fill(password)
+  // Remembered, so that a tab opened later is still signed in as the same user.
+  await page.getByRole('checkbox', { name: 'Remember me' }).check()
+  await page.getByRole('button', { name: 'Log in' }).click()
+  await page.waitForURL((url) => url.pathname !== '/login')
+}
+
+try {
+  await check('signs in', logIn)
+
+  await check('record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark', async () => {
+    const folder = await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
+    await page.goto(`${site.url}/record?folderId=${folder.id}`)
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.locator('[data-recording-state="recording"]').waitFor()
+    await elapsedReaches(2)
+    await controls().getByRole('button', { name: 'Pause recording' }).click()
+    await page.locator('[data-recording-state="paused"]').waitFor()
+    await controls().getByRole('button', { name: 'Resume recording' }).click()
+    await page.locator('[data-recording-state="recording"]').waitFor()
+    await elapsedReaches(3)
+    await controls().getByRole('button', { name: 'Add bookmark' }).click()
+    await page.getByText('Bookmark added').waitFor()
+    await elapsedReaches(5)
+    await saveAs('  Cell biology  ')
+    await onPath(`/folder/${folder.id}`)
+    await page.getByText('Recording saved successfully').waitFor()
+
+    const [session] = await sessionsTitled('Cell biology')
+    assert.ok(session, 'the session exists under its trimmed title')
+    const detail = await asUser('GET', `/self/sessions/${session.id}`)
+    assert.equal(detail.folderId, folder.id)
+    assert.equal(detail.uploads.length, 1)
+    const [upload] = detail.uploads
+    assert.ok(upload.duration >= 5000 && upload.duration < 7000, `duration ${upload.duration} ms`)
+    const bookmarks = await asUser('GET', `/self/uploads/${upload.id}/bookmarks`)
+    assert.equal(bookmarks.length, 1)
+    assert.ok(bookmarks[0].timestamp >= 3000 && bookmarks[0].timestamp < 5000, `bookmark at ${bookmarks[0].timestamp} ms`)
+    const decoded = await decodeWebmOpus(await storedFile(upload.id))
+    assert.equal(decoded.docType, 'webm')
+    assert.ok(Math.abs(decoded.seconds - upload.duration / 1000) < 1.5, `decoded ${decoded.seconds} s for ${upload.duration} ms`)
+    assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check('discard asks first, then leaves nothing cached and no session', async () => {
+    await startRecording('Thrown away')
+    await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('durationMs'))
+    await controls().getByRole('button', { name: 'Discard recording' }).click()
+    await page.getByTestId('discard-confirm').click()
+    await onPath('/dashboard')
+    await page.getByText('Recording discarded').waitFor()
+    assert.deepEqual(await pendingEntries(), [])
+    const chunks = await page.evaluate(
+      () =>
+        new Promise((resolve, reject) => {
+          const open = indexedDB.open('qv-upload-recovery')
+          open.onerror = () => reject(open.error)
+          open.onsuccess = () => {
+            const count = open.result.transaction('chunks').objectStore('chunks').count()
+            count.onsuccess = () => resolve(count.result)
+          }
+        }),
+    )
+    assert.equal(chunks, 0)
+    assert.deepEqual(await sessionsTitled('Thrown away'), [])
+  })
+
+  await check('a recording goes on while the dashboard shows and is taken over on return', async () => {
+    await startRecording('Carried over')
+    await elapsedReaches(2)
+    await page.getByRole('button', { name: 'Home' }).click()
+    await onPath('/dashboard')
+    // Chunks keep arriving in the cache while no record page is shown.
+    const before = (await pendingEntries())[0]?.durationMs ?? 0
+    await page.waitForFunction(
+      (ms) => JSON.parse(localStorage.getItem('qv-upload-recovery')).state.pendingSessions.some((entry) => entry.durationMs >= ms + 2000),
+      before,
+    )
+    await page.goBack()
+    await onPath('/record')
+    await page.locator('[data-recording-state="recording"]').waitFor()
+    assert.equal(await page.getByRole('textbox', { name: 'Session title' }).inputValue(), 'Carried over')
+    await elapsedReaches(5)
+    const entries = await pendingEntries()
+    assert.equal(entries.length, 1, 'one cache for the one recording')
+    await saveAs('Carried over')
+    await onPath('/dashboard')
+    const [session] = await sessionsTitled('Carried over')
+    const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+    assert.ok(upload.duration >= 5000, `duration ${upload.duration} ms covers the time away`)
+    const decoded = await decodeWebmOpus(await storedFile(upload.id))
+    assert.ok(decoded.seconds >= 4.5, `decoded ${decoded.seconds} s`)
+  })
+
+  await check('a recording left by a closed tab is recovered from its cache and uploaded', async () => {
+    await startRecording('Left behind')
+    await page.waitForFunction(() =>
+      JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions.some(
+        (entry) => entry.durationMs >= 3000,
+      ),
+    )
+    const [entry] = await pendingEntries()
+    await page.close({ runBeforeUnload: false })
+    page = await context.newPage()
+    watch(page)
+    await page.goto(`${site.url}/record?recover=${encodeURIComponent(entry.recoveryId)}`)
+    const dialog = page.getByRole('dialog', { name: 'Save Session' })
+    await dialog.waitFor()
+    assert.equal(await dialog.getByPlaceholder('New session').inputValue(), 'Left behind')
+    await dialog.getByRole('button', { name: 'Save' }).click()
+    await onPath('/dashboard')
+    const [session] = await sessionsTitled('Left behind')
+    const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+    const decoded = await decodeWebmOpus(await storedFile(upload.id))
+    assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+    assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check('the pages reported no errors', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await close()
+  await server.stop()
+  await site.close()
+  await rm(distDir, { recursive: true, force: true })
+}
+finish()
