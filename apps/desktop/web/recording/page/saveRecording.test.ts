@@ -1,26 +1,18 @@
 import 'fake-indexeddb/auto'
-import { Blob as NodeBlob, File as NodeFile } from 'node:buffer'
+import '../../uploads/testing/nodeBlobs'
 import { setLogThreshold } from '../../core/logger'
 import { useUploadRecoveryStore } from '../../core/stores'
-import { callAs, signInNewAccount, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { callAs } from '../../test/localServer'
 import { clearRecoveryDb, getRecoveryBlob, getRecoveryChunks } from '../../uploads'
+import { injectFault, withSignedInAccount } from '../../uploads/testing/uploadServer'
 import { loadRecordingBookmarks, newRecordingBookmark, saveRecordingBookmarks } from '../bookmarks/recordingBookmarks'
 import { cacheChunkInOrder } from './chunkCache'
 import { discardRecordedSession, saveRecordedSession, type SaveRequest } from './recordingOutcome'
 import { recordingRecoveryId } from './recordingIds'
 
-// Node's fetch sends Node's own Blob, and the IndexedDB stand-in clones only that one.
-globalThis.Blob = NodeBlob as unknown as typeof Blob
-globalThis.File = NodeFile as unknown as typeof File
+const local = withSignedInAccount('Recorder')
 
-let server: LocalServer
-let account: TestAccount
-withLocalServer((started) => (server = started))
-
-beforeAll(async () => {
-  setLogThreshold('error')
-  account = await signInNewAccount(server, 'Recorder')
-})
+beforeAll(() => setLogThreshold('error'))
 
 beforeEach(async () => {
   await clearRecoveryDb()
@@ -28,7 +20,7 @@ beforeEach(async () => {
 })
 
 const pending = () => useUploadRecoveryStore.getState().pendingSessions
-const get = async (path: string) => (await callAs(server, account, 'GET', path)).json.data
+const get = async (path: string) => (await callAs(local.server, local.account, 'GET', path)).json.data
 
 /** A recording of three cached chunks, as the record page leaves it when Save is pressed. */
 async function recorded(fields: Partial<SaveRequest> = {}): Promise<SaveRequest> {
@@ -55,7 +47,7 @@ function failNext(pattern: RegExp, status: number): void {
     const url = new URL(input instanceof Request ? input.url : String(input))
     if (pattern.test(url.pathname)) {
       globalThis.fetch = realFetch
-      await server.api('POST', '/__test/faults', { path: url.pathname, status })
+      await injectFault(local.server, url.pathname, status)
     }
     return realFetch(input, init)
   }
@@ -63,7 +55,7 @@ function failNext(pattern: RegExp, status: number): void {
 
 describe('saving a recording against the local server', () => {
   it('uploads it into the folder with its bookmarks in milliseconds, and leaves nothing cached', async () => {
-    const folder = await callAs(server, account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
+    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
     const request = await recorded({ folderId: folder.json.data.id })
     saveRecordingBookmarks(request.localSessionId, [newRecordingBookmark(1), newRecordingBookmark(2.5)])
     const progress: [number, number][] = []
@@ -90,7 +82,7 @@ describe('saving a recording against the local server', () => {
     ['the bookmark batch', /\/bookmarks\/batch$/, 'bookmarks'],
     ['filing into the folder', /^\/self\/sessions\/[^/]+$/, 'folder'],
   ] as const)('names %s when it fails, keeps the session and the bookmarks not sent', async (_part, path, part) => {
-    const folder = await callAs(server, account, 'POST', '/self/folders', { title: 'Chemistry', localFolderId: 'f-2' })
+    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', { title: 'Chemistry', localFolderId: 'f-2' })
     const request = await recorded({ folderId: folder.json.data.id })
     saveRecordingBookmarks(request.localSessionId, [newRecordingBookmark(1)])
     failNext(path, 500)
