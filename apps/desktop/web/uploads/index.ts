@@ -47,4 +47,3 @@ export { SupplementaryDialog, type SupplementaryDialogProps } from './components
 export { blockedSupplementaryPrefixes, maxSupplementaryFiles } from './components/supplementary/supplementaryRules'
 export { UploadView, type UploadViewProps } from './components/upload/UploadView'
 export { RecoveryPage } from './pages/RecoveryPage'
-export { UploadPage } from './pages/UploadPage'

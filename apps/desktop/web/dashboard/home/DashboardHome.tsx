@@ -320,7 +320,7 @@ export function DashboardHome(props: DashboardHomeProps) {
                     onArchiveFolder={props.onArchiveFolder}
                     onRenameStart={({ id, name }) => startRename({ id, name, type: 'folder' })}
                     onNavigateToInstructorPodium={props.onNavigateToInstructorPodium}
-                    onDropOnFolder={(folderId) => void drag.onDropOnFolder(folderId)}
+                    onDropOnFolder={(folderId) => drag.onDropOnFolder(folderId)}
                     onClearSearch={() => props.onSearchQueryChange('')}
                     onShareDialogOpen={() => openCreate(true)}
                     onManageSharing={props.onManageSharing}

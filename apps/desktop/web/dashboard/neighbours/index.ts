@@ -1,12 +1,12 @@
 // What the dashboard pages take from the subsystems beside them, one line each. A line that
 // points into standIns/ marks a part still being built elsewhere; it moves to the real one.
-export { SearchInput } from './standIns/NeighbourStandIns' // shell/search
-export { SharedFoldersSection, AllSessionsView } from './standIns/NeighbourStandIns' // folders views
+export { SearchInput } from '../../shell' // shell/search
+export { SharedFoldersSection, AllSessionsView } from '../../folders' // folders views
 export { ProNotesDialog } from './standIns/NeighbourStandIns' // notes
 export { listOrders, createProNotesOrder } from './standIns/neighbourCalls' // notes
 export { ActivePodiumSessionBanner } from './standIns/NeighbourStandIns' // podium
 export { getActivePodiumSession, stopPodiumRecording, type PodiumActiveSession } from './standIns/neighbourCalls' // podium
-export { SupplementaryDialog, UploadView } from './standIns/NeighbourStandIns' // uploads
-export { uploadSupplementary, deleteUpload, getUploadStatus, uploadFileWithRecovery } from './standIns/neighbourCalls' // uploads
-export type { UploadProgress, UploadStatusInfo } from './standIns/neighbourCalls'
+export { SupplementaryDialog, UploadView } from '../../uploads' // uploads
+export { uploadSupplementary, deleteUpload, getUploadStatus, uploadFileWithRecovery } from '../../uploads' // uploads
+export type { UploadProgress, UploadStatusInfo } from '../../uploads'
 export { ProfileView } from './standIns/NeighbourStandIns' // profile

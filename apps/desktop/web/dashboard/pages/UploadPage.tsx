@@ -73,7 +73,6 @@ export function UploadPage() {
     <UploadView
       onUpload={upload}
       onPollTranscription={pollTranscription}
-      onCancel={toDashboard}
       onComplete={toDashboard}
       onNavigateHome={toDashboard}
     />
