@@ -6,6 +6,7 @@ import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
 import { createAppRouter } from '../../core/routes/routeTree'
 import { useFolderStore } from '../../folders'
+import { TooltipProvider } from '../../ui'
 import { useSessionStore } from '../../sessions'
 import { callAs, createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
 
@@ -37,10 +38,10 @@ async function archivedSessions(count: number): Promise<string[]> {
 function openArchive() {
   const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/archive'] }) })
   render(
-    <>
+    <TooltipProvider>
       <RouterProvider router={router} />
       <Toaster />
-    </>,
+    </TooltipProvider>,
   )
   return router
 }

@@ -1,10 +1,12 @@
-import { RouterProvider, createMemoryHistory } from '@tanstack/react-router'
+import { RouterProvider, createMemoryHistory, createRootRoute, createRouter } from '@tanstack/react-router'
 import { act, render, screen } from '@testing-library/react'
 import { Toaster } from 'sonner'
+import { DashboardPage } from './DashboardPage'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
 import { createAppRouter } from '../../core/routes/routeTree'
 import { useFolderStore } from '../../folders'
+import { TooltipProvider } from '../../ui'
 import { useSessionStore } from '../../sessions'
 import { signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
 import { podiumPollMs } from './useActivePodiumSession'
@@ -58,10 +60,24 @@ function countRequests() {
 function openDashboard() {
   const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/dashboard'] }) })
   render(
-    <>
+    <TooltipProvider>
       <RouterProvider router={router} />
       <Toaster />
-    </>,
+    </TooltipProvider>,
+  )
+}
+
+// The shell sends a note-taker to their own home, so the page is shown here on its own.
+function openDashboardAlone() {
+  const router = createRouter({
+    routeTree: createRootRoute({ component: DashboardPage }),
+    history: createMemoryHistory({ initialEntries: ['/dashboard'] }),
+  })
+  render(
+    <TooltipProvider>
+      <RouterProvider router={router} />
+      <Toaster />
+    </TooltipProvider>,
   )
 }
 
@@ -72,7 +88,7 @@ describe('the dashboard page', () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] })
     await signInAs(server, await seededAccount('Worker', 'Nora'))
     const requests = countRequests()
-    openDashboard()
+    openDashboardAlone()
     expect(await screen.findByRole('heading', { level: 1, name: 'Welcome, Nora!' })).toBeInTheDocument()
     await requests.reached('/self/podiums/active-session', 1)
     expect(requests.count('/self/sessions/list')).toBe(0)

@@ -60,11 +60,11 @@ async function download() {
 }
 
 it('saves the stored bytes under a name the file system takes', async () => {
-  const chosen = '/home/ada/Downloads/Handout_ week 4.pdf'
+  const chosen = '/home/ada/Downloads/Handout- week 4.pdf'
   bridge.saveAnswers.push(chosen)
   await download()
   await waitFor(() => expect(bridge.writtenFiles.has(chosen)).toBe(true))
-  expect(bridge.calls.find((call) => call.command === 'plugin:dialog|save')?.args).toMatchObject({ options: { defaultPath: 'Handout_ week 4.pdf' } })
+  expect(bridge.calls.find((call) => call.command === 'plugin:dialog|save')?.args).toMatchObject({ options: { defaultPath: 'Handout- week 4.pdf' } })
   expect(atob(bridge.writtenFiles.get(chosen) ?? '')).toBe('%PDF-1.4 handout')
 })
 
