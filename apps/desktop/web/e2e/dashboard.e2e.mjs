@@ -126,7 +126,8 @@ try {
   await check('archiving from the row menu, then restoring from the archive, brings the session back', async () => {
     const title = 'Lecture 01'
     await sessionRow(title).getByRole('button', { name: `More options for '${title}'` }).click()
-    await page.getByRole('button', { name: 'Archive', exact: true }).click()
+    // The row's menu, not the sidebar's Archive link.
+    await page.locator('[data-radix-popper-content-wrapper]').getByRole('button', { name: 'Archive', exact: true }).click()
     await toast('Session archived').waitFor()
     await sessionRow(title).waitFor({ state: 'detached' })
 

@@ -77,7 +77,8 @@ async function logIn(person) {
 }
 
 async function signOut() {
-  await page.getByRole('button', { name: 'Sign out' }).click()
+  await page.getByRole('button', { name: /^Account - / }).click()
+  await page.getByRole('menuitem', { name: 'Sign out' }).click()
   await page.waitForURL((url) => url.pathname === '/')
 }
 

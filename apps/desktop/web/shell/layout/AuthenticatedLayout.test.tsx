@@ -48,10 +48,19 @@ function pending(recoveryId: string, createdAt = Date.now()): PendingSession {
 }
 
 function runningRecorder() {
+  const listeners = new Set<(state: RecordingState) => void>()
+  const setState = (state: RecordingState) => {
+    recorder.state = state
+    for (const listener of listeners) listener(state)
+  }
   const recorder = {
     state: 'recording' as RecordingState,
-    pause: vi.fn(() => void (recorder.state = 'paused')),
-    resume: vi.fn(() => void (recorder.state = 'recording')),
+    pause: vi.fn(() => setState('paused')),
+    resume: vi.fn(() => setState('recording')),
+    onStateChange: (listener: (state: RecordingState) => void) => {
+      listeners.add(listener)
+      return () => void listeners.delete(listener)
+    },
   }
   getRecordingHandoff().mediaRecorder = recorder as unknown as HandoffRecorder
   return recorder
