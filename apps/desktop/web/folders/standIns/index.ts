@@ -1,8 +1,8 @@
 // The seams where the uploads front end and the professional-notes dialog take over: one line each.
-export { SupplementaryDialogStandIn as SupplementaryDialog, type SupplementaryDialogProps } from './SupplementaryDialogStandIn'
+// Lines that point into this folder are stand-ins.
+export { SupplementaryDialog, type SupplementaryDialogProps } from '../../uploads'
 export { ProNotesDialogStandIn as ProNotesDialog, type ProNotesDialogProps } from './ProNotesDialogStandIn'
-export { uploadSupplementaryStandIn as uploadSupplementary } from './neighbourCalls'
-export { deleteUploadStandIn as deleteUpload } from './neighbourCalls'
-export { getUploadPresignedUrlStandIn as getUploadPresignedUrl } from './neighbourCalls'
+export { uploadSupplementary, deleteUpload } from '../../uploads'
+export { getUploadPresignedUrl } from '../../sessions'
 export { listOrdersStandIn as listOrders } from './neighbourCalls'
 export { createProNotesOrderStandIn as createProNotesOrder } from './neighbourCalls'

@@ -1,5 +1,5 @@
-// STAND-INS until the uploads front end and the orders client land: the calls the folder
-// pages make of them, with their shapes. Nothing here reaches the server.
+// STAND-INS until the orders client is wired: the calls the folder pages make of it, with
+// their shapes. Nothing here reaches the server.
 import type { OrderForStatus } from '../../sessions'
 
 export class NotAvailableYetError extends Error {
@@ -7,24 +7,6 @@ export class NotAvailableYetError extends Error {
     super(`${what} is not available in this build yet`)
     this.name = 'NotAvailableYetError'
   }
-}
-
-export interface SupplementaryUploadInput {
-  sessionId: string
-  file: File
-  onProgress: (done: number, total: number) => void
-}
-
-export async function uploadSupplementaryStandIn(_input: SupplementaryUploadInput): Promise<string> {
-  throw new NotAvailableYetError('Uploading supplementary files')
-}
-
-export async function deleteUploadStandIn(_uploadId: string): Promise<void> {
-  throw new NotAvailableYetError('Deleting uploads')
-}
-
-export async function getUploadPresignedUrlStandIn(_uploadId: string): Promise<string> {
-  throw new NotAvailableYetError('Downloading uploads')
 }
 
 /** No orders until the orders client lands: every session shows no notes status. */
