@@ -2,8 +2,8 @@
 // points into standIns/ marks a part still being built elsewhere; it moves to the real one.
 export { SearchInput } from '../../shell' // shell/search
 export { SharedFoldersSection, AllSessionsView } from '../../folders' // folders views
-export { ProNotesDialog } from './standIns/NeighbourStandIns' // notes
-export { listOrders, createProNotesOrder } from './standIns/neighbourCalls' // notes
+export { ProNotesDialog } from '../../proNotes' // notes
+export { listOrders, createProNotesOrder, quoteProNotesOrder } from '../../proNotes' // notes
 export { ActivePodiumSessionBanner } from './standIns/NeighbourStandIns' // podium
 export { getActivePodiumSession, stopPodiumRecording, type PodiumActiveSession } from './standIns/neighbourCalls' // podium
 export { SupplementaryDialog, UploadView } from '../../uploads' // uploads

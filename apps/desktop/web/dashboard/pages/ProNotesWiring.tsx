@@ -2,7 +2,7 @@ import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import type { Session, User } from '../../core/records'
-import { ProNotesDialog, createProNotesOrder } from '../neighbours'
+import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder } from '../neighbours'
 
 const isRecording = (mimeType: string) => mimeType.startsWith('audio/') || mimeType.startsWith('video/')
 
@@ -30,10 +30,11 @@ export function useProNotesDialog({ sessions, allSessions, user }: { sessions: S
         organisationTurnaroundHours={turnaround}
         onGetQuote={async (turnaroundTime) => {
           if (!recording) throw new Error('No recording')
-          const { order } = await createProNotesOrder(recording.id, turnaroundTime)
-          return { totalAmount: order.totalAmount ?? 0, unitAmount: order.unitAmount, currency: order.currency ?? 'usd' }
+          return quoteProNotesOrder(recording.id, turnaroundTime)
         }}
-        onConfirmOrder={() => {
+        onConfirmOrder={async (turnaround) => {
+          if (!recording) throw new Error('No recording')
+          await createProNotesOrder(recording.id, turnaround)
           toast.success(t('toast.proNotesOrdered'))
           setSessionId(null)
         }}

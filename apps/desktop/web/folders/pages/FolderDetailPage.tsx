@@ -24,7 +24,7 @@ import { inviteStudents, searchCollaborators, searchStudents } from '../api/peop
 import { CollaboratorsDialog } from '../components/CollaboratorsDialog'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
 import { grantThenShare } from '../sharing/grantThenShare'
-import { ProNotesDialog, createProNotesOrder, deleteUpload, getUploadPresignedUrl, listOrders, uploadSupplementary } from '../standIns'
+import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder, deleteUpload, getUploadPresignedUrl, listOrders, uploadSupplementary } from '../neighbours'
 import { useFolderStore } from '../store/FolderStore'
 import { FolderDetailView } from '../views/FolderDetailView'
 import { folderPageAccess } from './folderPageAccess'
@@ -239,10 +239,11 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
           organisationTurnaroundHours={organisation?.services.summary_notes?.turnaround_time ?? null}
           onGetQuote={async (turnaround) => {
             if (!proNotesRecording) throw new Error('No recording')
-            const { order } = await createProNotesOrder(proNotesRecording.id, turnaround)
-            return { totalAmount: order.totalAmount ?? 0, unitAmount: order.unitAmount, currency: order.currency ?? 'usd' }
+            return quoteProNotesOrder(proNotesRecording.id, turnaround)
           }}
-          onConfirmOrder={() => {
+          onConfirmOrder={async (turnaround) => {
+            if (!proNotesRecording) throw new Error('No recording')
+            await createProNotesOrder(proNotesRecording.id, turnaround)
             toast.success(t('toast.proNotesOrdered'))
             setProNotesSessionId(null)
           }}

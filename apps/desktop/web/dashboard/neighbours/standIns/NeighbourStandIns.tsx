@@ -1,56 +1,11 @@
 // Plain stand-ins for the views and dialogs of subsystems built beside the dashboard. Each
 // takes the props its real part will take and shows only what a user needs to get by.
-import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { toast } from 'sonner'
 import type { User } from '../../../core/records'
-import { BackButton, Button, ConfirmDialog } from '../../../ui'
+import { BackButton, Button } from '../../../ui'
 import type { PodiumActiveSession } from './neighbourCalls'
 
-export interface ProNotesQuote {
-  totalAmount: number
-  unitAmount?: number
-  currency: string
-}
-
 const standIn = (name: string) => ({ 'data-stand-in': name })
-
-export interface ProNotesDialogProps {
-  open: boolean
-  onOpenChange: (open: boolean) => void
-  sessionTitle: string
-  duration: number | null
-  isOrganisationUser: boolean
-  organisationTurnaroundHours: number | null
-  onGetQuote: (turnaround: '24hours' | '48hours') => Promise<ProNotesQuote>
-  onConfirmOrder: () => void
-}
-
-export function ProNotesDialog({ open, onOpenChange, sessionTitle, organisationTurnaroundHours, onGetQuote, onConfirmOrder }: ProNotesDialogProps) {
-  const { t } = useTranslation()
-  const [loading, setLoading] = useState(false)
-  const turnaround = organisationTurnaroundHours !== null && organisationTurnaroundHours <= 24 ? '24hours' : '48hours'
-  const order = async () => {
-    setLoading(true)
-    try {
-      await onGetQuote(turnaround)
-      onConfirmOrder()
-    } finally {
-      setLoading(false)
-    }
-  }
-  return (
-    <ConfirmDialog
-      open={open}
-      onOpenChange={onOpenChange}
-      title={t('dashboard.requestProNotes')}
-      description={sessionTitle}
-      loading={loading}
-      onConfirm={() => void order().catch((error: unknown) => toast.error(error instanceof Error ? error.message : String(error)))}
-      contentAttributes={standIn('ProNotesDialog')}
-    />
-  )
-}
 
 export interface ActivePodiumSessionBannerProps {
   session: PodiumActiveSession

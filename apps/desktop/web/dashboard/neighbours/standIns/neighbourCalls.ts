@@ -1,8 +1,7 @@
-// Stand-ins for the calls of the podium and notes clients, until those land.
+// Stand-ins for the calls of the podium client, until it lands.
 import { z } from 'zod'
 import { apiJson, apiPath } from '../../../core/http'
 import { checkRecord } from '../../../core/records'
-import type { OrderForStatus } from '../../../sessions'
 
 export const PodiumActiveSession = z.object({
   sessionId: z.string(),
@@ -21,24 +20,4 @@ export async function getActivePodiumSession(): Promise<PodiumActiveSession | nu
 
 export async function stopPodiumRecording(sessionId: string, podiumId: string): Promise<void> {
   await apiJson(apiPath`/self/sessions/${sessionId}/stop-podium-recording`, { method: 'POST', body: { podiumId } })
-}
-
-export async function listOrders(): Promise<OrderForStatus[]> {
-  const answer = await apiJson<{ data?: unknown }>('/self/orders')
-  if (!Array.isArray(answer?.data)) throw new Error('The orders answer is not a list')
-  return answer.data as OrderForStatus[]
-}
-
-export interface ProNotesOrder {
-  totalAmount?: number
-  unitAmount?: number
-  currency?: string
-}
-
-export async function createProNotesOrder(uploadId: string, turnaroundTime = '48hours'): Promise<{ order: ProNotesOrder }> {
-  const answer = await apiJson<{ data?: ProNotesOrder }>('/self/orders', {
-    method: 'POST',
-    body: { orderType: 'pro-notes', uploadId, turnaroundTime },
-  })
-  return { order: answer?.data ?? {} }
 }
