@@ -125,6 +125,8 @@ try {
 
   await check('archiving from the row menu, then restoring from the archive, brings the session back', async () => {
     const title = 'Lecture 01'
+    // The last check's toasts sit over the lower rows' menus until they go.
+    await page.waitForFunction(() => document.querySelectorAll('[data-sonner-toast]').length === 0)
     await sessionRow(title).getByRole('button', { name: `More options for '${title}'` }).click()
     // The row's menu, not the sidebar's Archive link.
     await page.locator('[data-radix-popper-content-wrapper]').getByRole('button', { name: 'Archive', exact: true }).click()

@@ -142,7 +142,7 @@ try {
     const entries = await menuEntries('Cells')
     assert.deepEqual(entries.filter((entry) => entry !== 'Copy desktop link'), ['Open', 'Copy Session ID'])
     assert.equal(await page.getByRole('button', { name: 'Share this folder' }).count(), 0)
-    await row('Genetics').click()
+    await row('Genetics').getByText('Genetics', { exact: true }).first().click()
     await page.waitForURL((url) => url.pathname === '/session/journey-2')
   })
 

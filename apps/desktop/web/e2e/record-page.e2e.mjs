@@ -110,6 +110,7 @@ try {
   await check('record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark', async () => {
     const folder = await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
     await page.goto(`${site.url}/record?folderId=${folder.id}`)
+    const startedAt = Date.now()
     await controls().getByRole('button', { name: 'Start recording' }).click()
     await page.locator('[data-recording-state="recording"]').waitFor()
     await elapsedReaches(2)
@@ -122,6 +123,7 @@ try {
     await page.getByText('Bookmark added').waitFor()
     await elapsedReaches(5)
     await saveAs('  Cell biology  ')
+    const wallMs = Date.now() - startedAt
     await onPath(`/folder/${folder.id}`)
     await page.getByText('Recording saved successfully').waitFor()
 
@@ -131,7 +133,8 @@ try {
     assert.equal(detail.folderId, folder.id)
     assert.equal(detail.uploads.length, 1)
     const [upload] = detail.uploads
-    assert.ok(upload.duration >= 5000 && upload.duration < 7000, `duration ${upload.duration} ms`)
+    // At least the five recorded seconds, at most the time the test spent from Start to Save.
+    assert.ok(upload.duration >= 5000 && upload.duration <= wallMs, `duration ${upload.duration} ms in ${wallMs} ms`)
     const bookmarks = await asUser('GET', `/self/uploads/${upload.id}/bookmarks`)
     assert.equal(bookmarks.length, 1)
     assert.ok(bookmarks[0].timestamp >= 3000 && bookmarks[0].timestamp < 5000, `bookmark at ${bookmarks[0].timestamp} ms`)
@@ -167,7 +170,7 @@ try {
   await check('a recording goes on while the dashboard shows and is taken over on return', async () => {
     await startRecording('Carried over')
     await elapsedReaches(2)
-    await page.getByRole('button', { name: 'Home' }).click()
+    await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
     await onPath('/dashboard')
     // Chunks keep arriving in the cache while no record page is shown.
     const before = (await pendingEntries())[0]?.durationMs ?? 0

@@ -49,9 +49,28 @@ export async function decodeWebmOpus(bytes) {
   }
 }
 
-// Upward zero crossings per second over the whole recording: enough to tell a steady sine.
+// Upward crossings per second of the sounding part: a crossing counts once the signal has gone
+// from below -threshold to above +threshold, so the codec's low noise in a quiet stretch (a
+// device still opening, a pause) neither adds crossings nor stretches the time they are divided by.
 function zeroCrossingHz(samples) {
+  const threshold = 300 // about 1 % of full scale
+  const windowSize = Math.round(decodeRate / 50)
   let crossings = 0
-  for (let i = 1; i < samples.length; i += 1) if (samples[i - 1] < 0 && samples[i] >= 0) crossings += 1
-  return samples.length === 0 ? 0 : crossings / (samples.length / decodeRate)
+  let soundingSamples = 0
+  for (let start = 0; start < samples.length; start += windowSize) {
+    const end = Math.min(samples.length, start + windowSize)
+    let peak = 0
+    for (let i = start; i < end; i += 1) peak = Math.max(peak, Math.abs(samples[i]))
+    if (peak < threshold * 2) continue
+    soundingSamples += end - start
+    let below = samples[start] < -threshold
+    for (let i = start; i < end; i += 1) {
+      if (samples[i] < -threshold) below = true
+      else if (below && samples[i] > threshold) {
+        crossings += 1
+        below = false
+      }
+    }
+  }
+  return soundingSamples === 0 ? 0 : crossings / (soundingSamples / decodeRate)
 }
