@@ -107,6 +107,14 @@ async function logIn() {
 try {
   await check('signs in', logIn)
 
+  await check('the notes panel holds the note editor, ready for typing', async () => {
+    await page.goto(`${site.url}/record`)
+    const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
+    await editor.click()
+    await page.keyboard.type('Mitosis has four phases')
+    await page.locator('[data-panel="notes-editor"]').getByText('Mitosis has four phases').waitFor()
+  })
+
   await check('record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark', async () => {
     const folder = await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
     await page.goto(`${site.url}/record?folderId=${folder.id}`)

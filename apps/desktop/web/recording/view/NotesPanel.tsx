@@ -1,3 +1,5 @@
+import { useTranslation } from 'react-i18next'
+import { NoteEditor, roomOptionsFor } from '../../notes'
 import type { CollaborationConfig } from './recordingViewProps'
 
 export interface NotesPanelProps {
@@ -5,7 +7,17 @@ export interface NotesPanelProps {
   collaboration?: CollaborationConfig
 }
 
-// The personal notes of the recording, in the room named by its local session id.
-export function NotesPanel(_props: NotesPanelProps) {
-  return <div className="h-full" data-seam="notes-editor" />
+// The personal notes of the recording, in the room named by its local session id; without a
+// collaboration server they stay in the editor alone.
+export function NotesPanel({ localSessionId, collaboration }: NotesPanelProps) {
+  const { t } = useTranslation()
+  return (
+    <div className="h-full" data-panel="notes-editor">
+      <NoteEditor
+        className="h-full"
+        placeholder={t('editor.placeholder')}
+        collaboration={collaboration ? roomOptionsFor(collaboration, localSessionId) : undefined}
+      />
+    </div>
+  )
 }
