@@ -72,14 +72,14 @@ const recordRoute = createRoute({
   validateSearch: textSearchParams('recover', 'folderId'),
   component: RecordPage,
 })
-const uploadRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/upload', component: UploadPage })
+const uploadRoute = builtPage('/upload', UploadPage)
 const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
 const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
-const recoveryRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/recovery', component: RecoveryPage })
+const recoveryRoute = builtPage('/recovery', RecoveryPage)
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
-const foldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/folders', component: FoldersPage })
+const foldersRoute = builtPage('/folders', FoldersPage)
 const sessionsRoute = builtPage('/sessions', SessionsAllPage)
-const sharedFoldersRoute = createRoute({ getParentRoute: () => authenticatedRoute, path: '/shared-folders', component: SharedFoldersPage })
+const sharedFoldersRoute = builtPage('/shared-folders', SharedFoldersPage)
 const instructorPodiumRoute = createRoute({
   getParentRoute: () => authenticatedRoute,
   path: '/instructorpodium',
