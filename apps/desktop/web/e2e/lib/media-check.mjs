@@ -43,34 +43,50 @@ export async function decodeWebmOpus(bytes) {
     if (code !== 0) throw new Error(`GStreamer could not decode the recording as WebM/Opus:\n${output}`)
     const pcm = await readFile(raw)
     const samples = new Int16Array(pcm.buffer, pcm.byteOffset, Math.floor(pcm.length / 2))
-    return { docType: ebmlDocType(bytes), seconds: samples.length / decodeRate, dominantHz: zeroCrossingHz(samples) }
+    return { docType: ebmlDocType(bytes), seconds: samples.length / decodeRate, dominantHz: dominantFrequencyHz(samples) }
   } finally {
     await rm(dir, { recursive: true, force: true })
   }
 }
 
-// Upward crossings per second of the sounding part: a crossing counts once the signal has gone
-// from below -threshold to above +threshold, so the codec's low noise in a quiet stretch (a
-// device still opening, a pause) neither adds crossings nor stretches the time they are divided by.
-function zeroCrossingHz(samples) {
-  const threshold = 300 // about 1 % of full scale
+// The strongest frequency of the sounding part, by Goertzel power over a coarse then a fine
+// scan. Unlike counting crossings, the peak stays put when a loaded machine drops or zero-fills
+// a few milliseconds of audio: a gap widens the peak but does not move it.
+function dominantFrequencyHz(samples) {
+  const threshold = 600 // about 2 % of full scale: the codec's noise in a pause stays below it
   const windowSize = Math.round(decodeRate / 50)
-  let crossings = 0
-  let soundingSamples = 0
+  const sounding = []
   for (let start = 0; start < samples.length; start += windowSize) {
-    const end = Math.min(samples.length, start + windowSize)
-    let peak = 0
-    for (let i = start; i < end; i += 1) peak = Math.max(peak, Math.abs(samples[i]))
-    if (peak < threshold * 2) continue
-    soundingSamples += end - start
-    let below = samples[start] < -threshold
-    for (let i = start; i < end; i += 1) {
-      if (samples[i] < -threshold) below = true
-      else if (below && samples[i] > threshold) {
-        crossings += 1
-        below = false
-      }
-    }
+    const window = samples.subarray(start, Math.min(samples.length, start + windowSize))
+    if (window.reduce((peak, value) => Math.max(peak, Math.abs(value)), 0) >= threshold) sounding.push(window)
   }
-  return soundingSamples === 0 ? 0 : crossings / (soundingSamples / decodeRate)
+  if (sounding.length === 0) return 0
+  const signal = new Float64Array(sounding.reduce((total, window) => total + window.length, 0))
+  let at = 0
+  for (const window of sounding) {
+    signal.set(window, at)
+    at += window.length
+  }
+  const power = (hz) => {
+    const coefficient = 2 * Math.cos((2 * Math.PI * hz) / decodeRate)
+    let previous = 0
+    let beforePrevious = 0
+    for (let i = 0; i < signal.length; i += 1) {
+      const current = signal[i] + coefficient * previous - beforePrevious
+      beforePrevious = previous
+      previous = current
+    }
+    return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious
+  }
+  const strongest = (from, to, step) => {
+    let best = from
+    let bestPower = -1
+    for (let hz = from; hz <= to; hz += step) {
+      const value = power(hz)
+      if (value > bestPower) [best, bestPower] = [hz, value]
+    }
+    return best
+  }
+  const coarse = strongest(50, 4000, 10)
+  return strongest(coarse - 10, coarse + 10, 0.5)
 }
