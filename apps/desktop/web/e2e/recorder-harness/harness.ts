@@ -18,16 +18,20 @@ const until = async (condition: () => boolean) => {
   while (!condition()) await new Promise((resolve) => setTimeout(resolve, 20))
 }
 
-async function openMicrophone() {
+async function openMicrophone(sampleRate?: number) {
   return navigator.mediaDevices.getUserMedia({
-    audio: { noiseSuppression: true, echoCancellation: true, autoGainControl: true },
+    audio: { noiseSuppression: true, echoCancellation: true, autoGainControl: true, ...(sampleRate ? { sampleRate } : {}) },
   })
 }
 
-/** Starts recording the default microphone: our choice of recorder, or MediaRecorder with a given type. */
-async function begin(choice: { kind?: RecorderKind; mediaRecorderType?: string } = {}) {
+/**
+ * Starts recording the default microphone: our choice of recorder, or MediaRecorder with a given
+ * type. WebKit's MediaRecorder records nothing from a track that states no sample rate, so a
+ * comparison with it asks the microphone for one.
+ */
+async function begin(choice: { kind?: RecorderKind; mediaRecorderType?: string; sampleRate?: number } = {}) {
   if (running) throw new Error('a recording is running')
-  const stream = await openMicrophone()
+  const stream = await openMicrophone(choice.sampleRate)
   const chunks: Blob[] = []
   const options = { stream, onChunk: (chunk: Blob) => void chunks.push(chunk) }
   const recorder = choice.mediaRecorderType

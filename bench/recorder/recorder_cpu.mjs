@@ -1,0 +1,147 @@
+// CPU time of the desktop host per second of recorded audio: our own WebCodecs recorder
+// (WebM/Opus) against WebKit's MediaRecorder (MP4) in the same host, with a PulseAudio sine
+// as the microphone. Counts the host's UI process and every process under it (WebKit's web
+// and network processes), from /proc/<pid>/stat, over a stretch of steady recording that
+// leaves out opening the microphone and finishing the file. Prints both and their ratio.
+// usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
+import { execFileSync } from 'node:child_process'
+import { existsSync, readdirSync, readFileSync } from 'node:fs'
+import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
+import { buildRecorderHarness } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
+import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+
+const seconds = Number(process.argv[3] ?? 20)
+const warmUpMs = 1000
+// One page script waits at most this long, well inside the automation socket's time limit.
+const waitSliceMs = 5000
+// A page just loaded still compiles and lays out for a while.
+const settleMs = 5000
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim())
+
+await insideXvfb(import.meta.url, bench)
+
+/** utime + stime of every live process, in clock ticks, with its parent and name. */
+function processTable() {
+  const table = new Map()
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue
+    let stat
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, 'utf8')
+    } catch {
+      continue // gone meanwhile
+    }
+    // The name sits in parentheses and may hold blanks; the fields after it are plain.
+    const close = stat.lastIndexOf(')')
+    const name = stat.slice(stat.indexOf('(') + 1, close)
+    const fields = stat.slice(close + 2).split(' ')
+    table.set(Number(entry), { name, parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) })
+  }
+  return table
+}
+
+/** CPU ticks of `root` and its descendants, by process id. */
+function treeTicks(root) {
+  const table = processTable()
+  const inTree = new Set([root])
+  for (let grew = true; grew; ) {
+    grew = false
+    for (const [pid, process] of table) {
+      if (!inTree.has(pid) && inTree.has(process.parent)) {
+        inTree.add(pid)
+        grew = true
+      }
+    }
+  }
+  const ticks = new Map()
+  for (const pid of inTree) if (table.has(pid)) ticks.set(pid, { name: table.get(pid).name, ticks: table.get(pid).ticks })
+  return ticks
+}
+
+/** CPU ms spent by the tree between two readings, in total and by process name. */
+function spentMs(before, after) {
+  const byName = new Map()
+  let total = 0
+  for (const [pid, { name, ticks }] of after) {
+    const ms = ((ticks - (before.get(pid)?.ticks ?? 0)) * 1000) / ticksPerSecond
+    total += ms
+    byName.set(name, (byName.get(name) ?? 0) + ms)
+  }
+  return { total, byName }
+}
+
+async function bench() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS] (needs talvane-test-host)')
+    process.exit(2)
+  }
+  const harness = await buildRecorderHarness()
+  const sandbox = await createHostSandbox()
+  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
+  const host = startHost(nativeBuild, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  try {
+    await waitUntil('the main page to load', () =>
+      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+    )
+    await inMain(`${harness}\nreturn true`)
+    const mp4Type = await inMain(
+      'return ["audio/mp4;codecs=mp4a.40.2", "audio/mp4"].find((type) => MediaRecorder.isTypeSupported(type)) ?? null',
+    )
+    if (!mp4Type) throw new Error("the host's MediaRecorder records no MP4 audio")
+
+    const untilRecorded = async (ms) => {
+      for (let slice = 0; ; slice += 1) {
+        const done = await inMain(`
+          const until = performance.now() + ${waitSliceMs}
+          while (window.recorderHarness.recordedMs() < ${ms}) {
+            if (performance.now() > until) return false
+            await new Promise((resolve) => setTimeout(resolve, 50))
+          }
+          return true`)
+        if (done) return
+        if (slice * waitSliceMs > ms + 30_000) throw new Error(`the recorder never reached ${ms} ms`)
+      }
+    }
+
+    /** CPU ms per recorded second over `seconds` of steady recording with one recorder. */
+    const measure = async (label, choice) => {
+      const mimeType = await inMain(`return await window.recorderHarness.begin(${JSON.stringify(choice)})`)
+      await untilRecorded(warmUpMs)
+      const startedMs = await inMain('return window.recorderHarness.recordedMs()')
+      const before = treeTicks(host.child.pid)
+      await untilRecorded(warmUpMs + seconds * 1000)
+      const after = treeTicks(host.child.pid)
+      const endedMs = await inMain('return window.recorderHarness.recordedMs()')
+      const result = await inMain('const r = await window.recorderHarness.end(); return { failure: r.failure, bytes: r.chunkSizes.reduce((a, b) => a + b, 0) }')
+      if (result.failure) throw new Error(`${label}: ${result.failure}`)
+      if (result.bytes === 0) throw new Error(`${label} recorded nothing`)
+      const spent = spentMs(before, after)
+      const recordedSeconds = (endedMs - startedMs) / 1000
+      const parts = [...spent.byName].filter(([, ms]) => ms > 0).map(([name, ms]) => `${name} ${(ms / recordedSeconds).toFixed(1)}`)
+      console.log(
+        `${label} (${mimeType}): ${(spent.total / recordedSeconds).toFixed(1)} CPU ms per recorded second ` +
+          `over ${recordedSeconds.toFixed(1)} s, ${result.bytes} bytes [${parts.join(', ')}]`,
+      )
+      return spent.total / recordedSeconds
+    }
+
+    // The host at rest for as long, as the floor both figures stand on, once the page has settled.
+    await new Promise((resolve) => setTimeout(resolve, settleMs))
+    const idleBefore = treeTicks(host.child.pid)
+    const idleStarted = performance.now()
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000))
+    const idle = spentMs(idleBefore, treeTicks(host.child.pid)).total / ((performance.now() - idleStarted) / 1000)
+    console.log(`host at rest, no recorder: ${idle.toFixed(1)} CPU ms per second`)
+
+    // Both record the same microphone stream, at a stated 48 kHz (which WebKit's MediaRecorder needs).
+    const ours = await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })
+    const theirs = await measure("WebKit's MediaRecorder", { mediaRecorderType: mp4Type, sampleRate: 48000 })
+    console.log(`ratio WebCodecs/MediaRecorder: ${(ours / theirs).toFixed(2)} (less the host at rest: ${((ours - idle) / (theirs - idle)).toFixed(2)})`)
+  } finally {
+    await host.stop()
+    await pulse.stop()
+    await sandbox.remove()
+  }
+}
