@@ -2,7 +2,7 @@
 // the automation socket for running script in a window, and the probe file.
 import { spawn } from 'node:child_process'
 import { existsSync, readFileSync } from 'node:fs'
-import { chmod, mkdir, mkdtemp, rm } from 'node:fs/promises'
+import { chmod, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises'
 import { createConnection } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -34,6 +34,31 @@ export async function createHostSandbox({ frontendDir } = {}) {
     ...(frontendDir ? { TALVANE_TEST_FRONTEND_DIR: frontendDir } : {}),
   }
   return { root, env, socket: env.TALVANE_TEST_AUTOMATION, probeFile: env.TALVANE_TEST_PROBE, remove: () => rm(root, { recursive: true, force: true }) }
+}
+
+/** Names the sandbox's Documents folder in its user folders list (as a desktop session does); its path. */
+export async function addDocumentsFolder(sandbox) {
+  const documents = join(sandbox.root, 'home', 'Documents')
+  await mkdir(documents, { recursive: true })
+  await writeFile(join(sandbox.root, 'config', 'user-dirs.dirs'), 'XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
+  return documents
+}
+
+/**
+ * Once a window titled `title` is on this display, focuses it and runs the xdotool commands
+ * in it (for example ['key', 'Return']): the host tests' own wait-then-press, as a program.
+ */
+export function pressWhenShown(buildDir, title, commands, timeoutMs = 60_000) {
+  const tool = join(buildDir, 'apps/desktop/host/framework/plugins/tests/talvane-press-when-shown')
+  return new Promise((resolvePress, rejectPress) => {
+    const child = spawn(tool, [String(timeoutMs), title, ...commands], { stdio: ['ignore', 'ignore', 'pipe'] })
+    let stderr = ''
+    child.stderr.on('data', (chunk) => (stderr += chunk))
+    child.once('error', rejectPress)
+    child.once('exit', (code) =>
+      code === 0 ? resolvePress() : rejectPress(new Error(`pressing in "${title}" failed (${code}): ${stderr.trim()}`)),
+    )
+  })
 }
 
 /**

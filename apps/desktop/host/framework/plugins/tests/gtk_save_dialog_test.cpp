@@ -9,35 +9,17 @@
 #include <thread>
 
 #include "framework/gtk/dialogs/gtk_dialog_presenter.h"
+#include "press_when_shown.h"
 #include "private_home.h"
 
 namespace talvane::testing {
 namespace {
 
-// The first window titled `title` that is on screen, or "" while there is none.
-std::string shown_window(const std::string& title) {
-  std::string ids;
-  if (!run_program({"xdotool", "search", "--onlyvisible", "--name", title}, &ids)) return "";
-  return ids.substr(0, ids.find('\n'));
-}
-
-// Presses `key` in the window titled `title` once it is on screen and answers its id, or "" if
-// `stop` came first. A window that is found but not yet viewable refuses the focus (BadMatch),
-// so that is tried again.
-std::string press_when_shown(const std::string& title, const std::string& key, const std::atomic<bool>& stop) {
-  while (!stop) {
-    std::string id = shown_window(title);
-    if (!id.empty() && run_program({"xdotool", "windowfocus", "--sync", id, "key", key})) return id;
-    g_usleep(20000);
-  }
-  return "";
-}
-
 // Presses a key in a dialog from another thread while the test's thread runs the dialog.
 class Typist {
  public:
   Typist(std::string title, std::string key)
-      : thread_([this, title = std::move(title), key = std::move(key)] { press_when_shown(title, key, done_); }) {}
+      : thread_([this, title = std::move(title), key = std::move(key)] { press_when_shown(title, {"key", key}, done_); }) {}
   ~Typist() {
     done_ = true;
     thread_.join();
@@ -96,7 +78,7 @@ TEST_F(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedFirst) {
   std::atomic<bool> returned{false};
   std::atomic<bool> confirmation_seen{false};
   std::thread typist([&] {
-    const std::string chooser = press_when_shown("Replace test", "Return", returned);
+    const std::string chooser = press_when_shown("Replace test", {"key", "Return"}, returned);
     // The question comes in a window of its own; answer "Replace" there.
     while (!returned) {
       for (const auto& id : visible_windows()) {
