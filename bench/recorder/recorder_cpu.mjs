@@ -6,8 +6,8 @@
 // usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
 import { execFileSync } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
-import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
-import { buildRecorderHarness } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
+import { hostBinary, insideXvfb } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
+import { startRecorderHost } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
 import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
 
 const seconds = Number(process.argv[3] ?? 20)
@@ -16,6 +16,8 @@ const warmUpMs = 1000
 const waitSliceMs = 5000
 // A page just loaded still compiles and lays out for a while.
 const settleMs = 5000
+// AAC at WebKit's bit rate is about 16 kB a second; a take far below it did not encode.
+const minimumMp4BytesPerSecond = 4000
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim())
 
 await insideXvfb(import.meta.url, bench)
@@ -76,16 +78,8 @@ async function bench() {
     console.error('usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS] (needs talvane-test-host)')
     process.exit(2)
   }
-  const harness = await buildRecorderHarness()
-  const sandbox = await createHostSandbox()
-  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  const { host, inMain, stop } = await startRecorderHost(nativeBuild, { sineHz: 440 })
   try {
-    await waitUntil('the main page to load', () =>
-      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-    )
-    await inMain(`${harness}\nreturn true`)
     const mp4Type = await inMain(
       'return ["audio/mp4;codecs=mp4a.40.2", "audio/mp4"].find((type) => MediaRecorder.isTypeSupported(type)) ?? null',
     )
@@ -116,15 +110,15 @@ async function bench() {
       const endedMs = await inMain('return window.recorderHarness.recordedMs()')
       const result = await inMain('const r = await window.recorderHarness.end(); return { failure: r.failure, bytes: r.chunkSizes.reduce((a, b) => a + b, 0) }')
       if (result.failure) throw new Error(`${label}: ${result.failure}`)
-      if (result.bytes === 0) throw new Error(`${label} recorded nothing`)
       const spent = spentMs(before, after)
       const recordedSeconds = (endedMs - startedMs) / 1000
+      const bytesPerSecond = result.bytes / (endedMs / 1000)
       const parts = [...spent.byName].filter(([, ms]) => ms > 0).map(([name, ms]) => `${name} ${(ms / recordedSeconds).toFixed(1)}`)
       console.log(
         `${label} (${mimeType}): ${(spent.total / recordedSeconds).toFixed(1)} CPU ms per recorded second ` +
-          `over ${recordedSeconds.toFixed(1)} s, ${result.bytes} bytes [${parts.join(', ')}]`,
+          `over ${recordedSeconds.toFixed(1)} s, ${Math.round(bytesPerSecond)} bytes out per second [${parts.join(', ')}]`,
       )
-      return spent.total / recordedSeconds
+      return { cpuMs: spent.total / recordedSeconds, bytesPerSecond }
     }
 
     // The host at rest for as long, as the floor both figures stand on, once the page has settled.
@@ -136,12 +130,18 @@ async function bench() {
     console.log(`host at rest, no recorder: ${idle.toFixed(1)} CPU ms per second`)
 
     // Both record the same microphone stream, at a stated 48 kHz (which WebKit's MediaRecorder needs).
-    const ours = await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })
-    const theirs = await measure("WebKit's MediaRecorder", { mediaRecorderType: mp4Type, sampleRate: 48000 })
+    const ours = (await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })).cpuMs
+    // On a busy machine WebKit's pipeline now and then links late or not at all and encodes
+    // next to nothing, which would make it look cheap: such a take is made again.
+    let theirs = null
+    for (let take = 1; theirs === null; take += 1) {
+      const measured = await measure("WebKit's MediaRecorder", { mediaRecorderType: mp4Type, sampleRate: 48000 })
+      if (measured.bytesPerSecond >= minimumMp4BytesPerSecond) theirs = measured.cpuMs
+      else if (take === 3) throw new Error("WebKit's MediaRecorder encoded next to nothing three times")
+      else console.log("  (next to nothing encoded: WebKit's MediaRecorder again)")
+    }
     console.log(`ratio WebCodecs/MediaRecorder: ${(ours / theirs).toFixed(2)} (less the host at rest: ${((ours - idle) / (theirs - idle)).toFixed(2)})`)
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await sandbox.remove()
+    await stop()
   }
 }

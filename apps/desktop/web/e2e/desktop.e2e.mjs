@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { createChecks } from './lib/checks.mjs'
-import { createHostSandbox, evalInWindow, hostBinary, readProbes, startHost, startKeyring, waitUntil } from './lib/desktop-host.mjs'
+import { createHostSandbox, evalInWindow, hostBinary, startHost, startKeyring, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
 import { buildFrontEnd } from './lib/journey-build.mjs'
 import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
 
@@ -113,9 +113,7 @@ async function journey() {
 
   try {
     await check('the host starts and shows the welcome page', async () => {
-      await waitUntil('the main page to load', () =>
-        readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-      )
+      await waitForMainPage(sandbox)
       await waitUntil('the welcome heading', () =>
         inMain(`return document.querySelector('h1')?.textContent?.includes('Welcome to') ?? false`),
       )

@@ -8,7 +8,7 @@ import { readdir, readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { strFromU8, unzipSync } from 'fflate'
 import { createChecks } from './lib/checks.mjs'
-import { addDocumentsFolder, createHostSandbox, evalInWindow, hostBinary, insideXvfb, pressWhenShown, readProbes, startHost, waitUntil } from './lib/desktop-host.mjs'
+import { addDocumentsFolder, createHostSandbox, evalInWindow, hostBinary, insideXvfb, pressWhenShown, startHost, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
 import { buildPageScript } from './lib/page-script.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
@@ -50,9 +50,7 @@ async function journey() {
   }
 
   try {
-    await waitUntil('the main page to load', () =>
-      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-    )
+    await waitForMainPage(sandbox)
     await inMain(`${harness}\nreturn true`)
 
     await check('a transcript saved as TXT lands in Documents with its exact bytes', async () => {

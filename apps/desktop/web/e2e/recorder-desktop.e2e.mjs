@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
-import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
+import { hostBinary, insideXvfb } from './lib/desktop-host.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
-import { buildRecorderHarness } from './lib/recorder-harness.mjs'
+import { startRecorderHost } from './lib/recorder-harness.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
@@ -19,16 +19,9 @@ async function journey() {
     process.exit(1)
   }
   const { check, finish } = createChecks('recorder-desktop')
-  const harness = await buildRecorderHarness()
-  const sandbox = await createHostSandbox()
-  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  const { inMain, stop } = await startRecorderHost(nativeBuild, { sineHz: 440 })
   try {
-    await waitUntil('the main page to load', () =>
-      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-    )
-    await inMain(`${harness}\nwindow.recorderPageMark = 'still here'\nreturn true`)
+    await inMain(`window.recorderPageMark = 'still here'\nreturn true`)
 
     await check('the video encoder, after the audio encoder was asked first, encodes without resetting the page', async () => {
       const result = await inMain('return await window.recorderHarness.primeThenEncodeVideo(30)')
@@ -57,9 +50,7 @@ async function journey() {
       assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
     })
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await sandbox.remove()
+    await stop()
   }
   finish()
 }

@@ -124,6 +124,13 @@ export function readProbes(sandbox) {
     })
 }
 
+/** Waits until the host's main window has loaded its page. */
+export function waitForMainPage(sandbox) {
+  return waitUntil('the main page to load', () =>
+    readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+  )
+}
+
 const pause = (ms) => new Promise((resolvePause) => setTimeout(resolvePause, ms))
 
 /** Waits (polling) until `condition` returns a truthy value; returns it. */

@@ -1,7 +1,31 @@
-// The recorder harness (e2e/recorder-harness) as one classic script.
+// The recorder harness (e2e/recorder-harness) as one classic script, and the desktop host
+// with a PulseAudio sine as its microphone and the harness loaded in its main page.
+import { createHostSandbox, evalInWindow, startHost, startPulseAudio, waitForMainPage } from './desktop-host.mjs'
 import { buildPageScript } from './page-script.mjs'
 
 /** Builds the harness; resolves to its script text, which defines window.recorderHarness. */
 export function buildRecorderHarness() {
   return buildPageScript('recorder-harness/harness.ts')
+}
+
+/** Starts the host of `buildDir` with the harness loaded; `inMain` runs script in its main page. */
+export async function startRecorderHost(buildDir, { sineHz = 440 } = {}) {
+  const harness = await buildRecorderHarness()
+  const sandbox = await createHostSandbox()
+  const pulse = await startPulseAudio(sandbox, { sineHz })
+  const host = startHost(buildDir, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  const stop = async () => {
+    await host.stop()
+    await pulse.stop()
+    await sandbox.remove()
+  }
+  try {
+    await waitForMainPage(sandbox)
+    await inMain(`${harness}\nreturn true`)
+  } catch (error) {
+    await stop()
+    throw error
+  }
+  return { host, inMain, stop }
 }
