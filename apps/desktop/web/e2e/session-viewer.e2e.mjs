@@ -124,13 +124,13 @@ try {
 
   await check('a stored layout that is not a panel layout falls back to the default', async () => {
     await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: { direction: 'diagonal', first: 7 }, dock: 'top' })))
-    await page.reload()
+    await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-transcript').waitFor()
     await viewer.getByTestId('panel-close-notes').waitFor()
     assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 2)
     assert.equal(await viewer.locator('[data-dock="top"]').count(), 0, 'nothing of the bad layout applies')
     await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: 'bookmarks' })))
-    await page.reload()
+    await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-bookmarks').waitFor()
     assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 1)
   })
