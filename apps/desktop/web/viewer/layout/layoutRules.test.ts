@@ -34,6 +34,7 @@ describe('reading the saved layout', () => {
     ['a number', '42', audioDefault, false],
     ['a layout that is not a panel tree', JSON.stringify({ layout: { direction: 'diagonal', first: 'notes' } }), audioDefault, false],
     ['a split with a bad share', JSON.stringify({ layout: { direction: 'row', first: 'a', second: 'b', splitPercentage: 400 } }), audioDefault, false],
+    ['a layout showing a panel twice', JSON.stringify({ layout: row('notes', row('transcript', 'notes')) }), audioDefault, false],
     ['a layout holding the retired details panel', JSON.stringify({ layout: row('details', 'notes') }), 'notes', true],
     ['a layout of nothing but details', JSON.stringify({ layout: 'details' }), audioDefault, true],
     ['a bare tree', JSON.stringify(row('bookmarks', 'notes', 30)), row('bookmarks', 'notes', 30), true],

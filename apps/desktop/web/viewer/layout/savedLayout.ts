@@ -2,6 +2,9 @@ import { z } from 'zod'
 import { createLogger } from '../../core/logger'
 import {
   collectLayoutPanelIds,
+  isBinarySplit,
+  isLayoutTabs,
+  isNarySplit,
   normalizeLayout,
   removePanelFromLayout,
   type LayoutNode,
@@ -134,6 +137,15 @@ export function defaultLayoutFor(type: SessionLayoutType, isPodium: boolean): La
   return isPodium ? { direction: 'row', first: base, second: 'aiNotes', splitPercentage: 66 } : base
 }
 
+function panelCount(node: LayoutNode | null | undefined): number {
+  if (node === null || node === undefined) return 0
+  if (typeof node === 'string') return 1
+  if (isLayoutTabs(node)) return node.tabs.length
+  if (isNarySplit(node)) return node.children.reduce((sum, child) => sum + panelCount(child), 0)
+  if (isBinarySplit(node)) return panelCount(node.first) + panelCount(node.second)
+  return 0
+}
+
 export interface ReadLayout extends LayoutSettings {
   layout: LayoutNode
   saved: boolean
@@ -165,6 +177,10 @@ export function readSavedLayout(type: SessionLayoutType, isPodium: boolean, stor
   const tree = LayoutTree.safeParse(isSaved ? (stored as { layout: unknown }).layout : stored)
   if (!tree.success) {
     log.warn('The saved layout is not a panel layout; using the default', tree.error.issues)
+    return nothing
+  }
+  if (panelCount(tree.data) !== collectLayoutPanelIds(tree.data).size) {
+    log.warn('The saved layout shows a panel twice; using the default')
     return nothing
   }
   const settings = isSaved ? settingsFrom(stored as Record<string, unknown>) : defaultLayoutSettings
