@@ -9,6 +9,7 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
+import { apiSignIn, callWithToken, logInOnPage, signOutOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 
@@ -34,31 +35,10 @@ const organisation = await server.api('POST', '/__test/organisations', {
 })
 assert.equal(organisation.status, 201, JSON.stringify(organisation.json))
 
-async function tokenOf(person) {
-  const answer = await server.api('POST', '/auth/login', { email: person.email, password })
-  assert.equal(answer.status, 200, JSON.stringify(answer.json))
-  return { token: answer.json.data.accessToken, id: answer.json.data.self.id }
-}
-async function callAs(token, method, path, body) {
-  const response = await fetch(server.url + path, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  return { status: response.status, json: await response.json().catch(() => null) }
-}
-async function logIn(person) {
-  await page.goto(`${site.url}/login`)
-  await page.getByPlaceholder('Email').fill(person.email)
-  await page.getByPlaceholder('Password').fill(password)
-  await page.getByRole('button', { name: 'Log in' }).click()
-  await page.waitForURL((url) => url.pathname === '/dashboard')
-}
-async function signOut() {
-  await page.getByRole('button', { name: /^Account - / }).click()
-  await page.getByRole('menuitem', { name: 'Sign out' }).click()
-  await page.waitForURL((url) => url.pathname === '/')
-}
+const tokenOf = (person) => apiSignIn(server, person.email, password)
+const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)
+const logIn = (person) => logInOnPage(page, site.url, person.email, password)
+const signOut = () => signOutOnPage(page)
 async function eventually(probe, what, timeout = 15_000) {
   const until = Date.now() + timeout
   for (;;) {
