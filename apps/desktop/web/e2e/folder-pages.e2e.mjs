@@ -6,7 +6,7 @@ import assert from 'node:assert/strict'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { apiSignIn, callWithToken, logInOnPage, signOutOnPage } from './lib/accounts.mjs'
+import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { launchBrowser } from './lib/browser.mjs'
 import { buildTestPage } from './lib/build-gallery.mjs'
 import { createChecks } from './lib/checks.mjs'
@@ -44,14 +44,10 @@ async function seed() {
   const sessions = [...inFolder, ...loose].map((title, index) => ({ id: `journey-${index + 1}`, owner: owner.email, title }))
   const seeded = await server.api('POST', '/__test/seed', { accounts, sessions })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
-  const organisation = await server.api('POST', '/__test/organisations', {
-    name: 'Test College',
-    members: [
-      { email: owner.email, userType: 'instructor' },
-      { email: student.email, userType: 'student' },
-    ],
-  })
-  assert.equal(organisation.status, 201, JSON.stringify(organisation.json))
+  await seedOrganisation(server, [
+    [owner, 'instructor'],
+    [student, 'student'],
+  ])
 }
 
 const tokenOf = async (person) => (await apiSignIn(server, person.email, password)).token

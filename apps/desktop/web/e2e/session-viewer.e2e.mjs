@@ -9,7 +9,7 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
-import { apiSignIn, callWithToken, logInOnPage, signOutOnPage } from './lib/accounts.mjs'
+import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 
@@ -26,14 +26,10 @@ await promisify(execFile)('flite', ['-voice', 'awb', '-t', 'Plants turn sunlight
 
 const seeded = await server.api('POST', '/__test/seed', { accounts: [owner, student, outsider].map((person) => ({ ...person, password })) })
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
-const organisation = await server.api('POST', '/__test/organisations', {
-  name: 'Test College',
-  members: [
-    { email: owner.email, userType: 'instructor' },
-    { email: student.email, userType: 'student' },
-  ],
-})
-assert.equal(organisation.status, 201, JSON.stringify(organisation.json))
+await seedOrganisation(server, [
+  [owner, 'instructor'],
+  [student, 'student'],
+])
 
 const tokenOf = (person) => apiSignIn(server, person.email, password)
 const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)

@@ -33,3 +33,12 @@ export async function signOutOnPage(page) {
   await page.getByRole('menuitem', { name: 'Sign out' }).click()
   await page.waitForURL((url) => url.pathname === '/')
 }
+
+/** Puts the accounts into one new organisation, each with its user type. */
+export async function seedOrganisation(server, members) {
+  const answer = await server.api('POST', '/__test/organisations', {
+    name: 'Test College',
+    members: members.map(([person, userType]) => ({ email: person.email, userType })),
+  })
+  assert.equal(answer.status, 201, JSON.stringify(answer.json))
+}
