@@ -6,6 +6,7 @@ import assert from 'node:assert/strict'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
+import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { launchBrowser } from './lib/browser.mjs'
 import { buildTestPage } from './lib/build-gallery.mjs'
 import { createChecks } from './lib/checks.mjs'
@@ -43,44 +44,16 @@ async function seed() {
   const sessions = [...inFolder, ...loose].map((title, index) => ({ id: `journey-${index + 1}`, owner: owner.email, title }))
   const seeded = await server.api('POST', '/__test/seed', { accounts, sessions })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
-  const organisation = await server.api('POST', '/__test/organisations', {
-    name: 'Test College',
-    members: [
-      { email: owner.email, userType: 'instructor' },
-      { email: student.email, userType: 'student' },
-    ],
-  })
-  assert.equal(organisation.status, 201, JSON.stringify(organisation.json))
+  await seedOrganisation(server, [
+    [owner, 'instructor'],
+    [student, 'student'],
+  ])
 }
 
-async function tokenOf(person) {
-  const answer = await server.api('POST', '/auth/login', { email: person.email, password })
-  assert.equal(answer.status, 200, JSON.stringify(answer.json))
-  return answer.json.data.accessToken
-}
-
-async function callAs(token, method, path, body) {
-  const response = await fetch(server.url + path, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  return { status: response.status, json: await response.json().catch(() => null) }
-}
-
-async function logIn(person) {
-  await page.goto(`${app.url}/login`)
-  await page.getByPlaceholder('Email').fill(person.email)
-  await page.getByPlaceholder('Password').fill(password)
-  await page.getByRole('button', { name: 'Log in' }).click()
-  await page.waitForURL((url) => url.pathname === '/dashboard')
-}
-
-async function signOut() {
-  await page.getByRole('button', { name: /^Account - / }).click()
-  await page.getByRole('menuitem', { name: 'Sign out' }).click()
-  await page.waitForURL((url) => url.pathname === '/')
-}
+const tokenOf = async (person) => (await apiSignIn(server, person.email, password)).token
+const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)
+const logIn = (person) => logInOnPage(page, app.url, person.email, password)
+const signOut = () => signOutOnPage(page)
 
 const row = (name) => page.getByRole('row', { name: new RegExp(`^${name}\\b`) })
 

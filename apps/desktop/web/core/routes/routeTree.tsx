@@ -11,6 +11,7 @@ import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage, UploadPage } 
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage } from '../../recording/page/RecordPage'
+import { SessionPage } from '../../viewer'
 import { RootLayout } from './RootLayout'
 import { textSearchParams } from './searchParams'
 
@@ -73,7 +74,7 @@ const recordRoute = createRoute({
   component: RecordPage,
 })
 const uploadRoute = builtPage('/upload', UploadPage)
-const sessionRoute = appPage('/session/$sessionId', 'SessionPage', 'Session')
+const sessionRoute = builtPage('/session/$sessionId', SessionPage)
 const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
 const recoveryRoute = builtPage('/recovery', RecoveryPage)
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')

@@ -1,0 +1,170 @@
+// The session page in Debian's Chromium against a local talvane-server: a clip spoken by flite
+// is uploaded and transcribed for real, its owner opens it, renames it and bookmarks it; a
+// stored layout that is not one falls back to the default; another user without access gets
+// the error screen; a student it is shared with sees it read-only; moving to another session
+// leaves nothing of the first behind.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
+import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
+import { createChecks } from './lib/checks.mjs'
+
+const { check, finish } = createChecks('session-viewer')
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
+const workDir = await mkdtemp(join(tmpdir(), 'talvane-session-viewer-'))
+
+const password = 'Corr3ct-Horse'
+const owner = { email: 'olive.owner@example.com', firstName: 'Olive', lastName: 'Owner' }
+const student = { email: 'sid.student@example.com', firstName: 'Sid', lastName: 'Student' }
+const outsider = { email: 'otto.outsider@example.com', firstName: 'Otto', lastName: 'Outsider' }
+const clip = join(workDir, 'lecture.wav')
+await promisify(execFile)('flite', ['-voice', 'awb', '-t', 'Plants turn sunlight into sugar. The leaves hold the green pigment.', '-o', clip])
+
+const seeded = await server.api('POST', '/__test/seed', { accounts: [owner, student, outsider].map((person) => ({ ...person, password })) })
+assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+await seedOrganisation(server, [
+  [owner, 'instructor'],
+  [student, 'student'],
+])
+
+const tokenOf = (person) => apiSignIn(server, person.email, password)
+const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)
+const logIn = (person) => logInOnPage(page, site.url, person.email, password)
+const signOut = () => signOutOnPage(page)
+async function eventually(probe, what, timeout = 15_000) {
+  const until = Date.now() + timeout
+  for (;;) {
+    if (await probe()) return
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`)
+    await new Promise((resolveWait) => setTimeout(resolveWait, 100))
+  }
+}
+
+const ownerAuth = await tokenOf(owner)
+const studentAuth = await tokenOf(student)
+const viewer = page.getByTestId('session-viewer')
+const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
+const titleButton = (title) => viewer.getByRole('button', { name: title, exact: true })
+const bookmarksOnServer = async (uploadId) => (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/bookmarks`)).json.data
+let sessionId = ''
+let uploadId = ''
+
+try {
+  await check('the owner uploads a spoken clip and the server transcribes it', async () => {
+    await logIn(owner)
+    await page.goto(`${site.url}/upload`)
+    await page.getByLabel('Select file to upload').setInputFiles(clip)
+    const naming = page.getByRole('dialog', { name: 'Upload Session' })
+    await naming.getByLabel('Session title').fill('Photosynthesis')
+    await naming.getByRole('button', { name: 'Upload' }).click()
+    await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    const sessions = (await callAs(ownerAuth.token, 'GET', '/self/sessions')).json.data
+    sessionId = sessions.find((session) => session.title === 'Photosynthesis').id
+    const detail = (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data
+    uploadId = detail.uploads[0].id
+  })
+
+  await check('its page shows the title in the header, the default panels and no view-only pill', async () => {
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await titleButton('Photosynthesis').waitFor()
+    await viewer.getByTestId('panel-close-transcript').waitFor()
+    await viewer.getByTestId('panel-close-notes').waitFor()
+    assert.equal(await viewer.getByText('View only').count(), 0)
+  })
+
+  // The transcript, playback and waveform checks (words shown, a click on a word seeks, K
+  // pauses, a bookmark's region on the waveform) join the journey here.
+
+  await check('renaming from the header changes the header and the server', async () => {
+    await titleButton('Photosynthesis').click()
+    const field = viewer.getByRole('textbox', { name: 'Edit session title' })
+    await field.fill('Photosynthesis, part 1')
+    await field.press('Enter')
+    await titleButton('Photosynthesis, part 1').waitFor()
+    await eventually(
+      async () => (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data.title === 'Photosynthesis, part 1',
+      'the server to hold the new title',
+    )
+  })
+
+  await check('a bookmark is announced once the server has it', async () => {
+    await page.getByTestId('playback-bar').getByRole('button', { name: 'Add bookmark' }).click()
+    await toast('Bookmark added').waitFor()
+    assert.equal((await bookmarksOnServer(uploadId)).length, 1)
+  })
+
+  await check('a stored layout that is not a panel layout falls back to the default', async () => {
+    await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: { direction: 'diagonal', first: 7 }, dock: 'top' })))
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await viewer.getByTestId('panel-close-transcript').waitFor()
+    await viewer.getByTestId('panel-close-notes').waitFor()
+    assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 2)
+    assert.equal(await viewer.locator('[data-dock="top"]').count(), 0, 'nothing of the bad layout applies')
+    await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: 'bookmarks' })))
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await viewer.getByTestId('panel-close-bookmarks').waitFor()
+    assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 1)
+  })
+
+  await check('moving to another session leaves nothing of the first behind', async () => {
+    const other = await callAs(ownerAuth.token, 'POST', '/self/sessions', { title: 'Respiration' })
+    assert.equal(other.status, 201, JSON.stringify(other.json))
+    await viewer.locator('[data-bookmark-id]').first().waitFor()
+    await page.evaluate((id) => {
+      history.pushState({}, '', `/session/${id}`)
+      dispatchEvent(new PopStateEvent('popstate'))
+    }, other.json.data.id)
+    await titleButton('Respiration').waitFor()
+    await viewer.getByTestId('panel-close-bookmarks').waitFor()
+    assert.equal(await viewer.locator('[data-bookmark-id]').count(), 0)
+    await page.evaluate(() => localStorage.removeItem('qv-session-viewer-layout-audio'))
+  })
+
+  await check('a user without access gets the error screen', async () => {
+    await signOut()
+    await logIn(outsider)
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await page.getByRole('heading', { name: 'Session not found' }).waitFor()
+    await page.getByText('Could not load this session. It may not exist or you may not have access.').waitFor()
+    await page.getByRole('button', { name: 'Back to dashboard' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+  })
+
+  await check('a student it is shared with sees it read-only, and the server refuses their changes', async () => {
+    const folder = await callAs(ownerAuth.token, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'biology' })
+    assert.equal(folder.status, 201, JSON.stringify(folder.json))
+    const folderId = folder.json.data.id
+    assert.equal((await callAs(ownerAuth.token, 'PUT', `/self/sessions/${sessionId}`, { folderId })).status, 200)
+    const grant = await callAs(ownerAuth.token, 'POST', `/self/folders/${folderId}/access`, { grants: [{ userId: studentAuth.id }] })
+    assert.equal(grant.status, 200, JSON.stringify(grant.json))
+    await signOut()
+    await logIn(student)
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await viewer.getByRole('heading', { name: 'Photosynthesis, part 1' }).waitFor()
+    await viewer.getByText('View only').waitFor()
+    assert.equal(await viewer.getByRole('button', { name: 'Photosynthesis, part 1' }).count(), 0, 'no rename')
+    assert.equal(await page.getByTestId('playback-bar').getByRole('button', { name: 'Add bookmark' }).count(), 0)
+    await page.getByTestId('playback-bar').getByRole('button', { name: 'Bookmarks', exact: true }).click()
+    await viewer.locator('[data-bookmark-id]').first().waitFor()
+    assert.equal(await viewer.getByRole('region', { name: 'Bookmarks panel' }).getByRole('button', { name: /Add bookmark|Remove/ }).count(), 0)
+    const [bookmark] = await bookmarksOnServer(uploadId)
+    const base = `/self/uploads/${uploadId}/bookmarks`
+    assert.equal((await callAs(studentAuth.token, 'POST', base, { timestamp: 1000, wordIndex: 0 })).status, 403)
+    assert.equal((await callAs(studentAuth.token, 'DELETE', `${base}/${bookmark.id}`)).status, 403)
+    const rename = await callAs(studentAuth.token, 'PUT', `/self/sessions/${sessionId}`, { title: 'Mine now' })
+    assert.ok([403, 404].includes(rename.status), `a viewer's rename answered ${rename.status}`)
+  })
+
+  await check('no page errors', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await stop()
+  await rm(workDir, { recursive: true, force: true })
+  finish()
+}

@@ -1,0 +1,70 @@
+import { act, fireEvent, render, screen } from '@testing-library/react'
+import userEvent from '@testing-library/user-event'
+import { speakerNumber } from '../panels/TileControls'
+import { TitleHeading } from './TitleHeading'
+import { nudgedPosition } from './useBarNudging'
+
+describe('renaming from the header', () => {
+  const setUp = (rename = vi.fn(() => Promise.resolve())) => {
+    render(<TitleHeading title="Genetics" onRename={rename} />)
+    fireEvent.click(screen.getByRole('button', { name: 'Genetics' }))
+    return { rename, field: screen.getByRole('textbox', { name: 'Edit session title' }) as HTMLInputElement }
+  }
+
+  it.each([
+    ['Escape', async (field: HTMLElement) => userEvent.type(field, ' changed{Escape}')],
+    ['blanks only', async (field: HTMLElement) => userEvent.type(field, '{Control>}a{/Control}   {Enter}')],
+    ['the same title padded', async (field: HTMLElement) => userEvent.type(field, '{Control>}a{/Control} Genetics {Enter}')],
+  ])('%s sends nothing and shows the title', async (_name, edit) => {
+    const { rename, field } = setUp()
+    await edit(field)
+    expect(rename).not.toHaveBeenCalled()
+    expect(screen.getByRole('button', { name: 'Genetics' })).toBeTruthy()
+  })
+
+  it('takes at most 50 characters and sends the text trimmed', async () => {
+    const { rename, field } = setUp()
+    await userEvent.clear(field)
+    await userEvent.type(field, ` ${'x'.repeat(49)}yz`)
+    expect(field.value).toBe(` ${'x'.repeat(49)}`)
+    await userEvent.type(field, '{Enter}')
+    expect(rename).toHaveBeenCalledWith('x'.repeat(49))
+  })
+
+  it('shows the old title again when the rename fails', async () => {
+    const { field } = setUp(vi.fn(() => Promise.reject(new Error('refused'))))
+    await userEvent.type(field, '{Control>}a{/Control}Evolution')
+    await act(async () => field.blur())
+    expect(await screen.findByRole('button', { name: 'Genetics' })).toBeTruthy()
+  })
+
+  it('is a plain heading without a rename', () => {
+    render(<TitleHeading title="Genetics" />)
+    expect(screen.getByRole('heading', { name: 'Genetics' })).toBeTruthy()
+    expect(screen.queryByRole('button')).toBeNull()
+  })
+})
+
+describe('nudging the floating bar', () => {
+  const room = { width: 400, height: 300 }
+  it.each([
+    [{ x: 0, y: 10 }, 'left', { x: 0, y: 10 }],
+    [{ x: 20, y: 10 }, 'left', { x: 12, y: 10 }],
+    [{ x: 396, y: 10 }, 'right', { x: 400, y: 10 }],
+    [{ x: 20, y: 300 }, 'down', { x: 20, y: 300 }],
+    [{ x: 20, y: 5 }, 'up', { x: 20, y: 0 }],
+  ] as const)('from %o %s', (from, direction, to) => {
+    expect(nudgedPosition(from, direction, room)).toEqual(to)
+  })
+})
+
+describe('speaker labels', () => {
+  it.each([
+    ['speaker_3', 4],
+    ['speaker_0', 1],
+    ['12', 13],
+    ['host', 1],
+  ])('%s is speaker %i', (id, number) => {
+    expect(speakerNumber(id)).toBe(number)
+  })
+})

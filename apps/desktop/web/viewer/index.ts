@@ -1,0 +1,8 @@
+// The session viewer: the session page, its data, the panels on the mosaic and the frame.
+export { SessionPage } from './page/SessionPage'
+export { useSessionData, type SessionData } from './page/useSessionData'
+export { SessionViewer } from './frame/SessionViewer'
+export type { SessionFeatures, SessionViewerProps, SessionViewerSession } from './frame/viewerProps'
+export { PlaybackTimeContext, usePlaybackTime } from './panels/playbackTime'
+export { panelSurfaces } from './panels/panelCatalogue'
+export { useSessionLayout } from './layout/useSessionLayout'

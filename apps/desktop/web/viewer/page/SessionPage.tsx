@@ -1,0 +1,127 @@
+import { useMemo, useState } from 'react'
+import { useNavigate, useParams } from '@tanstack/react-router'
+import { toast } from 'sonner'
+import { useTranslation } from 'react-i18next'
+import { isNoteTaker } from '../../core/auth'
+import { useTranscriptCache, useWaveformCache } from '../../core/stores'
+import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
+import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
+import { SessionViewer } from '../frame/SessionViewer'
+import type { SessionFeatures, SessionViewerSession } from '../frame/viewerProps'
+import type { BuiltTranscript } from '../neighbours'
+import type { TranscriptSwitches } from '../panels/TileControls'
+import { hasCompletedProNotes, isPodiumSession, noteTakerOrderId } from './sessionRules'
+import { useSessionData } from './useSessionData'
+
+/** The page of one session; a new session id mounts it afresh, from the loading state. */
+export function SessionPage() {
+  const { sessionId } = useParams({ strict: false }) as { sessionId?: string }
+  return <SessionPageFor key={sessionId ?? ''} sessionId={sessionId ?? ''} />
+}
+
+const allOn: TranscriptSwitches = { showSpeakers: true, showTimestamps: true, autoScroll: true }
+
+function SessionPageFor({ sessionId }: { sessionId: string }) {
+  const { t } = useTranslation()
+  const navigate = useNavigate()
+  const data = useSessionData(sessionId)
+  const { session, user } = data
+  const [switches, setSwitches] = useState(allOn)
+  const [proNotesOpen, setProNotesOpen] = useState(false)
+
+  const viewerSession: SessionViewerSession = {
+    sessionId,
+    sharedSessionId: data.notesRoom === sessionId ? null : data.notesRoom,
+    title: session?.title ?? 'Loading...',
+    abstract: data.abstract,
+    keywords: data.keywords,
+    quiz: data.quiz,
+    transcript: data.transcript,
+    audioUrl: data.audioUrl,
+    isVideo: data.isVideo,
+    isPdf: data.isPdf,
+    pdfUrl: data.pdfUrl,
+    duration: data.duration,
+    createdAt: session?.createdAt ?? null,
+    updatedAt: session?.updatedAt ?? null,
+    isPodium: isPodiumSession(session),
+    uploads: session?.uploads ?? [],
+    loading: data.loading,
+    error: data.error,
+  }
+
+  // A cached build is reused only for exactly the inputs it was made from.
+  const { names, colours } = data.speakerConfig
+  const inputHash = ['default', data.transcript.length, JSON.stringify(names), JSON.stringify(colours), switches.showSpeakers, switches.showTimestamps].join('-')
+  const cachedTranscript = useMemo(() => useTranscriptCache.getState().get(sessionId, inputHash), [sessionId, inputHash])
+  const cachedPeaks = useMemo(() => useWaveformCache.getState().getPeaks(sessionId), [sessionId])
+
+  const recordingUploadId = data.recordingUploadId
+  const features: SessionFeatures = {
+    hasProNotes: hasCompletedProNotes(session),
+    onRequestProNotes: !data.isPdf && recordingUploadId ? () => setProNotesOpen(true) : undefined,
+    onDefineText: defineText,
+    onSimplifyText: simplifyText,
+    onRewriteText: rewriteText,
+    onProofreadText: proofreadText,
+    showStudyAssistant: true,
+    showQuiz: true,
+    showNotes: true,
+  }
+  const noteTakerMode = isNoteTaker(user)
+  const organisation = user?.meta.orrisfieldAdmin ?? null
+
+  return (
+    <>
+      <SessionViewer
+        session={viewerSession}
+        bookmarks={data.bookmarkActions}
+        speakers={data.speakerConfig}
+        supplements={data.supplementsActions}
+        cache={{
+          transcript: (cachedTranscript as BuiltTranscript | null) ?? null,
+          onTranscriptBuilt: (html, wordTimestamps, detectedSpeakers) =>
+            useTranscriptCache.getState().set(sessionId, inputHash, html, wordTimestamps, detectedSpeakers),
+          waveformPeaks: cachedPeaks,
+          onWaveformPeaksComputed: (peaks, duration) => useWaveformCache.getState().setPeaks(sessionId, peaks, duration),
+        }}
+        transcriptSwitches={switches}
+        onTranscriptSwitchesChange={setSwitches}
+        features={features}
+        noteTaker={{
+          enabled: noteTakerMode,
+          orderId: noteTakerOrderId(session, user),
+          onSubmit: noteTakerMode
+            ? async (orderId) => {
+                await markOrderInReview(orderId)
+                toast.success(t('toast.proNotesSubmitted'))
+                void navigate({ to: '/notetaker-dashboard' })
+              }
+            : undefined,
+        }}
+        collaboration={data.collaboration}
+        readOnlyMode={data.readOnlyMode}
+        onBack={() => void navigate({ to: '/dashboard' })}
+        onRenameTitle={data.onRenameTitle}
+      />
+      <ProNotesDialog
+        open={proNotesOpen}
+        onOpenChange={setProNotesOpen}
+        sessionTitle={session?.title ?? ''}
+        duration={data.duration}
+        isOrganisationUser={organisation !== null}
+        organisationTurnaroundHours={organisation?.services.summary_notes?.turnaround_time ?? null}
+        onGetQuote={async (turnaround) => {
+          if (!recordingUploadId) throw new Error('No recording')
+          return quoteProNotesOrder(recordingUploadId, turnaround)
+        }}
+        onConfirmOrder={async (turnaround) => {
+          if (!recordingUploadId) throw new Error('No recording')
+          await createProNotesOrder(recordingUploadId, turnaround)
+          toast.success(t('toast.proNotesOrdered'))
+          setProNotesOpen(false)
+        }}
+      />
+    </>
+  )
+}

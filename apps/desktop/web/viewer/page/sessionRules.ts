@@ -1,0 +1,57 @@
+import { isNoteTaker } from '../../core/auth'
+import type { User } from '../../core/records'
+import { personalNotesRoom } from '../../notes'
+import type { SessionDetail, SessionUpload } from '../../sessions'
+
+const recordingTypes = new Set(['qv-mobile-recording', 'qv-desktop-recording', 'qv-video'])
+
+export const accessRefusedText = 'You do not have access to this session.'
+export const loadFailedText = 'Could not load this session. It may not exist or you may not have access.'
+
+export function recordingUploadOf(session: SessionDetail): SessionUpload | null {
+  return session.uploads.find((upload) => recordingTypes.has(upload.type)) ?? null
+}
+
+export function documentUploadOf(session: SessionDetail): SessionUpload | null {
+  return session.uploads.find((upload) => upload.type === 'qv-document') ?? null
+}
+
+export function isVideoUpload(upload: SessionUpload): boolean {
+  return upload.type === 'qv-video' || upload.mimeType.startsWith('video/')
+}
+
+/** Its owner, any signed-in user when it is shared, or the note-taker it is assigned to. */
+export function mayOpenSession(session: SessionDetail, user: User | null): boolean {
+  if (!user) return false
+  if (session.userId === user.id) return true
+  if (session.isShared) return true
+  return isNoteTaker(user) && session.noteTakerId === user.id
+}
+
+/** Read-only while either is missing, and for a shared session of another owner. */
+export function isReadOnlySession(session: SessionDetail | null, user: User | null): boolean {
+  if (!session || !user) return true
+  if (session.userId === user.id) return false
+  if (session.isShared) return true
+  return !(isNoteTaker(user) && session.noteTakerId === user.id)
+}
+
+/** The personal notes' room: the owner keeps the session's own; everyone else writes their own. */
+export function personalNotesRoomOf(sessionId: string, session: SessionDetail | null, user: User | null): string {
+  return personalNotesRoom(sessionId, session?.userId ?? '', user?.id ?? null)
+}
+
+export function isPodiumSession(session: SessionDetail | null): boolean {
+  if (!session) return false
+  return session.podiumHardwareId !== null || session.uploads.some((upload) => upload.uploadSource === 'podium')
+}
+
+export function hasCompletedProNotes(session: SessionDetail | null): boolean {
+  return !!session?.orders.some((order) => order.orderType === 'pro-notes' && order.orderStatus === 'completed')
+}
+
+/** For a note-taker, the session's first professional-notes order whatever its status. */
+export function noteTakerOrderId(session: SessionDetail | null, user: User | null): string | null {
+  if (!session || !isNoteTaker(user)) return null
+  return session.orders.find((order) => order.orderType === 'pro-notes')?.id ?? null
+}
