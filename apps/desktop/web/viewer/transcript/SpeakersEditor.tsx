@@ -1,6 +1,6 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass, Input, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { cn, focusRingClass, Input, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../../ui'
 
 export interface SpeakersEditorProps {
   speakers: readonly string[]
@@ -72,6 +72,7 @@ export function SpeakersEditor(props: SpeakersEditorProps) {
   const shown = expanded ? props.speakers : props.speakers.slice(0, collapsedCount)
   const hidden = props.speakers.length - collapsedCount
   return (
+    <TooltipProvider>
     <div className="flex flex-col gap-2 border-t border-border pt-3">
       <h3 className="text-xs font-semibold text-muted-foreground">{t('session.speakers')}</h3>
       <ul className="flex flex-col gap-2">
@@ -85,5 +86,6 @@ export function SpeakersEditor(props: SpeakersEditorProps) {
         </button>
       )}
     </div>
+    </TooltipProvider>
   )
 }

@@ -56,7 +56,7 @@ function TranscriptSkeleton() {
 }
 
 export function TranscriptPanel(props: TranscriptPanelProps) {
-  const { abstract, keywords, transcript, currentTimeMs, autoScroll, abstractOpen, onAbstractOpenChange, onAutoScrollChange, onSeek } = props
+  const { abstract, keywords, currentTimeMs, autoScroll, abstractOpen, onAbstractOpenChange, onAutoScrollChange, onSeek } = props
   const { t } = useTranslation()
   const built = useTranscriptBuild({ ...props, speakerLabelTemplate: t('session.speaker', { num: '{{num}}', interpolation: { escapeValue: false } }) })
   const scrollRef = useRef<HTMLDivElement>(null)
