@@ -1,5 +1,9 @@
 /** Text made safe to place inside HTML, as element content or a quoted attribute. */
+const needsEscaping = /[&<>"']/
+
 export function escapeHtml(text: string): string {
+  // Most words hold none of the five: skip the five passes over them.
+  if (!needsEscaping.test(text)) return text
   return text
     .replace(/&/g, '&amp;')
     .replace(/</g, '&lt;')
