@@ -1,14 +1,9 @@
 import {
-  ArrowDownIcon,
-  ArrowLeftIcon,
-  ArrowRightIcon,
-  ArrowUpIcon,
   AudioWaveformIcon,
   BookmarkPlusIcon,
   FileTextIcon,
   GripVerticalIcon,
   Loader2Icon,
-  MoveIcon,
   SettingsIcon,
   SparklesIcon,
   Volume1Icon,
@@ -18,6 +13,7 @@ import {
 import { useTranslation } from 'react-i18next'
 import type { Bookmark } from '../../core/records'
 import { BarButton } from '../../recording/controls/BarButton'
+import { NudgeHandle, type NudgeDirection } from '../../recording/controls/NudgeHandle'
 import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, TooltipProvider } from '../../ui'
 import { formatDuration } from '../../ui/lib/duration'
 import { playbackRates } from '../../ui/presets/option-tables'
@@ -29,7 +25,7 @@ import { VolumeSlider } from './VolumeSlider'
 import { WaveformScrubber, type CachedPeaks } from './WaveformScrubber'
 
 export type DockPosition = 'floating' | 'top' | 'bottom'
-export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
+export type { NudgeDirection }
 
 export interface PlaybackBarProps {
   playback: MediaPlaybackController
@@ -72,31 +68,6 @@ export interface PlaybackBarProps {
 
 const divider = <div aria-hidden="true" className="mx-1 h-6 w-px shrink-0 bg-border" />
 
-function MoveHandle({ nudgeMode, onNudgeModeChange, onNudge }: { nudgeMode: boolean; onNudgeModeChange: (on: boolean) => void; onNudge: (direction: NudgeDirection) => void }) {
-  const { t } = useTranslation()
-  const label = nudgeMode ? t('session.stopMovingToolbar') : t('session.moveToolbar')
-  const arrow = (direction: NudgeDirection, text: string, Icon: typeof ArrowUpIcon, place: string) => (
-    <button type="button" aria-label={text} onClick={() => onNudge(direction)} className={cn('absolute flex size-6 items-center justify-center rounded-full bg-card shadow', place, focusRingClass)}>
-      <Icon aria-hidden="true" className="size-3.5" />
-    </button>
-  )
-  return (
-    <div className="relative">
-      <BarButton label={label} tooltip={label} pressed={nudgeMode} onClick={() => onNudgeModeChange(!nudgeMode)} className="size-9 cursor-grab" attributes={{ 'data-drag-handle': true }}>
-        <MoveIcon aria-hidden="true" className="size-4" />
-      </BarButton>
-      {nudgeMode && (
-        <>
-          {arrow('up', t('session.moveToolbarUp'), ArrowUpIcon, '-top-6 left-1/2 -translate-x-1/2')}
-          {arrow('down', t('session.moveToolbarDown'), ArrowDownIcon, '-bottom-6 left-1/2 -translate-x-1/2')}
-          {arrow('left', t('session.moveToolbarLeft'), ArrowLeftIcon, 'top-1/2 -left-6 -translate-y-1/2')}
-          {arrow('right', t('session.moveToolbarRight'), ArrowRightIcon, 'top-1/2 -right-6 -translate-y-1/2')}
-        </>
-      )}
-    </div>
-  )
-}
-
 /** The session's transport, time, waveform or seek track, and its settings. */
 export function PlaybackBar(props: PlaybackBarProps) {
   const { t } = useTranslation()
@@ -113,7 +84,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
     <TooltipProvider delayDuration={400}>
       <section aria-label={t('session.playbackBarLabel')} className="flex w-full items-center gap-1 px-2 py-1.5">
         {floatingWithNudge ? (
-          <MoveHandle nudgeMode={props.nudgeMode ?? false} onNudgeModeChange={props.onNudgeModeChange!} onNudge={props.onNudge!} />
+          <NudgeHandle nudgeMode={props.nudgeMode ?? false} onNudgeModeChange={props.onNudgeModeChange!} onNudge={props.onNudge!} className="size-9 [&_svg]:size-4" />
         ) : (
           !props.isDocked && <GripVerticalIcon aria-hidden="true" data-drag-handle="" className="size-4 shrink-0 cursor-grab text-muted-foreground" />
         )}

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, renderHook } from '@testing-library/react'
+import { act, render, renderHook } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useMediaPlayback } from './useMediaPlayback'
 
