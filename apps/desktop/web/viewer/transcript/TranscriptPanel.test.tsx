@@ -38,6 +38,10 @@ describe('the transcript panel', () => {
     const container = await shown()
     expect(container.textContent).toContain('<b>there</b>')
     expect(container.querySelector('b')).toBeNull()
+    expect([...container.querySelectorAll('.transcript-header')].map((header) => header.textContent)).toEqual([
+      'Speaker 1\u00a0\u00a0\u00a0\u00a0-\u00a0\u00a0\u00a0\u00a00:01',
+      'Speaker 2\u00a0\u00a0\u00a0\u00a0-\u00a0\u00a0\u00a0\u00a00:02',
+    ])
     fireEvent.click(container.querySelector('[id="1-2"]')!)
     expect(props.onSeek).toHaveBeenCalledWith(2500)
     expect(props.onAutoScrollChange).toHaveBeenCalledWith(true)
