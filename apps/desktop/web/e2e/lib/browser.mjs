@@ -18,7 +18,7 @@ export const chromiumArgs = [
 ]
 
 /**
- * Starts Chromium with a fresh temporary profile. Returns the browser context and a
+ * Starts Chromium with a fresh temporary profile. Returns the browser context, its profile folder and a
  * `close` that ends the browser and removes the profile.
  */
 export async function launchBrowser(contextOptions = {}) {
@@ -34,5 +34,5 @@ export async function launchBrowser(contextOptions = {}) {
     await context.close().catch(() => {})
     await rm(userDataDir, { recursive: true, force: true })
   }
-  return { context, close }
+  return { context, close, userDataDir }
 }

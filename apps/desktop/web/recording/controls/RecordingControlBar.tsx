@@ -1,14 +1,9 @@
 import {
-  ArrowDownIcon,
-  ArrowLeftIcon,
-  ArrowRightIcon,
-  ArrowUpIcon,
   BookmarkPlusIcon,
   CaptionsIcon,
   CheckIcon,
   CircleIcon,
   GripVerticalIcon,
-  MoveIcon,
   NotebookPenIcon,
   PauseIcon,
   PlayIcon,
@@ -21,9 +16,11 @@ import { cn, focusRingClass, formatDurationSeconds, Tooltip, TooltipContent, Too
 import type { RecordingState } from '../engine/recordingTypes'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 import { BarButton, barTooltipDelayMs } from './BarButton'
+import { NudgeHandle, type NudgeDirection } from './NudgeHandle'
+
+export type { NudgeDirection }
 
 export type RecordingPanelId = 'notes' | 'slides' | 'captions'
-export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
 
 export interface RecordingControlBarProps {
   variant: 'docked' | 'floating'
@@ -138,39 +135,7 @@ export function RecordingControlBar({
     if (!onNudgeModeChange || !onNudge) {
       return <GripVerticalIcon aria-hidden="true" className="size-5 shrink-0 text-muted-foreground" />
     }
-    const arrow = (direction: NudgeDirection, label: string, Icon: typeof ArrowUpIcon, place: string) => (
-      <button
-        type="button"
-        aria-label={label}
-        onClick={() => onNudge(direction)}
-        className={cn('absolute flex size-6 items-center justify-center rounded-full bg-card shadow', place, focusRingClass)}
-      >
-        <Icon aria-hidden="true" className="size-3.5" />
-      </button>
-    )
-    const label = nudgeMode ? t('session.stopMovingToolbar') : t('session.moveToolbar')
-    return (
-      <div className="relative">
-        <BarButton
-          label={label}
-          tooltip={label}
-          pressed={nudgeMode}
-          onClick={() => onNudgeModeChange(!nudgeMode)}
-          className="size-11 cursor-grab [&_svg]:size-5"
-          attributes={{ 'data-drag-handle': true }}
-        >
-          <MoveIcon aria-hidden="true" />
-        </BarButton>
-        {nudgeMode && (
-          <>
-            {arrow('up', t('session.moveToolbarUp'), ArrowUpIcon, '-top-6 left-1/2 -translate-x-1/2')}
-            {arrow('down', t('session.moveToolbarDown'), ArrowDownIcon, '-bottom-6 left-1/2 -translate-x-1/2')}
-            {arrow('left', t('session.moveToolbarLeft'), ArrowLeftIcon, 'top-1/2 -left-6 -translate-y-1/2')}
-            {arrow('right', t('session.moveToolbarRight'), ArrowRightIcon, 'top-1/2 -right-6 -translate-y-1/2')}
-          </>
-        )}
-      </div>
-    )
+    return <NudgeHandle nudgeMode={nudgeMode} onNudgeModeChange={onNudgeModeChange} onNudge={onNudge} className="size-11 [&_svg]:size-5" />
   }
 
   return (

@@ -1,0 +1,11 @@
+export { PlaybackTimeContext, usePlaybackTime, type PlaybackTimeSource } from './PlaybackTimeContext'
+export { useMediaPlayback, usePlayerCurrentTime, timePublishIntervalMs, type MediaPlaybackController } from './useMediaPlayback'
+export { usePlaybackKeys, takesTyping } from './usePlaybackKeys'
+export { PlaybackTimeLabel, PlaybackTimeTicker } from './PlaybackTimeReaders'
+export { PlaybackBar, type PlaybackBarProps, type DockPosition, type NudgeDirection } from './PlaybackBar'
+export { WaveformScrubber, type WaveformScrubberProps, type CachedPeaks } from './WaveformScrubber'
+export { binPeaks, bookmarkMarkSeconds, computeWaveformPeaks, waveformBinCount, waveformSampleRate } from './waveformPeaks'
+export { SeekTrack } from './SeekTrack'
+export type { PanelOption } from './panelPickerStandIn'
+// STAND-IN until reading voices land.
+export { useReadAloudPlayer, ReadAloudStatusStrip, type ReadAloudPlayerState } from './readAloudStandIn'

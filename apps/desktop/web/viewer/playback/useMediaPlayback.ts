@@ -1,0 +1,163 @@
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react'
+import { createTimeStore } from './playbackTimeStore'
+import { usePlaybackKeys } from './usePlaybackKeys'
+
+export interface MediaPlaybackController {
+  isPlaying: boolean
+  subscribeTime: (listener: () => void) => () => void
+  getCurrentTimeMs: () => number
+  volume: number
+  isMuted: boolean
+  playbackRate: number
+  mediaElement: HTMLMediaElement | null
+  mediaDurationMs: number | null
+  handlePlay: () => void
+  handlePause: () => void
+  handleSeek: (timeMs: number) => void
+  handleSkipBack: () => void
+  handleSkipForward: () => void
+  handleVolumeChange: (volume: number) => void
+  handlePlaybackRateChange: (rate: number) => void
+  /** Flips the mute state without moving the volume (the M key). */
+  handleToggleMute: () => void
+}
+
+export const timePublishIntervalMs = 150
+const skipMs = 10_000
+
+/** One audio or video element on the media URL, with the playback time as an external store. */
+export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): MediaPlaybackController {
+  const [store] = useState(createTimeStore)
+  const [element, setElement] = useState<HTMLMediaElement | null>(null)
+  const [isPlaying, setIsPlaying] = useState(false)
+  const [volume, setVolume] = useState(1)
+  const [isMuted, setIsMuted] = useState(false)
+  const [playbackRate, setPlaybackRate] = useState(1)
+  const [mediaDurationMs, setMediaDurationMs] = useState<number | null>(null)
+  const settings = useRef({ volume, isMuted, playbackRate })
+  settings.current = { volume, isMuted, playbackRate }
+
+  useEffect(() => {
+    setMediaDurationMs(null)
+    setIsPlaying(false)
+    if (!mediaUrl) {
+      setElement(null)
+      return
+    }
+    const media = document.createElement(isVideo ? 'video' : 'audio')
+    media.preload = 'auto'
+    media.volume = settings.current.volume
+    media.muted = settings.current.isMuted
+    media.playbackRate = settings.current.playbackRate
+    media.defaultPlaybackRate = settings.current.playbackRate
+    media.src = mediaUrl
+    const onPlay = () => setIsPlaying(true)
+    const onPause = () => setIsPlaying(false)
+    const onEnded = () => {
+      setIsPlaying(false)
+      store.set(0)
+    }
+    const onSeeked = () => store.set(media.currentTime * 1000)
+    const onDuration = () => {
+      if (Number.isFinite(media.duration)) setMediaDurationMs(media.duration * 1000)
+    }
+    const events: [string, () => void][] = [
+      ['play', onPlay],
+      ['pause', onPause],
+      ['ended', onEnded],
+      ['seeked', onSeeked],
+      ['loadedmetadata', onDuration],
+      ['durationchange', onDuration],
+    ]
+    for (const [name, handler] of events) media.addEventListener(name, handler)
+    setElement(media)
+    return () => {
+      for (const [name, handler] of events) media.removeEventListener(name, handler)
+      media.pause()
+      media.removeAttribute('src')
+      media.load()
+      media.remove()
+      setElement(null)
+    }
+  }, [mediaUrl, isVideo, store])
+
+  useEffect(() => {
+    if (!isPlaying || !element) return
+    const timer = setInterval(() => store.set(element.currentTime * 1000), timePublishIntervalMs)
+    return () => clearInterval(timer)
+  }, [isPlaying, element, store])
+
+  const handlePlay = useCallback(() => {
+    if (!element) return
+    setIsPlaying(true)
+    element.play().catch(() => setIsPlaying(false))
+  }, [element])
+  const handlePause = useCallback(() => {
+    element?.pause()
+    setIsPlaying(false)
+  }, [element])
+  const handleSeek = useCallback(
+    (timeMs: number) => {
+      if (element) element.currentTime = timeMs / 1000
+      store.set(timeMs)
+    },
+    [element, store],
+  )
+  const handleSkipBack = useCallback(() => handleSeek(Math.max(0, store.get() - skipMs)), [handleSeek, store])
+  const handleSkipForward = useCallback(() => {
+    const end = element && Number.isFinite(element.duration) ? element.duration * 1000 : Number.POSITIVE_INFINITY
+    handleSeek(Math.min(end, store.get() + skipMs))
+  }, [element, handleSeek, store])
+  const handleVolumeChange = useCallback(
+    (level: number) => {
+      setVolume(level)
+      setIsMuted(level === 0)
+      if (element) {
+        element.volume = level
+        element.muted = level === 0
+      }
+    },
+    [element],
+  )
+  const handlePlaybackRateChange = useCallback(
+    (rate: number) => {
+      setPlaybackRate(rate)
+      if (element) {
+        element.playbackRate = rate
+        element.defaultPlaybackRate = rate
+      }
+    },
+    [element],
+  )
+  const handleToggleMute = useCallback(() => {
+    const muted = !settings.current.isMuted
+    setIsMuted(muted)
+    if (element) element.muted = muted
+  }, [element])
+
+  const controller: MediaPlaybackController = {
+    isPlaying,
+    subscribeTime: store.subscribe,
+    getCurrentTimeMs: store.get,
+    volume,
+    isMuted,
+    playbackRate,
+    mediaElement: element,
+    mediaDurationMs,
+    handlePlay,
+    handlePause,
+    handleSeek,
+    handleSkipBack,
+    handleSkipForward,
+    handleVolumeChange,
+    handlePlaybackRateChange,
+    handleToggleMute,
+  }
+  usePlaybackKeys(controller)
+  return controller
+}
+
+/** The controller's time in milliseconds; re-renders its caller on every change. */
+export function usePlayerCurrentTime(controller: Pick<MediaPlaybackController, 'subscribeTime' | 'getCurrentTimeMs'>): number {
+  return useSyncExternalStore(controller.subscribeTime, controller.getCurrentTimeMs, controller.getCurrentTimeMs)
+}
