@@ -1,4 +1,5 @@
 import workletSource from './pcmCapture.worklet.js?raw'
+import { addWorkletModule } from './workletModule'
 
 export const pcmCaptureProcessor = 'talvane-pcm-capture'
 
@@ -21,15 +22,7 @@ export async function startPcmCapture(
   onSamples: (samples: Float32Array<ArrayBuffer>) => void,
 ): Promise<PcmCapture> {
   const context = new AudioContext({ sampleRate })
-  const moduleUrl = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }))
-  try {
-    await context.audioWorklet.addModule(moduleUrl)
-  } catch (error) {
-    await context.close().catch(() => {})
-    throw error
-  } finally {
-    URL.revokeObjectURL(moduleUrl)
-  }
+  await addWorkletModule(context, workletSource)
   const source = context.createMediaStreamSource(stream)
   const node = new AudioWorkletNode(context, pcmCaptureProcessor, {
     numberOfInputs: 1,

@@ -1,0 +1,71 @@
+import { addWorkletModule } from '../recording/recorder'
+import workletSource from './speechCapture.worklet.js?raw'
+
+const speechCaptureProcessor = 'talvane-speech-capture'
+
+export interface SpeechCapture {
+  /** The rate the context runs at; the worklet resamples when it is not the speech rate. */
+  readonly contextRate: number
+  stop(): void
+}
+
+// A context at the speech rate when the platform offers one that can take the microphone
+// (the host's does); otherwise one at the platform's own rate.
+function openSource(stream: MediaStream, rate: number): { context: AudioContext; source: MediaStreamAudioSourceNode } {
+  try {
+    const context = new AudioContext({ sampleRate: rate })
+    try {
+      return { context, source: context.createMediaStreamSource(stream) }
+    } catch {
+      void context.close().catch(() => {})
+    }
+  } catch {
+    // No context at that rate: resample below.
+  }
+  const context = new AudioContext()
+  return { context, source: context.createMediaStreamSource(stream) }
+}
+
+/**
+ * Takes the microphone as mono audio at `rate` and hands it on in frames of `frameSamples`
+ * samples. Nothing is heard: the worklet's output goes nowhere audible.
+ */
+export async function startSpeechCapture(
+  stream: MediaStream,
+  rate: number,
+  frameSamples: number,
+  onFrame: (samples: Float32Array) => void,
+): Promise<SpeechCapture> {
+  const { context, source } = openSource(stream, rate)
+  await addWorkletModule(context, workletSource)
+  const node = new AudioWorkletNode(context, speechCaptureProcessor, {
+    numberOfInputs: 1,
+    numberOfOutputs: 1,
+    outputChannelCount: [1],
+    // A microphone with more channels is mixed down to one.
+    channelCount: 1,
+    channelCountMode: 'explicit',
+    channelInterpretation: 'speakers',
+    processorOptions: { targetRate: rate, frameSamples },
+  })
+  const silence = context.createGain()
+  silence.gain.value = 0
+  source.connect(node)
+  node.connect(silence)
+  silence.connect(context.destination)
+  node.port.onmessage = (event: MessageEvent<Float32Array>) => onFrame(event.data)
+  if (context.state === 'suspended') void context.resume().catch(() => {})
+  return {
+    contextRate: context.sampleRate,
+    stop() {
+      node.port.onmessage = null
+      node.port.postMessage('stop')
+      node.disconnect()
+      source.disconnect()
+      silence.disconnect()
+      // Closing finishes on its own; nobody waits for it.
+      void context.close().catch(() => {})
+    },
+  }
+}
+
