@@ -1,4 +1,4 @@
-import { addWorkletModule } from '../recording/recorder'
+import { addWorkletModule, connectMonoWorklet } from '../recording/recorder'
 import workletSource from './speechCapture.worklet.js?raw'
 
 const speechCaptureProcessor = 'talvane-speech-capture'
@@ -38,21 +38,7 @@ export async function startSpeechCapture(
 ): Promise<SpeechCapture> {
   const { context, source } = openSource(stream, rate)
   await addWorkletModule(context, workletSource)
-  const node = new AudioWorkletNode(context, speechCaptureProcessor, {
-    numberOfInputs: 1,
-    numberOfOutputs: 1,
-    outputChannelCount: [1],
-    // A microphone with more channels is mixed down to one.
-    channelCount: 1,
-    channelCountMode: 'explicit',
-    channelInterpretation: 'speakers',
-    processorOptions: { targetRate: rate, frameSamples },
-  })
-  const silence = context.createGain()
-  silence.gain.value = 0
-  source.connect(node)
-  node.connect(silence)
-  silence.connect(context.destination)
+  const { node, disconnect } = connectMonoWorklet(source, speechCaptureProcessor, { targetRate: rate, frameSamples })
   node.port.onmessage = (event: MessageEvent<Float32Array>) => onFrame(event.data)
   if (context.state === 'suspended') void context.resume().catch(() => {})
   return {
@@ -60,9 +46,7 @@ export async function startSpeechCapture(
     stop() {
       node.port.onmessage = null
       node.port.postMessage('stop')
-      node.disconnect()
-      source.disconnect()
-      silence.disconnect()
+      disconnect()
       // Closing finishes on its own; nobody waits for it.
       void context.close().catch(() => {})
     },
