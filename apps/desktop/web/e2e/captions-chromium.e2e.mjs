@@ -46,6 +46,8 @@ assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
 const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
 const panel = () => page.locator('[data-seam="live-captions"]')
 const status = () => panel().getByTestId('caption-status')
+// From the keyboard: the floating control bar may lie over the panel's footer.
+const captionButton = (name) => panel().getByRole('button', { name }).press('Enter')
 
 try {
   await check('signs in and opens the record page with its captions panel', async () => {
@@ -63,7 +65,7 @@ try {
   await check('captions of the spoken sentence arrive while recording, and no audio left before the session started', async () => {
     await controls().getByRole('button', { name: 'Start recording' }).click()
     await page.locator('[data-recording-state="recording"]').waitFor()
-    await panel().getByRole('button', { name: 'Start live captioning' }).click()
+    await captionButton('Start live captioning')
     await status().getByText('Live').waitFor()
     const pattern = new RegExp(captionWords.join('|'), 'i')
     await panel().locator('[data-caption-block="caption"]').filter({ hasText: pattern }).first().waitFor({ timeout: 60_000 })
@@ -90,12 +92,12 @@ try {
 
   await check('starting again takes a fresh token and captions follow the earlier ones', async () => {
     const before = await panel().locator('[data-caption-block="caption"]').count()
-    await panel().getByRole('button', { name: 'Start live captioning' }).click()
+    await captionButton('Start live captioning')
     await status().getByText('Live').waitFor()
     assert.equal(sockets.length, 2)
     assert.notEqual(sockets[1].url.searchParams.get('token'), sockets[0].url.searchParams.get('token'))
     await waitUntil('a block of the second session', async () => (await panel().locator('[data-caption-block="caption"]').count()) > before, 60_000)
-    await panel().getByRole('button', { name: 'Stop live captioning' }).click()
+    await captionButton('Stop live captioning')
     await waitUntil('the second socket to close', () => sockets[1].closed)
   })
 
