@@ -159,8 +159,8 @@ export async function evalInWindow(sandbox, body, window = 'main') {
  * A PulseAudio server of the sandbox's own on the socket the web process may reach
  * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
  * output and, as the default source, a source that plays a sine of `sineHz`; or, given
- * `speechFile` (a WAV), the monitor of a second null sink into which `paplay` plays that
- * file over and over, so the microphone hears it.
+ * `speechFile` (a WAV), a source that hears a second null sink into which `paplay` plays
+ * that file over and over.
  */
 export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}) {
   const socket = join(sandbox.root, 'run', 'pulse', 'native')
@@ -173,9 +173,10 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}
       '--realtime=no', '--high-priority=no', '--log-target=stderr',
       `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
       '--load=module-null-sink sink_name=speaker',
-      speechFile
-        ? '--load=module-null-sink sink_name=voice'
-        : `--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`,
+      // The web view lists no monitor sources, so the voice sink's monitor is remapped into a source of its own.
+      ...(speechFile
+        ? ['--load=module-null-sink sink_name=voice', '--load=module-remap-source source_name=microphone master=voice.monitor']
+        : [`--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`]),
     ],
     { env: { ...sandbox.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }, stdio: ['ignore', 'ignore', 'pipe'] },
   )
@@ -192,7 +193,7 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}
     if (child.exitCode !== null) throw new Error(`pulseaudio exited:\n${log}`)
     return (await pactl('info')) !== null
   })
-  await pactl('set-default-source', speechFile ? 'voice.monitor' : 'microphone')
+  await pactl('set-default-source', 'microphone')
   await pactl('set-default-sink', 'speaker')
   let player = null
   let playing = Boolean(speechFile)
