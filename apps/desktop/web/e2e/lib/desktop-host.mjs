@@ -190,9 +190,11 @@ export async function evalInWindow(sandbox, body, window = 'main') {
 /**
  * A PulseAudio server of the sandbox's own on the socket the web process may reach
  * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
- * output and, as the default source, a source that plays a sine of `sineHz`.
+ * output and, as the default source, a source that plays a sine of `sineHz`; or, given
+ * `speechFile` (a WAV), a source that hears a second null sink into which `paplay` plays
+ * that file over and over.
  */
-export async function startPulseAudio(sandbox, { sineHz = 440 } = {}) {
+export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}) {
   const socket = join(sandbox.root, 'run', 'pulse', 'native')
   await mkdir(join(sandbox.root, 'run', 'pulse'), { recursive: true })
   let log = ''
@@ -203,7 +205,10 @@ export async function startPulseAudio(sandbox, { sineHz = 440 } = {}) {
       '--realtime=no', '--high-priority=no', '--log-target=stderr',
       `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
       '--load=module-null-sink sink_name=speaker',
-      `--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`,
+      // The web view lists no monitor sources, so the voice sink's monitor is remapped into a source of its own.
+      ...(speechFile
+        ? ['--load=module-null-sink sink_name=voice', '--load=module-remap-source source_name=microphone master=voice.monitor']
+        : [`--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`]),
     ],
     { env: { ...sandbox.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }, stdio: ['ignore', 'ignore', 'pipe'] },
   )
@@ -222,9 +227,23 @@ export async function startPulseAudio(sandbox, { sineHz = 440 } = {}) {
   })
   await pactl('set-default-source', 'microphone')
   await pactl('set-default-sink', 'speaker')
+  let player = null
+  let playing = Boolean(speechFile)
+  const playAgain = () => {
+    if (!playing) return
+    player = spawn('paplay', ['--server', `unix:${socket}`, '--device=voice', speechFile], { stdio: 'ignore' })
+    player.once('exit', playAgain)
+  }
+  playAgain()
   return {
     pactl,
     stop: async () => {
+      playing = false
+      if (player && player.exitCode === null) {
+        const ended = new Promise((resolveEnd) => player.once('exit', resolveEnd))
+        player.kill('SIGTERM')
+        await ended
+      }
       if (child.exitCode !== null) return
       child.kill('SIGTERM')
       await exited

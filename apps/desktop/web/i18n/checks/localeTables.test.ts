@@ -26,20 +26,19 @@ const sectionKeyCounts: [string, number][] = [
   // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved"); and two of the folder
   // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry").
   ['folder', 143], ['rename', 4], ['profile', 7],
-  // One more than listed: "recording.captionsUnavailable", said where live captions are not offered yet.
-  ['recording', 78], ['upload', 23],
+  ['recording', 77], ['upload', 23],
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
-  // Thirteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Fourteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
   // from the dashboard's selection ("toast.foldersArchived" with its "_other"); a recording that stopped
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
-  // not be read ("toast.recoveryCacheReadFailed").
-  ['toast', 68], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // not be read ("toast.recoveryCacheReadFailed"); and live captions the server ended ("toast.liveCaptioningStopped").
+  ['toast', 69], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]
@@ -147,7 +146,7 @@ describe('regional variants', () => {
     [
       'es-US',
       'es-ES',
-      ['nav.uploadFilesSub', 'toast.liveCaptioningFailed', 'toast.recordingFolderFileFailed', 'toast.sessionExpired'],
+      ['nav.uploadFilesSub', 'toast.liveCaptioningFailed', 'toast.liveCaptioningStopped', 'toast.recordingFolderFileFailed', 'toast.sessionExpired'],
     ],
   ] as const)('%s differs from %s in the frame sections exactly in its listed keys', (code, base, keys) => {
     expect(differingKeys(code, base, frameSections)).toEqual(keys)

@@ -1,4 +1,5 @@
 import workletSource from './pcmCapture.worklet.js?raw'
+import { addWorkletModule, connectMonoWorklet } from './workletModule'
 
 export const pcmCaptureProcessor = 'talvane-pcm-capture'
 
@@ -12,8 +13,7 @@ export interface PcmCapture {
 
 /**
  * Takes the stream's audio as mono PCM on an audio context of its own: a MediaStream
- * source into an AudioWorklet. The worklet feeds a silent gain into the destination only so
- * that every engine keeps pulling the graph; nothing is heard.
+ * source into an AudioWorklet; nothing is heard.
  */
 export async function startPcmCapture(
   stream: MediaStream,
@@ -21,31 +21,10 @@ export async function startPcmCapture(
   onSamples: (samples: Float32Array<ArrayBuffer>) => void,
 ): Promise<PcmCapture> {
   const context = new AudioContext({ sampleRate })
-  const moduleUrl = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }))
-  try {
-    await context.audioWorklet.addModule(moduleUrl)
-  } catch (error) {
-    await context.close().catch(() => {})
-    throw error
-  } finally {
-    URL.revokeObjectURL(moduleUrl)
-  }
+  await addWorkletModule(context, workletSource)
   const source = context.createMediaStreamSource(stream)
-  const node = new AudioWorkletNode(context, pcmCaptureProcessor, {
-    numberOfInputs: 1,
-    numberOfOutputs: 1,
-    outputChannelCount: [1],
-    channelCount: 1,
-    channelCountMode: 'explicit',
-    channelInterpretation: 'speakers',
-    // About 43 ms at 48 kHz: few messages, little held back at a crash.
-    processorOptions: { batchFrames: 2048 },
-  })
-  const silence = context.createGain()
-  silence.gain.value = 0
-  source.connect(node)
-  node.connect(silence)
-  silence.connect(context.destination)
+  // About 43 ms at 48 kHz: few messages, little held back at a crash.
+  const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames: 2048 })
 
   let finished: (() => void) | null = null
   const stopped = new Promise<void>((resolve) => (finished = resolve))
@@ -63,9 +42,7 @@ export async function startPcmCapture(
     async stop() {
       node.port.postMessage('stop')
       await stopped
-      source.disconnect()
-      node.disconnect()
-      silence.disconnect()
+      disconnect()
       await context.close().catch(() => {})
     },
   }

@@ -48,10 +48,12 @@ describe('the recording view', () => {
     expect(blob.size).toBe(recording.size)
   })
 
-  it('says live captions are not available when their panel is opened', async () => {
+  it('the captions panel offers live captioning only while recording', async () => {
     renderView()
     await userEvent.keyboard('{Escape}')
     await userEvent.click(screen.getByRole('button', { name: 'Show live captions' }))
-    expect(await screen.findByText('Live captions are not available yet.')).toBeInTheDocument()
+    expect(await screen.findByText('No live captions yet')).toBeInTheDocument()
+    expect(screen.getByTestId('caption-status')).toHaveTextContent('Start recording first, then begin live captioning.')
+    expect(screen.getByRole('button', { name: 'Start live captioning' })).toHaveAttribute('aria-disabled', 'true')
   })
 })

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
+import { useLiveCaptioning } from '../../captions'
 import { createLogger } from '../../core/logger'
 import { BackButton, cn } from '../../ui'
 import { getRecordingBookmarkTimestamps, loadRecordingBookmarks, newRecordingBookmark, saveRecordingBookmarks } from '../bookmarks/recordingBookmarks'
@@ -45,6 +46,7 @@ export function RecordingView(props: RecordingViewProps) {
     onRecordingHalted: props.onRecordingHalted,
   })
   const { recordingState, elapsedSeconds, handleToggleRecording } = engine
+  const captions = useLiveCaptioning(recordingState, engine.selectedDeviceId, onGetLiveCaptionToken, undefined, undefined, () => elapsedSeconds)
   const [title, setTitle] = useState(() =>
     engine.hasBackgroundRecording ? (getBackgroundTitle?.() ?? '') : (recoveredSession?.title ?? ''),
   )
@@ -181,7 +183,7 @@ export function RecordingView(props: RecordingViewProps) {
             data-panel={panel}
             className={cn('min-h-0 min-w-[258px] flex-1 overflow-auto rounded-xl border border-border bg-card')}
           >
-            {panel === 'notes' ? <NotesPanel localSessionId={localSessionId} collaboration={collaboration} /> : <CaptionsPanelSeam />}
+            {panel === 'notes' ? <NotesPanel localSessionId={localSessionId} collaboration={collaboration} /> : <CaptionsPanelSeam captions={captions} recordingState={recordingState} elapsedSeconds={elapsedSeconds} />}
           </section>
         ))}
       </div>

@@ -81,5 +81,4 @@ export const recording = {
   saveAndFinish: 'Save and finish',
   startRecording: 'Start recording',
   record: 'Record',
-  captionsUnavailable: 'Live captions are not available yet.',
 }

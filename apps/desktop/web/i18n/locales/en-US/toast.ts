@@ -42,6 +42,7 @@ export const toast = {
   fileTooLong: 'This file is longer than the 3 hour limit.',
   fileTooLongUpload: 'Files longer than 3 hours cannot be uploaded.',
   liveCaptioningFailed: 'Failed to start live captioning',
+  liveCaptioningStopped: 'Live captions stopped',
   convertingPhoto: 'Converting iPhone photo...',
   heicConversionFailed: "Couldn't convert that iPhone photo. Try a different image.",
   imageInsertFailed: "Couldn't add that image. Try a different one.",

@@ -84,5 +84,4 @@ export const recording: SectionTable<'recording'> = {
   saveAndFinish: 'Guardar y terminar',
   startRecording: 'Iniciar grabación',
   record: 'Grabar',
-  captionsUnavailable: 'Los subtítulos en directo aún no están disponibles.',
 }

@@ -45,6 +45,7 @@ export const toast: SectionTable<'toast'> = {
   fileTooLong: 'Este archivo supera el límite de 3 horas.',
   fileTooLongUpload: 'No se pueden subir archivos de más de 3 horas.',
   liveCaptioningFailed: 'No se ha podido iniciar el subtitulado en directo',
+  liveCaptioningStopped: 'El subtitulado en directo se ha detenido',
   convertingPhoto: 'Convirtiendo foto de iPhone...',
   heicConversionFailed: 'Error al convertir esa foto de iPhone. Prueba con otra imagen.',
   imageInsertFailed: 'No se pudo añadir esa imagen. Prueba con otra.',

@@ -84,5 +84,4 @@ export const recording: SectionTable<'recording'> = {
   saveAndFinish: 'Sauvegarder et terminer',
   startRecording: 'Lancer l’enregistrement',
   record: 'Enregistrer',
-  captionsUnavailable: 'Les sous-titres en direct ne sont pas encore disponibles.',
 }

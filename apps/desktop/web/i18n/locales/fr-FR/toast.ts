@@ -47,6 +47,7 @@ export const toast: SectionTable<'toast'> = {
   fileTooLong: 'Ce fichier dépasse la limite de 3 heures.',
   fileTooLongUpload: 'Les fichiers de plus de 3 heures ne peuvent pas être importés.',
   liveCaptioningFailed: 'Impossible de démarrer le sous-titrage en direct',
+  liveCaptioningStopped: 'Sous-titrage en direct arrêté',
   convertingPhoto: 'Conversion de la photo iPhone...',
   heicConversionFailed: 'Impossible de convertir cette photo iPhone. Essayez une autre image.',
   imageInsertFailed: "Impossible d'ajouter cette image. Essayez-en une autre.",

@@ -82,5 +82,4 @@ export const recording: SectionTable<'recording'> = {
   saveAndFinish: 'Lagre og fullfør',
   startRecording: 'Start opptak',
   record: 'Ta opp',
-  captionsUnavailable: 'Direkteteksting er ikke tilgjengelig ennå.',
 }

@@ -44,6 +44,7 @@ export const toast: SectionTable<'toast'> = {
   fileTooLong: 'Denne filen er lengre enn grensen på 3 timer.',
   fileTooLongUpload: 'Filer som er lengre enn 3 timer, kan ikke lastes opp.',
   liveCaptioningFailed: 'Kunne ikke starte direkteteksting',
+  liveCaptioningStopped: 'Direktetekstingen stoppet',
   convertingPhoto: 'Konverterer iPhone-bilde...',
   heicConversionFailed: 'Kunne ikke konvertere iPhone-bildet. Prøv et annet bilde.',
   imageInsertFailed: 'Kunne ikke legge til bildet. Prøv et annet.',

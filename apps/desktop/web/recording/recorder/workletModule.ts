@@ -1,0 +1,55 @@
+/**
+ * Loads a worklet's source (imported with `?raw`) into a context through a blob URL, which
+ * every page's origin may load, the host's custom scheme included. On failure the context
+ * is closed and the error passed on.
+ */
+export async function addWorkletModule(context: AudioContext, source: string): Promise<void> {
+  const moduleUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }))
+  try {
+    await context.audioWorklet.addModule(moduleUrl)
+  } catch (error) {
+    await context.close().catch(() => {})
+    throw error
+  } finally {
+    URL.revokeObjectURL(moduleUrl)
+  }
+}
+
+export interface MonoWorkletTap {
+  node: AudioWorkletNode
+  disconnect(): void
+}
+
+/**
+ * A mono worklet fed by `source` (more channels are mixed down), feeding a silent gain into
+ * the destination only so that every engine keeps pulling the graph; nothing is heard.
+ */
+export function connectMonoWorklet(
+  source: AudioNode,
+  processorName: string,
+  processorOptions: Record<string, unknown>,
+): MonoWorkletTap {
+  const context = source.context
+  const node = new AudioWorkletNode(context, processorName, {
+    numberOfInputs: 1,
+    numberOfOutputs: 1,
+    outputChannelCount: [1],
+    channelCount: 1,
+    channelCountMode: 'explicit',
+    channelInterpretation: 'speakers',
+    processorOptions,
+  })
+  const silence = context.createGain()
+  silence.gain.value = 0
+  source.connect(node)
+  node.connect(silence)
+  silence.connect(context.destination)
+  return {
+    node,
+    disconnect() {
+      source.disconnect()
+      node.disconnect()
+      silence.disconnect()
+    },
+  }
+}
