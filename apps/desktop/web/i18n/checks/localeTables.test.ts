@@ -31,15 +31,15 @@ const sectionKeyCounts: [string, number][] = [
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
   ['session', 233], ['proNotes', 23], ['aiTools', 18],
   ['editor', 65], ['settings', 82], ['offline', 2], ['recovery', 24], ['supplementary', 18],
-  // Thirteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Fourteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
   // from the dashboard's selection ("toast.foldersArchived" with its "_other"); a recording that stopped
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
-  // not be read ("toast.recoveryCacheReadFailed").
-  ['toast', 68], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // not be read ("toast.recoveryCacheReadFailed"); a bookmark that could not be stored ("toast.bookmarkNotSaved").
+  ['toast', 69], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]

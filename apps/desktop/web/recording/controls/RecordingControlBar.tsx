@@ -22,8 +22,10 @@ import type { RecordingState } from '../engine/recordingTypes'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 import { BarButton, barTooltipDelayMs } from './BarButton'
 
-export type RecordingPanelId = 'notes' | 'slides' | 'captions'
-export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
+import type { RecordingPanelId } from '../layout/recordingPanels'
+import type { NudgeDirection } from '../placement/nudge'
+
+export type { NudgeDirection, RecordingPanelId }
 
 export interface RecordingControlBarProps {
   variant: 'docked' | 'floating'

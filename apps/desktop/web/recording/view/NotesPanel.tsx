@@ -12,10 +12,11 @@ export interface NotesPanelProps {
 export function NotesPanel({ localSessionId, collaboration }: NotesPanelProps) {
   const { t } = useTranslation()
   return (
-    <div className="h-full" data-panel="notes-editor">
+    <div className="h-full" data-panel="notes-editor" data-surface="personal-notes">
       <NoteEditor
         className="h-full"
-        placeholder={t('editor.placeholder')}
+        placeholder={t('recording.notesPlaceholder')}
+        stickySimpleToolbar={false}
         collaboration={collaboration ? roomOptionsFor(collaboration, localSessionId) : undefined}
       />
     </div>

@@ -1,16 +1,29 @@
 import { render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
 import { setLogThreshold } from '../../core/logger'
 import { TooltipProvider } from '../../ui'
 import { RecordingView } from './RecordingView'
 import type { RecordingFinish } from './recordingViewProps'
 
 beforeAll(() => setLogThreshold('silent'))
+beforeEach(() => {
+  localStorage.clear()
+  vi.stubGlobal(
+    'ResizeObserver',
+    class {
+      observe() {}
+      disconnect() {}
+    },
+  )
+})
+afterEach(() => vi.unstubAllGlobals())
 
 function renderView(onFinish: RecordingFinish = vi.fn(async () => {})) {
   const recording = new Blob(['cached'], { type: 'audio/webm' })
   render(
     <TooltipProvider>
+      <Toaster />
       <RecordingView
         localSessionId="local-1"
         onFinish={onFinish}
@@ -48,10 +61,32 @@ describe('the recording view', () => {
     expect(blob.size).toBe(recording.size)
   })
 
-  it('says live captions are not available when their panel is opened', async () => {
+  it('first shows captions beside notes; closed from their headers, the panels can be opened again', async () => {
     renderView()
     await userEvent.keyboard('{Escape}')
-    await userEvent.click(screen.getByRole('button', { name: 'Show live captions' }))
-    expect(await screen.findByText('Live captions are not available yet.')).toBeInTheDocument()
+    expect(document.querySelector('section[data-panel="captions"]')).toBeInTheDocument()
+    expect(document.querySelector('section[data-panel="notes"]')).toBeInTheDocument()
+
+    await userEvent.click(screen.getByRole('button', { name: 'Close Live Caption' }))
+    await userEvent.click(screen.getByRole('button', { name: 'Close Personal Notes' }))
+    expect(await screen.findByText('All panels closed')).toBeInTheDocument()
+    expect(localStorage.getItem('qv-recording-layout')).toBe('null')
+
+    await userEvent.click(screen.getByRole('button', { name: 'Personal Notes' }))
+    expect(document.querySelector('section[data-panel="notes"]')).toBeInTheDocument()
+    expect(screen.getByRole('button', { name: 'Show live captions' })).toBeInTheDocument()
+  })
+
+  it('says so when a bookmark cannot be stored', async () => {
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key) => {
+      if (key.startsWith('qv-bookmarks-')) throw new DOMException('full', 'QuotaExceededError')
+    })
+    renderView()
+    await userEvent.keyboard('{Escape}')
+    // The recovered recording is active (paused), so the bookmark button is enabled.
+    await userEvent.click(screen.getByRole('button', { name: 'Add bookmark' }))
+    expect(await screen.findByText('Bookmark could not be saved.')).toBeInTheDocument()
+    expect(screen.queryByText('Bookmark added')).not.toBeInTheDocument()
+    setItem.mockRestore()
   })
 })
