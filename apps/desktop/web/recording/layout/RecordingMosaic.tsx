@@ -6,6 +6,10 @@ import type { LayoutNode } from '../../shell/panels/layoutTree'
 import { Button, cn, focusRingClass } from '../../ui'
 import { minPanePercent, minPanePx, reopenOrder, type RecordingPanelId } from './recordingPanels'
 
+// The tiles add a 6 px gutter to their pixel minimum; our theme draws them without margins, so
+// this lets a dragged divider stop where the pane is exactly the least width.
+const tileGutterPx = 6
+
 export interface RecordingPanelView {
   title: string
   icon: ReactNode
@@ -52,7 +56,7 @@ export function RecordingMosaic({ layout, onChange, panels, onClose, onOpen }: R
       className="mosaic-theme"
       value={layout as MosaicNode<RecordingPanelId>}
       onChange={(next) => onChange(next as LayoutNode | null)}
-      resize={{ minimumPaneSizePercentage: minPanePercent, minimumPaneSizePx: minPanePx }}
+      resize={{ minimumPaneSizePercentage: minPanePercent, minimumPaneSizePx: minPanePx - tileGutterPx }}
       renderTile={(id, path) => {
         const panel = panels[id]
         if (!panel) return <div />

@@ -1,0 +1,194 @@
+// The record page's panels in Debian's Chromium against a production build and a local
+// talvane-server: a PDF paged by the wheel and zoomed, a DOCX converted by the server while
+// recording and attached to the saved session, the notes pane held at its least width, and a
+// corrupt stored layout read as the default.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
+import { Document, Packer, PageBreak, Paragraph } from 'docx'
+import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { serveDirectory } from './lib/serve.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const nativeBuild = findNativeBuildDir()
+if (!nativeBuild) {
+  console.error('recording-panels: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
+  process.exit(1)
+}
+
+const { check, finish } = createChecks('recording-panels')
+const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
+const distDir = join(work, 'dist')
+const site = await serveDirectory(distDir)
+const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+await buildFrontEnd(server.url, distDir)
+const { context, close } = await launchBrowser({
+  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
+  permissions: ['microphone'],
+})
+const page = await context.newPage()
+const pageErrors = []
+page.on('pageerror', (error) => pageErrors.push(error.message))
+
+// Three pages of lecture notes, as a DOCX and as the PDF LibreOffice makes of it.
+const docxPath = join(work, 'Week 3.docx')
+const lecture = new Document({
+  sections: [
+    {
+      children: ['Cells', 'Tissues', 'Organs'].flatMap((topic, index) => [
+        ...(index > 0 ? [new Paragraph({ children: [new PageBreak()] })] : []),
+        new Paragraph(`Lecture page ${index + 1}: ${topic}`),
+      ]),
+    },
+  ],
+})
+await writeFile(docxPath, await Packer.toBuffer(lecture))
+await promisify(execFile)('soffice', ['--headless', `-env:UserInstallation=file://${join(work, 'lo-profile')}`, '--convert-to', 'pdf', '--outdir', work, docxPath])
+const pdfPath = join(work, 'Week 3.pdf')
+assert.ok((await readFile(pdfPath)).subarray(0, 5).toString() === '%PDF-', 'LibreOffice made a PDF')
+
+const password = 'Corr3ct-Horse'
+const signedUp = await server.api('POST', '/users', {
+  firstName: 'Paula',
+  lastName: 'Panels',
+  name: 'Paula Panels',
+  email: 'paula@example.com',
+  password,
+  location: 'GB',
+})
+assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
+const token = signedUp.json.data.auth.accessToken
+async function asUser(method, path) {
+  const answer = await fetch(server.url + path, { method, headers: { Authorization: `Bearer ${token}` } })
+  return (await answer.json()).data
+}
+
+const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
+const slides = () => page.locator('section[data-panel="slides"]')
+const indicator = () => slides().getByTestId('pdf-page-indicator')
+const pageCanvasWidth = () => slides().locator('.react-pdf__Page canvas').first().evaluate((canvas) => canvas.getBoundingClientRect().width)
+
+async function openRecordPage(storedLayout) {
+  await page.goto(`${site.url}/dashboard`)
+  await page.evaluate((layout) => {
+    if (layout === undefined) localStorage.removeItem('qv-recording-layout')
+    else localStorage.setItem('qv-recording-layout', layout)
+  }, storedLayout)
+  await page.goto(`${site.url}/record`)
+  await controls().getByRole('button', { name: 'Start recording' }).waitFor()
+}
+
+async function chooseSlides(path, opener) {
+  const chooser = page.waitForEvent('filechooser')
+  await opener.click()
+  await (await chooser).setFiles(path)
+  const dialog = page.getByRole('dialog', { name: 'Add slides or document' })
+  await dialog.getByRole('button', { name: 'Add' }).click()
+  await dialog.waitFor({ state: 'hidden' })
+}
+
+try {
+  await check('signs in', async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByPlaceholder('Email').fill('paula@example.com')
+    await page.getByPlaceholder('Password').fill(password)
+    await page.getByRole('button', { name: 'Log in' }).click()
+    await page.waitForURL((url) => url.pathname !== '/login')
+  })
+
+  await check('a corrupt stored layout opens as the default: captions beside notes', async () => {
+    await openRecordPage('{"direction":"row","first":')
+    await page.locator('section[data-panel="captions"]').waitFor()
+    await page.locator('section[data-panel="notes"]').waitFor()
+    assert.equal(await slides().count(), 0)
+    const widths = await page.evaluate(() =>
+      ['captions', 'notes'].map((id) => document.querySelector(`section[data-panel="${id}"]`).closest('.mosaic-tile').getBoundingClientRect().width),
+    )
+    const share = widths[0] / (widths[0] + widths[1])
+    assert.ok(Math.abs(share - 0.65) < 0.02, `captions take ${share}`)
+  })
+
+  await check('a three-page PDF pages with the wheel and zooms in twice', async () => {
+    await controls().getByRole('button', { name: 'Show slides' }).click()
+    await chooseSlides(pdfPath, slides().getByRole('button', { name: 'Choose slides' }))
+    await indicator().filter({ hasText: '1 / 3' }).waitFor()
+    await slides().locator('.react-pdf__Page canvas').first().waitFor()
+    const area = slides().getByTestId('pdf-scroll-area')
+    await area.hover()
+    await page.mouse.wheel(0, 120)
+    await indicator().filter({ hasText: '2 / 3' }).waitFor()
+    await page.mouse.wheel(0, 20)
+    await page.mouse.wheel(0, 120)
+    await indicator().filter({ hasText: '3 / 3' }).waitFor()
+    await page.mouse.wheel(0, 120)
+    await page.mouse.wheel(0, -120)
+    await indicator().filter({ hasText: '2 / 3' }).waitFor()
+
+    const fitted = await pageCanvasWidth()
+    const zoomIn = slides().getByRole('button', { name: 'Zoom in' })
+    await zoomIn.click()
+    await zoomIn.click()
+    await slides().getByTestId('pdf-zoom').filter({ hasText: '150%' }).waitFor()
+    await page.waitForFunction(
+      (expected) => {
+        const canvas = document.querySelector('section[data-panel="slides"] .react-pdf__Page canvas')
+        return canvas && Math.abs(canvas.getBoundingClientRect().width - expected) <= 1
+      },
+      Math.round(fitted * 1.5),
+    )
+    // Above 100 % the wheel scrolls and leaves the page alone.
+    await area.hover()
+    await page.mouse.wheel(0, 120)
+    assert.equal(await indicator().textContent(), '2 / 3')
+  })
+
+  await check('a DOCX chosen while recording is converted by the server, shown, and saved with the session', async () => {
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.locator('[data-recording-state="recording"]').waitFor()
+    await chooseSlides(docxPath, page.getByRole('button', { name: 'Replace slides' }))
+    await indicator().filter({ hasText: '1 / 3' }).waitFor()
+    await slides().getByText('Lecture page 1: Cells').waitFor()
+    await page.locator('[data-panel-header="slides"]').getByText('Week 3.docx').waitFor()
+
+    await controls().getByRole('button', { name: 'Finish recording' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Save Session' })
+    await dialog.getByPlaceholder('New session').fill('Tissues lecture')
+    await dialog.getByRole('button', { name: 'Save' }).click()
+    await page.getByText('Recording saved successfully').waitFor()
+    const sessions = await asUser('GET', '/self/sessions')
+    const session = sessions.find((entry) => entry.title === 'Tissues lecture')
+    const { uploads } = await asUser('GET', `/self/sessions/${session.id}`)
+    assert.deepEqual(uploads.map((upload) => upload.title).filter((title) => title.endsWith('.docx')), ['Week 3.docx'])
+  })
+
+  await check('the notes pane stops at 258 px however far its divider is dragged', async () => {
+    await openRecordPage(JSON.stringify({ direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 }))
+    const notesTile = () => page.evaluate(() => document.querySelector('section[data-panel="notes"]').closest('.mosaic-tile').getBoundingClientRect().width)
+    const divider = page.locator('.mosaic-split.-row').first()
+    const box = await divider.boundingBox()
+    const viewport = page.viewportSize()
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+    await page.mouse.down()
+    await page.mouse.move(viewport.width - 20, box.y + box.height / 2, { steps: 25 })
+    await page.mouse.up()
+    const width = await notesTile()
+    assert.ok(width >= 257.5 && width <= 260, `the notes pane is ${width} px wide`)
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('qv-recording-layout')))
+    assert.ok(stored.children ?? stored.first, 'the narrowed layout is stored')
+  })
+
+  await check('the pages reported no errors', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await close()
+  await server.stop()
+  await site.close()
+  await rm(work, { recursive: true, force: true })
+}
+finish()
