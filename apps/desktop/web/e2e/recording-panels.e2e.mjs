@@ -9,31 +9,16 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { Document, Packer, PageBreak, Paragraph } from 'docx'
-import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { chromiumArgs } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
-import { serveDirectory } from './lib/serve.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
-
-const nativeBuild = findNativeBuildDir()
-if (!nativeBuild) {
-  console.error('recording-panels: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
-  process.exit(1)
-}
 
 const { check, finish } = createChecks('recording-panels')
-const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
-const distDir = join(work, 'dist')
-const site = await serveDirectory(distDir)
-const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
-const { context, close } = await launchBrowser({
+const { server, site, page, pageErrors, stop } = await startBrowserJourney('recording-panels', {
   args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
   permissions: ['microphone'],
 })
-const page = await context.newPage()
-const pageErrors = []
-page.on('pageerror', (error) => pageErrors.push(error.message))
+const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
 
 // Three pages of lecture notes, as a DOCX and as the PDF LibreOffice makes of it.
 const docxPath = join(work, 'Week 3.docx')
@@ -186,9 +171,7 @@ try {
     assert.deepEqual(pageErrors, [])
   })
 } finally {
-  await close()
-  await server.stop()
-  await site.close()
+  await stop()
   await rm(work, { recursive: true, force: true })
 }
 finish()

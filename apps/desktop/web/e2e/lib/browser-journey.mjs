@@ -8,8 +8,11 @@ import { buildFrontEnd } from './journey-build.mjs'
 import { serveDirectory } from './serve.mjs'
 import { findNativeBuildDir, startServer } from './talvane-server.mjs'
 
-/** Returns { server, site, context, page, pageErrors, stop }; exits when no server is built. */
-export async function startBrowserJourney(name) {
+/**
+ * Returns { server, site, context, page, pageErrors, stop }; exits when no server is built.
+ * `browserOptions` go to the browser's context (extra arguments, permissions).
+ */
+export async function startBrowserJourney(name, browserOptions = {}) {
   const nativeBuild = findNativeBuildDir()
   if (!nativeBuild) {
     console.error(`${name}: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)`)
@@ -20,7 +23,7 @@ export async function startBrowserJourney(name) {
   const site = await serveDirectory(distDir)
   const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
   await buildFrontEnd(server.url, distDir)
-  const { context, close } = await launchBrowser()
+  const { context, close } = await launchBrowser(browserOptions)
   const page = await context.newPage()
   const pageErrors = []
   page.on('pageerror', (error) => pageErrors.push(error.message))
