@@ -3,15 +3,13 @@
 // recording and attached to the saved session, the notes pane held at its least width, and a
 // corrupt stored layout read as the default.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
+import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { promisify } from 'node:util'
-import { Document, Packer, PageBreak, Paragraph } from 'docx'
 import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
+import { makeLectureFiles } from './lib/lecture-files.mjs'
 
 const { check, finish } = createChecks('recording-panels')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('recording-panels', {
@@ -20,22 +18,7 @@ const { server, site, page, pageErrors, stop } = await startBrowserJourney('reco
 })
 const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
 
-// Three pages of lecture notes, as a DOCX and as the PDF LibreOffice makes of it.
-const docxPath = join(work, 'Week 3.docx')
-const lecture = new Document({
-  sections: [
-    {
-      children: ['Cells', 'Tissues', 'Organs'].flatMap((topic, index) => [
-        ...(index > 0 ? [new Paragraph({ children: [new PageBreak()] })] : []),
-        new Paragraph(`Lecture page ${index + 1}: ${topic}`),
-      ]),
-    },
-  ],
-})
-await writeFile(docxPath, await Packer.toBuffer(lecture))
-await promisify(execFile)('soffice', ['--headless', `-env:UserInstallation=file://${join(work, 'lo-profile')}`, '--convert-to', 'pdf', '--outdir', work, docxPath])
-const pdfPath = join(work, 'Week 3.pdf')
-assert.ok((await readFile(pdfPath)).subarray(0, 5).toString() === '%PDF-', 'LibreOffice made a PDF')
+const { docxPath, pdfPath } = await makeLectureFiles(work)
 
 const password = 'Corr3ct-Horse'
 const signedUp = await server.api('POST', '/users', {
