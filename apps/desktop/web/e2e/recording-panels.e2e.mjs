@@ -1,7 +1,7 @@
 // The record page's panels in Debian's Chromium against a production build and a local
 // talvane-server: a PDF paged by the wheel and zoomed, a DOCX converted by the server while
-// recording and attached to the saved session, the notes pane held at its least width, and a
-// corrupt stored layout read as the default.
+// recording and attached to the saved session, the notes pane held at its least width, text
+// selected in the notes offering the writing tools, and a corrupt stored layout read as the default.
 import assert from 'node:assert/strict'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -148,6 +148,16 @@ try {
     assert.ok(width >= 257.5 && width <= 260, `the notes pane is ${width} px wide`)
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('qv-recording-layout')))
     assert.ok(stored.children ?? stored.first, 'the narrowed layout is stored')
+  })
+
+  await check('text selected in the notes offers the writing tools', async () => {
+    const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
+    await editor.click()
+    await page.keyboard.type('Mitosis has four phases')
+    await page.keyboard.press('Control+A')
+    const tools = page.getByRole('toolbar', { name: 'Text selection toolbar' })
+    await tools.waitFor()
+    await tools.getByRole('button', { name: 'Simplify' }).waitFor()
   })
 
   await check('the pages reported no errors', async () => {

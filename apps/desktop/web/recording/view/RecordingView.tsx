@@ -177,7 +177,16 @@ export function RecordingView(props: RecordingViewProps) {
     notes: {
       title: 'Personal Notes',
       icon: <NotebookPenIcon />,
-      content: <NotesPanel localSessionId={localSessionId} collaboration={collaboration} />,
+      content: (
+        <NotesPanel
+          localSessionId={localSessionId}
+          collaboration={collaboration}
+          onDefine={props.onDefine}
+          onSimplify={props.onSimplify}
+          onRewrite={props.onRewrite}
+          onProofread={props.onProofread}
+        />
+      ),
     },
   }
   if (captionsAvailable) {
