@@ -10,6 +10,7 @@ import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { makeLectureFiles } from './lib/lecture-files.mjs'
+import { signUpAccount } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('recording-panels')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('recording-panels', {
@@ -21,16 +22,7 @@ const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
 const { docxPath, pdfPath } = await makeLectureFiles(work)
 
 const password = 'Corr3ct-Horse'
-const signedUp = await server.api('POST', '/users', {
-  firstName: 'Paula',
-  lastName: 'Panels',
-  name: 'Paula Panels',
-  email: 'paula@example.com',
-  password,
-  location: 'GB',
-})
-assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
-const token = signedUp.json.data.auth.accessToken
+const token = await signUpAccount(server, { firstName: 'Paula', lastName: 'Panels', email: 'paula@example.com', password })
 async function asUser(method, path) {
   const answer = await fetch(server.url + path, { method, headers: { Authorization: `Bearer ${token}` } })
   return (await answer.json()).data

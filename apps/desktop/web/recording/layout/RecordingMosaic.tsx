@@ -3,7 +3,8 @@ import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Mosaic, MosaicWindow, type MosaicNode } from 'react-mosaic-component'
 import type { LayoutNode } from '../../shell/panels/layoutTree'
-import { Button, cn, focusRingClass } from '../../ui'
+import { Button } from '../../ui'
+import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
 import { minPanePercent, minPanePx, reopenOrder, type RecordingPanelId } from './recordingPanels'
 
 // The tiles add a 6 px gutter to their pixel minimum; our theme draws them without margins, so
@@ -72,14 +73,9 @@ export function RecordingMosaic({ layout, onChange, panels, onClose, onOpen }: R
                 </span>
                 <span className="min-w-0 flex-1 truncate text-sm font-medium">{panel.title}</span>
                 {panel.actions}
-                <button
-                  type="button"
-                  aria-label={t('session.closePanelNamed', { name: panel.title })}
-                  onClick={() => onClose(id)}
-                  className={cn('inline-flex size-7 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4', focusRingClass)}
-                >
+                <ToolbarIconButton label={t('session.closePanelNamed', { name: panel.title })} className="size-7" onClick={() => onClose(id)}>
                   <XIcon aria-hidden="true" />
-                </button>
+                </ToolbarIconButton>
               </div>
             )}
           >

@@ -1,9 +1,10 @@
 import { useEffect, useRef, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Document, Page } from 'react-pdf'
-import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger } from '../../ui'
 import { pdfDocumentOptions } from './pdfWorker'
-import { defaultOverviewSize, resizedOverview, type OverviewSize } from './pdfViewRules'
+import { ToolbarIconButton } from './ToolbarIconButton'
+import { defaultOverviewSize, pdfTooltipDelayMs, resizedOverview, type OverviewSize } from './pdfViewRules'
 
 export interface PageOverviewProps {
   pdfUrl: string
@@ -43,20 +44,11 @@ export function PageOverview({ pdfUrl, pageCount, currentPage, onSelectPage, chi
 
   return (
     <Popover>
-      <Tooltip delayDuration={300}>
-        <TooltipTrigger asChild>
-          <PopoverTrigger asChild>
-            <button
-              type="button"
-              aria-label={t('session.pageOverview')}
-              className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4', focusRingClass)}
-            >
-              {children}
-            </button>
-          </PopoverTrigger>
-        </TooltipTrigger>
-        <TooltipContent side="bottom">{t('session.pageOverview')}</TooltipContent>
-      </Tooltip>
+      <PopoverTrigger asChild>
+        <ToolbarIconButton label={t('session.pageOverview')} tooltipDelayMs={pdfTooltipDelayMs}>
+          {children}
+        </ToolbarIconButton>
+      </PopoverTrigger>
       <PopoverContent side="bottom" align="center" sideOffset={8} className="relative w-auto p-0">
         <div
           className="overflow-auto p-3"

@@ -7,43 +7,24 @@ import {
   ZoomInIcon,
   ZoomOutIcon,
 } from 'lucide-react'
-import { memo, useState, type ReactNode, type WheelEvent } from 'react'
+import { memo, useState, type WheelEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Document, Page } from 'react-pdf'
 import { Spinner } from '../../shell/feedback/Spinner'
 import { useElementSize } from '../../shell/panels/useElementSize'
 import { cn, focusRingClass, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
 import { PageOverview } from './PageOverview'
+import { ToolbarIconButton } from './ToolbarIconButton'
 import { pdfDocumentOptions } from './pdfWorker'
-import { clampPage, defaultZoom, nextZoomStep, pageForWheel, pageWidthFor } from './pdfViewRules'
+import { clampPage, defaultZoom, nextZoomStep, pageForWheel, pageWidthFor, pdfTooltipDelayMs } from './pdfViewRules'
 
 export interface PdfViewerProps {
   /** An object URL or a server URL. */
   pdfUrl: string
 }
 
-const toolbarTooltipDelayMs = 300
 // Before the scrolling area has been measured.
 const unmeasuredWidth = 600
-
-function ToolbarButton({ label, onClick, disabled, children }: { label: string; onClick: () => void; disabled?: boolean; children: ReactNode }) {
-  return (
-    <Tooltip delayDuration={toolbarTooltipDelayMs}>
-      <TooltipTrigger asChild>
-        <button
-          type="button"
-          aria-label={label}
-          disabled={disabled}
-          onClick={onClick}
-          className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-muted disabled:opacity-40 disabled:hover:bg-transparent [&_svg]:size-4', focusRingClass)}
-        >
-          {children}
-        </button>
-      </TooltipTrigger>
-      <TooltipContent side="bottom">{label}</TooltipContent>
-    </Tooltip>
-  )
-}
 
 /** One PDF, one page at a time, with paging, seven zoom steps and an overview of every page. */
 export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
@@ -67,29 +48,29 @@ export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
   return (
     <div className="flex h-full min-h-0 flex-col" data-pdf-viewer="">
       <div className="flex shrink-0 items-center gap-1 border-b border-border px-2 py-1">
-        <ToolbarButton label={t('session.firstPage')} onClick={() => goTo(1)} disabled={atFirst}>
+        <ToolbarIconButton label={t('session.firstPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(1)} disabled={atFirst}>
           <ChevronFirstIcon aria-hidden="true" />
-        </ToolbarButton>
-        <ToolbarButton label={t('session.previousPage')} onClick={() => goTo(page - 1)} disabled={atFirst}>
+        </ToolbarIconButton>
+        <ToolbarIconButton label={t('session.previousPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(page - 1)} disabled={atFirst}>
           <ChevronLeftIcon aria-hidden="true" />
-        </ToolbarButton>
+        </ToolbarIconButton>
         <span className="min-w-14 text-center text-sm tabular-nums" data-testid="pdf-page-indicator">
           {loading ? '...' : `${page} / ${pageCount}`}
         </span>
-        <ToolbarButton label={t('session.nextPage')} onClick={() => goTo(page + 1)} disabled={atLast}>
+        <ToolbarIconButton label={t('session.nextPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(page + 1)} disabled={atLast}>
           <ChevronRightIcon aria-hidden="true" />
-        </ToolbarButton>
-        <ToolbarButton label={t('session.lastPage')} onClick={() => goTo(pageCount)} disabled={atLast}>
+        </ToolbarIconButton>
+        <ToolbarIconButton label={t('session.lastPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(pageCount)} disabled={atLast}>
           <ChevronLastIcon aria-hidden="true" />
-        </ToolbarButton>
+        </ToolbarIconButton>
         <PageOverview pdfUrl={pdfUrl} pageCount={pageCount} currentPage={page} onSelectPage={goTo}>
           <LayoutGridIcon aria-hidden="true" />
         </PageOverview>
         <span aria-hidden="true" className="mx-1 h-5 w-px bg-border" />
-        <ToolbarButton label={t('session.zoomOut')} onClick={() => setZoom((z) => nextZoomStep(z, 'out'))}>
+        <ToolbarIconButton label={t('session.zoomOut')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => setZoom((z) => nextZoomStep(z, 'out'))}>
           <ZoomOutIcon aria-hidden="true" />
-        </ToolbarButton>
-        <Tooltip delayDuration={toolbarTooltipDelayMs}>
+        </ToolbarIconButton>
+        <Tooltip delayDuration={pdfTooltipDelayMs}>
           <TooltipTrigger asChild>
             <button
               type="button"
@@ -103,9 +84,9 @@ export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
           </TooltipTrigger>
           <TooltipContent side="bottom">{t('session.resetZoom')}</TooltipContent>
         </Tooltip>
-        <ToolbarButton label={t('session.zoomIn')} onClick={() => setZoom((z) => nextZoomStep(z, 'in'))}>
+        <ToolbarIconButton label={t('session.zoomIn')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => setZoom((z) => nextZoomStep(z, 'in'))}>
           <ZoomInIcon aria-hidden="true" />
-        </ToolbarButton>
+        </ToolbarIconButton>
       </div>
       <div ref={areaRef} onWheel={onWheel} className="min-h-0 flex-1 overflow-auto p-4" data-testid="pdf-scroll-area">
         <Document

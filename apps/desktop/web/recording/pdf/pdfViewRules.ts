@@ -1,5 +1,8 @@
 // The PDF viewer's arithmetic: zoom steps, page size, paging by wheel and the overview's size.
 
+/** The toolbar's tooltips open after this. */
+export const pdfTooltipDelayMs = 300
+
 export const pdfZoomSteps = [50, 75, 100, 125, 150, 200, 300] as const
 export const defaultZoom = 100
 

@@ -1,7 +1,8 @@
 import { TagsIcon } from 'lucide-react'
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger } from '../../ui'
+import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
 import { captionerTags } from './captionerTags'
 
 export interface CaptionTagPopoverProps {
@@ -14,22 +15,11 @@ export function CaptionTagPopover({ onInsertTag }: CaptionTagPopoverProps) {
   const [open, setOpen] = useState(false)
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <Tooltip delayDuration={400}>
-        <TooltipTrigger asChild>
-          <PopoverTrigger asChild>
-            <button
-              type="button"
-              aria-label={t('recording.insertCaptionerTag')}
-              className={cn('inline-flex size-7 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4', focusRingClass)}
-            >
-              <TagsIcon aria-hidden="true" />
-            </button>
-          </PopoverTrigger>
-        </TooltipTrigger>
-        <TooltipContent side="bottom" sideOffset={4}>
-          {t('recording.insertCaptionerTag')}
-        </TooltipContent>
-      </Tooltip>
+      <PopoverTrigger asChild>
+        <ToolbarIconButton label={t('recording.insertCaptionerTag')} tooltipDelayMs={400} className="size-7">
+          <TagsIcon aria-hidden="true" />
+        </ToolbarIconButton>
+      </PopoverTrigger>
       <PopoverContent side="bottom" align="end" className="w-56 gap-1 p-1">
         <p className="px-2 py-1 text-xs font-medium text-muted-foreground">{t('recording.captionerTagsHeading')}</p>
         <ul className="flex flex-col">

@@ -3,7 +3,7 @@ import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
-import { BackButton, cn, focusRingClass, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { BackButton } from '../../ui'
 import { getRecordingBookmarkTimestamps, loadRecordingBookmarks, newRecordingBookmark, saveRecordingBookmarks } from '../bookmarks/recordingBookmarks'
 import { RecordingControlBar } from '../controls/RecordingControlBar'
 import { useAudioRecording } from '../engine/useAudioRecording'
@@ -11,6 +11,7 @@ import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
 import { SaveRecordingDialog } from '../save/SaveRecordingDialog'
 import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { RecordingSettingsDialog } from '../settings/RecordingSettingsDialog'
+import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
 import { RecordingMosaic, type RecordingPanelView } from '../layout/RecordingMosaic'
 import type { RecordingPanelId } from '../layout/recordingPanels'
 import { useRecordingLayout } from '../layout/useRecordingLayout'
@@ -206,19 +207,9 @@ export function RecordingView(props: RecordingViewProps) {
           <span title={slides.fileName} className="hidden max-w-[16ch] truncate text-xs text-muted-foreground sm:inline">
             {slides.fileName}
           </span>
-          <Tooltip delayDuration={400}>
-            <TooltipTrigger asChild>
-              <button
-                type="button"
-                aria-label={t('recording.replaceSlides')}
-                onClick={() => slidesPanelRef.current?.openPicker()}
-                className={cn('inline-flex size-7 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4', focusRingClass)}
-              >
-                <RefreshCwIcon aria-hidden="true" />
-              </button>
-            </TooltipTrigger>
-            <TooltipContent side="bottom">{t('recording.replaceSlides')}</TooltipContent>
-          </Tooltip>
+          <ToolbarIconButton label={t('recording.replaceSlides')} tooltipDelayMs={400} className="size-7" onClick={() => slidesPanelRef.current?.openPicker()}>
+            <RefreshCwIcon aria-hidden="true" />
+          </ToolbarIconButton>
         </>
       ) : undefined,
       content: (
