@@ -89,4 +89,25 @@ describe('the recording view', () => {
     expect(screen.queryByText('Bookmark added')).not.toBeInTheDocument()
     setItem.mockRestore()
   })
+
+  it('Ctrl+; turns nudge mode on for the floating bar, Escape turns it off, and docking ends it', async () => {
+    renderView()
+    await userEvent.keyboard('{Escape}')
+    await userEvent.keyboard('{Control>};{/Control}')
+    expect(await screen.findByRole('button', { name: 'Stop moving toolbar' })).toHaveAttribute('aria-pressed', 'true')
+    expect(screen.getByRole('button', { name: 'Move toolbar right' })).toBeInTheDocument()
+    await userEvent.keyboard('{Escape}')
+    expect(await screen.findByRole('button', { name: 'Move toolbar' })).toHaveAttribute('aria-pressed', 'false')
+
+    await userEvent.keyboard('{Control>};{/Control}')
+    await screen.findByRole('button', { name: 'Stop moving toolbar' })
+    await userEvent.click(screen.getByRole('button', { name: 'Recording settings' }))
+    await userEvent.click(await screen.findByRole('radio', { name: 'Docked to top' }))
+    expect(localStorage.getItem('qv-recording-toolbar-docked')).toBe('true')
+    await userEvent.keyboard('{Escape}')
+    // Docked, the bar has no move handle, and the nudge keys are off.
+    await vi.waitFor(() => expect(screen.queryByRole('button', { name: /moving toolbar|Move toolbar/ })).not.toBeInTheDocument())
+    await userEvent.keyboard('{Control>};{/Control}')
+    expect(screen.queryByRole('button', { name: 'Stop moving toolbar' })).not.toBeInTheDocument()
+  })
 })
