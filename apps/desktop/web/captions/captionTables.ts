@@ -1,11 +1,12 @@
 // The caption tags, text sizes and speech languages the caption screens share. Labels,
 // hotkeys, group names and language names are shown untranslated in every language.
+import type { RegisterableHotkey } from '@tanstack/react-hotkeys'
 
 export interface CaptionerTag {
   key: string
   label: string
-  hotkey: string
-  group: string
+  hotkey: RegisterableHotkey & string
+  group: 'Speech' | 'Sound'
 }
 
 export const captionerTags: readonly CaptionerTag[] = [
@@ -22,6 +23,11 @@ export const captionerTags: readonly CaptionerTag[] = [
   { key: 'typing', label: '[typing]', hotkey: 'Alt+T', group: 'Sound' },
   { key: 'noise', label: '[noise interruption]', hotkey: 'Alt+B', group: 'Sound' },
 ]
+
+/** The tag a key combination inserts; every combination the popover lists is bound. */
+export function tagForHotkey(hotkey: string): CaptionerTag | undefined {
+  return captionerTags.find((tag) => tag.hotkey.toLowerCase() === hotkey.toLowerCase())
+}
 
 /** The tags by group, groups in order of first appearance, rows in table order. */
 export function groupCaptionerTags(tags: readonly CaptionerTag[]): [string, CaptionerTag[]][] {

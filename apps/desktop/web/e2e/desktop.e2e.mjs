@@ -1,17 +1,19 @@
 // The real desktop host under a private Xvfb with a window manager: it starts on the welcome
 // page, the sign-in form signs in against the local server, a second start with a talvane://
 // sign-in link signs in through the running instance, asking first while someone is signed
-// in, and the title bar's own buttons minimise, maximise and restore the window.
+// in, the record page's slides show a PDF through the viewer's worker from the app's own
+// files, and the title bar's own buttons minimise, maximise and restore the window.
 import assert from 'node:assert/strict'
 import { spawn, spawnSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
-import { mkdtemp, rm } from 'node:fs/promises'
+import { mkdtemp, readFile, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { createChecks } from './lib/checks.mjs'
 import { createHostSandbox, evalInWindow, hostBinary, startHost, startKeyring, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
 import { buildFrontEnd } from './lib/journey-build.mjs'
+import { makeLectureFiles } from './lib/lecture-files.mjs'
 import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
 
 const withXvfb = fileURLToPath(new URL('../../../../scripts/with-xvfb', import.meta.url))
@@ -136,6 +138,35 @@ async function journey() {
       await onPath('/dashboard')
       await waitUntil('the signed-in user', async () => (await signedInName()) === signedInAs(accounts.first))
       await waitUntil('the page title', async () => (await inMain('return document.title')) === 'Dashboard - Talvane')
+    })
+
+    await check('slides on the record page show a three-page PDF, paged by the wheel', async () => {
+      const { pdfPath } = await makeLectureFiles(sandbox.root)
+      const pdf = (await readFile(pdfPath)).toString('base64')
+      const goTo = (path) => inMain(`history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`)
+      const indicator = () => inMain(`return document.querySelector('[data-testid="pdf-page-indicator"]')?.textContent ?? null`)
+      await goTo('/record')
+      await waitUntil('the slides toggle', () => inMain(`return ${buttonNamed('Show slides')} !== null`))
+      await inMain(`${buttonNamed('Show slides')}.click(); return true`)
+      await waitUntil('the slides panel', () => inMain(`return document.querySelector('[data-testid="slides-file-input"]') !== null`))
+      // The file chooser is the desktop's own; the file goes to the input as a chooser would hand it over.
+      await inMain(`
+        const bytes = Uint8Array.from(atob(${JSON.stringify(pdf)}), (c) => c.charCodeAt(0))
+        const transfer = new DataTransfer()
+        transfer.items.add(new File([bytes], 'Week 3.pdf', { type: 'application/pdf' }))
+        const input = document.querySelector('[data-testid="slides-file-input"]')
+        input.files = transfer.files
+        input.dispatchEvent(new Event('change', { bubbles: true }))
+        return true`)
+      await waitUntil('the naming dialog', async () => (await dialogTitle()) === 'Add slides or document')
+      await clickButton('Add')
+      await waitUntil('the first of three pages drawn', async () =>
+        (await indicator()) === '1 / 3' && (await inMain(`return document.querySelector('.react-pdf__Page canvas') !== null`)),
+      )
+      await inMain(`document.querySelector('[data-testid="pdf-scroll-area"]').dispatchEvent(new WheelEvent('wheel', { deltaY: 120, bubbles: true })); return true`)
+      await waitUntil('the second page', async () => (await indicator()) === '2 / 3')
+      await goTo('/dashboard')
+      await onPath('/dashboard')
     })
 
     await check('a sign-in link for another account asks first; declining keeps the signed-in user', async () => {

@@ -10,7 +10,7 @@ import { createChecks } from './lib/checks.mjs'
 import { buildFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { serveDirectory } from './lib/serve.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
 
 const nativeBuild = findNativeBuildDir()
 if (!nativeBuild) {
@@ -33,16 +33,7 @@ const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(er
 watch(page)
 
 const password = 'Corr3ct-Horse'
-const signedUp = await server.api('POST', '/users', {
-  firstName: 'Rosa',
-  lastName: 'Recorder',
-  name: 'Rosa Recorder',
-  email: 'rosa@example.com',
-  password,
-  location: 'GB',
-})
-assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
-const token = signedUp.json.data.auth.accessToken
+const token = await signUpAccount(server, { firstName: 'Rosa', lastName: 'Recorder', email: 'rosa@example.com', password })
 
 async function asUser(method, path, body) {
   const answer = await fetch(server.url + path, {

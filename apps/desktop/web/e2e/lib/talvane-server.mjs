@@ -75,6 +75,13 @@ export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = 
   return { url, port: Number(new URL(url).port), dataDir, api, stop, log: () => log }
 }
 
+/** Creates an account in the UK and returns its access token; a refusal throws with the answer. */
+export async function signUpAccount(server, { firstName, lastName, email, password }) {
+  const answer = await server.api('POST', '/users', { firstName, lastName, name: `${firstName} ${lastName}`, email, password, location: 'GB' })
+  if (answer.status !== 201) throw new Error(`sign-up of ${email} answered ${answer.status}: ${JSON.stringify(answer.json)}`)
+  return answer.json.data.auth.accessToken
+}
+
 /** The sign-in link of the newest e-mail of a kind sent to an address. */
 export async function latestLink(server, to, kind = 'magic-link') {
   const { json } = await server.api('GET', '/__test/outbox')

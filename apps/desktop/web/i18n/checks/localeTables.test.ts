@@ -37,8 +37,9 @@ const sectionKeyCounts: [string, number][] = [
   // from the dashboard's selection ("toast.foldersArchived" with its "_other"); a recording that stopped
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
-  // not be read ("toast.recoveryCacheReadFailed"); and live captions the server ended ("toast.liveCaptioningStopped").
-  ['toast', 69], ['search', 2], ['onboarding', 82], ['podium', 87],
+  // not be read ("toast.recoveryCacheReadFailed"); live captions the server ended ("toast.liveCaptioningStopped"); and a
+  // bookmark that could not be stored ("toast.bookmarkNotSaved").
+  ['toast', 70], ['search', 2], ['onboarding', 82], ['podium', 87],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107], ['guestCaption', 18],
 ]

@@ -2,8 +2,9 @@ import { ArrowDownIcon, ArrowLeftIcon, ArrowRightIcon, ArrowUpIcon, MoveIcon } f
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import { BarButton } from './BarButton'
+import type { NudgeDirection } from '../placement/nudge'
 
-export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
+export type { NudgeDirection }
 
 export interface NudgeHandleProps {
   nudgeMode: boolean

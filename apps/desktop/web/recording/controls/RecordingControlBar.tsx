@@ -16,11 +16,11 @@ import { cn, focusRingClass, formatDurationSeconds, Tooltip, TooltipContent, Too
 import type { RecordingState } from '../engine/recordingTypes'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 import { BarButton, barTooltipDelayMs } from './BarButton'
-import { NudgeHandle, type NudgeDirection } from './NudgeHandle'
+import { NudgeHandle } from './NudgeHandle'
+import type { RecordingPanelId } from '../layout/recordingPanels'
+import type { NudgeDirection } from '../placement/nudge'
 
-export type { NudgeDirection }
-
-export type RecordingPanelId = 'notes' | 'slides' | 'captions'
+export type { NudgeDirection, RecordingPanelId }
 
 export interface RecordingControlBarProps {
   variant: 'docked' | 'floating'

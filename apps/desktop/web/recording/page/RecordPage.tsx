@@ -7,6 +7,7 @@ import { buildConfig } from '../../core/config/buildConfig'
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
 import { clearRecordingRecovery, convertSlides } from '../../uploads'
+import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
 import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
 import type { CollaborationConfig, RecordingFinish } from '../view/recordingViewProps'
@@ -147,6 +148,10 @@ export function RecordPage() {
       saveLocked={tourRunning}
       onDiscardConfirmOpen={() => useOnboardingStore.getState().signalEvent('recording-discard-confirm-opened')}
       onConvertSlides={convertSlides}
+      onDefine={defineText}
+      onSimplify={simplifyText}
+      onRewrite={rewriteText}
+      onProofread={proofreadText}
       onGetLiveCaptionToken={getLiveCaptioningToken}
       onNavigateHome={() => void navigate({ to: '/dashboard' })}
     />

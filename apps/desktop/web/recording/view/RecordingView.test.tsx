@@ -1,16 +1,29 @@
 import { render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
 import { setLogThreshold } from '../../core/logger'
 import { TooltipProvider } from '../../ui'
 import { RecordingView } from './RecordingView'
 import type { RecordingFinish } from './recordingViewProps'
 
 beforeAll(() => setLogThreshold('silent'))
+beforeEach(() => {
+  localStorage.clear()
+  vi.stubGlobal(
+    'ResizeObserver',
+    class {
+      observe() {}
+      disconnect() {}
+    },
+  )
+})
+afterEach(() => vi.unstubAllGlobals())
 
 function renderView(onFinish: RecordingFinish = vi.fn(async () => {})) {
   const recording = new Blob(['cached'], { type: 'audio/webm' })
   render(
     <TooltipProvider>
+      <Toaster />
       <RecordingView
         localSessionId="local-1"
         onFinish={onFinish}
@@ -51,9 +64,58 @@ describe('the recording view', () => {
   it('the captions panel offers live captioning only while recording', async () => {
     renderView()
     await userEvent.keyboard('{Escape}')
-    await userEvent.click(screen.getByRole('button', { name: 'Show live captions' }))
     expect(await screen.findByText('No live captions yet')).toBeInTheDocument()
     expect(screen.getByTestId('caption-status')).toHaveTextContent('Start recording first, then begin live captioning.')
     expect(screen.getByRole('button', { name: 'Start live captioning' })).toHaveAttribute('aria-disabled', 'true')
+  })
+
+  it('first shows captions beside notes; closed from their headers, the panels can be opened again', async () => {
+    renderView()
+    await userEvent.keyboard('{Escape}')
+    expect(document.querySelector('section[data-panel="captions"]')).toBeInTheDocument()
+    expect(document.querySelector('section[data-panel="notes"]')).toBeInTheDocument()
+
+    await userEvent.click(screen.getByRole('button', { name: 'Close Live Caption' }))
+    await userEvent.click(screen.getByRole('button', { name: 'Close Personal Notes' }))
+    expect(await screen.findByText('All panels closed')).toBeInTheDocument()
+    expect(localStorage.getItem('qv-recording-layout')).toBe('null')
+
+    await userEvent.click(screen.getByRole('button', { name: 'Personal Notes' }))
+    expect(document.querySelector('section[data-panel="notes"]')).toBeInTheDocument()
+    expect(screen.getByRole('button', { name: 'Show live captions' })).toBeInTheDocument()
+  })
+
+  it('says so when a bookmark cannot be stored', async () => {
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key) => {
+      if (key.startsWith('qv-bookmarks-')) throw new DOMException('full', 'QuotaExceededError')
+    })
+    renderView()
+    await userEvent.keyboard('{Escape}')
+    // The recovered recording is active (paused), so the bookmark button is enabled.
+    await userEvent.click(screen.getByRole('button', { name: 'Add bookmark' }))
+    expect(await screen.findByText('Bookmark could not be saved.')).toBeInTheDocument()
+    expect(screen.queryByText('Bookmark added')).not.toBeInTheDocument()
+    setItem.mockRestore()
+  })
+
+  it('Ctrl+; turns nudge mode on for the floating bar, Escape turns it off, and docking ends it', async () => {
+    renderView()
+    await userEvent.keyboard('{Escape}')
+    await userEvent.keyboard('{Control>};{/Control}')
+    expect(await screen.findByRole('button', { name: 'Stop moving toolbar' })).toHaveAttribute('aria-pressed', 'true')
+    expect(screen.getByRole('button', { name: 'Move toolbar right' })).toBeInTheDocument()
+    await userEvent.keyboard('{Escape}')
+    expect(await screen.findByRole('button', { name: 'Move toolbar' })).toHaveAttribute('aria-pressed', 'false')
+
+    await userEvent.keyboard('{Control>};{/Control}')
+    await screen.findByRole('button', { name: 'Stop moving toolbar' })
+    await userEvent.click(screen.getByRole('button', { name: 'Recording settings' }))
+    await userEvent.click(await screen.findByRole('radio', { name: 'Docked to top' }))
+    expect(localStorage.getItem('qv-recording-toolbar-docked')).toBe('true')
+    await userEvent.keyboard('{Escape}')
+    // Docked, the bar has no move handle, and the nudge keys are off.
+    await vi.waitFor(() => expect(screen.queryByRole('button', { name: /moving toolbar|Move toolbar/ })).not.toBeInTheDocument())
+    await userEvent.keyboard('{Control>};{/Control}')
+    expect(screen.queryByRole('button', { name: 'Stop moving toolbar' })).not.toBeInTheDocument()
   })
 })

@@ -1,25 +1,34 @@
-import { useCallback, useEffect, useState } from 'react'
+import { CaptionsIcon, NotebookPenIcon, PresentationIcon, RefreshCwIcon } from 'lucide-react'
+import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { useLiveCaptioning } from '../../captions'
 import { createLogger } from '../../core/logger'
-import { BackButton, cn } from '../../ui'
+import { BackButton } from '../../ui'
 import { getRecordingBookmarkTimestamps, loadRecordingBookmarks, newRecordingBookmark, saveRecordingBookmarks } from '../bookmarks/recordingBookmarks'
-import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
+import { RecordingControlBar } from '../controls/RecordingControlBar'
 import { useAudioRecording } from '../engine/useAudioRecording'
 import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
 import { SaveRecordingDialog } from '../save/SaveRecordingDialog'
 import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { RecordingSettingsDialog } from '../settings/RecordingSettingsDialog'
+import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
+import { RecordingMosaic, type RecordingPanelView } from '../layout/RecordingMosaic'
+import type { RecordingPanelId } from '../layout/recordingPanels'
+import { useRecordingLayout } from '../layout/useRecordingLayout'
+import { FloatingControls } from '../placement/FloatingControls'
+import { useToolbarPlacement } from '../placement/useToolbarPlacement'
+import { SlidesPanel, type SlidesPanelHandle } from '../slides/SlidesPanel'
+import { useSlides } from '../slides/useSlides'
+import { CaptionTagPopover } from '../tags/CaptionTagPopover'
+import { useCaptionTagHotkeys } from '../tags/useCaptionTagHotkeys'
 import { CaptionsPanelSeam } from './CaptionsPanelSeam'
 import { NotesPanel } from './NotesPanel'
 import { recordingLimitAction } from './recordingLimits'
 import type { RecordingViewProps } from './recordingViewProps'
 import { silenceToastMs } from './silenceRule'
 import { TitleField } from './TitleField'
-import { readToolbarDocked, writeToolbarDocked } from './toolbarDockPreference'
 import { useSilenceWarning } from './useSilenceWarning'
-import { useWideViewport } from './useWideViewport'
 
 const log = createLogger('RecordingView')
 
@@ -37,6 +46,7 @@ export function RecordingView(props: RecordingViewProps) {
     onNavigateHome,
     saveLocked = false,
     onDiscardConfirmOpen,
+    onConvertSlides,
   } = props
   const engine = useAudioRecording({
     recoveredSession,
@@ -54,16 +64,21 @@ export function RecordingView(props: RecordingViewProps) {
   engine.syncTitle(title)
 
   const [settingsOpen, setSettingsOpen] = useState(false)
-  const [toolbarDocked, setToolbarDockedState] = useState(readToolbarDocked)
   const [saveOpen, setSaveOpen] = useState(recoveredSession !== undefined)
   const [discardOpen, setDiscardOpen] = useState(false)
   const [discarding, setDiscarding] = useState(false)
   const [saving, setSaving] = useState(false)
   const [progress, setProgress] = useState<SaveProgress>(noSaveProgress)
   const captionsAvailable = onGetLiveCaptionToken !== undefined
-  const [openPanels, setOpenPanels] = useState<ReadonlySet<RecordingPanelId>>(() => new Set(['notes']))
-  const wide = useWideViewport()
-  const docked = toolbarDocked && wide
+  const slidesAvailable = onConvertSlides !== undefined
+  const available = useMemo(() => ({ captions: captionsAvailable, slides: slidesAvailable }), [captionsAvailable, slidesAvailable])
+  const { layout, openPanels, togglePanel, closePanel, changeLayout, areaRef } = useRecordingLayout(available)
+  const placement = useToolbarPlacement()
+  const { docked } = placement
+  const slides = useSlides(onConvertSlides)
+  const slidesPanelRef = useRef<SlidesPanelHandle>(null)
+  // The tag button shows while live captions run; tags go into their captions.
+  useCaptionTagHotkeys(captions.insertCaptionerTag)
 
   // The three-hour limit: a warning five minutes before, then a pause and the save dialog.
   useEffect(() => {
@@ -81,26 +96,12 @@ export function RecordingView(props: RecordingViewProps) {
     toast.warning(t('recording.silenceWarning'), { duration: silenceToastMs }),
   )
 
-  const setToolbarDocked = useCallback((next: boolean) => {
-    setToolbarDockedState(next)
-    writeToolbarDocked(next)
-  }, [])
-
-  const togglePanel = (panel: RecordingPanelId) => {
-    if (panel === 'captions' && !captionsAvailable) return
-    setOpenPanels((current) => {
-      const next = new Set(current)
-      if (next.has(panel)) next.delete(panel)
-      else next.add(panel)
-      return next
-    })
-  }
-
   const addBookmark = () => {
     try {
       saveRecordingBookmarks(localSessionId, [...loadRecordingBookmarks(localSessionId), newRecordingBookmark(elapsedSeconds)])
     } catch (error) {
       log.warn('Failed to store bookmark', error)
+      toast.error(t('toast.bookmarkNotSaved'))
       return
     }
     toast.success(t('session.bookmarkAdded'))
@@ -117,7 +118,7 @@ export function RecordingView(props: RecordingViewProps) {
       const { audioBlob, durationMs } = await engine.finaliseRecording()
       await onFinish(title.trim(), audioBlob, durationMs, localSessionId, (current, total) => setProgress({ current, total }), {
         bookmarkTimestamps: getRecordingBookmarkTimestamps(localSessionId),
-        supplementaryFiles: [],
+        supplementaryFiles: slides.file ? [slides.file] : [],
       })
     } catch (error) {
       log.warn('Saving the recording failed', error)
@@ -160,34 +161,79 @@ export function RecordingView(props: RecordingViewProps) {
       onOpenSettings={() => setSettingsOpen(true)}
       openPanels={openPanels}
       onTogglePanel={togglePanel}
+      showSlidesToggle={slidesAvailable}
       showCaptionsToggle={captionsAvailable}
+      {...(variant === 'floating'
+        ? {
+            compact: placement.compact,
+            nudgeMode: placement.nudgeMode,
+            onNudgeModeChange: placement.setNudgeMode,
+            onNudge: placement.nudgeToolbar,
+          }
+        : {})}
     />
   )
 
-  const panels: RecordingPanelId[] = (['captions', 'notes'] as const).filter(
-    (panel) => openPanels.has(panel) && (panel !== 'captions' || captionsAvailable),
-  )
+  const slidesReady = slides.status === 'ready' && slides.pdfUrl !== null
+  const panelViews: Partial<Record<RecordingPanelId, RecordingPanelView>> = {
+    notes: {
+      title: 'Personal Notes',
+      icon: <NotebookPenIcon />,
+      content: (
+        <NotesPanel
+          localSessionId={localSessionId}
+          collaboration={collaboration}
+          onDefine={props.onDefine}
+          onSimplify={props.onSimplify}
+          onRewrite={props.onRewrite}
+          onProofread={props.onProofread}
+        />
+      ),
+    },
+  }
+  if (captionsAvailable) {
+    panelViews.captions = {
+      title: 'Live Caption',
+      icon: <CaptionsIcon />,
+      actions: captions.liveCaptionActive ? <CaptionTagPopover onInsertTag={captions.insertCaptionerTag} /> : undefined,
+      content: <CaptionsPanelSeam captions={captions} recordingState={recordingState} elapsedSeconds={elapsedSeconds} />,
+    }
+  }
+  if (slidesAvailable) {
+    panelViews.slides = {
+      title: t('recording.slides'),
+      icon: <PresentationIcon />,
+      actions: slidesReady ? (
+        <>
+          <span title={slides.fileName} className="hidden max-w-[16ch] truncate text-xs text-muted-foreground sm:inline">
+            {slides.fileName}
+          </span>
+          <ToolbarIconButton label={t('recording.replaceSlides')} tooltipDelayMs={400} className="size-7" onClick={() => slidesPanelRef.current?.openPicker()}>
+            <RefreshCwIcon aria-hidden="true" />
+          </ToolbarIconButton>
+        </>
+      ) : undefined,
+      content: (
+        <SlidesPanel ref={slidesPanelRef} status={slides.status} pdfUrl={slides.pdfUrl} fileName={slides.fileName} onPickFile={slides.convertFile} />
+      ),
+    }
+  }
 
   return (
-    <div className="relative flex h-full min-h-0 flex-col" data-recording-state={recordingState}>
+    <div ref={placement.drag.containerRef} className="relative flex h-full min-h-0 flex-col" data-recording-state={recordingState}>
       <header className="flex items-center gap-3 border-b border-border px-4 py-2">
         <BackButton label={t('nav.home')} onClick={onNavigateHome} />
         <TitleField title={title} onTitleChange={setTitle} />
         {docked && bar('docked')}
       </header>
-      <div className="flex min-h-0 flex-1 gap-3 p-3">
-        {panels.map((panel) => (
-          <section
-            key={panel}
-            aria-label={panel === 'notes' ? t('recording.hideNotes') : t('recording.hideCaptions')}
-            data-panel={panel}
-            className={cn('min-h-0 min-w-[258px] flex-1 overflow-auto rounded-xl border border-border bg-card')}
-          >
-            {panel === 'notes' ? <NotesPanel localSessionId={localSessionId} collaboration={collaboration} /> : <CaptionsPanelSeam captions={captions} recordingState={recordingState} elapsedSeconds={elapsedSeconds} />}
-          </section>
-        ))}
+      <div ref={areaRef} className="min-h-0 flex-1" data-testid="recording-panels">
+        <RecordingMosaic layout={layout} onChange={changeLayout} panels={panelViews} onClose={closePanel} onOpen={togglePanel} />
       </div>
-      {!docked && <div className="pointer-events-auto absolute bottom-6 left-1/2 z-40 -translate-x-1/2">{bar('floating')}</div>}
+      {!docked && (
+        <FloatingControls drag={placement.drag} analyserNode={engine.analyserNode} compact={placement.compact}>
+          {bar('floating')}
+        </FloatingControls>
+      )}
 
       <RecordingSettingsDialog
         open={settingsOpen}
@@ -196,8 +242,8 @@ export function RecordingView(props: RecordingViewProps) {
         selectedDeviceId={engine.selectedDeviceId}
         onDeviceChange={engine.handleDeviceChange}
         deviceChangeDisabled={recordingState !== 'idle'}
-        toolbarDocked={toolbarDocked}
-        onToolbarDockedChange={setToolbarDocked}
+        toolbarDocked={placement.toolbarDocked}
+        onToolbarDockedChange={placement.setToolbarDocked}
       />
       <SaveRecordingDialog
         open={saveOpen}

@@ -1,3 +1,4 @@
+import type { SelectionToolbarProps } from '../../writing'
 import type { RecordingChunkCallback, RecordingStateCallback, RecoveredRecording } from '../engine/recordingTypes'
 
 /** What a save hands back besides the recording: the bookmarks taken and the slide file chosen. */
@@ -34,10 +35,11 @@ export interface RecordingViewProps {
   getBackgroundElapsedSeconds?: () => number | undefined
   getBackgroundTitle?: () => string | undefined
   onConvertSlides?: (file: File) => Promise<string>
-  onDefine?: (text: string) => Promise<unknown>
-  onSimplify?: (text: string) => Promise<unknown>
-  onRewrite?: (text: string) => Promise<unknown>
-  onProofread?: (text: string) => Promise<unknown>
+  /** The writing tools offered over text selected in the notes. */
+  onDefine?: SelectionToolbarProps['onDefine']
+  onSimplify?: SelectionToolbarProps['onSimplify']
+  onRewrite?: SelectionToolbarProps['onRewrite']
+  onProofread?: SelectionToolbarProps['onProofread']
   onGetLiveCaptionToken?: () => Promise<string>
   onNavigateHome: () => void
   saveLocked?: boolean

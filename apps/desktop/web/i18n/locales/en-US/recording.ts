@@ -33,7 +33,7 @@ export const recording = {
   slidesUploadTitle: 'Add slides or document',
   slidesNameLabel: 'Display name',
   slidesAddButton: 'Add',
-  slidesSizeWarning: 'This file is {{size}} - files over 50MB may be rejected.',
+  slidesSizeWarning: 'This file is {{size}} - files over {{max}} may be rejected.',
   captionsConnecting: 'Connecting...',
   captionsEmptyDescription: 'Start live captioning to see speech transcribed here as you record.',
   captionsEmptyTitle: 'No live captions yet',

@@ -67,6 +67,7 @@ export const toast = {
   sessionsArchiveFailed_other: 'Could not archive {{count}} sessions. Please try again.',
   recordingHalted: 'Recording stopped: it could not be kept safe on this computer. Save it now or discard it.',
   recordingBookmarksFailed: "Recording saved, but its bookmarks couldn't be saved.",
+  bookmarkNotSaved: 'Bookmark could not be saved.',
   recordingSlidesFailed: "Recording saved, but the slides couldn't be attached.",
   recoveryCacheReadFailed: "Couldn't read the cached recording. It is still kept for the recovery page.",
 }

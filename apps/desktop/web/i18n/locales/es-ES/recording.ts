@@ -35,7 +35,7 @@ export const recording: SectionTable<'recording'> = {
   slidesUploadTitle: 'Incluir diapositivas o un documento',
   slidesNameLabel: 'Nombre visible',
   slidesAddButton: 'Incluir',
-  slidesSizeWarning: 'Este archivo ocupa {{size}} - los archivos de más de 50 MB pueden rechazarse.',
+  slidesSizeWarning: 'Este archivo ocupa {{size}} - los archivos de más de {{max}} pueden rechazarse.',
   captionsConnecting: 'Conectando...',
   captionsEmptyDescription:
     'Inicia el subtitulado en directo para ver aquí la transcripción de lo que se dice mientras grabas.',

@@ -71,6 +71,7 @@ export const toast: SectionTable<'toast'> = {
   sessionsArchiveFailed_other: 'No se pudieron archivar {{count}} sesiones. Inténtalo de nuevo.',
   recordingHalted: 'La grabación se ha detenido: no se pudo guardar de forma segura en este equipo. Guárdala ahora o descártala.',
   recordingBookmarksFailed: 'Grabación guardada, pero no se han podido guardar sus marcadores.',
+  bookmarkNotSaved: 'No se pudo guardar el marcador.',
   recordingSlidesFailed: 'Grabación guardada, pero no se han podido adjuntar las diapositivas.',
   recoveryCacheReadFailed: 'No se ha podido leer la grabación en caché. Se sigue conservando para la página de recuperación.',
 }

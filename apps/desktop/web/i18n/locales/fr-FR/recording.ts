@@ -35,7 +35,7 @@ export const recording: SectionTable<'recording'> = {
   slidesUploadTitle: 'Ajouter des diapositives ou un document',
   slidesNameLabel: 'Nom affiché',
   slidesAddButton: 'Ajouter',
-  slidesSizeWarning: 'Ce fichier fait {{size}} - les fichiers de plus de 50\u00a0Mo peuvent être refusés.',
+  slidesSizeWarning: 'Ce fichier fait {{size}} - les fichiers de plus de {{max}} peuvent être refusés.',
   captionsConnecting: 'Connexion...',
   captionsEmptyDescription:
     'Lancez le sous-titrage en direct pour voir la parole transcrite ici pendant l’enregistrement.',

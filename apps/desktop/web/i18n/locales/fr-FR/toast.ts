@@ -73,6 +73,7 @@ export const toast: SectionTable<'toast'> = {
   sessionsArchiveFailed_other: 'Impossible d’archiver {{count}} sessions. Veuillez réessayer.',
   recordingHalted: 'Enregistrement arrêté\u00a0: il n’a pas pu être mis à l’abri sur cet ordinateur. Sauvegardez-le maintenant ou supprimez-le.',
   recordingBookmarksFailed: 'Enregistrement sauvegardé, mais impossible de sauvegarder ses signets.',
+  bookmarkNotSaved: 'Impossible d’enregistrer le signet.',
   recordingSlidesFailed: 'Enregistrement sauvegardé, mais impossible de joindre les diapositives.',
   recoveryCacheReadFailed: 'Impossible de lire l’enregistrement en cache. Il reste conservé pour la page de récupération.',
 }

@@ -34,7 +34,7 @@ export const recording: SectionTable<'recording'> = {
   slidesUploadTitle: 'Legg til lysbilder eller dokument',
   slidesNameLabel: 'Visningsnavn',
   slidesAddButton: 'Legg til',
-  slidesSizeWarning: 'Denne filen er på {{size}} - filer over 50 MB kan bli avvist.',
+  slidesSizeWarning: 'Denne filen er på {{size}} - filer over {{max}} kan bli avvist.',
   captionsConnecting: 'Kobler til...',
   captionsEmptyDescription: 'Start direkteteksting for å se talen transkribert her mens du tar opp.',
   captionsEmptyTitle: 'Ingen direkteteksting ennå',

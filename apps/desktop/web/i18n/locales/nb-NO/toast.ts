@@ -70,6 +70,7 @@ export const toast: SectionTable<'toast'> = {
   sessionsArchiveFailed_other: 'Kunne ikke arkivere {{count}} økter. Prøv igjen.',
   recordingHalted: 'Opptaket stoppet: det kunne ikke sikres på denne datamaskinen. Lagre det nå eller forkast det.',
   recordingBookmarksFailed: 'Opptaket er lagret, men bokmerkene kunne ikke lagres.',
+  bookmarkNotSaved: 'Bokmerket kunne ikke lagres.',
   recordingSlidesFailed: 'Opptaket er lagret, men lysbildene kunne ikke legges ved.',
   recoveryCacheReadFailed: 'Kunne ikke lese det bufrede opptaket. Det beholdes fortsatt for gjenopprettingssiden.',
 }
