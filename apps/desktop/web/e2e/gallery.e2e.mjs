@@ -79,7 +79,9 @@ const style = (selector, property) =>
 // Every var(--name) the stylesheets read, less those set at run time or scoped to an element.
 function unresolvedVariables() {
   return page.evaluate(() => {
-    const runtime = /^--(tw-|radix-|app-checkbox-)/
+    // Set at run time on the elements that read them: Tailwind's, Radix's and ours, and pdf.js's
+    // text and annotation layers (scale and font sizes per page, highlight colours per layer).
+    const runtime = /^--(tw-|radix-|app-checkbox-|total-scale-factor$|min-font-size|text-scale-factor$|font-height$|rotate$|scale-x$|highlight-)/
     const names = new Set()
     const walk = (rules) => {
       for (const rule of rules) {
