@@ -12,6 +12,7 @@ import { promisify } from 'node:util'
 import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
+import { waitUntil } from './lib/desktop-host.mjs'
 
 const { check, finish } = createChecks('session-viewer')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
@@ -35,14 +36,6 @@ const tokenOf = (person) => apiSignIn(server, person.email, password)
 const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)
 const logIn = (person) => logInOnPage(page, site.url, person.email, password)
 const signOut = () => signOutOnPage(page)
-async function eventually(probe, what, timeout = 15_000) {
-  const until = Date.now() + timeout
-  for (;;) {
-    if (await probe()) return
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`)
-    await new Promise((resolveWait) => setTimeout(resolveWait, 100))
-  }
-}
 
 const ownerAuth = await tokenOf(owner)
 const studentAuth = await tokenOf(student)
@@ -86,9 +79,10 @@ try {
     await field.fill('Photosynthesis, part 1')
     await field.press('Enter')
     await titleButton('Photosynthesis, part 1').waitFor()
-    await eventually(
-      async () => (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data.title === 'Photosynthesis, part 1',
+    await waitUntil(
       'the server to hold the new title',
+      async () => (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data.title === 'Photosynthesis, part 1',
+      15_000,
     )
   })
 
