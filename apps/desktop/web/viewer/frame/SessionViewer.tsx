@@ -31,7 +31,7 @@ import { BookmarksPanel, bookmarkWordIndex, PlaybackBar, PlaybackTranscriptPanel
 import { CaptionedVideoPanel, DocumentPanel, QuizPanel, StudyAssistantUnavailable } from '../panels/laterPanels'
 import { NotesPanel } from '../panels/NotesPanel'
 import { availablePanelIds, panelCatalogue, type PanelOption } from '../panels/panelCatalogue'
-import { PlaybackTimeContext } from '../panels/playbackTime'
+import { PlaybackTimeContext } from '../playback/PlaybackTimeContext'
 import { SessionMosaic, type TileParts } from '../panels/SessionMosaic'
 import { NotesDownloadMenu, TranscriptOptions } from '../panels/TileControls'
 import { useExports } from '../panels/useExports'
@@ -318,7 +318,7 @@ export function SessionViewer(props: SessionViewerProps) {
       readOnlyMode={readOnlyMode}
       noteTakerMode={noteTakerMode}
       noteTakerOrderId={props.noteTaker?.orderId ?? null}
-      onSubmitProNotes={props.noteTaker?.onSubmit}
+      onSubmitProNotes={props.noteTaker?.onSubmit ? () => askToSubmit(true) : undefined}
       onRequestProNotes={noteTakerMode ? undefined : features.onRequestProNotes}
       showStudyAssistant={assistantAvailable}
       onAddBookmark={handleAddBookmark}
@@ -342,7 +342,7 @@ export function SessionViewer(props: SessionViewerProps) {
       }}
       availablePanels={availablePanels}
       activePanelIds={layout.activePanelIds}
-      bookmarkItems={noteTakerMode ? undefined : bookmarks.items}
+      bookmarkItems={noteTakerMode ? [] : bookmarks.items}
       cachedWaveformPeaks={props.cache?.waveformPeaks}
       onWaveformPeaksComputed={props.cache?.onWaveformPeaksComputed}
       voiceGenerating={features.readingVoiceGenerating ?? false}

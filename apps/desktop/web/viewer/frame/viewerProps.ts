@@ -62,7 +62,7 @@ export interface SessionViewerProps {
     transcript: BuiltTranscript | null
     onTranscriptBuilt: (html: string, wordTimestamps: unknown[], detectedSpeakers: string[]) => void
     waveformPeaks: { peaks: Float32Array; duration: number } | null
-    onWaveformPeaksComputed: (peaks: number[], duration: number) => void
+    onWaveformPeaksComputed: (peaks: Float32Array, duration: number) => void
   }
   transcriptSwitches: TranscriptSwitches
   onTranscriptSwitchesChange: (switches: TranscriptSwitches) => void

@@ -1,5 +1,4 @@
-// Where the viewer meets its transcript, playback and bookmarks. Until those land, the
-// exports below are plain stand-ins (each file says so), under the names the viewer wires.
+// Where the viewer's frame meets its transcript, playback and bookmarks.
 export {
   PlaybackBar,
   WaveformScrubber,
@@ -7,7 +6,7 @@ export {
   type MediaPlaybackController,
   type PlaybackBarProps,
   type WaveformScrubberProps,
-} from './playbackStandIns'
+} from '../playback'
 export {
   PlaybackTranscriptPanel,
   SpeakersEditor,
@@ -15,12 +14,12 @@ export {
   type BuiltTranscript,
   type PlaybackTranscriptPanelProps,
   type SpeakersEditorProps,
-} from './transcriptStandIns'
+} from '../transcript'
 export {
   BookmarksPanel,
-  bookmarkWordIndex,
+  findNearestWordIndex as bookmarkWordIndex,
   createBookmark,
   deleteBookmark,
   updateBookmarkColour,
   type BookmarksPanelProps,
-} from './bookmarkStandIns'
+} from '../bookmarks'
