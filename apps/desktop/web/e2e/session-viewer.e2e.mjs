@@ -70,8 +70,28 @@ try {
     assert.equal(await viewer.getByText('View only').count(), 0)
   })
 
-  // The transcript, playback and waveform checks (words shown, a click on a word seeks, K
-  // pauses, a bookmark's region on the waveform) join the journey here.
+  const word = (index) => viewer.locator(`[data-testid="transcript-words"] span[id$="-${index}"]`)
+  const playing = () => page.getByTestId('playback-toggle').getAttribute('data-playing')
+
+  await check('the transcript shows the words the server transcribed', async () => {
+    const transcript = (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/voices/default`)).json.data.alignmentJson
+    assert.ok(transcript.length >= 4, `the server heard ${transcript.length} words`)
+    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
+    const shown = await viewer.locator('[data-testid="transcript-words"] span[id]').allTextContents()
+    assert.deepEqual(shown.map((text) => text.trim()), transcript.map((entry) => entry.text.trim()))
+  })
+
+  await check('clicking a word seeks the audio to it, and K pauses what plays', async () => {
+    const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
+    await word(last).click()
+    await waitUntil('the last word marked active', async () => (await word(last).getAttribute('data-active-word')) === 'true', 15_000)
+    await word(0).click()
+    await waitUntil('the first word marked active', async () => (await word(0).getAttribute('data-active-word')) === 'true', 15_000)
+    await page.getByTestId('playback-toggle').click()
+    await waitUntil('playing', async () => (await playing()) === 'true', 15_000)
+    await page.keyboard.press('k')
+    await waitUntil('paused by K', async () => (await playing()) === 'false', 15_000)
+  })
 
   await check('renaming from the header changes the header and the server', async () => {
     await titleButton('Photosynthesis').click()
@@ -86,10 +106,20 @@ try {
     )
   })
 
-  await check('a bookmark is announced once the server has it', async () => {
-    await page.getByTestId('playback-bar').getByRole('button', { name: 'Add bookmark' }).click()
+  await check('a bookmark is announced once the server has it, and the waveform shows its region', async () => {
+    const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
+    await word(last).click()
+    await waitUntil('the last word marked active', async () => (await word(last).getAttribute('data-active-word')) === 'true', 15_000)
+    await page.getByTestId('playback-add-bookmark').click()
     await toast('Bookmark added').waitFor()
-    assert.equal((await bookmarksOnServer(uploadId)).length, 1)
+    const stored = await bookmarksOnServer(uploadId)
+    assert.equal(stored.length, 1)
+    await page.getByRole('button', { name: 'Waveform', exact: true }).click()
+    await page.locator('[data-testid="waveform"][data-peaks-ready="true"]').waitFor({ timeout: 30_000 })
+    const region = page.locator(`[part~="region"][part~="${stored[0].id}"]`)
+    await region.waitFor({ state: 'attached' })
+    const left = await region.evaluate((element) => parseFloat(element.style.left))
+    assert.ok(left > 50, `a bookmark at the last word starts its region at ${left}% of the waveform`)
   })
 
   await check('a stored layout that is not a panel layout falls back to the default', async () => {
@@ -142,8 +172,11 @@ try {
     await viewer.getByRole('heading', { name: 'Photosynthesis, part 1' }).waitFor()
     await viewer.getByText('View only').waitFor()
     assert.equal(await viewer.getByRole('button', { name: 'Photosynthesis, part 1' }).count(), 0, 'no rename')
-    assert.equal(await page.getByTestId('playback-bar').getByRole('button', { name: 'Add bookmark' }).count(), 0)
-    await page.getByTestId('playback-bar').getByRole('button', { name: 'Bookmarks', exact: true }).click()
+    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
+    assert.equal(await page.getByTestId('playback-add-bookmark').count(), 0)
+    await page.getByTestId('playback-settings').click()
+    await page.getByRole('button', { name: 'Bookmarks', exact: true }).click()
+    await page.keyboard.press('Escape')
     await viewer.locator('[data-bookmark-id]').first().waitFor()
     assert.equal(await viewer.getByRole('region', { name: 'Bookmarks panel' }).getByRole('button', { name: /Add bookmark|Remove/ }).count(), 0)
     const [bookmark] = await bookmarksOnServer(uploadId)
