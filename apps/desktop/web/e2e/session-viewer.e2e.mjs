@@ -175,7 +175,7 @@ try {
     await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
     assert.equal(await page.getByTestId('playback-add-bookmark').count(), 0)
     await page.getByTestId('playback-settings').click()
-    await page.getByRole('button', { name: 'Bookmarks', exact: true }).click()
+    await page.getByRole('switch', { name: 'Bookmarks', exact: true }).click()
     await page.keyboard.press('Escape')
     await viewer.locator('[data-bookmark-id]').first().waitFor()
     assert.equal(await viewer.getByRole('region', { name: 'Bookmarks panel' }).getByRole('button', { name: /Add bookmark|Remove/ }).count(), 0)

@@ -9,6 +9,7 @@ import { Spinner } from '../../shell/feedback/Spinner'
 import { constrainLayoutResize, normalizeLayout, type LayoutNode } from '../../shell/panels/layoutTree'
 import { useDraggableToolbar } from '../../shell/panels/useDraggableToolbar'
 import { useElementSize } from '../../shell/panels/useElementSize'
+import { PdfViewer } from '../../recording/pdf/PdfViewer'
 import { SupplementaryDialog } from '../../uploads'
 import {
   BackButton,
@@ -28,19 +29,23 @@ import { applyPaneCap, minPaneSizePx, togglePanelCapped } from '../layout/panelT
 import type { DockPosition, ViewerPanelId } from '../layout/savedLayout'
 import { useSessionLayout } from '../layout/useSessionLayout'
 import { BookmarksPanel, bookmarkWordIndex, PlaybackBar, PlaybackTranscriptPanel, useMediaPlayback } from '../neighbours'
-import { CaptionedVideoPanel, DocumentPanel, QuizPanel, StudyAssistantUnavailable } from '../panels/laterPanels'
+import { StudyAssistantUnavailable } from '../panels/laterPanels'
 import { NotesPanel } from '../panels/NotesPanel'
 import { availablePanelIds, panelCatalogue, type PanelOption } from '../panels/panelCatalogue'
 import { PlaybackTimeContext } from '../playback/PlaybackTimeContext'
 import { SessionMosaic, type TileParts } from '../panels/SessionMosaic'
 import { NotesDownloadMenu, TranscriptOptions } from '../panels/TileControls'
 import { useExports } from '../panels/useExports'
-import { SessionDetailsPopover } from './DetailsStandIn'
+import { SessionDetailsPopover } from '../details'
+import { PanelPicker } from '../picker'
+import { QuizPanel } from '../quiz'
+import { CaptionedVideoPanel, CaptionOverlayOptions, captionOverlayVisible, toggledCaptionOverride, useCaptionTrackUrl } from '../video'
 import { TitleHeading } from './TitleHeading'
 import { useBarNudging } from './useBarNudging'
 import type { SessionViewerProps } from './viewerProps'
 
 const log = createLogger('SessionViewer')
+const noWords: SessionViewerProps['session']['transcript'] = []
 
 /** Distinct speakers of the words, compared as text; none for an empty transcript. */
 export function speakerCount(words: SessionViewerProps['session']['transcript']): number | null {
@@ -63,6 +68,7 @@ export function SessionViewer(props: SessionViewerProps) {
   const sessionType = session.isPdf ? 'pdf' : session.isVideo ? 'video' : 'audio'
 
   const playback = useMediaPlayback(session.audioUrl, session.isVideo)
+  const captionTrackUrl = useCaptionTrackUrl(session.isVideo ? session.transcript : noWords)
   const [panelWidth, panelHeight, panelRef] = useElementSize()
   const layout = useSessionLayout({
     sessionType,
@@ -185,6 +191,9 @@ export function SessionViewer(props: SessionViewerProps) {
     toolbar.setToolbarPos(null)
   }
 
+  const transcriptOpen = layout.activePanelIds.includes('transcript')
+  const showCaptionOverlay = session.isVideo && captionOverlayVisible(layout.captionOverlayOverride, transcriptOpen)
+
   const timeSource = useMemo(
     () => ({ subscribe: playback.subscribeTime, getSnapshot: playback.getCurrentTimeMs }),
     [playback.subscribeTime, playback.getCurrentTimeMs],
@@ -280,13 +289,47 @@ export function SessionViewer(props: SessionViewerProps) {
           ),
         }
       case 'document':
-        return { content: <DocumentPanel pdfUrl={session.pdfUrl} /> }
+        return { content: session.pdfUrl ? <PdfViewer pdfUrl={session.pdfUrl} /> : null }
       case 'assistant':
         return { content: <StudyAssistantUnavailable /> }
       case 'quiz':
-        return { content: <QuizPanel items={session.quiz ?? []} /> }
+        return {
+          content: (
+            <QuizPanel
+              questions={session.quiz ?? []}
+              onAddToNotes={
+                notesAvailable
+                  ? (item) =>
+                      insertIntoNotes(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`) &&
+                      toast.success(t('session.quizAddedToNotes'))
+                  : undefined
+              }
+            />
+          ),
+        }
       case 'video':
-        return { content: <CaptionedVideoPanel mediaElement={playback.mediaElement} /> }
+        return {
+          controls: (
+            <CaptionOverlayOptions
+              showCaptionOverlay={showCaptionOverlay}
+              captionFontSize={layout.captionFontSize}
+              captionPosition={layout.captionPosition}
+              onToggle={() => layout.setCaptionOverlayOverride(toggledCaptionOverride(showCaptionOverlay, transcriptOpen))}
+              onFontSizeChange={layout.setCaptionFontSize}
+              onPositionChange={layout.setCaptionPosition}
+            />
+          ),
+          content: (
+            <CaptionedVideoPanel
+              mediaElement={playback.mediaElement instanceof HTMLVideoElement ? playback.mediaElement : null}
+              captionTrackUrl={captionTrackUrl}
+              transcript={session.transcript}
+              fontSize={layout.captionFontSize}
+              position={layout.captionPosition}
+              visible={showCaptionOverlay}
+            />
+          ),
+        }
     }
   }
 
@@ -367,8 +410,14 @@ export function SessionViewer(props: SessionViewerProps) {
           <TitleHeading title={title} onRename={readOnlyMode ? undefined : props.onRenameTitle} />
           <SessionDetailsPopover
             createdAt={session.createdAt}
+            updatedAt={session.updatedAt}
+            duration={session.duration}
             speakerCount={speakerCount(session.transcript)}
-            onOpenSupplementary={noteTakerMode || readOnlyMode ? undefined : () => setSupplementaryOpen(true)}
+            uploads={session.uploads}
+            onOpenSupplementaryDialog={() => setSupplementaryOpen(true)}
+            onDeleteSupplementary={props.supplements.onDelete}
+            onDownloadSupplementary={props.supplements.onDownload}
+            hideSupplementaryActions={noteTakerMode || readOnlyMode}
           />
           {readOnlyMode && (
             <span className="inline-flex items-center gap-1 rounded-full border px-2 py-0.5 text-xs" role="status">
@@ -432,12 +481,13 @@ export function SessionViewer(props: SessionViewerProps) {
               </PopoverTrigger>
               <PopoverContent side="top" className="flex w-64 flex-col gap-2">
                 <p className="text-xs font-semibold">{t('session.panels')}</p>
-                {availablePanels.map((panel) => (
-                  <label key={panel.id} className="flex items-center gap-2 text-sm">
-                    <input type="checkbox" checked={layout.activePanelIds.includes(panel.id)} onChange={() => onTogglePanel(panel.id)} />
-                    {panel.label}
-                  </label>
-                ))}
+                <PanelPicker
+                  activePanelIds={layout.activePanelIds}
+                  availablePanels={availablePanels}
+                  hasSavedLayout={layout.hasSavedLayout}
+                  onTogglePanel={onTogglePanel}
+                  onLoadSaved={layout.loadSaved}
+                />
                 <hr />
                 <Button size="sm" onClick={layout.saveLayout}>
                   {t('session.saveLayout')}

@@ -8,7 +8,7 @@ const recordingTypes = new Set(['qv-mobile-recording', 'qv-desktop-recording', '
 export const accessRefusedText = 'You do not have access to this session.'
 export const loadFailedText = 'Could not load this session. It may not exist or you may not have access.'
 
-export function recordingUploadOf(session: SessionDetail): SessionUpload | null {
+export function recordingUploadOf<U extends Pick<SessionUpload, 'type'>>(session: { uploads: readonly U[] }): U | null {
   return session.uploads.find((upload) => recordingTypes.has(upload.type)) ?? null
 }
 
@@ -16,7 +16,7 @@ export function documentUploadOf(session: SessionDetail): SessionUpload | null {
   return session.uploads.find((upload) => upload.type === 'qv-document') ?? null
 }
 
-export function isVideoUpload(upload: SessionUpload): boolean {
+export function isVideoUpload(upload: Pick<SessionUpload, 'type' | 'mimeType'>): boolean {
   return upload.type === 'qv-video' || upload.mimeType.startsWith('video/')
 }
 

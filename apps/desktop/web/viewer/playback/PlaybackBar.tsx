@@ -17,7 +17,8 @@ import { NudgeHandle, type NudgeDirection } from '../../recording/controls/Nudge
 import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, TooltipProvider } from '../../ui'
 import { formatDuration } from '../../ui/lib/duration'
 import { playbackRates } from '../../ui/presets/option-tables'
-import { PanelPickerStandIn, type PanelOption } from './panelPickerStandIn'
+import type { PanelOption } from '../panels/panelCatalogue'
+import { PanelPicker } from '../picker'
 import { SeekTrack } from './SeekTrack'
 import { PauseGlyph, PlayGlyph, SkipBackGlyph, SkipForwardGlyph } from './transportIcons'
 import { usePlayerCurrentTime, type MediaPlaybackController } from './useMediaPlayback'
@@ -229,7 +230,13 @@ export function PlaybackBar(props: PlaybackBarProps) {
             </div>
             <hr className="border-border" />
             <h3 className="text-xs font-semibold">{t('session.panels')}</h3>
-            <PanelPickerStandIn panels={pickerPanels} activeIds={props.activePanelIds} onToggle={props.onTogglePanel} />
+            <PanelPicker
+              activePanelIds={props.activePanelIds}
+              availablePanels={pickerPanels}
+              hasSavedLayout={props.hasSavedLayout ?? false}
+              onTogglePanel={props.onTogglePanel}
+              onLoadSaved={() => props.onLoadSaved?.()}
+            />
             <hr className="border-border" />
             <button type="button" data-testid="save-layout" onClick={props.onSaveLayout} className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', focusRingClass)}>
               {t('session.saveLayout')}

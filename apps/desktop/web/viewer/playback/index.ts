@@ -6,6 +6,5 @@ export { PlaybackBar, type PlaybackBarProps, type DockPosition, type NudgeDirect
 export { WaveformScrubber, type WaveformScrubberProps, type CachedPeaks } from './WaveformScrubber'
 export { binPeaks, bookmarkMarkSeconds, computeWaveformPeaks, waveformBinCount, waveformSampleRate } from './waveformPeaks'
 export { SeekTrack } from './SeekTrack'
-export type { PanelOption } from './panelPickerStandIn'
 // STAND-IN until reading voices land.
 export { useReadAloudPlayer, ReadAloudStatusStrip, type ReadAloudPlayerState } from './readAloudStandIn'

@@ -51,6 +51,14 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
     media.playbackRate = settings.current.playbackRate
     media.defaultPlaybackRate = settings.current.playbackRate
     media.src = mediaUrl
+    // A media element taken out of the document pauses; a video waits in a hidden place of its
+    // own while no panel shows it, so closing the video panel leaves the sound playing.
+    const parking = isVideo ? document.body.appendChild(document.createElement('div')) : null
+    if (parking) {
+      parking.hidden = true
+      parking.dataset.mediaParking = ''
+      parking.append(media)
+    }
     const onPlay = () => setIsPlaying(true)
     const onPause = () => setIsPlaying(false)
     const onEnded = () => {
@@ -77,6 +85,7 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
       media.removeAttribute('src')
       media.load()
       media.remove()
+      parking?.remove()
       setElement(null)
     }
   }, [mediaUrl, isVideo, store])

@@ -1,0 +1,1 @@
+export { PanelPicker, type PanelPickerProps } from './PanelPicker'

@@ -1,0 +1,1 @@
+export { QuizPanel, quizCardText, type QuizPanelProps } from './QuizPanel'

@@ -1,0 +1,8 @@
+export { buildCaptionCues, createVttUrl, formatVttTimestamp, activeCueText, type CaptionCue } from './captionCues'
+export { captionOverlayVisible, toggledCaptionOverride } from './captionOverlayRule'
+export { useCaptionTrackUrl } from './useCaptionTrackUrl'
+export { useActiveCaption } from './useActiveCaption'
+export { VideoPanel, type VideoPanelProps } from './VideoPanel'
+export { CaptionedVideoPanel, type CaptionedVideoPanelProps } from './CaptionedVideoPanel'
+export { CaptionOverlay, captionFontClasses, type CaptionOverlayProps } from './CaptionOverlay'
+export { CaptionOverlayOptions, type CaptionOverlayOptionsProps } from './CaptionOverlayOptions'
