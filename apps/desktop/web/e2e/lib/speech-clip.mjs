@@ -18,3 +18,22 @@ export async function makeSpeechClip(folder, sentence = captionSentence, { silen
   await run('sox', [spoken, '-r', '16000', '-c', '1', '-b', '16', clip, 'pad', '0.5', String(silenceSeconds)])
   return clip
 }
+
+/**
+ * Writes a WebM (a moving test picture in VP8, the sentence read by flite's awb voice in Opus)
+ * into `folder` with GStreamer; resolves to { path, seconds }.
+ */
+export async function makeSpeechVideo(folder, sentence, name = 'speech-video.webm') {
+  const spoken = join(folder, 'spoken-for-video.wav')
+  const path = join(folder, name)
+  await run('flite', ['-voice', 'awb', '-t', sentence, '-o', spoken])
+  const seconds = Number((await run('soxi', ['-D', spoken])).stdout)
+  const frames = Math.ceil(seconds * 25)
+  await run('gst-launch-1.0', [
+    '-q',
+    'webmmux', 'name=mux', '!', 'filesink', `location=${path}`,
+    'filesrc', `location=${spoken}`, '!', 'wavparse', '!', 'audioconvert', '!', 'audioresample', '!', 'opusenc', '!', 'mux.',
+    'videotestsrc', 'pattern=ball', `num-buffers=${frames}`, '!', 'video/x-raw,width=320,height=240,framerate=25/1', '!', 'vp8enc', 'deadline=1', '!', 'mux.',
+  ])
+  return { path, seconds }
+}

@@ -1,14 +1,12 @@
 import { PresentationIcon } from 'lucide-react'
-import { lazy, Suspense, useImperativeHandle, useRef, useState, type Ref } from 'react'
+import { useImperativeHandle, useRef, useState, type Ref } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Spinner } from '../../shell/feedback/Spinner'
 import { slideFileAccept } from '../../uploads/slides/slideFiles'
 import { Button } from '../../ui'
+import { LazyPdfViewer } from '../pdf/LazyPdfViewer'
 import { SlideNameDialog } from './SlideNameDialog'
 import type { SlidesStatus } from './useSlides'
-
-// pdf.js loads with the first document shown, not with the recording screen.
-const PdfViewer = lazy(() => import('../pdf/PdfViewer').then((module) => ({ default: module.PdfViewer })))
 
 export interface SlidesPanelHandle {
   openPicker: () => void
@@ -38,11 +36,7 @@ export function SlidesPanel({ status, pdfUrl, fileName, onPickFile, ref }: Slide
 
   const body = () => {
     if (status === 'ready' && pdfUrl) {
-      return (
-        <Suspense fallback={<Spinner className="m-auto mt-10 size-8" />}>
-          <PdfViewer pdfUrl={pdfUrl} />
-        </Suspense>
-      )
+      return <LazyPdfViewer pdfUrl={pdfUrl} />
     }
     if (status === 'converting') {
       return (

@@ -9,7 +9,7 @@ import { Spinner } from '../../shell/feedback/Spinner'
 import { constrainLayoutResize, normalizeLayout, type LayoutNode } from '../../shell/panels/layoutTree'
 import { useDraggableToolbar } from '../../shell/panels/useDraggableToolbar'
 import { useElementSize } from '../../shell/panels/useElementSize'
-import { PdfViewer } from '../../recording/pdf/PdfViewer'
+import { LazyPdfViewer } from '../../recording/pdf/LazyPdfViewer'
 import { SupplementaryDialog } from '../../uploads'
 import {
   BackButton,
@@ -289,7 +289,7 @@ export function SessionViewer(props: SessionViewerProps) {
           ),
         }
       case 'document':
-        return { content: session.pdfUrl ? <PdfViewer pdfUrl={session.pdfUrl} /> : null }
+        return { content: session.pdfUrl ? <LazyPdfViewer pdfUrl={session.pdfUrl} /> : null }
       case 'assistant':
         return { content: <StudyAssistantUnavailable /> }
       case 'quiz':
