@@ -45,5 +45,6 @@ export { fileTypeBadge, formatFileSize } from './files/fileSize'
 
 export { SupplementaryDialog, type SupplementaryDialogProps } from './components/supplementary/SupplementaryDialog'
 export { blockedSupplementaryPrefixes, maxSupplementaryFiles } from './components/supplementary/supplementaryRules'
+export { useSupplementaryFileActions, type SupplementaryFileActions } from './components/supplementary/useSupplementaryFileActions'
 export { UploadView, type UploadViewProps } from './components/upload/UploadView'
 export { RecoveryPage } from './pages/RecoveryPage'

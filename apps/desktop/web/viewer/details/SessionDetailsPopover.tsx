@@ -1,10 +1,7 @@
 import { DownloadIcon, InfoIcon, Loader2Icon, Trash2Icon, UploadIcon, XIcon } from 'lucide-react'
 import { useState, type ReactNode } from 'react'
-import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
-import { saveFromUrl } from '../../core/host'
 import { createLogger } from '../../core/logger'
-import { saveErrorKey } from '../../folders/invitations/saveErrorKey'
 import type { SessionUpload } from '../../sessions'
 import {
   cn,
@@ -19,14 +16,11 @@ import {
   TooltipTrigger,
   useDateFormat,
 } from '../../ui'
-import { fileTypeBadge, formatFileSize } from '../../uploads'
+import { fileTypeBadge, formatFileSize, maxSupplementaryFiles, useSupplementaryFileActions } from '../../uploads'
 import { isVideoUpload, recordingUploadOf } from '../page/sessionRules'
 import { formatCompactDuration } from './compactDuration'
 
 const log = createLogger('SessionDetailsPopover')
-
-/** The limit of the supplementary-files dialog. */
-export const maxSupplementaryFiles = 5
 
 export type DetailsUpload = Pick<SessionUpload, 'id' | 'type' | 'mimeType' | 'status' | 'duration' | 'createdAt' | 'title' | 'fileSize'>
 
@@ -60,39 +54,16 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
   const { t } = useTranslation()
   const dateFormat = useDateFormat()
   const [open, setOpen] = useState(false)
-  const [deleting, setDeleting] = useState<ReadonlySet<string>>(new Set())
+  const { deleting, deleteFile, downloadFile } = useSupplementaryFileActions(log, {
+    onDelete: props.onDeleteSupplementary,
+    onDownload: props.onDownloadSupplementary,
+  })
   const { hideSupplementaryActions = false, speakerCount = null } = props
 
   const media = recordingUploadOf(props)
   const sessionType = media && isVideoUpload(media) ? t('session.video') : t('session.audioRecording')
   const duration = formatCompactDuration(props.duration)
   const supplementary = props.uploads.filter((upload) => upload.type === 'qv-supplementary')
-
-  const download = async (upload: DetailsUpload) => {
-    try {
-      const url = await props.onDownloadSupplementary(upload.id)
-      await saveFromUrl(url, upload.title || 'Untitled')
-    } catch (error) {
-      log.warn('Failed to download supplementary file', error)
-      toast.error(t(saveErrorKey(error, 'supplementary.downloadFailed')))
-    }
-  }
-  const remove = async (uploadId: string) => {
-    setDeleting((current) => new Set(current).add(uploadId))
-    try {
-      await props.onDeleteSupplementary(uploadId)
-      toast.success(t('supplementary.deleted'))
-    } catch (error) {
-      log.warn('Failed to delete supplementary file', error)
-      toast.error(t('supplementary.deleteFailed'))
-    } finally {
-      setDeleting((current) => {
-        const next = new Set(current)
-        next.delete(uploadId)
-        return next
-      })
-    }
-  }
 
   const triggerLabel = t('session.showDetails')
   return (
@@ -162,7 +133,7 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                         {upload.createdAt ? `${size} · ${formatDateTime(upload.createdAt, dateFormat)}` : size}
                       </span>
                     </div>
-                    <button type="button" aria-label={t('supplementary.download')} className={smallIconButton} onClick={() => void download(upload)}>
+                    <button type="button" aria-label={t('supplementary.download')} className={smallIconButton} onClick={() => void downloadFile(upload.id, upload.title || 'Untitled')}>
                       <DownloadIcon aria-hidden="true" />
                     </button>
                     {!hideSupplementaryActions && (
@@ -172,7 +143,7 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                         aria-busy={busy}
                         disabled={busy}
                         className={cn(smallIconButton, 'text-destructive')}
-                        onClick={() => void remove(upload.id)}
+                        onClick={() => void deleteFile(upload.id)}
                       >
                         {busy ? <Loader2Icon aria-hidden="true" className="animate-spin" /> : <Trash2Icon aria-hidden="true" />}
                       </button>

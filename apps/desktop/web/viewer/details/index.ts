@@ -1,2 +1,2 @@
-export { SessionDetailsPopover, DetailRow, maxSupplementaryFiles, type DetailsUpload, type SessionDetailsPopoverProps } from './SessionDetailsPopover'
+export { SessionDetailsPopover, DetailRow, type DetailsUpload, type SessionDetailsPopoverProps } from './SessionDetailsPopover'
 export { formatCompactDuration } from './compactDuration'

@@ -29,7 +29,30 @@ export interface CaptionOverlayOptionsProps {
   closeButton?: ReactNode
 }
 
-const choice = cn('flex-1 rounded-md border px-2 py-1 text-xs font-medium hover:bg-muted aria-pressed:border-primary aria-pressed:bg-primary/15', focusRingClass)
+const choiceClass = cn('flex-1 rounded-md border px-2 py-1 text-xs font-medium hover:bg-muted aria-pressed:border-primary aria-pressed:bg-primary/15', focusRingClass)
+
+/** A row of buttons, the current one pressed. */
+function ChoiceGroup<V extends string>(props: { heading: string; choices: { value: V; text: string; label: string }[]; current: V; onChoose: (value: V) => void }) {
+  return (
+    <section className="flex flex-col gap-2">
+      <h3 className="text-xs font-semibold">{props.heading}</h3>
+      <div className="flex gap-1">
+        {props.choices.map((choice) => (
+          <button
+            key={choice.value}
+            type="button"
+            className={choiceClass}
+            aria-label={choice.label}
+            aria-pressed={props.current === choice.value}
+            onClick={() => props.onChoose(choice.value)}
+          >
+            {choice.text}
+          </button>
+        ))}
+      </div>
+    </section>
+  )
+}
 
 /** The video tile's caption switch, size and position. */
 export function CaptionOverlayOptions(props: CaptionOverlayOptionsProps) {
@@ -64,40 +87,18 @@ export function CaptionOverlayOptions(props: CaptionOverlayOptionsProps) {
               <Switch id="caption-overlay-switch" checked={props.showCaptionOverlay} onCheckedChange={props.onToggle} />
             </div>
           </section>
-          <section className="flex flex-col gap-2">
-            <h3 className="text-xs font-semibold">{t('session.captionSize')}</h3>
-            <div className="flex gap-1">
-              {captionSizeOptions.map((option) => (
-                <button
-                  key={option.value}
-                  type="button"
-                  className={choice}
-                  aria-label={t(option.ariaLabelKey)}
-                  aria-pressed={props.captionFontSize === option.value}
-                  onClick={() => props.onFontSizeChange(option.value)}
-                >
-                  {option.label}
-                </button>
-              ))}
-            </div>
-          </section>
-          <section className="flex flex-col gap-2">
-            <h3 className="text-xs font-semibold">{t('session.captionPosition')}</h3>
-            <div className="flex gap-1">
-              {captionPositionOptions.map((option) => (
-                <button
-                  key={option.value}
-                  type="button"
-                  className={choice}
-                  aria-label={t(option.ariaLabelKey)}
-                  aria-pressed={props.captionPosition === option.value}
-                  onClick={() => props.onPositionChange(option.value)}
-                >
-                  {t(option.labelKey)}
-                </button>
-              ))}
-            </div>
-          </section>
+          <ChoiceGroup
+            heading={t('session.captionSize')}
+            choices={captionSizeOptions.map((option) => ({ value: option.value, text: option.label, label: t(option.ariaLabelKey) }))}
+            current={props.captionFontSize}
+            onChoose={props.onFontSizeChange}
+          />
+          <ChoiceGroup
+            heading={t('session.captionPosition')}
+            choices={captionPositionOptions.map((option) => ({ value: option.value, text: t(option.labelKey), label: t(option.ariaLabelKey) }))}
+            current={props.captionPosition}
+            onChoose={props.onPositionChange}
+          />
         </PopoverContent>
       </Popover>
       {props.closeButton}

@@ -2,10 +2,8 @@ import { Download, FileUp, LoaderCircle, Trash } from 'lucide-react'
 import { useRef, useState, type DragEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { saveFromUrl } from '../../../core/host'
 import { createLogger } from '../../../core/logger'
 import type { UploadSummary } from '../../../core/records'
-import { saveErrorKey } from '../../../folders'
 import { i18nInstance } from '../../../i18n'
 import {
   Button,
@@ -24,6 +22,7 @@ import type { UploadProgress } from '../../api/uploadRecords'
 import { fileTypeBadge, formatFileSize } from '../../files/fileSize'
 import { convertHeicToJpeg, isHeicFile } from '../../heic/heicConversion'
 import { isBlockedSupplementaryType, maxSupplementaryFiles, supplementaryFilesOf } from './supplementaryRules'
+import { useSupplementaryFileActions } from './useSupplementaryFileActions'
 
 const log = createLogger('SupplementaryDialog')
 
@@ -66,7 +65,11 @@ export function SupplementaryDialog({
   const [dragOver, setDragOver] = useState(false)
   const [uploading, setUploading] = useState(false)
   const [progress, setProgress] = useState({ current: 0, total: 0 })
-  const [deleting, setDeleting] = useState<ReadonlySet<string>>(new Set())
+  const fileActions = useSupplementaryFileActions(log, {
+    onDelete: (uploadId) => (sessionId ? onDelete(sessionId, uploadId) : Promise.resolve()),
+    onDownload,
+  })
+  const { deleting } = fileActions
   const picker = useRef<HTMLInputElement>(null)
 
   const files = supplementaryFilesOf(existingUploads)
@@ -105,29 +108,7 @@ export function SupplementaryDialog({
 
   const handleDelete = async (uploadId: string) => {
     if (!sessionId) throw new Error('SupplementaryDialog: handleDelete called with no sessionId')
-    setDeleting((current) => new Set(current).add(uploadId))
-    try {
-      await onDelete(sessionId, uploadId)
-      toast.success(t('supplementary.deleted'))
-    } catch (error) {
-      log.warn('Failed to delete supplementary file', error)
-      toast.error(t('supplementary.deleteFailed'))
-    } finally {
-      setDeleting((current) => {
-        const next = new Set(current)
-        next.delete(uploadId)
-        return next
-      })
-    }
-  }
-
-  const handleDownload = async (upload: UploadSummary) => {
-    try {
-      await saveFromUrl(await onDownload(upload.id), upload.filename)
-    } catch (error) {
-      log.warn('Failed to download supplementary file', error)
-      toast.error(t(saveErrorKey(error, 'supplementary.downloadFailed')))
-    }
+    await fileActions.deleteFile(uploadId)
   }
 
   const dropHandlers = {
@@ -205,7 +186,7 @@ export function SupplementaryDialog({
                     <span className="text-xs text-muted-foreground">{formatFileSize(upload.sizeBytes)}</span>
                     <Tooltip>
                       <TooltipTrigger asChild>
-                        <Button size="icon-sm" variant="ghost" aria-label={t('supplementary.download')} onClick={() => void handleDownload(upload)}>
+                        <Button size="icon-sm" variant="ghost" aria-label={t('supplementary.download')} onClick={() => void fileActions.downloadFile(upload.id, upload.filename)}>
                           <Download aria-hidden="true" />
                         </Button>
                       </TooltipTrigger>
