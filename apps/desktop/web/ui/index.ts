@@ -40,6 +40,7 @@ export { Checkbox } from './kit/checkbox'
 export { Switch } from './kit/switch'
 export { Popover, PopoverContent, PopoverTrigger } from './kit/popover'
 export { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from './kit/tooltip'
+export { TooltipPopoverTrigger, type TooltipPopoverTriggerProps } from './kit/tooltip-popover-trigger'
 export {
   DropdownMenu,
   DropdownMenuContent,

@@ -1,6 +1,6 @@
 import { useState } from 'react'
 import type { LucideIcon } from 'lucide-react'
-import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger, cn } from '../../ui'
+import { Popover, PopoverContent, Tooltip, TooltipContent, TooltipPopoverTrigger, TooltipTrigger, cn } from '../../ui'
 import type { ColourOption } from './editorOptions'
 
 export interface ColourPopoverProps {
@@ -24,23 +24,16 @@ export function ColourPopover({ icon: Icon, label, isActive, swatchPrefix, optio
   }
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <Tooltip>
-        <TooltipTrigger asChild>
-          <PopoverTrigger asChild>
-            <button
-              type="button"
-              aria-label={isActive === undefined ? label : `${label}, ${isActive ? 'on' : 'off'}`}
-              aria-pressed={isActive}
-              className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', isActive && 'bg-primary/20 text-primary')}
-            >
-              <Icon className="size-4" aria-hidden="true" />
-            </button>
-          </PopoverTrigger>
-        </TooltipTrigger>
-        <TooltipContent side="bottom" sideOffset={4}>
-          {label}
-        </TooltipContent>
-      </Tooltip>
+      <TooltipPopoverTrigger tooltip={label}>
+        <button
+          type="button"
+          aria-label={isActive === undefined ? label : `${label}, ${isActive ? 'on' : 'off'}`}
+          aria-pressed={isActive}
+          className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', isActive && 'bg-primary/20 text-primary')}
+        >
+          <Icon className="size-4" aria-hidden="true" />
+        </button>
+      </TooltipPopoverTrigger>
       <PopoverContent align="start" sideOffset={4} className="w-auto p-0">
         <div className="grid grid-cols-[repeat(6,28px)] gap-[6px] p-3">
           {options.map((option) => (

@@ -9,11 +9,8 @@ import {
   formatDateTime,
   Popover,
   PopoverContent,
-  PopoverTrigger,
-  Tooltip,
-  TooltipContent,
+  TooltipPopoverTrigger,
   TooltipProvider,
-  TooltipTrigger,
   useDateFormat,
 } from '../../ui'
 import { fileTypeBadge, formatFileSize, maxSupplementaryFiles, useSupplementaryFileActions } from '../../uploads'
@@ -69,24 +66,17 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
   return (
     <TooltipProvider delayDuration={300}>
       <Popover open={open} onOpenChange={setOpen}>
-        <Tooltip open={open ? false : undefined}>
-          <TooltipTrigger asChild>
-            <PopoverTrigger asChild>
-              <button
-                type="button"
-                aria-label={triggerLabel}
-                data-tour="session-details"
-                data-testid="session-details-trigger"
-                className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', open && 'bg-accent', focusRingClass)}
-              >
-                <InfoIcon className="size-4" aria-hidden="true" />
-              </button>
-            </PopoverTrigger>
-          </TooltipTrigger>
-          <TooltipContent side="bottom" sideOffset={4}>
-            {triggerLabel}
-          </TooltipContent>
-        </Tooltip>
+        <TooltipPopoverTrigger tooltip={triggerLabel} tooltipHidden={open}>
+          <button
+            type="button"
+            aria-label={triggerLabel}
+            data-tour="session-details"
+            data-testid="session-details-trigger"
+            className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', open && 'bg-accent', focusRingClass)}
+          >
+            <InfoIcon className="size-4" aria-hidden="true" />
+          </button>
+        </TooltipPopoverTrigger>
         <PopoverContent align="start" className="max-h-[70vh] w-80 max-w-[calc(100vw-2rem)] gap-3 overflow-y-auto text-sm" data-testid="session-details">
           <div className="flex items-center justify-between gap-2">
             <h2 className="text-sm font-semibold">{t('session.details')}</h2>

@@ -9,12 +9,9 @@ import {
   Label,
   Popover,
   PopoverContent,
-  PopoverTrigger,
   Switch,
-  Tooltip,
-  TooltipContent,
+  TooltipPopoverTrigger,
   TooltipProvider,
-  TooltipTrigger,
 } from '../../ui'
 import type { CaptionFontSize, CaptionPosition } from '../layout/savedLayout'
 
@@ -62,23 +59,16 @@ export function CaptionOverlayOptions(props: CaptionOverlayOptionsProps) {
   return (
     <TooltipProvider delayDuration={300}>
       <Popover>
-        <Tooltip>
-          <TooltipTrigger asChild>
-            <PopoverTrigger asChild>
-              <button
-                type="button"
-                aria-label={label}
-                data-testid="caption-options"
-                className={cn('inline-flex size-7 items-center justify-center rounded-md hover:bg-accent', focusRingClass)}
-              >
-                <Icon className="size-4" aria-hidden="true" />
-              </button>
-            </PopoverTrigger>
-          </TooltipTrigger>
-          <TooltipContent side="bottom" sideOffset={4}>
-            {label}
-          </TooltipContent>
-        </Tooltip>
+        <TooltipPopoverTrigger tooltip={label}>
+          <button
+            type="button"
+            aria-label={label}
+            data-testid="caption-options"
+            className={cn('inline-flex size-7 items-center justify-center rounded-md hover:bg-accent', focusRingClass)}
+          >
+            <Icon className="size-4" aria-hidden="true" />
+          </button>
+        </TooltipPopoverTrigger>
         <PopoverContent side="bottom" align="end" className="w-60 gap-3">
           <section className="flex flex-col gap-2">
             <h3 className="text-xs font-semibold">{t('session.displayOptions')}</h3>
