@@ -37,21 +37,6 @@ std::string origin_of(const Request& request) {
   return "http://" + *host;
 }
 
-std::string signed_link(const Storage& storage, const Request& request, const std::string& path,
-                        const std::string& subject) {
-  const int64_t expires = now_ms() / 1000 + storage.link_ttl_seconds;
-  return origin_of(request) + path + "?expires=" + std::to_string(expires) +
-         "&signature=" + storage.signer.sign(subject, expires);
-}
-
-void check_link(const Storage& storage, const Request& request, const std::string& subject) {
-  const auto result = storage.signer.check(subject, request.query_value("expires").value_or(""),
-                                           request.query_value("signature").value_or(""), now_ms() / 1000);
-  if (result == UrlSigner::Check::Forged) throw HttpError(403, "This storage link is not valid.", "link-invalid");
-  if (result == UrlSigner::Check::Expired)
-    throw HttpError(403, "This storage link has expired: ask for a new one.", "link-expired");
-}
-
 // Ids in storage paths are checked before any lookup; a malformed one is simply unknown.
 std::string upload_id_of(const Request& request) {
   const std::string& id = request.param("uploadId");
@@ -142,6 +127,21 @@ Response get_file(AppContext& ctx, const Storage& storage, Request& request) {
 }
 
 }  // namespace
+
+std::string signed_link(const Storage& storage, const Request& request, const std::string& path,
+                        const std::string& subject) {
+  const int64_t expires = now_ms() / 1000 + storage.link_ttl_seconds;
+  return origin_of(request) + path + "?expires=" + std::to_string(expires) +
+         "&signature=" + storage.signer.sign(subject, expires);
+}
+
+void check_link(const Storage& storage, const Request& request, const std::string& subject) {
+  const auto result = storage.signer.check(subject, request.query_value("expires").value_or(""),
+                                           request.query_value("signature").value_or(""), now_ms() / 1000);
+  if (result == UrlSigner::Check::Forged) throw HttpError(403, "This storage link is not valid.", "link-invalid");
+  if (result == UrlSigner::Check::Expired)
+    throw HttpError(403, "This storage link has expired: ask for a new one.", "link-expired");
+}
 
 std::string part_link(const Storage& storage, const Request& request, const std::string& upload_id, int part_number) {
   return signed_link(storage, request, "/storage/parts/" + upload_id + "/" + std::to_string(part_number),
