@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import type { Editor } from '@tiptap/react'
-import { EyeIcon, ImageOffIcon, SendIcon, SettingsIcon } from 'lucide-react'
+import { EyeIcon, ImageOffIcon, SendIcon, SettingsIcon, Volume2Icon } from 'lucide-react'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { createLogger } from '../../core/logger'
@@ -42,6 +42,7 @@ import { QuizPanel } from '../quiz'
 import { CaptionedVideoPanel, CaptionOverlayOptions, captionOverlayVisible, toggledCaptionOverride, useCaptionTrackUrl } from '../video'
 import { TitleHeading } from './TitleHeading'
 import { useBarNudging } from './useBarNudging'
+import { ReadAloudStatusStrip, ReadMenu, readTextAloud, useDeferredPlayback, useReadAloudPlayer } from '../voices'
 import type { SessionViewerProps } from './viewerProps'
 
 const log = createLogger('SessionViewer')
@@ -53,6 +54,11 @@ export function speakerCount(words: SessionViewerProps['session']['transcript'])
   const ids = new Set<string>()
   for (const word of words) if (word.speaker_id !== undefined && word.speaker_id !== null) ids.add(String(word.speaker_id))
   return ids.size
+}
+
+/** The text of a note's HTML, as it reads. */
+function plainTextOf(html: string): string {
+  return new DOMParser().parseFromString(html, 'text/html').body.textContent ?? ''
 }
 
 export function SessionViewer(props: SessionViewerProps) {
@@ -69,6 +75,15 @@ export function SessionViewer(props: SessionViewerProps) {
 
   const playback = useMediaPlayback(session.audioUrl, session.isVideo)
   const captionTrackUrl = useCaptionTrackUrl(session.isVideo ? session.transcript : noWords)
+  const readAloudPlayer = useReadAloudPlayer()
+  const { startPlayback, deferPlayback } = useDeferredPlayback(playback)
+  const readAloud = (text: string, sourceLabel: string) =>
+    readTextAloud(text, sourceLabel, {
+      onReadAloud: features.onReadAloud,
+      player: readAloudPlayer,
+      voiceName: features.readingVoiceName ?? null,
+      t,
+    })
   const [panelWidth, panelHeight, panelRef] = useElementSize()
   const layout = useSessionLayout({
     sessionType,
@@ -204,7 +219,21 @@ export function SessionViewer(props: SessionViewerProps) {
       case 'transcript':
         return {
           controls: (
-            <TranscriptOptions
+            <>
+              {!session.isPdf && (
+                <ReadMenu
+                  triggerRef={features.readingVoiceTriggerRef}
+                  readingVoiceName={features.readingVoiceName ?? null}
+                  readingVoiceStatus={features.readingVoiceStatus}
+                  generating={features.readingVoiceGenerating ?? false}
+                  onRequestReadingVoice={features.onRequestReadingVoice}
+                  onUseOriginalAudio={features.onUseOriginalAudio}
+                  onChangeReadingVoice={features.onChangeReadingVoice}
+                  startPlayback={startPlayback}
+                  deferPlayback={deferPlayback}
+                />
+              )}
+              <TranscriptOptions
               switches={props.transcriptSwitches}
               onSwitchesChange={props.onTranscriptSwitchesChange}
               words={session.transcript}
@@ -214,6 +243,7 @@ export function SessionViewer(props: SessionViewerProps) {
               readOnlyMode={readOnlyMode}
               exports={exports}
             />
+            </>
           ),
           content: (
             <PlaybackTranscriptPanel
@@ -235,7 +265,21 @@ export function SessionViewer(props: SessionViewerProps) {
         }
       case 'notes':
         return {
-          controls: <NotesDownloadMenu getNotesHtml={() => notesHtml.current} title={title} exports={exports} />,
+          controls: (
+            <>
+              {features.onReadAloud && (
+                <button
+                  type="button"
+                  className="inline-flex h-7 items-center gap-1 rounded-md px-2 text-xs hover:bg-accent"
+                  onClick={() => readAloud(plainTextOf(notesHtml.current ?? ''), t('session.readingNotes'))}
+                >
+                  <Volume2Icon className="size-3.5" aria-hidden="true" />
+                  {t('session.readAloud')}
+                </button>
+              )}
+              <NotesDownloadMenu getNotesHtml={() => notesHtml.current} title={title} exports={exports} />
+            </>
+          ),
           content: (
             <NotesPanel
               sessionId={session.sharedSessionId ?? session.sessionId}
@@ -469,7 +513,9 @@ export function SessionViewer(props: SessionViewerProps) {
             onRewrite={noteTakerMode ? undefined : features.onRewriteText}
             onProofread={noteTakerMode ? undefined : features.onProofreadText}
             onReplaceSelection={(text) => notesEditor.current?.chain().focus().insertContent(text).run()}
+            handleReadAloud={features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined}
           />
+          <ReadAloudStatusStrip state={readAloudPlayer} />
         </div>
         {bar && docked && dock === 'bottom' && <div className="pb-3">{dockedBar}</div>}
         {session.isPdf && (

@@ -1,3 +1,4 @@
+import type { RefObject } from 'react'
 import type { Bookmark, QuizItem } from '../../core/records'
 import type { CollaborationConfig } from '../../notes'
 import type { SessionUpload, TranscriptWord } from '../../sessions'
@@ -6,6 +7,7 @@ import type { DefineResult, OnText, SelectionToolbarProps } from '../../writing'
 import type { BookmarkActions } from '../page/useOptimisticBookmarks'
 import type { BuiltTranscript } from '../neighbours'
 import type { TranscriptSwitches } from '../panels/TileControls'
+import type { ReadingVoiceStatus, SynthesizeForReading } from '../voices'
 
 export interface SessionViewerSession {
   sessionId: string
@@ -41,7 +43,13 @@ export interface SessionFeatures {
   showNotes?: boolean
   readingVoiceGenerating?: boolean
   currentReadingVoiceName?: string | null
-  onReadAloud?: (text: string, sourceLabel: string) => void
+  readingVoiceTriggerRef?: RefObject<HTMLButtonElement | null>
+  onChangeReadingVoice?: () => void
+  readingVoiceName?: string | null
+  readingVoiceStatus?: ReadingVoiceStatus
+  onRequestReadingVoice?: () => boolean
+  onUseOriginalAudio?: () => boolean
+  onReadAloud?: SynthesizeForReading
 }
 
 export interface SessionViewerProps {

@@ -1,15 +1,16 @@
-import { useMemo, useState } from 'react'
+import { useMemo, useRef, useState } from 'react'
 import { useNavigate, useParams } from '@tanstack/react-router'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { isNoteTaker } from '../../core/auth'
-import { useTranscriptCache, useWaveformCache } from '../../core/stores'
+import { useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../../core/stores'
 import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
 import { SessionViewer } from '../frame/SessionViewer'
 import type { SessionFeatures, SessionViewerSession } from '../frame/viewerProps'
 import type { BuiltTranscript } from '../neighbours'
 import type { TranscriptSwitches } from '../panels/TileControls'
+import { useReadingVoices } from '../voices'
 import { hasCompletedProNotes, isPodiumSession, noteTakerOrderId } from './sessionRules'
 import { useSessionData } from './useSessionData'
 
@@ -28,6 +29,12 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
   const { session, user } = data
   const [switches, setSwitches] = useState(allOn)
   const [proNotesOpen, setProNotesOpen] = useState(false)
+  const displayLanguage = useUiPreferencesStore((state) => state.displayLanguage)
+  const voices = useReadingVoices({ uploadId: data.recordingUploadId, sessionId, displayLanguage })
+  const readingVoiceTriggerRef = useRef<HTMLButtonElement>(null)
+  // The loaded voice's audio and words, else the recording's own from the session load.
+  const transcript = voices.load?.transcript ?? data.transcript
+  const audioUrl = voices.load?.audioUrl ?? data.audioUrl
 
   const viewerSession: SessionViewerSession = {
     sessionId,
@@ -36,8 +43,8 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
     abstract: data.abstract,
     keywords: data.keywords,
     quiz: data.quiz,
-    transcript: data.transcript,
-    audioUrl: data.audioUrl,
+    transcript,
+    audioUrl,
     isVideo: data.isVideo,
     isPdf: data.isPdf,
     pdfUrl: data.pdfUrl,
@@ -52,7 +59,7 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
 
   // A cached build is reused only for exactly the inputs it was made from.
   const { names, colours } = data.speakerConfig
-  const inputHash = ['default', data.transcript.length, JSON.stringify(names), JSON.stringify(colours), switches.showSpeakers, switches.showTimestamps].join('-')
+  const inputHash = [voices.load?.voiceId ?? 'default', transcript.length, JSON.stringify(names), JSON.stringify(colours), switches.showSpeakers, switches.showTimestamps].join('-')
   const cachedTranscript = useMemo(() => useTranscriptCache.getState().get(sessionId, inputHash), [sessionId, inputHash])
   const cachedPeaks = useMemo(() => useWaveformCache.getState().getPeaks(sessionId), [sessionId])
 
@@ -67,6 +74,14 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
     showStudyAssistant: true,
     showQuiz: true,
     showNotes: true,
+    readingVoiceTriggerRef,
+    readingVoiceName: voices.readingVoiceName,
+    currentReadingVoiceName: voices.currentReadingVoiceName,
+    readingVoiceStatus: voices.readingVoiceStatus,
+    readingVoiceGenerating: voices.generating,
+    onRequestReadingVoice: voices.requestSelectedVoice,
+    onUseOriginalAudio: voices.chooseOwnAudio,
+    onReadAloud: voices.synthesizeForReading,
   }
   const noteTakerMode = isNoteTaker(user)
   const organisation = user?.meta.orrisfieldAdmin ?? null

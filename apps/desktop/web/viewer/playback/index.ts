@@ -7,4 +7,4 @@ export { WaveformScrubber, type WaveformScrubberProps, type CachedPeaks } from '
 export { binPeaks, bookmarkMarkSeconds, computeWaveformPeaks, waveformBinCount, waveformSampleRate } from './waveformPeaks'
 export { SeekTrack } from './SeekTrack'
 // STAND-IN until reading voices land.
-export { useReadAloudPlayer, ReadAloudStatusStrip, type ReadAloudPlayerState } from './readAloudStandIn'
+export { useReadAloudPlayer, ReadAloudStatusStrip, type ReadAloudPlayerState } from '../voices'

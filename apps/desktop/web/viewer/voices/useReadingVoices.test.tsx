@@ -58,7 +58,7 @@ const asksFor = (voiceId: string) => vi.mocked(api.getUploadVoice).mock.calls.fi
 describe('reading voices', () => {
   it('opens in the own voice, then prepares a chosen voice by polling and loads its audio and timings together', async () => {
     const { result } = await opened()
-    expect(result.current.load).toEqual({ audioUrl: 'http://own.webm', transcript: own })
+    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: 'http://own.webm', transcript: own })
     expect(result.current.readingVoiceStatus).toBeUndefined()
 
     act(() => result.current.confirmReadingVoice('flite-slt'))
@@ -83,6 +83,7 @@ describe('reading voices', () => {
     expect(result.current.readingVoiceStatus).toBe('ready')
     // Same length: the own texts and speakers stay, the timings are the voice's.
     expect(result.current.load).toEqual({
+      voiceId: 'flite-slt',
       audioUrl: 'http://voice/rec-slt.mp3',
       transcript: [
         { text: 'hello', start: 0.1, end: 0.7, speaker_id: 0 },
@@ -96,7 +97,7 @@ describe('reading voices', () => {
     await act(async () => {
       await vi.advanceTimersByTimeAsync(0)
     })
-    expect(result.current.load).toEqual({ audioUrl: 'http://own.webm', transcript: own })
+    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: 'http://own.webm', transcript: own })
     expect(result.current.activeVoiceId).toBe('default')
   })
 
@@ -144,7 +145,7 @@ describe('reading voices', () => {
     expect(api.getVoiceAudioUrl).not.toHaveBeenCalledWith('rec-slt')
     expect(result.current.currentReadingVoiceName).toBe('Oliver')
     // Another length: the voice's own words replace the transcript.
-    expect(result.current.load).toEqual({ audioUrl: 'http://voice/rec-gb.mp3', transcript: [voiced[0]] })
+    expect(result.current.load).toEqual({ voiceId: 'espeak-en-gb', audioUrl: 'http://voice/rec-gb.mp3', transcript: [voiced[0]] })
   })
 
   it('polls a stored voice left processing by an earlier visit, and opens a ready one in that voice', async () => {

@@ -24,6 +24,7 @@ export type ReadingVoiceStatus = 'ready' | 'processing' | 'not-generated'
 
 /** A voice's audio with the words timed to it, applied together or not at all. */
 export interface VoiceLoad {
+  voiceId: string
   audioUrl: string | null
   transcript: TranscriptWord[] | null
 }
@@ -108,7 +109,9 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     let audioUrl: string
     try {
       audioUrl = await getVoiceAudioUrl(record.id)
+      if (!audioUrl) throw new Error('The voice has no audio link')
     } catch (error) {
+      // Its timings without its audio would not fit what plays: neither changes.
       log.warn('Failed to get voice audio URL', error)
       giveUp(request)
       return
@@ -117,7 +120,7 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     const transcript =
       words.length === 0 ? null : voiceId === defaultVoiceId ? words : retimeTranscriptWords(defaultWords.current, words)
     // One load: the audio and its timings change together.
-    setLoad({ audioUrl: audioUrl || null, transcript })
+    setLoad({ voiceId, audioUrl, transcript })
     playingVoiceId.current = voiceId
     setGenerating(false)
   }, [giveUp])
@@ -175,7 +178,11 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     if (!current(request)) return
     const words = record.status === 'fulfilled' ? (record.value?.alignmentJson ?? []) : []
     if (words.length > 0) defaultWords.current = words
-    setLoad({ audioUrl: url.status === 'fulfilled' ? url.value || null : null, transcript: words.length > 0 ? words : null })
+    setLoad({
+      voiceId: defaultVoiceId,
+      audioUrl: url.status === 'fulfilled' ? url.value || null : null,
+      transcript: words.length > 0 ? words : null,
+    })
     playingVoiceId.current = defaultVoiceId
   }, [])
 

@@ -1,0 +1,7 @@
+export { ReadAloudStatusStrip } from './ReadAloudStatusStrip'
+export { ReadMenu, type ReadMenuProps } from './ReadMenu'
+export { readTextAloud, type SynthesizeForReading } from './readTextAloud'
+export { retimeTranscriptWords } from './retimeTranscriptWords'
+export { useDeferredPlayback } from './useDeferredPlayback'
+export { useReadAloudPlayer, type ReadAloudPlayerState } from './useReadAloudPlayer'
+export { useReadingVoices, type ReadingVoices, type ReadingVoiceStatus, type VoiceLoad } from './useReadingVoices'
