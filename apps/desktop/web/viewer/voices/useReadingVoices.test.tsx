@@ -131,6 +131,19 @@ describe('reading voices', () => {
     expect(result.current.activeVoiceId).toBe('default')
   })
 
+  it('loads neither the audio nor the timings of a voice whose audio link fails', async () => {
+    const { result } = await opened()
+    answers['flite-slt'] = async () => ({ id: 'rec-slt', alignmentJson: voiced })
+    vi.mocked(api.getVoiceAudioUrl).mockRejectedValue(new ApiError(500, null))
+    act(() => result.current.confirmReadingVoice('flite-slt'))
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0)
+    })
+    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: 'http://own.webm', transcript: own })
+    expect(result.current.generating).toBe(false)
+    expect(result.current.activeVoiceId).toBe('default')
+  })
+
   it('drops a voice that arrives after another was chosen', async () => {
     const { result } = await opened()
     let release: (value: api.VoiceAlignment) => void = () => {}
