@@ -13,6 +13,7 @@ import { apiSignIn, callWithToken, logInOnPage, seedOrganisation } from './lib/a
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
+import { uploadSpokenSession } from './lib/spoken-session.mjs'
 
 const { check, finish } = createChecks('reading-voices')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('reading-voices')
@@ -59,12 +60,7 @@ let uploadId = ''
 try {
   await check('the owner uploads a spoken clip and the server transcribes it', async () => {
     await logInOnPage(page, site.url, owner.email, password)
-    await page.goto(`${site.url}/upload`)
-    await page.getByLabel('Select file to upload').setInputFiles(clip)
-    const naming = page.getByRole('dialog', { name: 'Upload Session' })
-    await naming.getByLabel('Session title').fill('Plants')
-    await naming.getByRole('button', { name: 'Upload' }).click()
-    await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+    await uploadSpokenSession(page, site.url, clip, 'Plants')
     sessionId = (await callAs('GET', '/self/sessions')).json.data.find((session) => session.title === 'Plants').id
     uploadId = (await callAs('GET', `/self/sessions/${sessionId}`)).json.data.uploads[0].id
   })

@@ -36,6 +36,11 @@ export function ReadMenu(props: ReadMenuProps) {
   const playAfter = (mediaChanges: boolean, fromStart: boolean) =>
     mediaChanges ? props.deferPlayback(fromStart) : props.startPlayback(fromStart)
 
+  const takeOffer = (fromStart: boolean, action?: () => boolean) => {
+    playAfter(action?.() ?? false, fromStart)
+    close()
+  }
+
   const readTranscript = (fromStart: boolean) => {
     if (!name) {
       props.startPlayback(fromStart)
@@ -84,10 +89,7 @@ export function ReadMenu(props: ReadMenuProps) {
             <button
               type="button"
               className={menuItem}
-              onClick={() => {
-                playAfter(props.onRequestReadingVoice?.() ?? false, dubPrompt.fromStart)
-                close()
-              }}
+              onClick={() => takeOffer(dubPrompt.fromStart, props.onRequestReadingVoice)}
             >
               <span className="flex items-center gap-1.5">
                 <SparklesIcon className="size-3.5" aria-hidden="true" />
@@ -97,10 +99,7 @@ export function ReadMenu(props: ReadMenuProps) {
             <button
               type="button"
               className={menuItem}
-              onClick={() => {
-                playAfter(props.onUseOriginalAudio?.() ?? false, dubPrompt.fromStart)
-                close()
-              }}
+              onClick={() => takeOffer(dubPrompt.fromStart, props.onUseOriginalAudio)}
             >
               {t('session.continueWithOriginal')}
             </button>
