@@ -6,5 +6,5 @@ export { PlaybackBar, type PlaybackBarProps, type DockPosition, type NudgeDirect
 export { WaveformScrubber, type WaveformScrubberProps, type CachedPeaks } from './WaveformScrubber'
 export { binPeaks, bookmarkMarkSeconds, computeWaveformPeaks, waveformBinCount, waveformSampleRate } from './waveformPeaks'
 export { SeekTrack } from './SeekTrack'
-// STAND-IN until reading voices land.
+// The read-aloud player lives with the reading voices.
 export { useReadAloudPlayer, ReadAloudStatusStrip, type ReadAloudPlayerState } from '../voices'
