@@ -23,7 +23,7 @@ export function useSettingsDialogProps(dismissalLocked: boolean, onReplayTour: (
     return async () => {
       const voices = await listUploadVoices(currentSessionUploadId)
       return {
-        voices: voices.map(({ voiceId, name, description, accents }) => ({ voiceId, name, description, accents })),
+        voices: voices.map(({ voiceId, name, description, accents }) => ({ voiceId, name: name ?? voiceId, description: description ?? '', accents })),
         defaultVoiceId,
       }
     }

@@ -1,6 +1,2 @@
-// The voices calls of the sessions subsystem, as the shell uses them (stand-ins until it lands).
-export {
-  getVoiceSampleStandIn as getVoiceSample,
-  listUploadVoicesStandIn as listUploadVoices,
-  type UploadVoice,
-} from './standIns/readingVoicesStandIn'
+// The voices calls of the sessions subsystem, as the shell uses them.
+export { getVoiceSample, listUploadVoices, type UploadVoice } from '../../sessions/api/voicesApi'
