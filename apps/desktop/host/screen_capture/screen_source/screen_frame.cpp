@@ -12,14 +12,14 @@ void put_word(uint8_t* at, uint32_t value) {
 
 }  // namespace
 
-std::vector<uint8_t> screen_frame_bytes(const RgbaImage* image, uint32_t sequence, uint32_t flags) {
-  const std::size_t pixels = image ? image->pixels.size() : 0;
-  std::vector<uint8_t> bytes(screen_frame_header_bytes + pixels);
-  put_word(bytes.data(), image ? image->width : 0);
-  put_word(bytes.data() + 4, image ? image->height : 0);
+std::vector<uint8_t> screen_frame_bytes(uint32_t width, uint32_t height, uint32_t sequence, uint32_t flags,
+                                        std::span<const uint8_t> jpeg) {
+  std::vector<uint8_t> bytes(screen_frame_header_bytes + jpeg.size());
+  put_word(bytes.data(), width);
+  put_word(bytes.data() + 4, height);
   put_word(bytes.data() + 8, sequence);
   put_word(bytes.data() + 12, flags);
-  if (pixels) std::memcpy(bytes.data() + screen_frame_header_bytes, image->pixels.data(), pixels);
+  if (!jpeg.empty()) std::memcpy(bytes.data() + screen_frame_header_bytes, jpeg.data(), jpeg.size());
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "screen_capture/capture/x11_handles.h"
 #include "screen_capture/capture/x_image_to_rgba.h"
 #include "screen_capture/log.h"
+#include "screen_capture/screen_source/jpeg_codec.h"
 #include "screen_capture/screen_source/screen_frame.h"
 #include "screen_capture/screen_source/source_region.h"
 
@@ -47,9 +48,14 @@ Result<ScreenSourceSize> ScreenSource::start(const std::string& source_id, unsig
       // A window that went away ends the source; one frame that failed is skipped.
       const bool ended = !image && region->drawable != DefaultRootWindow(x.get()) &&
                          !find_source_region(x.get(), source_id);
-      if (image || ended) {
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(
-            screen_frame_bytes(image ? &*image : nullptr, image ? ++sequence : sequence, ended ? screen_frame_ended : 0));
+      std::optional<std::vector<uint8_t>> jpeg;
+      if (image) jpeg = encode_jpeg(*image);
+      if (!answered && !jpeg) return first.set_value(error("Cannot encode a frame of " + source_id));
+      if (jpeg || ended) {
+        if (jpeg) ++sequence;
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(screen_frame_bytes(
+            region->width, region->height, sequence, ended ? screen_frame_ended : 0,
+            jpeg ? std::span<const uint8_t>(*jpeg) : std::span<const uint8_t>()));
         std::lock_guard frame_guard(frame_lock_);
         frame_ = std::move(bytes);
       }
@@ -93,7 +99,7 @@ std::vector<uint8_t> ScreenSource::latest_frame() const {
     std::lock_guard frame_guard(frame_lock_);
     frame = frame_;
   }
-  if (!frame) return screen_frame_bytes(nullptr, 0, 0);
+  if (!frame) return screen_frame_bytes(0, 0, 0, 0);
   return *frame;
 }
 

@@ -7,11 +7,14 @@
 #undef Status
 
 #include <chrono>
+#include <optional>
+#include <span>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "screen_capture/screen_capture.h"
+#include "screen_capture/screen_source/jpeg_codec.h"
 #include "screen_capture/screen_source/screen_frame.h"
 #include "screen_capture/screen_source/screen_frame_assets.h"
 #include "screen_capture/screen_source/screen_source.h"
@@ -22,9 +25,16 @@ namespace {
 struct Frame {
   uint32_t width = 0, height = 0, sequence = 0, flags = 0;
   std::vector<uint8_t> bytes;
+  std::optional<RgbaImage> picture() const {
+    return decode_jpeg(std::span<const uint8_t>(bytes).subspan(screen_frame_header_bytes));
+  }
+  // JPEG is lossy: each channel is rounded to its nearest 0 or 255.
   uint32_t colour_at(uint32_t x, uint32_t y) const {
-    const uint8_t* p = bytes.data() + screen_frame_header_bytes + (size_t{y} * width + x) * 4;
-    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    auto image = picture();
+    if (!image || x >= image->width || y >= image->height) return 0xdeadbeef;
+    const uint8_t* p = image->pixels.data() + (size_t{y} * image->width + x) * 4;
+    auto snap = [](uint8_t value) { return value >= 128 ? 255u : 0u; };
+    return snap(p[0]) << 16 | snap(p[1]) << 8 | snap(p[2]);
   }
 };
 
@@ -81,7 +91,12 @@ TEST_F(ScreenSourceTest, GivesFramesOfThePickedScreenAtItsSizeAndAFreshSequence)
   EXPECT_EQ(first.width, 1920u);
   EXPECT_EQ(first.height, 1080u);
   EXPECT_GE(first.sequence, 1u);
-  EXPECT_EQ(first.bytes.size(), screen_frame_header_bytes + 1920u * 1080u * 4u);
+  auto picture = first.picture();
+  ASSERT_TRUE(picture) << "the frame is a JPEG";
+  EXPECT_EQ(picture->width, 1920u);
+  EXPECT_EQ(picture->height, 1080u);
+  // Far smaller than the raw pixels, which is why frames travel as JPEG.
+  EXPECT_LT(first.bytes.size(), 1920u * 1080u * 4u / 8u);
   EXPECT_EQ(first.colour_at(150, 150), 0xff0000u);
   // Later frames follow at the rate asked for.
   EXPECT_TRUE(eventually([&] { return read_frame(source.latest_frame()).sequence >= first.sequence + 3; }));
@@ -99,6 +114,7 @@ TEST_F(ScreenSourceTest, CapturesAWindowAndEndsWhenItGoes) {
   EXPECT_EQ(size->width, 320u);
   EXPECT_EQ(size->height, 240u);
   Frame frame = read_frame(source.latest_frame());
+  EXPECT_EQ(frame.width, 320u);
   EXPECT_EQ(frame.colour_at(160, 120), 0x0000ffu);
   EXPECT_EQ(frame.flags & screen_frame_ended, 0u);
 
