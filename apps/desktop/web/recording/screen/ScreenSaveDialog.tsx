@@ -1,19 +1,12 @@
 import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
 import { FormDialog, formatDurationSeconds, Input, Label } from '../../ui'
-import { progressPercent, type SaveProgress } from '../save/saveProgress'
+import type { SaveRecordingDialogProps } from '../save/SaveRecordingDialog'
+import { progressPercent } from '../save/saveProgress'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 
-export interface ScreenSaveDialogProps {
-  open: boolean
-  onOpenChange: (open: boolean) => void
-  title: string
-  onTitleChange: (title: string) => void
-  elapsedSeconds: number
-  saving: boolean
-  progress: SaveProgress
-  onSave: () => void
-}
+/** The same inputs as the audio recording's save dialog; the texts and layout are the screen's own. */
+export type ScreenSaveDialogProps = SaveRecordingDialogProps
 
 /** Names the screen recording and shows its upload; it cannot be closed while saving. */
 export function ScreenSaveDialog({ open, onOpenChange, title, onTitleChange, elapsedSeconds, saving, progress, onSave }: ScreenSaveDialogProps) {
