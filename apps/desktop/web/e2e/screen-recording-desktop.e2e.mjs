@@ -1,7 +1,7 @@
 // A screen recording in the real desktop host under Xvfb: the host's own screen source gives
 // the frames, the PulseAudio null sink plays a 660 Hz sine that loopback capture hears, and
 // our recorder makes a WebM whose video GStreamer decodes at the screen's size and whose
-// audio track decodes for as long as was recorded.
+// audio track decodes for as long as was recorded and holds that sine.
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
@@ -30,7 +30,7 @@ async function journey() {
     )
     await inMain(`${harness}\nreturn true`)
 
-    await check('5 s of the screen with the system audio: video at the screen\'s size, an audio track as long', async () => {
+    await check('5 s of the screen with the system audio: video at the screen\'s size, the sine in an audio track as long', async () => {
       const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 5000, microphone: false })')
       assert.equal(result.failure, null)
       assert.equal(result.systemAudio, true, 'the bridge started')
@@ -40,9 +40,7 @@ async function journey() {
       const audio = await decodeWebmOpus(bytes)
       assert.equal(audio.docType, 'webm')
       assert.ok(audio.seconds >= 4 && audio.seconds <= 6, `decoded ${audio.seconds} s of audio`)
-      // Not yet asserted: in the host the loopback sine does not reach the mix (the recording's
-      // audio is silent), so its frequency is only reported.
-      console.log(`  system audio in the recording: ${audio.dominantHz} Hz (the null sink plays 660 Hz)`)
+      assert.ok(Math.abs(audio.dominantHz - 660) < 5, `the recording's audio holds ${audio.dominantHz} Hz; the null sink plays 660 Hz`)
       const video = await decodeWebmVideo(bytes)
       assert.equal(video.width, 1920)
       assert.equal(video.height, 1080)

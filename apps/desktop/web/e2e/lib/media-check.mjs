@@ -7,13 +7,23 @@ import { join } from 'node:path'
 
 const decodeRate = 48000
 
+// A pipeline that stalls (a pad nothing feeds) is ended rather than left to hang the journey.
+const decodeLimitMs = 60_000
+
 function run(program, args) {
   return new Promise((resolveRun) => {
     const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] })
     let output = ''
+    const limit = setTimeout(() => {
+      output += `\n(stopped: still running after ${decodeLimitMs / 1000} s)`
+      child.kill('SIGKILL')
+    }, decodeLimitMs)
     child.stdout.on('data', (chunk) => (output += chunk))
     child.stderr.on('data', (chunk) => (output += chunk))
-    child.once('exit', (code) => resolveRun({ code, output }))
+    child.once('exit', (code) => {
+      clearTimeout(limit)
+      resolveRun({ code, output })
+    })
   })
 }
 
@@ -25,6 +35,20 @@ export function ebmlDocType(bytes) {
   const length = bytes[at + 2] & 0x7f
   return bytes.subarray(at + 3, at + 3 + length).toString('latin1')
 }
+
+/** The video codec a Matroska file names near its start, where the tracks are (V_VP8, V_VP9, V_AV1, V_MPEG…), or null. */
+export function videoCodecId(bytes) {
+  return /V_(VP8|VP9|AV1|MPEG[A-Z0-9/]*)/.exec(bytes.subarray(0, 64 * 1024).toString('latin1'))?.[0] ?? null
+}
+
+/** Whether a Matroska file has a video track. */
+export function hasVideoTrack(bytes) {
+  return videoCodecId(bytes) !== null
+}
+
+// The decoder by name: Chromium marks a screen share's VP8/VP9 track as having alpha without
+// writing any, and decodebin's alpha decoder then refuses the stream.
+const videoDecoders = { V_VP8: 'vp8dec', V_VP9: 'vp9dec' }
 
 /**
  * Demuxes the bytes as Matroska/WebM and decodes their Opus to mono PCM. Throws with
@@ -40,8 +64,8 @@ export async function decodeWebmOpus(bytes) {
       // The audio pad by name: a screen recording's video track comes first.
       '-q', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.audio_0', '!', 'queue', '!', 'opusdec', '!', 'audioconvert', '!', 'audioresample', '!',
       `audio/x-raw,format=S16LE,channels=1,rate=${decodeRate}`, '!', 'filesink', `location=${raw}`,
-      // A video track, when there is one, goes nowhere rather than stall the demuxer.
-      'demux.video_0', '!', 'queue', '!', 'fakesink',
+      // A video track goes nowhere rather than stall the demuxer; asking for one that is not there hangs.
+      ...(hasVideoTrack(bytes) ? ['demux.video_0', '!', 'queue', '!', 'fakesink'] : []),
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording as WebM/Opus:\n${output}`)
     const pcm = await readFile(raw)
@@ -64,7 +88,8 @@ export async function decodeWebmVideo(bytes) {
     const raw = join(dir, 'frames.raw')
     await writeFile(input, bytes)
     const { code, output } = await run('gst-launch-1.0', [
-      '-v', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.video_0', '!', 'queue', '!', 'decodebin', '!',
+      '-v', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.video_0', '!', 'queue', '!',
+      videoDecoders[videoCodecId(bytes)] ?? 'decodebin', '!',
       'videoconvert', '!', 'video/x-raw,format=GRAY8', '!', 'filesink', `location=${raw}`,
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording's video:\n${output}`)

@@ -4,7 +4,7 @@
 import { startChunkRecorder, startMediaRecorder, type ChunkRecorder, type RecorderKind } from '../../recording/recorder'
 import { chooseRecorderKind, primeMediaCodecs, startWebCodecsRecorder } from '../../recording/recorder'
 import { invoke } from '../../core/host'
-import { buildAudioMix } from '../../recording/screen/audioMix'
+import { buildAudioMix, createMixContext } from '../../recording/screen/audioMix'
 import { startHostScreenFeed } from '../../recording/screen/hostScreenFeed'
 import { createSystemAudioBridge } from '../../recording/screen/systemAudioBridge'
 
@@ -111,16 +111,23 @@ async function primeThenEncodeVideo(frames: number) {
  */
 async function recordScreen(options: { recordMs: number; sourceId?: string; systemAudio?: boolean; microphone?: boolean }) {
   if (running) throw new Error('a recording is running')
+  // Before the first await, as the view does in its click: WebKitGTK starts no audio context made later.
+  const context = createMixContext()
   const sources = await invoke<{ id: string }[]>('list_capture_sources')
   const feed = await startHostScreenFeed(options.sourceId ?? sources[0]!.id, 30)
   const bridge = createSystemAudioBridge((message, error) => console.warn(message, error))
-  const system = options.systemAudio === false ? null : await bridge.start()
+  const system = options.systemAudio === false ? null : await bridge.start(context)
   const microphone = options.microphone === false ? null : await openMicrophone()
   await primeMediaCodecs()
-  const mix = buildAudioMix({ system: system?.stream ?? null, microphone })
-  const stream = new MediaStream(mix ? [mix.track] : [])
+  const mix = buildAudioMix(context, { system: system?.analyserNode ?? null, microphone })
+  const stream = new MediaStream([])
   const chunks: Blob[] = []
-  const recorder = await startWebCodecsRecorder({ stream, video: feed, onChunk: (chunk) => void chunks.push(chunk) })
+  const recorder = await startWebCodecsRecorder({
+    stream,
+    ...(mix ? { audioSource: mix.output } : {}),
+    video: feed,
+    onChunk: (chunk) => void chunks.push(chunk),
+  })
   running = { recorder, stream, chunks }
   const started = performance.now()
   await until(() => recorder.recordedMs() >= options.recordMs)

@@ -33,6 +33,11 @@ export interface ChunkRecorder {
 export interface ChunkRecorderOptions {
   /** What to record: its audio tracks (none for a silent recording) and, for MediaRecorder, its video track. */
   stream: MediaStream
+  /**
+   * For our own recorder: the audio as a node, read in its own context instead of the
+   * stream's audio tracks (a stream made by one audio context is silent in another in WebKitGTK).
+   */
+  audioSource?: AudioNode
   /** Pictures for our own recorder, which cannot read a video track. */
   video?: VideoFrameFeed
   onChunk: ChunkHandler

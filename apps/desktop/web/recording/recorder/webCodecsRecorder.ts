@@ -26,7 +26,7 @@ export function webCodecsRecordingType(audio: boolean, video: boolean): string {
  */
 export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Promise<ChunkRecorder> {
   if (!(await primeMediaCodecs())) throw new Error('This window cannot encode Opus audio')
-  const hasAudio = options.stream.getAudioTracks().length > 0
+  const hasAudio = options.audioSource !== undefined || options.stream.getAudioTracks().length > 0
   const feed = options.video
   const mimeType = webCodecsRecordingType(hasAudio, feed !== undefined)
   const clock = createRecordingClock()
@@ -59,7 +59,7 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
 
   let capture: PcmCapture | null = null
   if (audioTrack) {
-    capture = await startPcmCapture(options.stream, captureSampleRate, (samples) => {
+    capture = await startPcmCapture(options.audioSource ?? options.stream, captureSampleRate, (samples) => {
       audioTrack.encode(samples)
       reached((audioTrack.framesEncoded() * 1_000_000) / captureSampleRate)
     })

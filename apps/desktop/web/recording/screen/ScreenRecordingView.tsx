@@ -16,7 +16,7 @@ import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { ScreenRecordingSettingsDialog } from '../settings/ScreenRecordingSettingsDialog'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
-import { buildAudioMix, type AudioMix } from './audioMix'
+import { buildAudioMix, createMixContext, type AudioMix } from './audioMix'
 import { chooseScreenMimeType, hostDisplay, openBrowserDisplay, screenFrameRate, type DisplaySource } from './displaySource'
 import { startHostScreenFeed } from './hostScreenFeed'
 import { newBookmark, type ScreenBookmark } from './screenBookmark'
@@ -149,10 +149,16 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     if (state !== 'idle' || recorder.current) return
     chunks.current = []
     let source: DisplaySource | null = null
+    // One context for the bridge, the mix and the recorder's tap: audio does not cross contexts
+    // here. Made inside the click: WebKitGTK never starts an audio context made after an await.
+    let context: AudioContext | null = createMixContext()
     try {
       if (isDesktop) {
         const sourceId = await pickHostSource()
-        if (!sourceId) return
+        if (!sourceId) {
+          void context.close().catch(() => {})
+          return
+        }
         source = hostDisplay(await startHostScreenFeed(sourceId, screenFrameRate))
       } else {
         source = await openBrowserDisplay(systemAudio)
@@ -165,12 +171,12 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         if (recorder.current && recorder.current.state !== 'inactive') finishRef.current()
       })
 
-      let system: MediaStream | null = null
+      let system: AudioNode | MediaStream | null = null
       if (systemAudio) {
         const { onStartSystemAudio, checkSystemAudioPermission, onOpenSystemAudioSettings } = latest.current
         if (onStartSystemAudio) {
-          const started = await onStartSystemAudio()
-          if (started) system = started.stream
+          const started = await onStartSystemAudio(context)
+          if (started) system = started.analyserNode
           else {
             const granted = checkSystemAudioPermission ? await checkSystemAudioPermission().catch(() => true) : true
             if (!granted) {
@@ -187,7 +193,8 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           system = new MediaStream(source.stream.getAudioTracks())
         }
       }
-      mix.current = buildAudioMix({ system, microphone: micEnabled ? microphone.current : null })
+      mix.current = buildAudioMix(context, { system, microphone: micEnabled ? microphone.current : null })
+      context = null
       setSystemAnalyser(mix.current?.systemAnalyser ?? null)
       const audioTracks = mix.current ? [mix.current.track] : []
       const onChunk = (chunk: Blob, index: number) => {
@@ -195,7 +202,12 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         latest.current.onRecordingChunkAvailable?.(index, chunk, chunk.type || 'video/webm', titleRef.current)
       }
       const started: ChunkRecorder = source.feed
-        ? await startWebCodecsRecorder({ stream: new MediaStream(audioTracks), video: source.feed, onChunk })
+        ? await startWebCodecsRecorder({
+            stream: new MediaStream(),
+            ...(mix.current ? { audioSource: mix.current.output } : {}),
+            video: source.feed,
+            onChunk,
+          })
         : startMediaRecorder({ stream: new MediaStream([...source.stream!.getVideoTracks(), ...audioTracks]), onChunk }, chooseScreenMimeType())
       recorder.current = started
       elapsedRef.current = 0
@@ -205,6 +217,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     } catch (error) {
       log.warn('User cancelled the screen picker or screen capture failed', error)
       // Nothing of a start that failed keeps running: capture, loopback and mix go.
+      if (context) void context.close().catch(() => {})
       if (source) releaseSources()
     }
   }

@@ -1,9 +1,15 @@
 // The screen recording's one audio track: the system's audio and the microphone summed at
-// unit gain into a media-stream destination. No gain stage: each source reaches the mix as
-// it is. Only the system side passes an analyser, which feeds its meter.
+// unit gain in one audio context, which the recorder reads too. No gain stage: each source
+// reaches the mix as it is. Only the system side passes an analyser, which feeds its meter.
+
+/** The rate of the mix, which is the recorder's: Opus is made at 48 kHz. */
+export const mixSampleRate = 48000
 
 export interface AudioMix {
-  /** The mix's audio track, the recording's only one. */
+  readonly context: AudioContext
+  /** Where the sources meet; the recorder taps its PCM here. */
+  output: AudioNode
+  /** The mix as a track, for a recorder that takes a stream (MediaRecorder in a browser). */
   track: MediaStreamTrack
   /** Set when system audio is in the mix. */
   systemAnalyser: AnalyserNode | null
@@ -11,33 +17,56 @@ export interface AudioMix {
 }
 
 export interface AudioMixSources {
-  system: MediaStream | null
+  /** The host's system audio as a node of the mix's context, or a browser share's audio. */
+  system: AudioNode | MediaStream | null
   microphone: MediaStream | null
 }
 
-/** Null when neither source is there: the recording then has video only, and no context is made. */
-export function buildAudioMix({ system, microphone }: AudioMixSources, makeContext: () => AudioContext = () => new AudioContext()): AudioMix | null {
-  const systemHasAudio = system !== null && system.getAudioTracks().length > 0
-  const microphoneHasAudio = microphone !== null && microphone.getAudioTracks().length > 0
-  if (!systemHasAudio && !microphoneHasAudio) return null
-  const context = makeContext()
-  const destination = context.createMediaStreamDestination()
-  let systemAnalyser: AnalyserNode | null = null
-  if (systemHasAudio) {
-    systemAnalyser = context.createAnalyser()
-    systemAnalyser.fftSize = 256
-    systemAnalyser.smoothingTimeConstant = 0.85
-    systemAnalyser.minDecibels = -80
-    systemAnalyser.maxDecibels = -20
-    context.createMediaStreamSource(system).connect(systemAnalyser)
-    systemAnalyser.connect(destination)
-  }
-  if (microphoneHasAudio) context.createMediaStreamSource(microphone).connect(destination)
-  const track = destination.stream.getAudioTracks()[0]!
+/** The context the mix and the system-audio bridge share. */
+export function createMixContext(): AudioContext {
+  const context = new AudioContext({ sampleRate: mixSampleRate })
   // A context made without a user's gesture may start suspended; it runs as soon as it may.
   if (context.state === 'suspended') void context.resume().catch(() => {})
+  return context
+}
+
+const hasAudio = (stream: MediaStream | null): stream is MediaStream => stream !== null && stream.getAudioTracks().length > 0
+
+function meterAnalyser(context: AudioContext): AnalyserNode {
+  const analyser = context.createAnalyser()
+  analyser.fftSize = 256
+  analyser.smoothingTimeConstant = 0.85
+  analyser.minDecibels = -80
+  analyser.maxDecibels = -20
+  return analyser
+}
+
+/**
+ * Null when neither source is there (the context is closed then): the recording has video
+ * only. Else the mix owns the context: closing the mix closes it.
+ */
+export function buildAudioMix(context: AudioContext, { system, microphone }: AudioMixSources): AudioMix | null {
+  const systemNode: AudioNode | null =
+    system instanceof MediaStream ? (hasAudio(system) ? context.createMediaStreamSource(system) : null) : system
+  if (!systemNode && !hasAudio(microphone)) {
+    void context.close().catch(() => {})
+    return null
+  }
+  const output = context.createGain()
+  const destination = context.createMediaStreamDestination()
+  output.connect(destination)
+  let systemAnalyser: AnalyserNode | null = null
+  if (systemNode) {
+    // The bridge's own output is its meter's analyser already.
+    systemAnalyser = systemNode instanceof AnalyserNode ? systemNode : meterAnalyser(context)
+    if (systemAnalyser !== systemNode) systemNode.connect(systemAnalyser)
+    systemAnalyser.connect(output)
+  }
+  if (hasAudio(microphone)) context.createMediaStreamSource(microphone).connect(output)
   return {
-    track,
+    context,
+    output,
+    track: destination.stream.getAudioTracks()[0]!,
     systemAnalyser,
     async close() {
       if (context.state !== 'closed') await context.close().catch(() => {})

@@ -10,7 +10,7 @@ export interface ScreenRecordingViewProps {
     extras: RecordingSaveExtras,
   ) => Promise<void>
   onDiscard: () => void
-  onStartSystemAudio?: () => Promise<SystemAudioSource | null>
+  onStartSystemAudio?: (context: AudioContext) => Promise<SystemAudioSource | null>
   onStopSystemAudio?: () => void
   onActiveChange?: (active: boolean) => void
   leaveConfirmOpen?: boolean
