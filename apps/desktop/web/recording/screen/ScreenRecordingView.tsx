@@ -1,14 +1,18 @@
 import { useCallback, useEffect, useRef, useState } from 'react'
+import { MicIcon, MonitorSpeakerIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
+import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
 import { chooseInputDevice, type AudioInputDevice } from '../devices/chooseInputDevice'
 import { getPreferredInputDeviceId, setPreferredInputDeviceId } from '../devices/preferredInputDevice'
 import { buildLevelGraph, type LevelGraph } from '../engine/levelGraph'
 import { listMicrophones, openMicrophone, stopTracks } from '../engine/microphone'
+import { FloatingControls } from '../placement/FloatingControls'
+import { useFloatingToolbar } from '../placement/useFloatingToolbar'
 import type { RecordingState } from '../engine/recordingTypes'
 import { startMediaRecorder, startWebCodecsRecorder, type ChunkRecorder } from '../recorder'
 import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
@@ -24,9 +28,12 @@ import type { ScreenRecordingViewProps } from './screenRecordingProps'
 import { ScreenSaveDialog } from './ScreenSaveDialog'
 import { ScreenSharePreview } from './ScreenSharePreview'
 import { ScreenSourcePicker } from './ScreenSourcePicker'
+import { clampWidth, defaultNotesPanelWidthPx, notesPanelWidthLimits } from './notesPanelWidth'
+import { NotesResizeHandle } from './NotesResizeHandle'
 
 const log = createLogger('ScreenRecordingView')
 const noPanels: ReadonlySet<RecordingPanelId> = new Set()
+const notesOnly: ReadonlySet<RecordingPanelId> = new Set(['notes'])
 
 /** The screen of `/screen-record`: share a screen, mix the system's audio and the microphone, record, save. */
 export function ScreenRecordingView(props: ScreenRecordingViewProps) {
@@ -62,6 +69,24 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const pickAnswer = useRef<((sourceId: string | null) => void) | null>(null)
   const latest = useRef(props)
   latest.current = props
+  const floating = useFloatingToolbar()
+  const viewRef = floating.drag.containerRef
+  const [notesShown, setNotesShown] = useState(false)
+  const [notesWidth, setNotesWidth] = useState(defaultNotesPanelWidthPx)
+  const [viewWidth, setViewWidth] = useState(0)
+
+  // The notes panel never grows past what the view leaves it; a wider view does not widen it back.
+  useEffect(() => {
+    const view = viewRef.current
+    if (!view) return
+    const observer = new ResizeObserver(() => {
+      const width = view.clientWidth
+      setViewWidth(width)
+      if (width > 0) setNotesWidth((current) => clampWidth(current, notesPanelWidthLimits(width)))
+    })
+    observer.observe(view)
+    return () => observer.disconnect()
+  }, [viewRef])
 
   const active = state === 'recording' || state === 'paused'
   useEffect(() => latest.current.onActiveChange?.(active), [active])
@@ -304,7 +329,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const status = state === 'idle' ? 'Press the record button to choose a screen and start' : state === 'paused' ? 'Recording paused' : 'Recording in progress'
 
   return (
-    <div className="relative flex h-full min-h-0 flex-col gap-3 p-4">
+    <div ref={viewRef} className="relative flex h-full min-h-0 flex-col gap-3 p-4">
       <div className="flex flex-col gap-1">
         <label htmlFor="screen-recording-title" className="text-sm font-medium">
           Session name
@@ -325,46 +350,69 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           {String(title.length).padStart(2, '0')}/{maxTitleLength}
         </span>
       </div>
-      <div className="flex min-h-0 flex-1 flex-col items-center gap-4 overflow-y-auto">
-        {preview ? <ScreenSharePreview stream={preview} /> : null}
-        {systemAudio ? (
-          <div className="flex w-full flex-col items-center gap-1 text-sm">
-            <span>System audio{state !== 'idle' && !systemAnalyser ? ' · No audio detected' : ''}</span>
-            <div className="h-10 w-1/3">
-              <AudioVisualiser analyserNode={systemAnalyser} colour="96, 165, 250" />
+      <div className="flex min-h-0 flex-1 gap-2">
+        <div className="flex min-h-0 min-w-0 flex-1 flex-col items-center gap-4 overflow-y-auto">
+          {preview ? <ScreenSharePreview stream={preview} /> : null}
+          {systemAudio ? (
+            <div className="flex w-full flex-col items-center gap-1 text-sm">
+              <span className="flex items-center gap-1">
+                <MonitorSpeakerIcon aria-hidden="true" className="size-4" />
+                System audio{state !== 'idle' && !systemAnalyser ? ' · No audio detected' : ''}
+              </span>
+              <div className="h-[clamp(30px,5vh,50px)] w-1/3">
+                <AudioVisualiser analyserNode={systemAnalyser} colour="96, 165, 250" />
+              </div>
             </div>
-          </div>
-        ) : null}
-        {micEnabled ? (
-          <div className="flex w-full flex-col items-center gap-1 text-sm">
-            <span>Microphone</span>
-            <div className="h-10 w-1/3">
-              <AudioVisualiser analyserNode={micAnalyser} colour="52, 211, 153" />
+          ) : null}
+          {micEnabled ? (
+            <div className="flex w-full flex-col items-center gap-1 text-sm">
+              <span className="flex items-center gap-1">
+                <MicIcon aria-hidden="true" className="size-4" />
+                Microphone
+              </span>
+              <div className="h-[clamp(30px,5vh,50px)] w-1/3">
+                <AudioVisualiser analyserNode={micAnalyser} colour="52, 211, 153" />
+              </div>
             </div>
-          </div>
-        ) : null}
-        <p role="status" className="text-sm text-muted-foreground">
-          {status}
-        </p>
-      </div>
-      <div className="pointer-events-none absolute inset-x-0 bottom-[5%] z-50 flex justify-center">
-        <div className="pointer-events-auto">
-          <RecordingControlBar
-            variant="floating"
-            recordingState={state}
-            elapsedSeconds={elapsed}
-            isActive={active}
-            analyserNode={null}
-            onToggleRecording={toggle}
-            onDiscard={() => setDiscardOpen(true)}
-            onAddBookmark={addBookmark}
-            onFinish={finish}
-            onOpenSettings={() => setSettingsOpen(true)}
-            openPanels={noPanels}
-            onTogglePanel={() => {}}
-          />
+          ) : null}
+          <p role="status" className="text-sm text-muted-foreground">
+            {status}
+          </p>
         </div>
+        {notesShown ? (
+          <>
+            <NotesResizeHandle
+              width={notesWidth}
+              limits={() => notesPanelWidthLimits(viewRef.current?.clientWidth || viewWidth)}
+              onWidthChange={setNotesWidth}
+            />
+            <div className="min-h-0 shrink-0 overflow-hidden rounded-md border border-border" style={{ width: notesWidth }} data-panel="notes-editor">
+              {/* Kept in the editor while the view lives; these notes are not saved. */}
+              <NoteEditor className="h-full" placeholder={t('recording.notesPlaceholder')} stickySimpleToolbar={false} />
+            </div>
+          </>
+        ) : null}
       </div>
+      <FloatingControls drag={floating.drag} compact={floating.compact} lift="5%">
+        <RecordingControlBar
+          variant="floating"
+          recordingState={state}
+          elapsedSeconds={elapsed}
+          isActive={active}
+          analyserNode={null}
+          onToggleRecording={toggle}
+          onDiscard={() => setDiscardOpen(true)}
+          onAddBookmark={addBookmark}
+          onFinish={finish}
+          onOpenSettings={() => setSettingsOpen(true)}
+          openPanels={notesShown ? notesOnly : noPanels}
+          onTogglePanel={() => setNotesShown((shown) => !shown)}
+          compact={floating.compact}
+          nudgeMode={floating.nudgeMode}
+          onNudgeModeChange={floating.setNudgeMode}
+          onNudge={floating.nudgeToolbar}
+        />
+      </FloatingControls>
       <ScreenSourcePicker
         open={pickerOpen}
         onPick={(sourceId) => {
