@@ -4,7 +4,7 @@
 // same page for as long, measured first in this run.
 import { readFileSync, readdirSync } from 'node:fs'
 import { createHostSandbox, evalInWindow, readProbes, startHost, startPulseAudio, waitUntil } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
-import { buildRecorderHarness } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
+import { buildRecorderHarness, changingPageScript } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
 
 const [build, secondsText] = process.argv.slice(2)
 const seconds = Number(secondsText ?? 30)
@@ -79,6 +79,8 @@ const host = startHost(build, sandbox)
 try {
   await waitUntil('the main page to load', () => readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'))
   await evalInWindow(sandbox, `${harness}\nreturn true`)
+  // A screen that changes in every frame: a still one is sent only once a second.
+  await evalInWindow(sandbox, changingPageScript)
   const idle = await measure(host.child.pid, () => new Promise((resolve) => setTimeout(resolve, seconds * 1000)))
   const recording = await measure(host.child.pid, () =>
     evalInWindow(sandbox, `return await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })`),

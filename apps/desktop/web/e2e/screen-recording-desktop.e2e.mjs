@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
 import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
 import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
-import { buildRecorderHarness } from './lib/recorder-harness.mjs'
+import { buildRecorderHarness, changingPageScript } from './lib/recorder-harness.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
@@ -29,6 +29,7 @@ async function journey() {
       readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
     )
     await inMain(`${harness}\nreturn true`)
+    await inMain(changingPageScript)
 
     await check('5 s of the screen with the system audio: video at the screen\'s size, the sine in an audio track as long', async () => {
       const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 5000, microphone: false })')

@@ -13,6 +13,10 @@
 
 namespace talvane::screen_capture {
 
+namespace {
+constexpr auto unchanged_frame_refresh = std::chrono::seconds(1);
+}  // namespace
+
 ScreenSource::~ScreenSource() { stop(); }
 
 Result<ScreenSourceSize> ScreenSource::start(const std::string& source_id, unsigned frame_rate) {
@@ -42,14 +46,25 @@ Result<ScreenSourceSize> ScreenSource::start(const std::string& source_id, unsig
     uint32_t sequence = 0;
     bool answered = false;
     std::mutex sleep_lock;
+    // The pixels of the frame sent last, and when it was sent.
+    std::vector<uint8_t> sent_pixels;
+    auto sent_at = std::chrono::steady_clock::now();
     while (!stopping.stop_requested()) {
       auto image = capture_drawable(x.get(), region->drawable, region->x, region->y, region->width, region->height);
       if (!answered && !image) return first.set_value(error("Cannot capture " + source_id));
       // A window that went away ends the source; one frame that failed is skipped.
       const bool ended = !image && region->drawable != DefaultRootWindow(x.get()) &&
                          !find_source_region(x.get(), source_id);
+      // A screen that did not change is not encoded or sent again, but once a second, so the
+      // recording's timeline and its key frames go on over a still screen.
+      const auto grabbed_at = std::chrono::steady_clock::now();
+      if (image && answered && grabbed_at - sent_at < unchanged_frame_refresh && image->pixels == sent_pixels) image.reset();
       std::optional<std::vector<uint8_t>> jpeg;
-      if (image) jpeg = encode_jpeg(*image);
+      if (image) {
+        jpeg = encode_jpeg(*image);
+        sent_pixels = std::move(image->pixels);
+        sent_at = grabbed_at;
+      }
       if (!answered && !jpeg) return first.set_value(error("Cannot encode a frame of " + source_id));
       if (jpeg || ended) {
         if (jpeg) ++sequence;

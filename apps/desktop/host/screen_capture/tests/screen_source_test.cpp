@@ -106,6 +106,19 @@ TEST_F(ScreenSourceTest, GivesFramesOfThePickedScreenAtItsSizeAndAFreshSequence)
   XDestroyWindow(display_.get(), red);
 }
 
+TEST_F(ScreenSourceTest, SendsAChangeOfAStillScreenAtOnce) {
+  ScreenSource source;
+  ASSERT_TRUE(source.start(first_screen_id(), 30).ok());
+  Frame still = read_frame(source.latest_frame());
+  Window green = make_window(400, 300, 200, 100, 0x00ff00);
+  // The still screen is not sent over and over, but the window's arrival is.
+  EXPECT_TRUE(eventually([&] {
+    Frame frame = read_frame(source.latest_frame());
+    return frame.sequence > still.sequence && frame.colour_at(500, 350) == 0x00ff00u;
+  }));
+  XDestroyWindow(display_.get(), green);
+}
+
 TEST_F(ScreenSourceTest, CapturesAWindowAndEndsWhenItGoes) {
   Window blue = make_window(300, 200, 320, 240, 0x0000ff);
   ScreenSource source;
