@@ -19,12 +19,12 @@ import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
 import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { ScreenRecordingSettingsDialog } from '../settings/ScreenRecordingSettingsDialog'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
-import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 import { buildAudioMix, createMixContext, type AudioMix } from './audioMix'
 import { chooseScreenMimeType, hostDisplay, openBrowserDisplay, screenFrameRate, type DisplaySource } from './displaySource'
 import { startHostScreenFeed } from './hostScreenFeed'
 import { newBookmark, type ScreenBookmark } from './screenBookmark'
 import type { ScreenRecordingViewProps } from './screenRecordingProps'
+import { LevelMeterBlock } from './LevelMeterBlock'
 import { ScreenSaveDialog } from './ScreenSaveDialog'
 import { ScreenSharePreview } from './ScreenSharePreview'
 import { ScreenSourcePicker } from './ScreenSourcePicker'
@@ -354,26 +354,15 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         <div className="flex min-h-0 min-w-0 flex-1 flex-col items-center gap-4 overflow-y-auto">
           {preview ? <ScreenSharePreview stream={preview} /> : null}
           {systemAudio ? (
-            <div className="flex w-full flex-col items-center gap-1 text-sm">
-              <span className="flex items-center gap-1">
-                <MonitorSpeakerIcon aria-hidden="true" className="size-4" />
-                System audio{state !== 'idle' && !systemAnalyser ? ' · No audio detected' : ''}
-              </span>
-              <div className="h-[clamp(30px,5vh,50px)] w-1/3">
-                <AudioVisualiser analyserNode={systemAnalyser} colour="96, 165, 250" />
-              </div>
-            </div>
+            <LevelMeterBlock
+              icon={<MonitorSpeakerIcon aria-hidden="true" className="size-4" />}
+              label={`System audio${state !== 'idle' && !systemAnalyser ? ' · No audio detected' : ''}`}
+              analyserNode={systemAnalyser}
+              colour="96, 165, 250"
+            />
           ) : null}
           {micEnabled ? (
-            <div className="flex w-full flex-col items-center gap-1 text-sm">
-              <span className="flex items-center gap-1">
-                <MicIcon aria-hidden="true" className="size-4" />
-                Microphone
-              </span>
-              <div className="h-[clamp(30px,5vh,50px)] w-1/3">
-                <AudioVisualiser analyserNode={micAnalyser} colour="52, 211, 153" />
-              </div>
-            </div>
+            <LevelMeterBlock icon={<MicIcon aria-hidden="true" className="size-4" />} label="Microphone" analyserNode={micAnalyser} colour="52, 211, 153" />
           ) : null}
           <p role="status" className="text-sm text-muted-foreground">
             {status}

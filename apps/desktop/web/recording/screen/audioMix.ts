@@ -2,6 +2,8 @@
 // unit gain in one audio context, which the recorder reads too. No gain stage: each source
 // reaches the mix as it is. Only the system side passes an analyser, which feeds its meter.
 
+import { createMeterAnalyser } from '../engine/levelGraph'
+
 /** The rate of the mix, which is the recorder's: Opus is made at 48 kHz. */
 export const mixSampleRate = 48000
 
@@ -32,15 +34,6 @@ export function createMixContext(): AudioContext {
 
 const hasAudio = (stream: MediaStream | null): stream is MediaStream => stream !== null && stream.getAudioTracks().length > 0
 
-function meterAnalyser(context: AudioContext): AnalyserNode {
-  const analyser = context.createAnalyser()
-  analyser.fftSize = 256
-  analyser.smoothingTimeConstant = 0.85
-  analyser.minDecibels = -80
-  analyser.maxDecibels = -20
-  return analyser
-}
-
 /**
  * Null when neither source is there (the context is closed then): the recording has video
  * only. Else the mix owns the context: closing the mix closes it.
@@ -58,7 +51,7 @@ export function buildAudioMix(context: AudioContext, { system, microphone }: Aud
   let systemAnalyser: AnalyserNode | null = null
   if (systemNode) {
     // The bridge's own output is its meter's analyser already.
-    systemAnalyser = systemNode instanceof AnalyserNode ? systemNode : meterAnalyser(context)
+    systemAnalyser = systemNode instanceof AnalyserNode ? systemNode : createMeterAnalyser(context)
     if (systemAnalyser !== systemNode) systemNode.connect(systemAnalyser)
     systemAnalyser.connect(output)
   }

@@ -1,5 +1,6 @@
 import { z } from 'zod'
 import { invoke, listen } from '../../core/host'
+import { createMeterAnalyser } from '../engine/levelGraph'
 import { createSystemAudioQueue, type SystemAudioQueue } from './systemAudioQueue'
 import { createSystemAudioResampler } from './systemAudioResampler'
 
@@ -92,11 +93,7 @@ export function createSystemAudioBridge(warn: (message: string, error: unknown) 
         for (let c = 0; c < event.outputBuffer.numberOfChannels; c += 1) outputs.push(event.outputBuffer.getChannelData(c))
         resampler.fill(outputs)
       }
-      const analyserNode = context.createAnalyser()
-      analyserNode.fftSize = 256
-      analyserNode.smoothingTimeConstant = 0.85
-      analyserNode.minDecibels = -80
-      analyserNode.maxDecibels = -20
+      const analyserNode = createMeterAnalyser(context)
       processor.connect(analyserNode)
       // Also into the context's output through a silent gain, so the processor is pulled whatever the mix does.
       const mute = context.createGain()
