@@ -83,7 +83,12 @@ try {
   await evalInWindow(sandbox, changingPageScript)
   const idle = await measure(host.child.pid, () => new Promise((resolve) => setTimeout(resolve, seconds * 1000)))
   const recording = await measure(host.child.pid, () =>
-    evalInWindow(sandbox, `return await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })`),
+    evalInWindow(
+      sandbox,
+      `return await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })`,
+      'main',
+      (seconds + 60) * 1000,
+    ),
   )
   const { result } = recording
   if (result.failure) throw new Error(`the recording failed: ${result.failure}`)

@@ -181,10 +181,13 @@ function evalOnce(socket, window, body, timeoutMs = 20_000) {
   })
 }
 
-/** Runs an async function body in a window of the host and returns its JSON result. */
-export async function evalInWindow(sandbox, body, window = 'main') {
+/**
+ * Runs an async function body in a window of the host and returns its JSON result; a body
+ * that runs long (a recording) names how long it may take.
+ */
+export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 20_000) {
   await waitUntil('the automation socket', () => existsSync(sandbox.socket), 20_000)
-  return evalOnce(sandbox.socket, window, body)
+  return evalOnce(sandbox.socket, window, body, timeoutMs)
 }
 
 /**
