@@ -58,6 +58,8 @@ class NoCapture final : public CaptureService {
  public:
   Result<nlohmann::ordered_json> list_capture_sources() override { return nlohmann::ordered_json::array(); }
   Status start_system_audio(framework::App&) override { return error("Lock failed"); }
+  Result<nlohmann::json> start_screen_source(const std::string&, unsigned) override { return error("No such screen"); }
+  Status stop_screen_source() override { return ok(); }
   Status stop_system_audio(framework::App&) override { return ok(); }
 };
 

@@ -24,6 +24,19 @@ Reply run_popout_emit(framework::App& app, const framework::Invocation& call) {
   return answer(popout_emit(app, call.window_label, {*event, *payload}));
 }
 
+// Pages ask for frames at the view's rate; the source refuses other rates itself.
+Reply run_start_screen_source(const framework::Invocation& call, CaptureService& capture) {
+  auto source = framework::string_arg(call, "sourceId");
+  if (!source) return Error{source.error()};
+  auto rate = framework::required_arg(call, "frameRate");
+  if (!rate) return Error{rate.error()};
+  if (!rate->is_number_integer() || rate->get<long long>() < 0 || rate->get<long long>() > 1000)
+    return Error{framework::invalid_args(call, "frameRate", "invalid type: expected a whole number of frames a second")};
+  auto size = capture.start_screen_source(*source, unsigned(rate->get<long long>()));
+  if (!size) return Error{size.error()};
+  return std::move(*size);
+}
+
 }  // namespace
 
 std::optional<Reply> dispatch_command(framework::App& app, const framework::Invocation& call,
@@ -39,6 +52,10 @@ std::optional<Reply> dispatch_command(framework::App& app, const framework::Invo
       break;
     case 18:
       if (name == "start_system_audio") return answer(capture.start_system_audio(app));
+      if (name == "stop_screen_source") return answer(capture.stop_screen_source());
+      break;
+    case 19:
+      if (name == "start_screen_source") return run_start_screen_source(call, capture);
       break;
     case 20:
       if (name == "list_capture_sources") {

@@ -9,6 +9,7 @@
 
 #include "context/app_context.h"
 #include "context/assets/embedded_assets_table.h"
+#include "screen_capture/screen_source/screen_frame_assets.h"
 #include "framework/core/builder.h"
 #include "framework/plugins/deep_link.h"
 #include "framework/gtk/dialogs/gtk_dialog_presenter.h"
@@ -94,6 +95,7 @@ void on_second_instance(framework::App& app, const std::vector<std::string>&, co
 
 int run(std::vector<std::string> args) {
   framework::Builder builder;
+  auto screen = std::make_shared<screen_capture::ScreenSource>();
   auto deep_link = std::make_unique<framework::DeepLinkPlugin>();
   auto* deep_link_ref = deep_link.get();
   builder.plugin(std::make_unique<framework::SingleInstancePlugin>(on_second_instance, deep_link_ref))
@@ -106,7 +108,7 @@ int run(std::vector<std::string> args) {
       .plugin(std::make_unique<framework::FsPlugin>())
       .plugin(std::make_unique<framework::SecretsPlugin>())
       .manage<screen_capture::SystemAudioState>()
-      .invoke_handler([capture = std::make_shared<NativeCapture>()](framework::App& app,
+      .invoke_handler([capture = std::make_shared<NativeCapture>(screen)](framework::App& app,
                                                                    const framework::Invocation& call) {
         return dispatch_command(app, call, *capture);
       })
@@ -114,6 +116,7 @@ int run(std::vector<std::string> args) {
 
   AppContext context = build_context_on_thread(embedded_assets());
   if (auto folder = test_hooks::frontend_from_folder()) context.assets = std::move(folder);
+  context.assets = std::make_unique<screen_capture::ScreenFrameAssets>(std::move(context.assets), screen);
   auto result = builder.run(std::move(context), std::move(args));
   if (!result) throw FatalError("error while running the Talvane application: " + result.error());
   return *result;

@@ -25,6 +25,9 @@ struct SystemAudioState {
   // Set when a command unwound while holding the lock; never cleared. Both
   // commands then answer "Lock failed" and leave the slot alone.
   bool poisoned = false;
+  // What the stream emits through, kept here so it outlives the stream (declared first,
+  // ended last). Set once by the host; tests pass a sink of their own to the commands.
+  std::unique_ptr<EventSink> events;
   // The running capture stream, if any. Guarded by `lock`.
   std::unique_ptr<LoopbackStream> stream;
 };

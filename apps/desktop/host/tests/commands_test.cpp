@@ -33,6 +33,14 @@ class RecordingCapture final : public CaptureService {
     calls.push_back("stop");
     return ok();
   }
+  Result<nlohmann::json> start_screen_source(const std::string& source_id, unsigned frame_rate) override {
+    calls.push_back("screen " + source_id + " " + std::to_string(frame_rate));
+    return json{{"width", 1280}, {"height", 800}};
+  }
+  Status stop_screen_source() override {
+    calls.push_back("screen stop");
+    return ok();
+  }
   std::vector<std::string> calls;
   std::string start_error;
 };
@@ -66,6 +74,22 @@ TEST(Dispatcher, AnswersItsSixCommandsByExactName) {
   EXPECT_EQ(capture.calls, (std::vector<std::string>{"start", "stop", "list"}));
   // Granted before any capture and after it stopped.
   EXPECT_EQ(run("system_audio_permission_granted")->value(), true);
+}
+
+TEST(Dispatcher, StartsTheScreenSourceWithItsIdAndRateAndRefusesBadArguments) {
+  FakeApp app;
+  RecordingCapture capture;
+  auto started = dispatch_command(app, call("start_screen_source", {{"sourceId", "monitor-7"}, {"frameRate", 30}}), capture);
+  ASSERT_TRUE(started && started->ok());
+  EXPECT_EQ(started->value(), (json{{"width", 1280}, {"height", 800}}));
+  ASSERT_TRUE(dispatch_command(app, call("stop_screen_source"), capture)->ok());
+  for (const json& args : {json{{"frameRate", 30}}, json{{"sourceId", 7}, {"frameRate", 30}}, json{{"sourceId", "monitor-7"}},
+                           json{{"sourceId", "monitor-7"}, {"frameRate", -30}}, json{{"sourceId", "monitor-7"}, {"frameRate", "30"}}}) {
+    auto refused = dispatch_command(app, call("start_screen_source", args), capture);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->ok()) << args.dump();
+  }
+  EXPECT_EQ(capture.calls, (std::vector<std::string>{"screen monitor-7 30", "screen stop"}));
 }
 
 TEST(Dispatcher, NamesThatAreNotExactlyItsOwnAreNotHandled) {

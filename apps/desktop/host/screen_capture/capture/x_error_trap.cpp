@@ -1,5 +1,6 @@
 #include "screen_capture/capture/x_error_trap.h"
 
+#include <mutex>
 #include <utility>
 
 #include "framework/core/callback_guard.h"
@@ -7,13 +8,21 @@
 namespace talvane::screen_capture {
 
 namespace {
-// Xlib's handler is process-wide; captures run on the main thread only.
+// Xlib's handler is process-wide: the source list runs on the main thread and the screen
+// source on its own, so one thread at a time holds traps (nested ones on the same thread).
+std::recursive_mutex trap_lock;
 XErrorTrap* active_trap = nullptr;
 // The handler that was there before the outermost trap.
 XErrorHandler handler_outside_traps = nullptr;
+
+// Taken before a trap reads the chain; given back when the trap ends.
+XErrorTrap* lock_traps() {
+  trap_lock.lock();
+  return active_trap;
+}
 }  // namespace
 
-XErrorTrap::XErrorTrap(Display* display) : display_(display), enclosing_(active_trap) {
+XErrorTrap::XErrorTrap(Display* display) : display_(display), enclosing_(lock_traps()) {
   XSync(display_, False);
   previous_ = XSetErrorHandler(&XErrorTrap::on_error);
   if (!enclosing_) handler_outside_traps = previous_;
@@ -25,6 +34,7 @@ XErrorTrap::~XErrorTrap() {
   active_trap = enclosing_;
   if (!enclosing_) handler_outside_traps = nullptr;
   XSetErrorHandler(previous_);
+  trap_lock.unlock();
 }
 
 std::optional<std::string> XErrorTrap::take_error() {

@@ -12,6 +12,7 @@ import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage } from '../../recording/page/RecordPage'
 import { SessionPage } from '../../viewer'
+import { ScreenRecordPage } from '../../recording/screen/ScreenRecordPage'
 import { RootLayout } from './RootLayout'
 import { textSearchParams } from './searchParams'
 
@@ -75,7 +76,7 @@ const recordRoute = createRoute({
 })
 const uploadRoute = builtPage('/upload', UploadPage)
 const sessionRoute = builtPage('/session/$sessionId', SessionPage)
-const screenRecordRoute = appPage('/screen-record', 'ScreenRecordPage', 'Screen recording')
+const screenRecordRoute = builtPage('/screen-record', ScreenRecordPage)
 const recoveryRoute = builtPage('/recovery', RecoveryPage)
 const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
 const foldersRoute = builtPage('/folders', FoldersPage)

@@ -181,10 +181,13 @@ function evalOnce(socket, window, body, timeoutMs = 20_000) {
   })
 }
 
-/** Runs an async function body in a window of the host and returns its JSON result. */
-export async function evalInWindow(sandbox, body, window = 'main') {
+/**
+ * Runs an async function body in a window of the host and returns its JSON result; a body
+ * that runs long (a recording) names how long it may take.
+ */
+export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 20_000) {
   await waitUntil('the automation socket', () => existsSync(sandbox.socket), 20_000)
-  return evalOnce(sandbox.socket, window, body)
+  return evalOnce(sandbox.socket, window, body, timeoutMs)
 }
 
 /**
@@ -192,9 +195,10 @@ export async function evalInWindow(sandbox, body, window = 'main') {
  * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
  * output and, as the default source, a source that plays a sine of `sineHz`; or, given
  * `speechFile` (a WAV), a source that hears a second null sink into which `paplay` plays
- * that file over and over.
+ * that file over and over. With `speakerSineHz`, a sine of that frequency also plays into
+ * the null sink, as the system's own sound that loopback capture hears.
  */
-export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}) {
+export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speakerSineHz = null } = {}) {
   const socket = join(sandbox.root, 'run', 'pulse', 'native')
   await mkdir(join(sandbox.root, 'run', 'pulse'), { recursive: true })
   let log = ''
@@ -209,6 +213,7 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile } = {}
       ...(speechFile
         ? ['--load=module-null-sink sink_name=voice', '--load=module-remap-source source_name=microphone master=voice.monitor']
         : [`--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`]),
+      ...(speakerSineHz ? [`--load=module-sine sink=speaker frequency=${speakerSineHz}`] : []),
     ],
     { env: { ...sandbox.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }, stdio: ['ignore', 'ignore', 'pipe'] },
   )

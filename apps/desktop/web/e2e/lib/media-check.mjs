@@ -1,5 +1,5 @@
 // What GStreamer makes of a recording: whether it decodes as WebM with Opus, how long the
-// decoded audio is and the frequency it mostly holds.
+// decoded audio is and the frequency it mostly holds; and the size and count of its video frames.
 import { spawn } from 'node:child_process'
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -7,13 +7,23 @@ import { join } from 'node:path'
 
 const decodeRate = 48000
 
+// A pipeline that stalls (a pad nothing feeds) is ended rather than left to hang the journey.
+const decodeLimitMs = 60_000
+
 function run(program, args) {
   return new Promise((resolveRun) => {
     const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] })
     let output = ''
+    const limit = setTimeout(() => {
+      output += `\n(stopped: still running after ${decodeLimitMs / 1000} s)`
+      child.kill('SIGKILL')
+    }, decodeLimitMs)
     child.stdout.on('data', (chunk) => (output += chunk))
     child.stderr.on('data', (chunk) => (output += chunk))
-    child.once('exit', (code) => resolveRun({ code, output }))
+    child.once('exit', (code) => {
+      clearTimeout(limit)
+      resolveRun({ code, output })
+    })
   })
 }
 
@@ -26,6 +36,20 @@ export function ebmlDocType(bytes) {
   return bytes.subarray(at + 3, at + 3 + length).toString('latin1')
 }
 
+/** The video codec a Matroska file names near its start, where the tracks are (V_VP8, V_VP9, V_AV1, V_MPEG…), or null. */
+export function videoCodecId(bytes) {
+  return /V_(VP8|VP9|AV1|MPEG[A-Z0-9/]*)/.exec(bytes.subarray(0, 64 * 1024).toString('latin1'))?.[0] ?? null
+}
+
+/** Whether a Matroska file has a video track. */
+export function hasVideoTrack(bytes) {
+  return videoCodecId(bytes) !== null
+}
+
+// The decoder by name: Chromium marks a screen share's VP8/VP9 track as having alpha without
+// writing any, and decodebin's alpha decoder then refuses the stream.
+const videoDecoders = { V_VP8: 'vp8dec', V_VP9: 'vp9dec' }
+
 /**
  * Demuxes the bytes as Matroska/WebM and decodes their Opus to mono PCM. Throws with
  * GStreamer's words when either fails; else { docType, seconds, dominantHz }.
@@ -37,13 +61,48 @@ export async function decodeWebmOpus(bytes) {
     const raw = join(dir, 'decoded.raw')
     await writeFile(input, bytes)
     const { code, output } = await run('gst-launch-1.0', [
-      '-q', 'filesrc', `location=${input}`, '!', 'matroskademux', '!', 'opusdec', '!', 'audioconvert', '!', 'audioresample', '!',
+      // The audio pad by name: a screen recording's video track comes first.
+      '-q', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.audio_0', '!', 'queue', '!', 'opusdec', '!', 'audioconvert', '!', 'audioresample', '!',
       `audio/x-raw,format=S16LE,channels=1,rate=${decodeRate}`, '!', 'filesink', `location=${raw}`,
+      // A video track goes nowhere rather than stall the demuxer; asking for one that is not there hangs.
+      ...(hasVideoTrack(bytes) ? ['demux.video_0', '!', 'queue', '!', 'fakesink'] : []),
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording as WebM/Opus:\n${output}`)
     const pcm = await readFile(raw)
     const samples = new Int16Array(pcm.buffer, pcm.byteOffset, Math.floor(pcm.length / 2))
     return { docType: ebmlDocType(bytes), seconds: samples.length / decodeRate, dominantHz: dominantFrequencyHz(samples) }
+  } finally {
+    await rm(dir, { recursive: true, force: true })
+  }
+}
+
+/**
+ * Demuxes the bytes as Matroska/WebM and decodes their video track to grey frames. Throws
+ * with GStreamer's words when it cannot; else { width, height, frames, meanLevel } (the
+ * frames' mean brightness, 0 to 255).
+ */
+export async function decodeWebmVideo(bytes) {
+  const dir = await mkdtemp(join(tmpdir(), 'talvane-media-check-'))
+  try {
+    const input = join(dir, 'recording.webm')
+    const raw = join(dir, 'frames.raw')
+    await writeFile(input, bytes)
+    const { code, output } = await run('gst-launch-1.0', [
+      '-v', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.video_0', '!', 'queue', '!',
+      videoDecoders[videoCodecId(bytes)] ?? 'decodebin', '!',
+      'videoconvert', '!', 'video/x-raw,format=GRAY8', '!', 'filesink', `location=${raw}`,
+    ])
+    if (code !== 0) throw new Error(`GStreamer could not decode the recording's video:\n${output}`)
+    const caps = output.split('\n').filter((line) => line.includes('video/x-raw') && line.includes('GRAY8')).at(-1) ?? ''
+    const width = Number(/width=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
+    const height = Number(/height=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
+    if (!width || !height) throw new Error(`GStreamer named no size for the video:\n${output}`)
+    const pixels = await readFile(raw)
+    // GRAY8 rows are padded to four bytes.
+    const frameBytes = Math.ceil(width / 4) * 4 * height
+    let sum = 0
+    for (let i = 0; i < pixels.length; i += 97) sum += pixels[i]
+    return { width, height, frames: Math.floor(pixels.length / frameBytes), meanLevel: sum / Math.max(1, Math.ceil(pixels.length / 97)) }
   } finally {
     await rm(dir, { recursive: true, force: true })
   }

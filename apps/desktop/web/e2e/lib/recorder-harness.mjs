@@ -29,3 +29,21 @@ export async function startRecorderHost(buildDir, { sineHz = 440 } = {}) {
   }
   return { host, inMain, stop }
 }
+
+/**
+ * Script for a page of the host: a small square whose colour changes on every animation
+ * frame, so a screen recording has something new in each frame (the host sends a still
+ * screen only once a second) while the page itself stays cheap to paint.
+ */
+export const changingPageScript = `
+  const layer = document.createElement('div')
+  layer.style.cssText = 'position:fixed;left:16px;top:16px;width:96px;height:96px;z-index:2147483647;pointer-events:none'
+  document.body.append(layer)
+  let hue = 0
+  const paint = () => {
+    hue = (hue + 7) % 360
+    layer.style.background = 'hsl(' + hue + ', 80%, 50%)'
+    requestAnimationFrame(paint)
+  }
+  paint()
+  return true`

@@ -2,7 +2,11 @@
 // page of the desktop host or of Chromium. Built as one classic script by
 // e2e/lib/recorder-harness.mjs; never part of the shipped front end.
 import { startChunkRecorder, startMediaRecorder, type ChunkRecorder, type RecorderKind } from '../../recording/recorder'
-import { chooseRecorderKind, primeMediaCodecs } from '../../recording/recorder'
+import { chooseRecorderKind, primeMediaCodecs, startWebCodecsRecorder } from '../../recording/recorder'
+import { invoke } from '../../core/host'
+import { buildAudioMix, createMixContext } from '../../recording/screen/audioMix'
+import { startHostScreenFeed } from '../../recording/screen/hostScreenFeed'
+import { createSystemAudioBridge } from '../../recording/screen/systemAudioBridge'
 
 type Step = { recordMs: number } | { pauseMs: number }
 
@@ -100,15 +104,60 @@ async function primeThenEncodeVideo(frames: number) {
   return { primed, encoded }
 }
 
+/**
+ * A screen recording in the host as the screen view makes it: the host's screen source (the
+ * first one listed unless named), the system's audio through the bridge and the microphone,
+ * mixed, into our recorder. Records `recordMs` by its clock, then reports what it made.
+ */
+async function recordScreen(options: { recordMs: number; sourceId?: string; systemAudio?: boolean; microphone?: boolean }) {
+  if (running) throw new Error('a recording is running')
+  // Before the first await, as the view does in its click: WebKitGTK starts no audio context made later.
+  const context = createMixContext()
+  const sources = await invoke<{ id: string }[]>('list_capture_sources')
+  const feed = await startHostScreenFeed(options.sourceId ?? sources[0]!.id, 30)
+  const bridge = createSystemAudioBridge((message, error) => console.warn(message, error))
+  const system = options.systemAudio === false ? null : await bridge.start(context)
+  const microphone = options.microphone === false ? null : await openMicrophone()
+  await primeMediaCodecs()
+  const mix = buildAudioMix(context, { system: system?.analyserNode ?? null, microphone })
+  const stream = new MediaStream([])
+  const chunks: Blob[] = []
+  const recorder = await startWebCodecsRecorder({
+    stream,
+    ...(mix ? { audioSource: mix.output } : {}),
+    video: feed,
+    onChunk: (chunk) => void chunks.push(chunk),
+  })
+  running = { recorder, stream, chunks }
+  const started = performance.now()
+  await until(() => recorder.recordedMs() >= options.recordMs)
+  const result = await end()
+  bridge.stop()
+  await mix?.close()
+  microphone?.getTracks().forEach((track) => track.stop())
+  return {
+    ...result,
+    systemAudio: system !== null,
+    size: { width: feed.width, height: feed.height },
+    video: recorder.videoStats?.() ?? null,
+    missedFrames: feed.missedFrames(),
+    wallMs: performance.now() - started,
+  }
+}
+
 function blobToBase64(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader()
-    reader.onload = () => resolve(String(reader.result).split(',')[1] ?? '')
+    // After the header's own ";base64,": a video type's codecs list holds a comma too.
+    reader.onload = () => {
+      const url = String(reader.result)
+      resolve(url.slice(url.indexOf(';base64,') + ';base64,'.length))
+    }
     reader.onerror = () => reject(reader.error)
     reader.readAsDataURL(blob)
   })
 }
 
 Object.assign(window, {
-  recorderHarness: { chooseRecorderKind, begin, recordedMs, end, record, primeThenEncodeVideo },
+  recorderHarness: { chooseRecorderKind, begin, recordedMs, end, record, primeThenEncodeVideo, recordScreen },
 })

@@ -9,17 +9,23 @@ export interface LevelGraph {
   disconnect(): void
 }
 
+/** The analyser every level meter reads: 128 bins between -80 and -20 dB, smoothed. */
+export function createMeterAnalyser(context: BaseAudioContext): AnalyserNode {
+  const analyser = context.createAnalyser()
+  analyser.fftSize = 256
+  analyser.smoothingTimeConstant = 0.85
+  analyser.minDecibels = -80
+  analyser.maxDecibels = -20
+  return analyser
+}
+
 export function buildLevelGraph(stream: MediaStream, context: AudioContext = new AudioContext()): LevelGraph {
   const source = context.createMediaStreamSource(stream)
   const filter = context.createBiquadFilter()
   filter.type = 'bandpass'
   filter.frequency.value = 1000
   filter.Q.value = 0.5
-  const analyser = context.createAnalyser()
-  analyser.fftSize = 256
-  analyser.smoothingTimeConstant = 0.85
-  analyser.minDecibels = -80
-  analyser.maxDecibels = -20
+  const analyser = createMeterAnalyser(context)
   source.connect(filter)
   filter.connect(analyser)
   return {

@@ -5,16 +5,19 @@ import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 
 export interface FloatingControlsProps {
   drag: DraggableToolbar
-  analyserNode: AnalyserNode | null
+  /** The level drawn above the bar; left out, no level is drawn. */
+  analyserNode?: AnalyserNode | null
   compact: boolean
+  /** How far above the view's bottom the bar's bottom edge sits until it is moved. */
+  lift?: string
   children: ReactNode
 }
 
 /** The floating control bar's section over the whole view, centred low until dragged or nudged. */
-export function FloatingControls({ drag, analyserNode, compact, children }: FloatingControlsProps) {
+export function FloatingControls({ drag, analyserNode, compact, lift = '15%', children }: FloatingControlsProps) {
   const { t } = useTranslation()
   const { toolbarPos } = drag
-  const placed = toolbarPos === null ? { left: '50%', bottom: '15%', transform: 'translateX(-50%)' } : { left: toolbarPos.x, top: toolbarPos.y }
+  const placed = toolbarPos === null ? { left: '50%', bottom: lift, transform: 'translateX(-50%)' } : { left: toolbarPos.x, top: toolbarPos.y }
   return (
     <section
       ref={drag.toolbarRef}
@@ -25,7 +28,7 @@ export function FloatingControls({ drag, analyserNode, compact, children }: Floa
       style={placed}
       data-testid="floating-controls"
     >
-      {!compact && (
+      {!compact && analyserNode !== undefined && (
         <div className="pointer-events-none h-6 w-full sm:h-12 md:h-24" aria-hidden="true">
           <AudioVisualiser analyserNode={analyserNode} />
         </div>

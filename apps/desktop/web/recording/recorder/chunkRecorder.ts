@@ -1,3 +1,5 @@
+import type { VideoFrameFeed, VideoTrackStats } from './videoFrameFeed'
+
 // One shape for every recorder the recording screens use: MediaRecorder where it makes
 // WebM/Opus, our own WebCodecs recorder where it does not. Both hand out WebM chunks about
 // once a second whose concatenation is one valid file.
@@ -24,11 +26,20 @@ export interface ChunkRecorder {
   recordedMs(): number
   /** Called after every change of `state`; returns the unsubscribe. */
   onStateChange(listener: (state: ChunkRecorderState) => void): () => void
+  /** Frames encoded and dropped, for a recorder that encodes video itself. */
+  videoStats?(): VideoTrackStats
 }
 
 export interface ChunkRecorderOptions {
-  /** What to record: its audio tracks now; a video track joins through the same stream. */
+  /** What to record: its audio tracks (none for a silent recording) and, for MediaRecorder, its video track. */
   stream: MediaStream
+  /**
+   * For our own recorder: the audio as a node, read in its own context instead of the
+   * stream's audio tracks (a stream made by one audio context is silent in another in WebKitGTK).
+   */
+  audioSource?: AudioNode
+  /** Pictures for our own recorder, which cannot read a video track. */
+  video?: VideoFrameFeed
   onChunk: ChunkHandler
   /** Length of a chunk in recorded time. */
   timesliceMs?: number

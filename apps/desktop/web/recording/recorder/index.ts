@@ -4,3 +4,5 @@ export { mediaRecorderSupports, startMediaRecorder, webmOpusType } from './media
 export { startWebCodecsRecorder } from './webCodecsRecorder'
 export { primeMediaCodecs } from './primeMediaCodecs'
 export { addWorkletModule, connectMonoWorklet, type MonoWorkletTap } from './workletModule'
+export { webCodecsRecordingType } from './webCodecsRecorder'
+export type { VideoFrameFeed, VideoTrackStats } from './videoFrameFeed'

@@ -12,17 +12,20 @@ export interface PcmCapture {
 }
 
 /**
- * Takes the stream's audio as mono PCM on an audio context of its own: a MediaStream
- * source into an AudioWorklet; nothing is heard.
+ * Takes the audio as mono PCM through an AudioWorklet; nothing is heard. A stream is read on
+ * an audio context of its own at `sampleRate`, closed at the stop; a node in the context it
+ * belongs to (whose rate must then be `sampleRate`), which stays its owner's.
  */
 export async function startPcmCapture(
-  stream: MediaStream,
+  input: MediaStream | AudioNode,
   sampleRate: number,
   onSamples: (samples: Float32Array<ArrayBuffer>) => void,
 ): Promise<PcmCapture> {
-  const context = new AudioContext({ sampleRate })
-  await addWorkletModule(context, workletSource)
-  const source = context.createMediaStreamSource(stream)
+  const ownContext = input instanceof MediaStream
+  const context = ownContext ? new AudioContext({ sampleRate }) : (input.context as AudioContext)
+  if (context.sampleRate !== sampleRate) throw new Error(`The audio runs at ${context.sampleRate} Hz, not ${sampleRate} Hz`)
+  await addWorkletModule(context, workletSource, ownContext)
+  const source = input instanceof MediaStream ? context.createMediaStreamSource(input) : input
   // About 43 ms at 48 kHz: few messages, little held back at a crash.
   const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames: 2048 })
 
@@ -43,7 +46,7 @@ export async function startPcmCapture(
       node.port.postMessage('stop')
       await stopped
       disconnect()
-      await context.close().catch(() => {})
+      if (ownContext) await context.close().catch(() => {})
     },
   }
 }

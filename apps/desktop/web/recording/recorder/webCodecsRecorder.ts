@@ -1,22 +1,34 @@
 import { createChunkDelivery } from './chunkDelivery'
 import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions, type ChunkRecorderState } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
-import { createOpusTrackEncoder } from './opusTrackEncoder'
-import { startPcmCapture } from './pcmCapture'
+import { createOpusTrackEncoder, type OpusTrackEncoder } from './opusTrackEncoder'
+import { startPcmCapture, type PcmCapture } from './pcmCapture'
 import { primeMediaCodecs } from './primeMediaCodecs'
 import { createRecordingClock } from './recordingClock'
 import { createStateListeners } from './stateListeners'
+import { createVideoTrackEncoder, videoCodec, type VideoTrackEncoder } from './videoTrackEncoder'
 import { createWebmChunkMuxer } from './webmChunkMuxer'
 
 const captureSampleRate = 48000
 
+/** The type of what our recorder makes of these tracks. */
+export function webCodecsRecordingType(audio: boolean, video: boolean): string {
+  if (!video) return webmOpusType
+  return audio ? `video/webm;codecs=${videoCodec},opus` : `video/webm;codecs=${videoCodec}`
+}
+
 /**
  * Our own recorder for windows whose MediaRecorder makes no WebM/Opus (WebKitGTK records
- * MP4 only): AudioWorklet PCM → WebCodecs Opus → WebM muxed by mediabunny, handed out in
- * chunks of `timesliceMs` of recorded audio. It starts recording before it resolves.
+ * MP4 only): AudioWorklet PCM → WebCodecs Opus, and frames of a `video` feed → WebCodecs
+ * VP8, into a WebM muxed by mediabunny, handed out in chunks of `timesliceMs` of recorded
+ * time (counted by the audio when there is audio, else by the frames' times). It starts
+ * recording before it resolves.
  */
 export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Promise<ChunkRecorder> {
   if (!(await primeMediaCodecs())) throw new Error('This window cannot encode Opus audio')
+  const hasAudio = options.audioSource !== undefined || options.stream.getAudioTracks().length > 0
+  const feed = options.video
+  const mimeType = webCodecsRecordingType(hasAudio, feed !== undefined)
   const clock = createRecordingClock()
   const listeners = createStateListeners()
   const muxer = createWebmChunkMuxer()
@@ -26,24 +38,42 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
 
   const emit = () => {
     const pieces = muxer.take()
-    if (pieces) delivery.deliver(new Blob(pieces as BlobPart[], { type: webmOpusType }))
+    if (pieces) delivery.deliver(new Blob(pieces as BlobPart[], { type: mimeType }))
   }
   const haltWith = (error: Error) => {
     failure ??= error
     void stop()
   }
   const delivery = createChunkDelivery(options.onChunk, haltWith)
-  const track = createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith)
+  const audioTrack: OpusTrackEncoder | null = hasAudio ? createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith) : null
+  const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, haltWith) : null
   await muxer.output.start()
 
-  const sliceFrames = Math.round((captureSampleRate * (options.timesliceMs ?? defaultTimesliceMs)) / 1000)
-  let nextSliceAt = sliceFrames
-  const capture = await startPcmCapture(options.stream, captureSampleRate, (samples) => {
-    track.encode(samples)
-    if (track.framesEncoded() < nextSliceAt) return
-    while (nextSliceAt <= track.framesEncoded()) nextSliceAt += sliceFrames
+  const sliceUs = (options.timesliceMs ?? defaultTimesliceMs) * 1000
+  let nextSliceUs = sliceUs
+  const reached = (recordedUs: number) => {
+    if (recordedUs < nextSliceUs) return
+    while (nextSliceUs <= recordedUs) nextSliceUs += sliceUs
     emit()
-  })
+  }
+
+  let capture: PcmCapture | null = null
+  if (audioTrack) {
+    capture = await startPcmCapture(options.audioSource ?? options.stream, captureSampleRate, (samples) => {
+      audioTrack.encode(samples)
+      reached((audioTrack.framesEncoded() * 1_000_000) / captureSampleRate)
+    })
+  }
+  const recordedUs = () => Math.round(clock.elapsedMs() * 1000)
+  feed?.start((frame) => {
+    if (state !== 'recording' || !videoTrack) {
+      frame.close()
+      return
+    }
+    const at = frame.timestamp
+    videoTrack.encode(frame)
+    if (!audioTrack) reached(at)
+  }, recordedUs)
   clock.run()
 
   const setState = (next: ChunkRecorderState) => {
@@ -54,9 +84,11 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   function stop(): Promise<void> {
     stopping ??= (async () => {
       clock.hold()
+      feed?.stop()
       try {
-        await capture.stop()
-        await track.finish()
+        await capture?.stop()
+        await audioTrack?.finish()
+        await videoTrack?.finish()
         await muxer.output.finalize()
       } catch (error) {
         failure ??= error instanceof Error ? error : new Error(String(error))
@@ -73,24 +105,25 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     get state() {
       return state
     },
-    mimeType: webmOpusType,
+    mimeType,
     get failure() {
       return failure
     },
     pause() {
       if (state !== 'recording') return
       clock.hold()
-      capture.pause()
+      capture?.pause()
       setState('paused')
     },
     resume() {
       if (state !== 'paused') return
       clock.run()
-      capture.resume()
+      capture?.resume()
       setState('recording')
     },
     stop,
     recordedMs: () => clock.elapsedMs(),
     onStateChange: listeners.add,
+    ...(videoTrack ? { videoStats: () => videoTrack.stats() } : {}),
   }
 }

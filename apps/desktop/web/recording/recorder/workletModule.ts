@@ -1,14 +1,14 @@
 /**
  * Loads a worklet's source (imported with `?raw`) into a context through a blob URL, which
  * every page's origin may load, the host's custom scheme included. On failure the context
- * is closed and the error passed on.
+ * is closed (unless `closeOnFailure` is false: it is someone else's) and the error passed on.
  */
-export async function addWorkletModule(context: AudioContext, source: string): Promise<void> {
+export async function addWorkletModule(context: AudioContext, source: string, closeOnFailure = true): Promise<void> {
   const moduleUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }))
   try {
     await context.audioWorklet.addModule(moduleUrl)
   } catch (error) {
-    await context.close().catch(() => {})
+    if (closeOnFailure) await context.close().catch(() => {})
     throw error
   } finally {
     URL.revokeObjectURL(moduleUrl)
@@ -47,7 +47,8 @@ export function connectMonoWorklet(
   return {
     node,
     disconnect() {
-      source.disconnect()
+      // Only this tap's link: the source may feed others too.
+      source.disconnect(node)
       node.disconnect()
       silence.disconnect()
     },

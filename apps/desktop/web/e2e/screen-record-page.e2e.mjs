@@ -1,0 +1,175 @@
+// The screen record page in Debian's Chromium, which picks the screen itself
+// (--auto-select-desktop-capture-source) and has a fake microphone, against a production
+// build and a local talvane-server: 5 s recorded and saved as a session whose WebM has a
+// video and an audio track that GStreamer reads, 4 to 6 s long; leaving asks first.
+import assert from 'node:assert/strict'
+import { mkdtemp } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
+import { serveDirectory } from './lib/serve.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const nativeBuild = findNativeBuildDir()
+if (!nativeBuild) {
+  console.error('screen-record-page: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)')
+  process.exit(1)
+}
+
+const { check, finish } = createChecks('screen-record-page')
+const distDir = await mkdtemp(join(tmpdir(), 'talvane-screen-dist-'))
+const site = await serveDirectory(distDir)
+const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+await buildFrontEnd(server.url, distDir)
+const { context, close } = await launchBrowser({
+  args: [
+    ...chromiumArgs,
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    '--auto-select-desktop-capture-source=Entire screen',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
+  permissions: ['microphone'],
+})
+const page = await context.newPage()
+const pageErrors = []
+page.on('pageerror', (error) => pageErrors.push(error.message))
+
+const password = 'Corr3ct-Horse'
+const signedUp = await server.api('POST', '/users', {
+  firstName: 'Sam',
+  lastName: 'Screen',
+  name: 'Sam Screen',
+  email: 'sam@example.com',
+  password,
+  location: 'GB',
+})
+assert.equal(signedUp.status, 201, JSON.stringify(signedUp.json))
+const token = signedUp.json.data.auth.accessToken
+
+async function asUser(method, path) {
+  const answer = await fetch(server.url + path, { method, headers: { Authorization: `Bearer ${token}` } })
+  return (await answer.json()).data
+}
+
+const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
+const pendingEntries = () =>
+  page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions)
+
+async function elapsedReaches(atLeast) {
+  await page.waitForFunction((seconds) => {
+    const text = document.querySelector('[data-testid="recording-elapsed"]')?.textContent ?? ''
+    return text.split(':').reduce((sum, part) => sum * 60 + Number(part), 0) >= seconds
+  }, atLeast)
+}
+
+try {
+  await check('signs in', async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByPlaceholder('Email').fill('sam@example.com')
+    await page.getByPlaceholder('Password').fill(password)
+    await page.getByRole('button', { name: 'Log in' }).click()
+    await page.waitForURL((url) => url.pathname !== '/login')
+  })
+
+  await check('the bar nudges 8 px; the notes panel opens for typing and its handle sizes it within the view', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    const section = page.getByRole('region', { name: 'Recording controls' })
+    const before = await section.boundingBox()
+    await controls().getByRole('button', { name: 'Move toolbar' }).click()
+    await controls().getByRole('button', { name: 'Move toolbar up' }).click()
+    const after = await section.boundingBox()
+    assert.equal(Math.round(before.y - after.y), 8)
+    assert.equal(Math.round(after.x), Math.round(before.x))
+    await page.keyboard.press('Escape')
+    await controls().getByRole('button', { name: 'Move toolbar' }).waitFor()
+
+    await controls().getByRole('button', { name: 'Show notes' }).click()
+    const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
+    await editor.click()
+    await page.keyboard.type('Point to revisit')
+    await page.getByText('Point to revisit').waitFor()
+    const handle = page.getByRole('separator', { name: 'Notes panel resize handle' })
+    assert.equal(await handle.getAttribute('aria-valuenow'), '320')
+    await handle.focus()
+    await page.keyboard.press('Home')
+    assert.equal(await handle.getAttribute('aria-valuenow'), '258')
+    await page.keyboard.press('ArrowLeft')
+    assert.equal(await handle.getAttribute('aria-valuenow'), '274')
+    await page.keyboard.press('End')
+    const viewWidth = Number(await handle.getAttribute('aria-valuemax'))
+    assert.equal(await handle.getAttribute('aria-valuenow'), String(viewWidth))
+    assert.equal(await handle.getAttribute('aria-valuetext'), `${viewWidth} pixels`)
+    // Dragging to the left widens the panel, never past the limits.
+    await page.keyboard.press('Home')
+    const box = await handle.boundingBox()
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+    await page.mouse.down()
+    await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2)
+    await page.mouse.up()
+    assert.equal(await handle.getAttribute('aria-valuenow'), '298')
+    await controls().getByRole('button', { name: 'Hide notes' }).click()
+    await handle.waitFor({ state: 'detached' })
+  })
+
+  await check('5 s of the screen saved as a session: a WebM with video and audio, 4 to 6 s long', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await page.getByRole('textbox', { name: 'Session title' }).fill('Screen tour')
+    const startedAt = Date.now()
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await page.getByLabel('Screen preview').waitFor()
+    await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+    await elapsedReaches(5)
+    await controls().getByRole('button', { name: 'Finish recording' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+    await dialog.waitFor()
+    await dialog.getByRole('button', { name: 'Save recording' }).click()
+    const wallMs = Date.now() - startedAt
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByText('Recording saved successfully').waitFor()
+
+    const sessions = (await asUser('GET', '/self/sessions')).filter((session) => session.title === 'Screen tour')
+    assert.equal(sessions.length, 1)
+    const [upload] = (await asUser('GET', `/self/sessions/${sessions[0].id}`)).uploads
+    assert.equal(upload.type, 'qv-video')
+    // At least the five seconds asked for, at most the time from Start to Save (a busy machine clicks late).
+    assert.ok(upload.duration >= 5000 && upload.duration <= wallMs, `duration ${upload.duration} ms in ${wallMs} ms`)
+    const address = await asUser('GET', `/self/uploads/${upload.id}/get-presigned-url`)
+    const bytes = Buffer.from(await (await fetch(address)).arrayBuffer())
+    const audio = await decodeWebmOpus(bytes)
+    assert.equal(audio.docType, 'webm')
+    assert.ok(Math.abs(audio.seconds - upload.duration / 1000) < 1, `decoded ${audio.seconds} s of audio for ${upload.duration} ms`)
+    const video = await decodeWebmVideo(bytes)
+    assert.ok(video.width > 0 && video.height > 0, `video of ${video.width}×${video.height}`)
+    assert.ok(video.frames >= 4 * 4, `${video.frames} frames decoded`)
+    assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check('leaving while recording asks first; keeping on records on, leaving drops the cache', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+    await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
+    const ask = page.getByRole('dialog', { name: 'Leave this recording?' })
+    await ask.waitFor()
+    await ask.getByRole('button', { name: 'Keep recording' }).click()
+    assert.equal(new URL(page.url()).pathname, '/screen-record')
+    await page.getByText('Recording in progress').waitFor()
+    await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
+    await ask.getByRole('button', { name: 'Leave' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+  })
+
+  await check('no page errors', () => assert.deepEqual(pageErrors, []))
+} finally {
+  await close()
+  await server.stop()
+  await site.close()
+}
+finish()

@@ -1,0 +1,65 @@
+// A screen recording in the real desktop host under Xvfb: the host's own screen source gives
+// the frames, the PulseAudio null sink plays a 660 Hz sine that loopback capture hears, and
+// our recorder makes a WebM whose video GStreamer decodes at the screen's size and whose
+// audio track decodes for as long as was recorded and holds that sine.
+import assert from 'node:assert/strict'
+import { existsSync } from 'node:fs'
+import { createChecks } from './lib/checks.mjs'
+import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
+import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
+import { buildRecorderHarness, changingPageScript } from './lib/recorder-harness.mjs'
+import { findNativeBuildDir } from './lib/talvane-server.mjs'
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('screen-recording-desktop: talvane-test-host not found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('screen-recording-desktop')
+  const harness = await buildRecorderHarness()
+  const sandbox = await createHostSandbox()
+  const pulse = await startPulseAudio(sandbox, { sineHz: 440, speakerSineHz: 660 })
+  const host = startHost(nativeBuild, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  try {
+    await waitUntil('the main page to load', () =>
+      readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+    )
+    await inMain(`${harness}\nreturn true`)
+    await inMain(changingPageScript)
+
+    await check('5 s of the screen with the system audio: video at the screen\'s size, the sine in an audio track as long', async () => {
+      const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 5000, microphone: false })')
+      assert.equal(result.failure, null)
+      assert.equal(result.systemAudio, true, 'the bridge started')
+      assert.equal(result.mimeType, 'video/webm;codecs=vp8,opus')
+      assert.deepEqual(result.size, { width: 1920, height: 1080 })
+      const bytes = Buffer.from(result.base64, 'base64')
+      const audio = await decodeWebmOpus(bytes)
+      assert.equal(audio.docType, 'webm')
+      assert.ok(audio.seconds >= 4 && audio.seconds <= 6, `decoded ${audio.seconds} s of audio`)
+      assert.ok(Math.abs(audio.dominantHz - 660) < 5, `the recording's audio holds ${audio.dominantHz} Hz; the null sink plays 660 Hz`)
+      const video = await decodeWebmVideo(bytes)
+      assert.equal(video.width, 1920)
+      assert.equal(video.height, 1080)
+      assert.ok(video.frames >= 5, `${video.frames} frames decoded (encoded ${JSON.stringify(result.video)})`)
+    })
+
+    await check('without either audio source the recording is video alone', async () => {
+      const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 2000, microphone: false, systemAudio: false })')
+      assert.equal(result.failure, null)
+      assert.equal(result.mimeType, 'video/webm;codecs=vp8')
+      const video = await decodeWebmVideo(Buffer.from(result.base64, 'base64'))
+      assert.equal(video.width, 1920)
+      assert.ok(video.frames >= 2, `${video.frames} frames decoded`)
+    })
+  } finally {
+    await host.stop()
+    await pulse.stop()
+    await sandbox.remove()
+  }
+  finish()
+}

@@ -1,0 +1,22 @@
+import type { RecordingSaveExtras } from '../view/recordingViewProps'
+import type { SystemAudioSource } from './systemAudioBridge'
+
+export interface ScreenRecordingViewProps {
+  onFinish: (
+    title: string,
+    recording: Blob,
+    durationMs: number,
+    onProgress: (current: number, total: number) => void,
+    extras: RecordingSaveExtras,
+  ) => Promise<void>
+  onDiscard: () => void
+  onStartSystemAudio?: (context: AudioContext) => Promise<SystemAudioSource | null>
+  onStopSystemAudio?: () => void
+  onActiveChange?: (active: boolean) => void
+  leaveConfirmOpen?: boolean
+  onLeaveConfirm?: () => void
+  onLeaveCancel?: () => void
+  checkSystemAudioPermission?: () => Promise<boolean>
+  onOpenSystemAudioSettings?: () => void
+  onRecordingChunkAvailable?: (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => void
+}
