@@ -41,6 +41,11 @@ export function videoCodecId(bytes) {
   return /V_(VP8|VP9|AV1|MPEG[A-Z0-9/]*)/.exec(bytes.subarray(0, 64 * 1024).toString('latin1'))?.[0] ?? null
 }
 
+/** Whether a Matroska file names an Opus audio track near its start. */
+export function hasOpusTrack(bytes) {
+  return bytes.subarray(0, 64 * 1024).includes(Buffer.from('A_OPUS', 'latin1'))
+}
+
 /** Whether a Matroska file has a video track. */
 export function hasVideoTrack(bytes) {
   return videoCodecId(bytes) !== null
@@ -59,6 +64,8 @@ export async function decodeWebmOpus(bytes) {
   try {
     const input = join(dir, 'recording.webm')
     const raw = join(dir, 'decoded.raw')
+    // Asking the demuxer for a pad that is not there hangs until the limit: say what is missing.
+    if (!hasOpusTrack(bytes)) throw new Error(`The recording has no Opus audio track (${hasVideoTrack(bytes) ? 'video only' : 'no video either'}, ${bytes.length} bytes)`)
     await writeFile(input, bytes)
     const { code, output } = await run('gst-launch-1.0', [
       // The audio pad by name: a screen recording's video track comes first.
