@@ -150,7 +150,9 @@ TEST_F(HostBridge, APopoutWindowThatListensForItsCloseRequestGoesWhenItsPageSays
   EXPECT_EQ(in("main", "return await until(() => window.__said.length && window.__said)"),
             json::parse(R"([{"state":"closed","sourceLabel":"panel-s-1-notes"}])"));
   EXPECT_EQ(windows(), json::parse(R"(["main","panel-s-1-notes"])"));
-  EXPECT_TRUE(in("panel-s-1-notes", "return await __TALVANE__.invoke('plugin:window|destroy', {label: 'panel-s-1-notes'})").is_null());
+  // The window goes with the script still in it: the page asks a moment later.
+  EXPECT_EQ(in("panel-s-1-notes", "setTimeout(() => __TALVANE__.invoke('plugin:window|destroy', {label: 'panel-s-1-notes'}), 50); return true"),
+            true);
   EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
                        "return w.length === 1 && w })"),
             json::parse(R"(["main"])"));
