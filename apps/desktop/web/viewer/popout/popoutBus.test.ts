@@ -17,7 +17,7 @@ async function load(label: string | null): Promise<{ bus: Bus; records: Records;
 }
 
 /** The messages the loggers wrote as warnings. */
-const warnings = (warn: ReturnType<typeof vi.spyOn>) => warn.mock.calls.map((call) => String(call[2]))
+const warnings = (warn: { mock: { calls: unknown[][] } }) => warn.mock.calls.map((call) => String(call[2]))
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0))
 

@@ -6,7 +6,6 @@ import { useTranslation } from 'react-i18next'
 import { isNoteTaker } from '../../../core/auth'
 import {
   BookmarksPayload,
-  NotesInsertPayload,
   PanelId,
   panelTitleKeys,
   popoutEvents,
@@ -24,6 +23,7 @@ import { TranscriptPanel } from '../../transcript'
 import { busListen, busSendToMain, subscribeNow, subscribeSessionEvent } from '../popoutBus'
 import { closePopoutWindow, focusMainWindow, onCurrentWindowCloseRequested, popoutWindowLabel } from '../popoutWindows'
 import { SyncedVideo } from './SyncedVideo'
+import { useNotesInsertReceiver } from './useNotesInsertReceiver'
 import { usePopoutPlaybackMirror, type PlaybackMirror } from './usePopoutPlaybackMirror'
 
 export function PopoutPanelPage() {
@@ -155,17 +155,7 @@ function TranscriptBody({ sessionId, data, mirror }: Omit<BodyProps, 'panelId'>)
 
 function NotesBody({ sessionId, data }: { sessionId: string; data: ReturnType<typeof useSessionData> }) {
   const editor = useRef<Editor | null>(null)
-  // Applied here, then acknowledged: the main window counts an insert only once it is in the note.
-  useEffect(
-    () =>
-      subscribeSessionEvent(popoutEvents.notesInsert, NotesInsertPayload, sessionId, ({ html, insertId }) => {
-        const current = editor.current
-        if (!current || current.isDestroyed) return
-        if (current.chain().focus('end').insertContent(html).run())
-          void busSendToMain(popoutEvents.notesInsertAck, { sessionId, insertId })
-      }),
-    [sessionId],
-  )
+  useNotesInsertReceiver(sessionId, editor)
   return (
     <NotesPanel
       sessionId={data.notesRoom}
