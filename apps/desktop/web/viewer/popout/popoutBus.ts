@@ -112,21 +112,7 @@ export function subscribeNow(subscribe: () => Promise<() => void>): () => void {
   }
 }
 
-/** Pop-out events of one session from a verified sender. */
-export function subscribeSessionPopoutEvent<S extends z.ZodType<FromPopout>>(
-  event: string,
-  schema: S,
-  sessionId: string,
-  handler: (payload: z.infer<S>) => void,
-): () => void {
-  return subscribeNow(() =>
-    busListen(event, schema, (payload) => {
-      if (payload.sessionId === sessionId && isPopoutSender(payload)) handler(payload)
-    }),
-  )
-}
-
-/** Main-window events of one session, as a pop-out receives them. */
+/** Events of one session, as a window receives them. */
 export function subscribeSessionEvent<S extends z.ZodType<{ sessionId: string }>>(
   event: string,
   schema: S,
@@ -138,4 +124,16 @@ export function subscribeSessionEvent<S extends z.ZodType<{ sessionId: string }>
       if (payload.sessionId === sessionId) handler(payload)
     }),
   )
+}
+
+/** Pop-out events of one session from a verified sender, as the main window receives them. */
+export function subscribeSessionPopoutEvent<S extends z.ZodType<FromPopout>>(
+  event: string,
+  schema: S,
+  sessionId: string,
+  handler: (payload: z.infer<S>) => void,
+): () => void {
+  return subscribeSessionEvent(event, schema, sessionId, (payload) => {
+    if (isPopoutSender(payload)) handler(payload)
+  })
 }
