@@ -370,8 +370,9 @@ export function SessionViewer(props: SessionViewerProps) {
               onAddToNotes={
                 notesAvailable
                   ? (item) =>
-                      insertIntoNotes(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`) &&
-                      toast.success(t('session.quizAddedToNotes'))
+                      void insertWhenApplied(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`).then(
+                        (applied) => applied && toast.success(t('session.quizAddedToNotes')),
+                      )
                   : undefined
               }
             />

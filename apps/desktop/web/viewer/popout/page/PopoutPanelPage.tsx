@@ -17,7 +17,8 @@ import { Spinner } from '../../../shell/feedback/Spinner'
 import { BackButton, ErrorBoundary } from '../../../ui'
 import { BookmarksPanel } from '../../bookmarks'
 import { useSessionData } from '../../page/useSessionData'
-import { DocumentPanel, StudyAssistantUnavailable } from '../../panels/laterPanels'
+import { LazyPdfViewer } from '../../../recording/pdf/LazyPdfViewer'
+import { StudyAssistantUnavailable } from '../../panels/laterPanels'
 import { NotesPanel } from '../../panels/NotesPanel'
 import { TranscriptPanel } from '../../transcript'
 import { busListen, busSendToMain, subscribeNow, subscribeSessionEvent } from '../popoutBus'
@@ -107,7 +108,7 @@ function PanelBody({ sessionId, panelId, data, mirror }: BodyProps) {
     case 'transcript':
       return <TranscriptBody sessionId={sessionId} data={data} mirror={mirror} />
     case 'document':
-      return <DocumentPanel pdfUrl={data.pdfUrl} />
+      return data.pdfUrl ? <LazyPdfViewer pdfUrl={data.pdfUrl} /> : null
     case 'notes':
       return <NotesBody sessionId={sessionId} data={data} />
     case 'proNotes':
