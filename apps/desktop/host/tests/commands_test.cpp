@@ -154,6 +154,10 @@ TEST(PopoutRelay, ChecksInOrderWithTheirTexts) {
        "popout_emit rejected: 'qv:playback-state' is not an allowed pop-out mutation"},
       {"panel-s1-notes", "qv:Seek-request", json::object(),
        "popout_emit rejected: 'qv:Seek-request' is not an allowed pop-out mutation"},
+      // The notes window acknowledges an insert; the insert itself only `main` sends.
+      {"panel-s1-notes", "qv:notes-insert-ack", json::object(), ""},
+      {"panel-s1-notes", "qv:notes-insert", json::object(),
+       "popout_emit rejected: 'qv:notes-insert' is not an allowed pop-out mutation"},
       // The event is tested before the payload.
       {"panel-s1-notes", "qv:other", json::array({1, 2}), "popout_emit rejected: 'qv:other' is not an allowed pop-out mutation"},
       {"panel-s1-notes", "qv:add-bookmark", json::array({1, 2}),

@@ -2,6 +2,9 @@
 // driven from the pages themselves.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host_process.h"
 
 using talvane::testing::HostSandbox;
@@ -130,6 +133,41 @@ TEST_F(HostBridge, InnerSizeIsThePagesAndOuterSizeTheWindows) {
   // around it (the edges resize the window, see the title-bar test).
   EXPECT_EQ(in("main", "return await __TALVANE__.invoke('plugin:window|is_decorated', {label: 'main'})"), false);
   EXPECT_EQ(inner, outer);
+}
+
+TEST_F(HostBridge, APopoutWindowThatListensForItsCloseRequestGoesWhenItsPageSays) {
+  open_panel("panel-s-1-notes");
+  const auto windows = [&] { return in("main", "return await __TALVANE__.invoke('plugin:window|get_all_windows')"); };
+  // The page hears the request, tells main, and only then destroys its own window.
+  ASSERT_EQ(in("panel-s-1-notes",
+               "await __TALVANE__.listen('window-close-requested', async () => { "
+               "await __TALVANE__.invoke('popout_emit', {event: 'qv:popout-lifecycle', payload: {state: 'closed'}}); "
+               "window.__asked = true }); return true"),
+            true);
+  ASSERT_EQ(in("main", "window.__said = []; await __TALVANE__.listen('qv:popout-lifecycle', e => window.__said.push(e.payload)); return true"),
+            true);
+  EXPECT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-notes'})").is_null());
+  EXPECT_EQ(in("main", "return await until(() => window.__said.length && window.__said)"),
+            json::parse(R"([{"state":"closed","sourceLabel":"panel-s-1-notes"}])"));
+  EXPECT_EQ(windows(), json::parse(R"(["main","panel-s-1-notes"])"));
+  // The window goes with the script still in it: the page asks a moment later.
+  EXPECT_EQ(in("panel-s-1-notes", "setTimeout(() => __TALVANE__.invoke('plugin:window|destroy', {label: 'panel-s-1-notes'}), 50); return true"),
+            true);
+  EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
+                       "return w.length === 1 && w })"),
+            json::parse(R"(["main"])"));
+
+  // A page that reloaded no longer listens: the request closes its window at once.
+  open_panel("panel-s-1-video");
+  ASSERT_EQ(in("panel-s-1-video", "await __TALVANE__.listen('window-close-requested', () => {}); return true"), true);
+  in("panel-s-1-video", "setTimeout(() => location.reload(), 0); return true");
+  const json reloaded = {{"probe", "page-loaded"}, {"label", "panel-s-1-video"}};
+  for (int i = 0; i < 600 && sandbox_.count_probes(reloaded) < 2; i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(sandbox_.count_probes(reloaded), 2u);
+  EXPECT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-video'})").is_null());
+  EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
+                       "return w.length === 1 && w })"),
+            json::parse(R"(["main"])"));
 }
 
 TEST_F(HostBridge, ClosingMainClosesThePopoutsAndEndsTheProgram) {

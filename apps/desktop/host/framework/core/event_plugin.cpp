@@ -9,11 +9,15 @@ std::optional<Reply> EventPlugin::invoke(App& app, const Invocation& call, const
   if (command == "listen") {
     auto event = string_arg(call, "event");
     if (!event) return Reply(Error{event.error()});
-    return Reply(nlohmann::json(next_listener_++));
+    const long id = next_listener_++;
+    listeners_.add(call.window_label, *event, id);
+    return Reply(nlohmann::json(id));
   }
   if (command == "unlisten") {
     auto event = string_arg(call, "event");
     if (!event) return Reply(Error{event.error()});
+    if (auto id = call.args.find("eventId"); id != call.args.end() && id->is_number_integer())
+      listeners_.remove(call.window_label, id->get<long>());
     return Reply(nlohmann::json(nullptr));
   }
   if (command == "emit" || command == "emit_to") {

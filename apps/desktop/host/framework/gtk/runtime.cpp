@@ -40,7 +40,9 @@ Runtime::Runtime(framework::Context context, framework::Builder& builder, std::v
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
-  core_plugins_.push_back(std::make_unique<framework::EventPlugin>());
+  auto events = std::make_unique<framework::EventPlugin>();
+  events_ = events.get();
+  core_plugins_.push_back(std::move(events));
   core_plugins_.push_back(std::make_unique<WindowCommands>(*this));
   core_plugins_.push_back(std::make_unique<WebviewCommands>(*this));
   for (auto& p : core_plugins_) plugin_refs_.push_back(p.get());
@@ -104,6 +106,8 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   window->set_on_resized([this](const std::string& label, int width, int height) {
     (void)emit_to(label, "window-resized", {{"width", width}, {"height", height}});
   });
+  window->set_on_close_request([this](WebviewWindow& w) { request_close(w); });
+  window->set_on_page_started([this](const std::string& label) { events_->listeners().forget(label); });
   window->load(page_uri(config.url));
   auto* raw = window.get();
   windows_.emplace(config.label, std::move(window));
@@ -124,7 +128,18 @@ void Runtime::answer_call(WebviewWindow& from, const std::string& message, std::
                         from_app_pages, [pending](framework::Reply result) { pending->send(result); });
 }
 
+void Runtime::request_close(WebviewWindow& window) {
+  const std::string label = window.label();
+  if (events_->listeners().has(label, framework::kCloseRequestedEvent)) {
+    test_hooks::probe({{"probe", "close-requested"}, {"label", label}});
+    (void)emit_to(label, framework::kCloseRequestedEvent, nlohmann::json::object());
+    return;
+  }
+  window.close();
+}
+
 void Runtime::window_destroyed(const std::string& label) {
+  events_->listeners().forget(label);
   auto it = windows_.find(label);
   if (it == windows_.end()) return;
   // Let GTK finish the destroy signal before the object goes.

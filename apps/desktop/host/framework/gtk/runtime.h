@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/core/builder.h"
+#include "framework/core/event_plugin.h"
 #include "framework/gtk/webview_window.h"
 
 namespace talvane::gtk {
@@ -31,6 +32,9 @@ class Runtime final : public framework::App {
   // Opens a web-view window on an app page or an allowed address.
   Result<WebviewWindow*> create_window(const framework::WindowConfig& config);
   WebviewWindow* find_window(std::string_view label);
+  // A close asked for by a page or the window's close button: the page decides when it
+  // goes if it listens for the request, otherwise the window goes now.
+  void request_close(WebviewWindow& window);
   bool is_app_url(const framework::WindowUrl& url) const;
 
  private:
@@ -58,6 +62,7 @@ class Runtime final : public framework::App {
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<framework::Plugin>> core_plugins_;  // the framework's own command groups
   std::vector<framework::Plugin*> plugin_refs_;                     // those, then the app's services
+  framework::EventPlugin* events_ = nullptr;                        // one of the core plugins
   std::map<std::string, std::unique_ptr<WebviewWindow>, std::less<>> windows_;
   bool exit_requested_ = false;
   int exit_code_ = 0;

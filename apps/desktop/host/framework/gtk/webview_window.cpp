@@ -112,6 +112,7 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(on_title_changed), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
@@ -339,8 +340,9 @@ gboolean WebviewWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer se
 
 void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   guarded("page load", [&] {
-    if (event != WEBKIT_LOAD_FINISHED) return;
     auto* w = static_cast<WebviewWindow*>(self);
+    if (event == WEBKIT_LOAD_STARTED && w->on_page_started_) w->on_page_started_(w->label_);
+    if (event != WEBKIT_LOAD_FINISHED) return;
     const char* title = webkit_web_view_get_title(view);
     test_hooks::probe({{"probe", "page-loaded"},
                        {"label", w->label_},
@@ -384,6 +386,16 @@ gboolean WebviewWindow::on_permission_request(WebKitWebView* view, WebKitPermiss
 }
 
 bool is_app_page(const char* uri) { return uri && g_str_has_prefix(uri, "app://localhost/"); }
+
+// The close button asks; whoever handles the request closes the window, or leaves it to the page.
+gboolean WebviewWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  return guarded_or("close request", FALSE, [&]() -> gboolean {
+    auto* w = static_cast<WebviewWindow*>(self);
+    if (!w->on_close_request_) return FALSE;
+    w->on_close_request_(*w);
+    return TRUE;
+  });
+}
 
 void WebviewWindow::on_destroy(GtkWidget*, gpointer self) {
   guarded("window destroy", [&] {

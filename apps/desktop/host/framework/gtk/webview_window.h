@@ -51,6 +51,10 @@ class WebviewWindow : public framework::Window {
   void set_on_resized(std::function<void(const std::string& label, int width, int height)> f) {
     on_resized_ = std::move(f);
   }
+  // The window's close button was pressed; the window stays unless the callback closes it.
+  void set_on_close_request(std::function<void(WebviewWindow&)> f) { on_close_request_ = std::move(f); }
+  // A new page starts loading in the web view: nothing of the last page listens any more.
+  void set_on_page_started(std::function<void(const std::string& label)> f) { on_page_started_ = std::move(f); }
   // Known only to this window's bootstrap script; a message without it did not come from there.
   const std::string& bridge_token() const { return token_; }
 
@@ -71,6 +75,7 @@ class WebviewWindow : public framework::Window {
   static void on_title_changed(WebKitWebView*, GParamSpec*, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self);
 
@@ -99,6 +104,8 @@ class WebviewWindow : public framework::Window {
   std::function<void(const std::string&, int, int)> on_resized_;
   bool destroyed_ = false;
   std::function<void(const std::string&)> on_destroyed_;
+  std::function<void(WebviewWindow&)> on_close_request_;
+  std::function<void(const std::string&)> on_page_started_;
 };
 
 }  // namespace talvane::gtk

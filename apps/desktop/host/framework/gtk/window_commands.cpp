@@ -78,7 +78,8 @@ std::optional<Reply> WindowCommands::invoke(framework::App&, const framework::In
     gtk_window_get_size(gw, &width, &height);
     return json{{"width", width}, {"height", height}};
   }
-  if (command == "close" || command == "destroy") return w.close(), done();
+  if (command == "close") return runtime_.request_close(w), done();
+  if (command == "destroy") return w.close(), done();
   if (command == "set_focus") {
     if (auto s = w.set_focus(); !s) return Reply(Error{s.error()});
     return done();

@@ -168,7 +168,7 @@ describe('deep links elsewhere', () => {
     currentLinks = [magicLink]
     signInAs(sampleUser as User)
     renderApp('/popout/s1/notes')
-    await screen.findByText('Panel')
+    await screen.findByRole('button', { name: 'Return to main window' })
     expect(bridge.calls.map((call) => call.command)).not.toContain('plugin:deep-link|get_current')
     expect(logins).toEqual([])
   })

@@ -34,10 +34,15 @@ export type SeekRequestPayload = z.infer<typeof SeekRequestPayload>
 export const AddBookmarkPayload = z.object({ sessionId: z.string(), sourceLabel })
 export type AddBookmarkPayload = z.infer<typeof AddBookmarkPayload>
 
-export const NotesInsertPayload = z.object({ sessionId: z.string(), html: z.string() })
+// The insert id comes back in the notes window's acknowledgement once its editor applied it.
+export const NotesInsertPayload = z.object({ sessionId: z.string(), html: z.string(), insertId: z.string() })
 export type NotesInsertPayload = z.infer<typeof NotesInsertPayload>
 
-export const AddToNotesRequestPayload = z.object({ sessionId: z.string(), html: z.string(), sourceLabel })
+export const NotesInsertAckPayload = z.object({ sessionId: z.string(), insertId: z.string(), sourceLabel })
+export type NotesInsertAckPayload = z.infer<typeof NotesInsertAckPayload>
+
+// Plain text: the main window makes the paragraph, so a pop-out cannot put markup into the notes.
+export const AddToNotesRequestPayload = z.object({ sessionId: z.string(), text: z.string(), sourceLabel })
 export type AddToNotesRequestPayload = z.infer<typeof AddToNotesRequestPayload>
 
 export const PopoutLifecyclePayload = z.object({
@@ -80,6 +85,7 @@ export const popoutEvents = {
   seekRequest: 'qv:seek-request',
   addBookmark: 'qv:add-bookmark',
   notesInsert: 'qv:notes-insert',
+  notesInsertAck: 'qv:notes-insert-ack',
   addToNotesRequest: 'qv:add-to-notes-request',
   lifecycle: 'qv:popout-lifecycle',
   hello: 'qv:popout-hello',
@@ -96,6 +102,7 @@ export const popoutEventPayloads = {
   seekRequest: SeekRequestPayload,
   addBookmark: AddBookmarkPayload,
   notesInsert: NotesInsertPayload,
+  notesInsertAck: NotesInsertAckPayload,
   addToNotesRequest: AddToNotesRequestPayload,
   lifecycle: PopoutLifecyclePayload,
   hello: PopoutHelloPayload,

@@ -11,7 +11,7 @@ import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage, UploadPage } 
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage } from '../../recording/page/RecordPage'
-import { SessionPage } from '../../viewer'
+import { PopoutPanelPage, SessionPage } from '../../viewer'
 import { ScreenRecordPage } from '../../recording/screen/ScreenRecordPage'
 import { RootLayout } from './RootLayout'
 import { textSearchParams } from './searchParams'
@@ -101,7 +101,7 @@ const popoutPanelRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/popout/$sessionId/$panelId',
   beforeLoad: authenticatedGuard,
-  component: placeholder('PopoutPanelPage', 'Panel'),
+  component: PopoutPanelPage,
 })
 
 export const routeTree = rootRoute.addChildren([

@@ -33,6 +33,7 @@ import { StudyAssistantUnavailable } from '../panels/laterPanels'
 import { NotesPanel } from '../panels/NotesPanel'
 import { availablePanelIds, panelCatalogue, type PanelOption } from '../panels/panelCatalogue'
 import { PlaybackTimeContext } from '../playback/PlaybackTimeContext'
+import { insertIntoNotesWhereOpen, usePopoutSync, withPopout } from '../popout'
 import { SessionMosaic, type TileParts } from '../panels/SessionMosaic'
 import { NotesDownloadMenu, TranscriptOptions } from '../panels/TileControls'
 import { useExports } from '../panels/useExports'
@@ -150,8 +151,13 @@ export function SessionViewer(props: SessionViewerProps) {
   const onProNotesEditor = useCallback((editor: Editor | null) => (proNotesEditor.current = editor), [])
   const onAltTextOpener = useCallback((open: () => void) => (openAltText.current = open), [])
 
+  const popout = props.popout
   const insertIntoNotes = useCallback(
     (html: string) => {
+      if (popout?.poppedPanelIds.includes('notes')) {
+        void popout.broadcastNotesInsert(html)
+        return true
+      }
       const editor = notesEditor.current
       if (!editor || editor.isDestroyed) {
         toast.error(t('session.openNotesFirst'))
@@ -160,7 +166,12 @@ export function SessionViewer(props: SessionViewerProps) {
       editor.chain().focus('end').insertContent(html).run()
       return true
     },
-    [t],
+    [popout, t],
+  )
+  // Counted only once the notes, here or in their pop-out, applied it.
+  const insertWhenApplied = useCallback(
+    (html: string) => insertIntoNotesWhereOpen(popout, html, insertIntoNotes, () => toast.error(t('session.openNotesFirst'))),
+    [insertIntoNotes, popout, t],
   )
 
   const transcriptRef = useRef(session.transcript)
@@ -214,7 +225,21 @@ export function SessionViewer(props: SessionViewerProps) {
     [playback.subscribeTime, playback.getCurrentTimeMs],
   )
   const title = session.title
-  const tile = (id: ViewerPanelId): TileParts => {
+  const popoutAnnouncement = usePopoutSync(popout, {
+    playback,
+    durationMs: playback.mediaDurationMs ?? session.duration,
+    bookmarks,
+    onAddBookmark: handleAddBookmark,
+    transcriptConfig: {
+      names: props.speakers.names,
+      colours: props.speakers.colours,
+      showSpeakers: props.transcriptSwitches.showSpeakers,
+      showTimestamps: props.transcriptSwitches.showTimestamps,
+    },
+    insertIntoNotes: insertWhenApplied,
+  })
+  const tile = (id: ViewerPanelId): TileParts => withPopout(id, t(panelCatalogue[id].titleKey), panelTile(id), popout)
+  const panelTile = (id: ViewerPanelId): TileParts => {
     switch (id) {
       case 'transcript':
         return {
@@ -326,7 +351,8 @@ export function SessionViewer(props: SessionViewerProps) {
               onAdd={handleAddBookmark}
               onAddToNotes={
                 notesAvailable
-                  ? (text) => insertIntoNotes(`<p>${escapeHtml(text)}</p>`) && toast.success(t('session.addedToNotes'))
+                  ? (text) =>
+                      void insertWhenApplied(`<p>${escapeHtml(text)}</p>`).then((applied) => applied && toast.success(t('session.addedToNotes')))
                   : undefined
               }
             />
@@ -344,8 +370,9 @@ export function SessionViewer(props: SessionViewerProps) {
               onAddToNotes={
                 notesAvailable
                   ? (item) =>
-                      insertIntoNotes(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`) &&
-                      toast.success(t('session.quizAddedToNotes'))
+                      void insertWhenApplied(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`).then(
+                        (applied) => applied && toast.success(t('session.quizAddedToNotes')),
+                      )
                   : undefined
               }
             />
@@ -448,6 +475,9 @@ export function SessionViewer(props: SessionViewerProps) {
       <div ref={toolbar.containerRef} className="relative flex h-full flex-col" data-testid="session-viewer">
         <div className="sr-only" role="status" aria-live="polite">
           {exports.pending !== null ? t('session.exporting') : ''}
+        </div>
+        <div className="sr-only" role="status" aria-live="polite">
+          {popoutAnnouncement}
         </div>
         <header className="flex items-center gap-3 px-4 py-2" data-tour="session-header">
           <BackButton label={t('common.back')} onClick={props.onBack} />

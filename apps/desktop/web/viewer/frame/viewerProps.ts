@@ -8,6 +8,7 @@ import type { BookmarkActions } from '../page/useOptimisticBookmarks'
 import type { BuiltTranscript } from '../neighbours'
 import type { TranscriptSwitches } from '../panels/TileControls'
 import type { ReadingVoiceStatus, SynthesizeForReading } from '../voices'
+import type { PopoutController } from '../popout'
 
 export interface SessionViewerSession {
   sessionId: string
@@ -80,6 +81,8 @@ export interface SessionViewerProps {
   readOnlyMode: boolean
   onBack: () => void
   onRenameTitle?: (title: string) => Promise<void>
+  /** This session's pop-out windows (desktop host). */
+  popout?: PopoutController
 }
 
 export type { Bookmark }

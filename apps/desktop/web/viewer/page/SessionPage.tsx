@@ -7,6 +7,7 @@ import { useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../
 import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
 import { SessionViewer } from '../frame/SessionViewer'
+import { usePopoutPanels } from '../popout'
 import type { SessionFeatures, SessionViewerSession } from '../frame/viewerProps'
 import type { BuiltTranscript } from '../neighbours'
 import type { TranscriptSwitches } from '../panels/TileControls'
@@ -35,6 +36,7 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
   // The loaded voice's audio and words, else the recording's own from the session load.
   const transcript = voices.load?.transcript ?? data.transcript
   const audioUrl = voices.load?.audioUrl ?? data.audioUrl
+  const popout = usePopoutPanels(sessionId, session?.title ?? '')
 
   const viewerSession: SessionViewerSession = {
     sessionId,
@@ -118,6 +120,7 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
         readOnlyMode={data.readOnlyMode}
         onBack={() => void navigate({ to: '/dashboard' })}
         onRenameTitle={data.onRenameTitle}
+        popout={popout}
       />
       <ProNotesDialog
         open={proNotesOpen}

@@ -22,6 +22,10 @@ export interface FakeHostBridge extends HostBridge {
   readonly saveAnswers: (string | null)[]
   /** Files written through the file plugin, by path (the Base64 text as sent). */
   readonly writtenFiles: Map<string, string>
+  /** The windows the host has, by label. */
+  readonly windows: string[]
+  /** Events emitted from this window (emit, emit_to, popout_emit), as the host got them. */
+  readonly emitted: { event: string; target: string; payload: unknown }[]
   /** Raises a host event to this window's listeners. */
   raise(event: string, payload: unknown): void
   uninstall(): void
@@ -87,6 +91,24 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     },
     'plugin:window|minimize': () => null,
     'plugin:window|close': () => null,
+    'plugin:window|destroy': (args) => {
+      const at = bridge.windows.indexOf(args.label as string)
+      if (at >= 0) bridge.windows.splice(at, 1)
+    },
+    'plugin:window|set_focus': () => null,
+    'plugin:window|get_all_windows': () => [...bridge.windows],
+    'plugin:webview|create_webview_window': (args) => {
+      const label = (args.options as { label: string }).label
+      if (bridge.windows.includes(label)) throw `a window labelled '${label}' already exists`
+      bridge.windows.push(label)
+      return null
+    },
+    // The host's relay: only a pop-out may send, and its own label goes with the payload.
+    popout_emit: (args) => {
+      if (!bridge.label.startsWith('panel-')) throw `popout_emit rejected: caller '${bridge.label}' is not a pop-out window`
+      bridge.emitted.push({ event: args.event as string, target: 'main', payload: { ...(args.payload as object), sourceLabel: bridge.label } })
+      return null
+    },
     'plugin:window|toggle_maximize': () => {
       bridge.maximized = !bridge.maximized
       return null
@@ -96,8 +118,9 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     'plugin:opener|open_url': () => null,
     'plugin:dialog|save': () => (bridge.saveAnswers.length > 0 ? bridge.saveAnswers.shift() : null),
     'plugin:fs|write_file': (args) => void bridge.writtenFiles.set(args.path as string, args.data as string),
-    'plugin:event|emit': () => null,
-    'plugin:event|emit_to': () => null,
+    'plugin:event|emit': (args) => void bridge.emitted.push({ event: args.event as string, target: '*', payload: args.payload }),
+    'plugin:event|emit_to': (args) =>
+      void bridge.emitted.push({ event: args.event as string, target: args.target as string, payload: args.payload }),
     'plugin:event|unlisten': (args) => void listeners.delete(args.eventId as number),
   }
 
@@ -112,6 +135,8 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     failures: new Map(),
     saveAnswers: [],
     writtenFiles: new Map(),
+    windows: [label],
+    emitted: [],
     async invoke(command, args) {
       bridge.calls.push({ command, args })
       const failure = bridge.failures.get(command)

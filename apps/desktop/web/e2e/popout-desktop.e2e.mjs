@@ -1,0 +1,160 @@
+// Pop-out windows in the real desktop host under Xvfb, against the local server: a session's
+// transcript (a clip spoken by flite, transcribed by the server) is popped out into a window
+// of its own; a click on a word there seeks the main window's player; the pop-out's return
+// button brings the panel back; a seek that a pop-out forges for another session is ignored;
+// and closing the main window closes the pop-out with it.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
+import { apiSignIn } from './lib/accounts.mjs'
+import { createChecks } from './lib/checks.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  readProbes,
+  startHost,
+  startKeyring,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const run = promisify(execFile)
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('popout-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('popout-desktop')
+  const workDir = await mkdtemp(join(tmpdir(), 'talvane-popout-'))
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const distDir = join(workDir, 'dist')
+  await buildFrontEnd(server.url, distDir)
+  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const keyring = await startKeyring(sandbox)
+  const person = { email: 'pia.popout@example.com', password: 'Corr3ct-Horse', firstName: 'Pia', lastName: 'Popout' }
+  const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
+  assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+  const { token } = await apiSignIn(server, person.email, person.password)
+
+  // The session to pop out, with a transcript the server made, and a second one to move to.
+  const clip = join(workDir, 'cells.wav')
+  await run('flite', ['-voice', 'awb', '-t', 'Cells divide to make new cells. The nucleus holds the genes.', '-o', clip])
+  const durationMs = Math.round(Number((await run('soxi', ['-D', clip])).stdout) * 1000)
+  const cells = await uploadRecordingSession(server, token, { title: 'Cell biology', file: clip, durationMs })
+  const other = await uploadRecordingSession(server, token, { title: 'Genetics', file: clip, durationMs })
+  const words = await waitForTranscript(server, token, cells.uploadId)
+  assert.ok(words.length >= 4, `the server heard ${words.length} words`)
+
+  const host = startHost(nativeBuild, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  const popoutLabel = `panel-${cells.sessionId}-transcript`
+  const inPopout = (body) => evalInWindow(sandbox, body, popoutLabel)
+  const windows = () => inMain(`return await __TALVANE__.invoke('plugin:window|get_all_windows')`)
+  const goTo = (path) => inMain(`history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`)
+  // The position part of "0:03 / 0:04".
+  const playbackTime = () => inMain(`return document.querySelector('[data-testid="playback-time"]')?.textContent.split(' / ')[0] ?? null`)
+  const wordSpans = `document.querySelectorAll('[data-testid="transcript-words"] span[id]')`
+  const placeholderShown = () => inMain(`return document.querySelector('[data-testid="popped-out-placeholder"]') !== null`)
+  const popOut = async () => {
+    await waitUntil('the pop-out button', () => inMain(`return document.querySelector('[data-testid="panel-popout-transcript"]') !== null`))
+    await inMain(`document.querySelector('[data-testid="panel-popout-transcript"]').click(); return true`)
+    await waitUntil('the pop-out window', async () => (await windows()).includes(popoutLabel))
+    await waitUntil('the pop-out’s transcript', () => inPopout(`return ${wordSpans}.length > 0`), 60_000).catch(async (error) => {
+      const shown = await inPopout('return location.pathname + ": " + document.body.innerText.slice(0, 200)').catch(String)
+      throw new Error(`${error.message}; the pop-out shows ${shown}`)
+    })
+  }
+
+  try {
+    await check('signed in, the session page shows the transcript and offers its pop-out', async () => {
+      await waitForMainPage(sandbox)
+      await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`), 60_000)
+      await goTo('/login')
+      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
+      await inMain(`
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
+        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
+          const input = document.querySelector('input[name="' + name + '"]')
+          setValue.call(input, value)
+          input.dispatchEvent(new Event('input', { bubbles: true }))
+        }
+        // Remembered: a pop-out window reads the tokens from the secret store, not from this window's memory.
+        document.querySelector('[role="checkbox"]').click()
+        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
+        return true`)
+      await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
+      await goTo(`/session/${cells.sessionId}`)
+      await waitUntil('the transcript', () => inMain(`return ${wordSpans}.length > 0`), 60_000)
+    })
+
+    await check('the transcript pops out into a window of its own; the main window keeps its place with a placeholder', async () => {
+      await popOut()
+      const created = readProbes(sandbox).find((probe) => probe.probe === 'window-created' && probe.label === popoutLabel)
+      assert.equal(created?.width, 520)
+      assert.equal(created?.height, 720)
+      assert.equal(created?.title, 'Transcript \u2014 Cell biology')
+      const shownInPopout = await inPopout(`return [...${wordSpans}].map((span) => span.textContent.trim())`)
+      assert.deepEqual(shownInPopout, words.map((word) => word.text.trim()))
+      await waitUntil('the placeholder', placeholderShown)
+      assert.equal(await inMain(`return document.activeElement?.textContent ?? null`), 'Bring back to this window')
+    })
+
+    await check('a click on a word in the pop-out seeks the main window’s player, and the pop-out follows', async () => {
+      assert.equal(await playbackTime(), '0:00')
+      const last = words.length - 1
+      await inPopout(`${wordSpans}[${last}].click(); return true`)
+      const expected = `0:${String(Math.floor(words[last].start)).padStart(2, '0')}`
+      await waitUntil(`the main window’s player at ${expected}`, async () => (await playbackTime()) === expected, 20_000)
+      await waitUntil('the clicked word marked in the pop-out', () =>
+        inPopout(`return ${wordSpans}[${last}].getAttribute('data-active-word') === 'true'`),
+      )
+    })
+
+    await check('the pop-out’s return button closes its window and brings the transcript back', async () => {
+      await inPopout(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Return to main window')).click(); return true`)
+      await waitUntil('the pop-out window to go', async () => !(await windows()).includes(popoutLabel))
+      await waitUntil('the transcript back in the main window', async () => !(await placeholderShown()) && inMain(`return ${wordSpans}.length > 0`))
+    })
+
+    await check('a seek a pop-out sends for another session is ignored by the main window showing that session', async () => {
+      await popOut()
+      await goTo(`/session/${other.sessionId}`)
+      await waitUntil('the other session’s player', async () => (await playbackTime()) === '0:00', 30_000)
+      const relayed = () => readProbes(sandbox).filter((probe) => probe.probe === 'event' && probe.event === 'qv:seek-request' && probe.target === 'main').length
+      const before = relayed()
+      const forged = { sessionId: other.sessionId, timeMs: 3000, sourceLabel: `panel-${other.sessionId}-transcript` }
+      assert.equal(await inPopout(`await __TALVANE__.invoke('popout_emit', { event: 'qv:seek-request', payload: ${JSON.stringify(forged)} }); return true`), true)
+      // The relay stamped the pop-out's own label and delivered it; the page then had its turn.
+      await waitUntil('the relayed event', () => relayed() > before)
+      await inMain('await new Promise((resolve) => setTimeout(resolve, 0)); return true')
+      assert.equal(await playbackTime(), '0:00')
+    })
+
+    await check('closing the main window closes the pop-out and ends the program', async () => {
+      assert.deepEqual((await windows()).sort(), ['main', popoutLabel].sort())
+      await inMain(`setTimeout(() => __TALVANE__.invoke('plugin:window|close', { label: 'main' }), 50); return true`)
+      const code = await Promise.race([host.exited, new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000))])
+      assert.equal(code, 0)
+    })
+  } finally {
+    await host.stop()
+    await keyring.stop()
+    await server.stop()
+    await sandbox.remove()
+    await rm(workDir, { recursive: true, force: true })
+  }
+  finish()
+}
