@@ -12,6 +12,7 @@ import { promisify } from 'node:util'
 import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
+import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 
 const { check, finish } = createChecks('session-viewer')
@@ -49,12 +50,7 @@ let uploadId = ''
 try {
   await check('the owner uploads a spoken clip and the server transcribes it', async () => {
     await logIn(owner)
-    await page.goto(`${site.url}/upload`)
-    await page.getByLabel('Select file to upload').setInputFiles(clip)
-    const naming = page.getByRole('dialog', { name: 'Upload Session' })
-    await naming.getByLabel('Session title').fill('Photosynthesis')
-    await naming.getByRole('button', { name: 'Upload' }).click()
-    await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+    await uploadSpokenSession(page, site.url, clip, 'Photosynthesis')
     await page.waitForURL((url) => url.pathname === '/dashboard')
     const sessions = (await callAs(ownerAuth.token, 'GET', '/self/sessions')).json.data
     sessionId = sessions.find((session) => session.title === 'Photosynthesis').id
