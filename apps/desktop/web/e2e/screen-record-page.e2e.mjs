@@ -87,7 +87,7 @@ try {
     await page.keyboard.press('Escape')
     await controls().getByRole('button', { name: 'Move toolbar' }).waitFor()
 
-    await controls().getByRole('button', { name: 'Show notes' }).click()
+    await controls().getByRole('button', { name: 'Show session notes' }).click()
     const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
     await editor.click()
     await page.keyboard.type('Point to revisit')
@@ -111,7 +111,7 @@ try {
     await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2)
     await page.mouse.up()
     assert.equal(await handle.getAttribute('aria-valuenow'), '298')
-    await controls().getByRole('button', { name: 'Hide notes' }).click()
+    await controls().getByRole('button', { name: 'Hide session notes' }).click()
     await handle.waitFor({ state: 'detached' })
   })
 

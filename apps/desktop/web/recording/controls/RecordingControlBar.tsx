@@ -42,6 +42,8 @@ export interface RecordingControlBarProps {
   onNudgeModeChange?: (on: boolean) => void
   onNudge?: (direction: NudgeDirection) => void
   compact?: boolean
+  /** The screen recording names its notes toggle "Show/Hide session notes"; the tooltip stays short. */
+  sessionNotesNames?: boolean
 }
 
 /** The recording's controls, floating over the page or docked in its top bar; it holds no state. */
@@ -65,6 +67,7 @@ export function RecordingControlBar({
   onNudgeModeChange,
   onNudge,
   compact = false,
+  sessionNotesNames = false,
 }: RecordingControlBarProps) {
   const { t } = useTranslation()
   const docked = variant === 'docked'
@@ -72,11 +75,11 @@ export function RecordingControlBar({
   const paused = recordingState === 'paused'
   const iconsOnly = !docked && compact
 
-  const panelToggle = (panel: RecordingPanelId, show: string, hide: string, Icon: typeof NotebookPenIcon) => {
+  const panelToggle = (panel: RecordingPanelId, show: string, hide: string, Icon: typeof NotebookPenIcon, names = { show, hide }) => {
     const open = openPanels.has(panel)
     return (
       <BarButton
-        label={open ? hide : show}
+        label={open ? names.hide : names.show}
         tooltip={open ? hide : show}
         pressed={open}
         onClick={() => onTogglePanel(panel)}
@@ -187,7 +190,13 @@ export function RecordingControlBar({
       <BarButton label={t('session.addBookmark')} tooltip={t('session.addBookmark')} disabled={!isActive} onClick={onAddBookmark} className={iconButton}>
         <BookmarkPlusIcon aria-hidden="true" />
       </BarButton>
-      {panelToggle('notes', t('recording.showNotes'), t('recording.hideNotes'), NotebookPenIcon)}
+      {panelToggle(
+        'notes',
+        t('recording.showNotes'),
+        t('recording.hideNotes'),
+        NotebookPenIcon,
+        sessionNotesNames ? { show: t('recording.showSessionNotes'), hide: t('recording.hideSessionNotes') } : undefined,
+      )}
       {showSlidesToggle && panelToggle('slides', t('recording.showSlides'), t('recording.hideSlides'), PresentationIcon)}
       {showCaptionsToggle && panelToggle('captions', t('recording.showCaptions'), t('recording.hideCaptions'), CaptionsIcon)}
       <BarButton label={t('recording.recordingSettings')} tooltip={t('nav.settings')} onClick={onOpenSettings} className={iconButton}>

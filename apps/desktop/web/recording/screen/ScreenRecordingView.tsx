@@ -396,6 +396,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           onOpenSettings={() => setSettingsOpen(true)}
           openPanels={notesShown ? notesOnly : noPanels}
           onTogglePanel={() => setNotesShown((shown) => !shown)}
+          sessionNotesNames
           compact={floating.compact}
           nudgeMode={floating.nudgeMode}
           onNudgeModeChange={floating.setNudgeMode}
