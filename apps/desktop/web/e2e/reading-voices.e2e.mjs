@@ -113,7 +113,11 @@ try {
         assert.ok(word.start <= after + 0.35 && word.end >= time - 0.35, `word ${index} (${word.start}–${word.end} s) marked at ${time}–${after} s`)
         agreed += 1
       }
-      await page.waitForTimeout(400)
+      // The next sample once the voice has moved on by about a word, or has ended.
+      await waitUntil('the voice to move on', async () => {
+        const now = await media()
+        return now.paused || now.time >= after + 0.4
+      })
     }
     assert.ok(agreed >= 2, `only ${agreed} marked words were seen while the voice played`)
   })
