@@ -24,7 +24,7 @@ import {
   PopoverTrigger,
   useMediaQuery,
 } from '../../ui'
-import { escapeHtml, SelectionToolbar } from '../../writing'
+import { escapeHtml, paragraphHtml, SelectionToolbar } from '../../writing'
 import { applyPaneCap, minPaneSizePx, togglePanelCapped } from '../layout/panelToggle'
 import type { DockPosition, ViewerPanelId } from '../layout/savedLayout'
 import { useSessionLayout } from '../layout/useSessionLayout'
@@ -352,7 +352,7 @@ export function SessionViewer(props: SessionViewerProps) {
               onAddToNotes={
                 notesAvailable
                   ? (text) =>
-                      void insertWhenApplied(`<p>${escapeHtml(text)}</p>`).then((applied) => applied && toast.success(t('session.addedToNotes')))
+                      void insertWhenApplied(paragraphHtml(text)).then((applied) => applied && toast.success(t('session.addedToNotes')))
                   : undefined
               }
             />

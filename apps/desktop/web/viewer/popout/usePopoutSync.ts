@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { panelTitleKeys, type Bookmark, type BookmarkColour, type PanelId } from '../../core/records'
-import { escapeHtml } from '../../writing'
+import { paragraphHtml } from '../../writing'
 import type { PopoutController, TranscriptConfig } from './usePopoutPanels'
 
 const timeFollowingPanels: readonly PanelId[] = ['transcript', 'bookmarks', 'video']
@@ -26,11 +26,6 @@ export interface PopoutSyncInputs {
   transcriptConfig: TranscriptConfig
   /** Puts HTML into the personal notes; resolves whether it was applied. */
   insertIntoNotes: (html: string) => Promise<boolean>
-}
-
-/** One paragraph of the text, made here so that nothing a pop-out sends becomes markup. */
-export function notesParagraph(text: string): string {
-  return `<p>${escapeHtml(text)}</p>`
 }
 
 /** Returns the announcement to show in a polite status region. */
@@ -88,7 +83,7 @@ export function usePopoutSync(popout: PopoutController | undefined, inputs: Popo
     const stops = [
       popout.subscribeSeekRequest((timeMs) => latest.current.playback.handleSeek(timeMs)),
       popout.subscribeAddBookmark(() => latest.current.onAddBookmark()),
-      popout.subscribeAddToNotesRequest((text) => void latest.current.insertIntoNotes(notesParagraph(text))),
+      popout.subscribeAddToNotesRequest((text) => void latest.current.insertIntoNotes(paragraphHtml(text))),
       popout.subscribeBookmarkRemove((id) => {
         if (known(id)) void latest.current.bookmarks.onDelete(id)
       }),

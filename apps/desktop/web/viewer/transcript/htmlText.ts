@@ -1,16 +1,4 @@
-/** Text made safe to place inside HTML, as element content or a quoted attribute. */
-const needsEscaping = /[&<>"']/
-
-export function escapeHtml(text: string): string {
-  // Most words hold none of the five: skip the five passes over them.
-  if (!needsEscaping.test(text)) return text
-  return text
-    .replace(/&/g, '&amp;')
-    .replace(/</g, '&lt;')
-    .replace(/>/g, '&gt;')
-    .replace(/"/g, '&quot;')
-    .replace(/'/g, '&#39;')
-}
+export { escapeHtml } from '../../writing/selection/selectionRules'
 
 const hexColour = /^#[0-9a-f]{3,8}$/i
 const variableColour = /^var\(--[a-z0-9-]+\)$/i

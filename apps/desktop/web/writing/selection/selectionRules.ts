@@ -24,8 +24,12 @@ export function selectionActions(surface: TextSurface, kind: SelectionKind): Set
   return actions
 }
 
-/** Text made safe to stand in HTML. */
+/** Text made safe to place inside HTML, as element content or a quoted attribute. */
+const needsEscaping = /[&<>"']/
+
 export function escapeHtml(text: string): string {
+  // Most words hold none of the five: skip the five passes over them.
+  if (!needsEscaping.test(text)) return text
   return text
     .replace(/&/g, '&amp;')
     .replace(/</g, '&lt;')
