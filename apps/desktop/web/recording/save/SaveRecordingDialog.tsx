@@ -2,7 +2,8 @@ import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
 import { FormDialog, Input, Label } from '../../ui'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
-import { progressLine, progressPercent, spokenDuration, type SaveProgress } from './saveProgress'
+import { SaveProgressBar } from './SaveProgressBar'
+import { progressLine, spokenDuration, type SaveProgress } from './saveProgress'
 
 export interface SaveRecordingDialogProps {
   open: boolean
@@ -43,15 +44,7 @@ export function SaveRecordingDialog({ open, onOpenChange, title, onTitleChange, 
       {saving ? (
         <div className="flex flex-col gap-2">
           <p className="text-sm">Your recording is uploading. Keep the app open for a moment.</p>
-          <div
-            role="progressbar"
-            aria-valuemin={0}
-            aria-valuemax={100}
-            aria-valuenow={progressPercent(progress)}
-            className="h-2 overflow-hidden rounded-full bg-muted"
-          >
-            <div className="h-full bg-primary transition-[width]" style={{ width: `${progressPercent(progress)}%` }} />
-          </div>
+          <SaveProgressBar progress={progress} />
           {line && <p className="text-xs text-muted-foreground">{line}</p>}
         </div>
       ) : (

@@ -2,7 +2,7 @@ import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
 import { FormDialog, formatDurationSeconds, Input, Label } from '../../ui'
 import type { SaveRecordingDialogProps } from '../save/SaveRecordingDialog'
-import { progressPercent } from '../save/saveProgress'
+import { SaveProgressBar } from '../save/SaveProgressBar'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 
 /** The same inputs as the audio recording's save dialog; the texts and layout are the screen's own. */
@@ -53,9 +53,7 @@ export function ScreenSaveDialog({ open, onOpenChange, title, onTitleChange, ela
       </div>
       {saving && progress.total > 0 ? (
         <div className="flex flex-col gap-1">
-          <div role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={progressPercent(progress)} className="h-2 overflow-hidden rounded-full bg-muted">
-            <div className="h-full bg-primary" style={{ width: `${progressPercent(progress)}%` }} />
-          </div>
+          <SaveProgressBar progress={progress} />
           <p className="text-xs text-muted-foreground">
             Uploading part {progress.current} of {progress.total}
           </p>
