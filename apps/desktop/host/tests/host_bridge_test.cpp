@@ -2,9 +2,6 @@
 // driven from the pages themselves.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "host_process.h"
 
 using talvane::testing::HostSandbox;
@@ -162,7 +159,7 @@ TEST_F(HostBridge, APopoutWindowThatListensForItsCloseRequestGoesWhenItsPageSays
   ASSERT_EQ(in("panel-s-1-video", "await __TALVANE__.listen('window-close-requested', () => {}); return true"), true);
   in("panel-s-1-video", "setTimeout(() => location.reload(), 0); return true");
   const json reloaded = {{"probe", "page-loaded"}, {"label", "panel-s-1-video"}};
-  for (int i = 0; i < 600 && sandbox_.count_probes(reloaded) < 2; i++) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(sandbox_.wait_for_count(reloaded, 2, 30));
   ASSERT_EQ(sandbox_.count_probes(reloaded), 2u);
   EXPECT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-video'})").is_null());
   EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "

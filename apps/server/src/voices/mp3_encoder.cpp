@@ -51,9 +51,7 @@ std::string Mp3Encoder::finish() {
 std::string encode_mp3(int sample_rate, const std::vector<int16_t>& samples) {
   Mp3Encoder encoder(sample_rate);
   encoder.add(samples);
-  std::string bytes = encoder.take();
-  bytes += encoder.finish();
-  return bytes;
+  return encoder.finish();
 }
 
 }  // namespace talvane::voices

@@ -83,7 +83,7 @@ Response alignment_of(const VoiceRow& voice) {
 Response get_voice(AppContext& ctx, VoiceService& service, Request& request) {
   const std::string upload_id = readable_upload(ctx, request);
   const std::string& voice_id = request.param("voiceId");
-  const ReadingVoice* reading = voice_id == kDefaultVoiceId ? nullptr : find_reading_voice(voice_id);
+  const ReadingVoice* reading = find_reading_voice(voice_id);
   if (voice_id != kDefaultVoiceId && reading == nullptr) http::fail_not_found("This upload has no such voice.");
   auto voice = find_voice(ctx.db, upload_id, voice_id);
   if (!voice && reading != nullptr) {
