@@ -1,10 +1,8 @@
 import { useHotkey } from '@tanstack/react-hotkeys'
 import { useCallback, useState } from 'react'
 import { useDraggableToolbar, type DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
-import { useMediaQuery } from '../../ui'
+import { extraSmallQuery, useMediaQuery } from '../../ui'
 import { nudgedPosition, type NudgeDirection } from './nudge'
-
-const compactQuery = '(max-width: 450px)'
 
 export interface FloatingToolbar {
   compact: boolean
@@ -17,7 +15,7 @@ export interface FloatingToolbar {
 /** A control bar floating over a view: dragged, or nudged 8 px by its arrows and keys while `enabled`. */
 export function useFloatingToolbar(enabled = true): FloatingToolbar {
   const [nudgeMode, setNudgeMode] = useState(false)
-  const compact = useMediaQuery(compactQuery)
+  const compact = useMediaQuery(extraSmallQuery)
   const drag = useDraggableToolbar()
 
   const { setToolbarPos, toolbarRef, containerRef } = drag

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { speakerNumber } from '../panels/TileControls'
 import { TitleHeading } from './TitleHeading'
-import { nudgedPosition } from './useBarNudging'
+import { nudgedPosition } from '../../recording/placement/nudge'
 
 describe('renaming from the header', () => {
   const setUp = (rename = vi.fn(() => Promise.resolve())) => {
@@ -46,7 +46,7 @@ describe('renaming from the header', () => {
 })
 
 describe('nudging the floating bar', () => {
-  const room = { width: 400, height: 300 }
+  const room = { viewWidth: 400, viewHeight: 300, sectionWidth: 0, sectionHeight: 0 }
   it.each([
     [{ x: 0, y: 10 }, 'left', { x: 0, y: 10 }],
     [{ x: 20, y: 10 }, 'left', { x: 12, y: 10 }],

@@ -1,8 +1,6 @@
 import { useCallback, useEffect, useState } from 'react'
+import { nudgedPosition, type NudgeDirection } from '../../recording/placement/nudge'
 import type { DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
-
-export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
-export const nudgeStepPx = 8
 
 const arrows: Record<string, NudgeDirection> = { ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right' }
 
@@ -12,18 +10,6 @@ function isTyping(target: EventTarget | null): boolean {
   if (element.isContentEditable) return true
   if (element instanceof HTMLInputElement) return !['button', 'submit', 'reset', 'checkbox', 'radio'].includes(element.type)
   return element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement
-}
-
-/** The next place of a bar moved one step, kept inside its container. */
-export function nudgedPosition(
-  from: { x: number; y: number },
-  direction: NudgeDirection,
-  room: { width: number; height: number },
-): { x: number; y: number } {
-  const dx = direction === 'left' ? -nudgeStepPx : direction === 'right' ? nudgeStepPx : 0
-  const dy = direction === 'up' ? -nudgeStepPx : direction === 'down' ? nudgeStepPx : 0
-  const clamp = (value: number, max: number) => Math.min(Math.max(value, 0), Math.max(0, max))
-  return { x: clamp(from.x + dx, room.width), y: clamp(from.y + dy, room.height) }
 }
 
 /** Moving the floating bar from the keyboard: Mod+; toggles, Mod+arrows nudge, plain arrows too while on. */
@@ -41,7 +27,12 @@ export function useBarNudging(toolbar: DraggableToolbar, floating: boolean) {
         const barBox = bar.getBoundingClientRect()
         const areaBox = area.getBoundingClientRect()
         const from = pos ?? { x: barBox.left - areaBox.left, y: barBox.top - areaBox.top }
-        return nudgedPosition(from, direction, { width: area.offsetWidth - bar.offsetWidth, height: area.offsetHeight - bar.offsetHeight })
+        return nudgedPosition(from, direction, {
+          viewWidth: area.offsetWidth,
+          viewHeight: area.offsetHeight,
+          sectionWidth: bar.offsetWidth,
+          sectionHeight: bar.offsetHeight,
+        })
       })
     },
     [containerRef, setToolbarPos, toolbarRef],

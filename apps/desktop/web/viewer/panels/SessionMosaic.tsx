@@ -1,4 +1,3 @@
-import 'react-mosaic-component/react-mosaic-component.css'
 import { LayoutGridIcon, XIcon } from 'lucide-react'
 import type { ReactNode } from 'react'
 import { Mosaic, MosaicWindow, type MosaicNode } from 'react-mosaic-component'
