@@ -42,6 +42,7 @@ import { PanelPicker } from '../picker'
 import { QuizPanel } from '../quiz'
 import { CaptionedVideoPanel, CaptionOverlayOptions, captionOverlayVisible, toggledCaptionOverride, useCaptionTrackUrl } from '../video'
 import { TitleHeading } from './TitleHeading'
+import { speakersOf } from '../transcript'
 import { useBarNudging } from './useBarNudging'
 import { ReadAloudStatusStrip, ReadMenu, readTextAloud, useDeferredPlayback, useReadAloudPlayer } from '../voices'
 import type { SessionViewerProps } from './viewerProps'
@@ -51,10 +52,7 @@ const noWords: SessionViewerProps['session']['transcript'] = []
 
 /** Distinct speakers of the words, compared as text; none for an empty transcript. */
 export function speakerCount(words: SessionViewerProps['session']['transcript']): number | null {
-  if (words.length === 0) return null
-  const ids = new Set<string>()
-  for (const word of words) if (word.speaker_id !== undefined && word.speaker_id !== null) ids.add(String(word.speaker_id))
-  return ids.size
+  return words.length === 0 ? null : speakersOf(words).length
 }
 
 /** The text of a note's HTML, as it reads. */
@@ -94,8 +92,6 @@ export function SessionViewer(props: SessionViewerProps) {
     showNotes: notesAvailable,
     showStudyAssistant: assistantAvailable,
     isPodium: session.isPodium,
-    containerWidth: panelWidth,
-    containerHeight: panelHeight,
   })
   const { mosaicLayout, setMosaicLayout } = layout
   const narrow = useMediaQuery(narrowQuery)

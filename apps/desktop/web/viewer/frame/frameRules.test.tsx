@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
-import { speakerNumber } from '../panels/TileControls'
+import { speakerLabelNumber } from '../transcript'
 import { TitleHeading } from './TitleHeading'
 import { nudgedPosition } from '../../recording/placement/nudge'
 
@@ -65,6 +65,6 @@ describe('speaker labels', () => {
     ['12', 13],
     ['host', 1],
   ])('%s is speaker %i', (id, number) => {
-    expect(speakerNumber(id)).toBe(number)
+    expect(speakerLabelNumber(id)).toBe(number)
   })
 })

@@ -3,7 +3,6 @@ import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { collectLayoutPanelIds, type LayoutNode } from '../../shell/panels/layoutTree'
 import type { SessionLayoutType } from '../../ui'
-import { togglePanel } from './panelToggle'
 import {
   defaultLayoutFor,
   readSavedLayout,
@@ -18,8 +17,6 @@ import {
 
 export interface SessionLayoutInput extends SessionAvailability {
   sessionType: SessionLayoutType
-  containerWidth: number
-  containerHeight: number
 }
 
 /** The viewer's panel layout and display settings, started from the layout saved for the session type. */
@@ -32,8 +29,6 @@ export function useSessionLayout(input: SessionLayoutInput) {
   )
   const availabilityRef = useRef(availability)
   availabilityRef.current = availability
-  const sizeRef = useRef({ width: input.containerWidth, height: input.containerHeight })
-  sizeRef.current = { width: input.containerWidth, height: input.containerHeight }
 
   const [initial] = useState(() => readSavedLayout(sessionType, isPodium))
   const [mosaicLayout, setMosaicLayout] = useState<LayoutNode | null>(() => stripUnavailablePanels(initial.layout, availability))
@@ -85,10 +80,6 @@ export function useSessionLayout(input: SessionLayoutInput) {
 
   const loadSaved = useCallback(() => take(readSavedLayout(sessionType, isPodium)), [isPodium, sessionType, take])
 
-  const handleTogglePanel = useCallback((panelId: string) => {
-    setMosaicLayout((layout) => togglePanel(layout, panelId, sizeRef.current.width, sizeRef.current.height))
-  }, [])
-
   const setter = <K extends keyof LayoutSettings>(name: K) => (value: LayoutSettings[K]) =>
     setSettings((current) => ({ ...current, [name]: value }))
 
@@ -99,7 +90,6 @@ export function useSessionLayout(input: SessionLayoutInput) {
     defaultLayout,
     dockPosition: settings.dock,
     setDockPosition: setter('dock') as (dock: DockPosition) => void,
-    isDocked: settings.dock !== 'floating',
     showWaveform: settings.showWaveform,
     setShowWaveform: setter('showWaveform') as (show: boolean) => void,
     abstractOpen: settings.abstractOpen,
@@ -113,8 +103,6 @@ export function useSessionLayout(input: SessionLayoutInput) {
     hasSavedLayout,
     saveLayout,
     loadSaved,
-    handleTogglePanel,
-    stripUnavailablePanels: (layout: LayoutNode | null) => stripUnavailablePanels(layout, availability),
   }
 }
 

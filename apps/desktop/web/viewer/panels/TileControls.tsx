@@ -5,6 +5,7 @@ import type { TranscriptWord } from '../../sessions'
 import { BusyButton, Label, Popover, PopoverContent, PopoverTrigger, Switch, speakerColourOptions } from '../../ui'
 import { exportNotesDocx, exportPdf, exportTranscriptTxt } from '../../writing'
 import { SpeakersEditor } from '../neighbours'
+import { speakerLabelNumber, speakersOf } from '../transcript'
 import type { Exports } from './useExports'
 
 const iconButton = 'inline-flex size-7 items-center justify-center rounded-md hover:bg-accent'
@@ -13,23 +14,6 @@ export interface TranscriptSwitches {
   showSpeakers: boolean
   showTimestamps: boolean
   autoScroll: boolean
-}
-
-/** Speaker ids of the words in order of first appearance. */
-export function speakerIdsOf(words: readonly TranscriptWord[]): string[] {
-  const ids: string[] = []
-  for (const word of words) {
-    if (word.speaker_id === undefined || word.speaker_id === null) continue
-    const id = String(word.speaker_id)
-    if (!ids.includes(id)) ids.push(id)
-  }
-  return ids
-}
-
-/** A speaker's number: its trailing digits plus one, 1 without any. */
-export function speakerNumber(speakerId: string): number {
-  const digits = /(\d+)$/.exec(speakerId)
-  return digits ? Number(digits[1]) + 1 : 1
 }
 
 export function TranscriptOptions(props: {
@@ -44,7 +28,7 @@ export function TranscriptOptions(props: {
 }) {
   const { t } = useTranslation()
   const { switches, onSwitchesChange, words, title, builtHtml, exports } = props
-  const speakerIds = speakerIdsOf(words)
+  const speakerIds = speakersOf(words)
   const toggle = (name: keyof TranscriptSwitches, label: string) => (
     <div className="flex items-center justify-between gap-4">
       <Label htmlFor={`transcript-${name}`}>{label}</Label>
@@ -67,7 +51,7 @@ export function TranscriptOptions(props: {
             speakers={speakerIds}
             speakerNames={props.speakers.names}
             speakerColours={props.speakers.colours}
-            speakerLabel={(id) => t('session.speaker', { num: speakerNumber(id) })}
+            speakerLabel={(id) => t('session.speaker', { num: speakerLabelNumber(id) })}
             colourOptions={speakerColourOptions}
             onRenameSpeaker={props.speakers.onRename}
             onColourSpeaker={props.speakers.onRecolour}
