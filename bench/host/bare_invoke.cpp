@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_title), nullptr);
-  std::string page = "<script>(async () => { const h = window.webkit.messageHandlers.bench; const n = " +
-                     std::to_string(calls) +
-                     "; const t0 = performance.now(); for (let i = 0; i < n; i++) JSON.parse(await "
-                     "h.postMessage(JSON.stringify({command: 'noop', args: {}}))); document.title = 'done:' + "
-                     "(performance.now() - t0) })()</script>";
+  std::string page =
+      "<script>(async () => { const h = window.webkit.messageHandlers.bench; const n = " + std::to_string(calls) +
+      "; const t0 = performance.now(); for (let i = 0; i < n; i++) JSON.parse(await "
+      "h.postMessage(JSON.stringify({command: 'noop', args: {}}))); document.title = 'done:' + "
+      "(performance.now() - t0) })()</script>";
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), "app://localhost/");
   gtk_widget_show_all(window);
   gtk_main();

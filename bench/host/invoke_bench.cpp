@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   HostSandbox sandbox(argv[1]);
   auto host = sandbox.start({});
   while (sandbox.count_probes({{"probe", "page-loaded"}, {"label", "main"}}) == 0) usleep(1000);
-  std::string loop = "const t0 = performance.now(); for (let i = 0; i < " + std::to_string(calls) +
-                     "; i++) await __TALVANE__.invoke('system_audio_permission_granted'); return performance.now() - t0";
+  std::string loop =
+      "const t0 = performance.now(); for (let i = 0; i < " + std::to_string(calls) +
+      "; i++) await __TALVANE__.invoke('system_audio_permission_granted'); return performance.now() - t0";
   sandbox.eval("main", loop);  // warm-up
   double host_ms = sandbox.eval("main", loop).get<double>();
   sandbox.kill(host);

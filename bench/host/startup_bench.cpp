@@ -1,10 +1,10 @@
 // Time from exec to the loaded page and to the first frame painted after it, and
 // resident memory, the host against a bare WebKitGTK program opening the same page,
 // alternating runs in one go.
+#include <dirent.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     host_big.push_back(h.rss_largest_kb / 1024.0);
     bare_big.push_back(b.rss_largest_kb / 1024.0);
   }
-  std::printf("host start-up   exec→page loaded: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f\n",
-              median(host_ms), median(bare_ms), median(host_ms) / median(bare_ms));
+  std::printf("host start-up   exec→page loaded: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f\n", median(host_ms),
+              median(bare_ms), median(host_ms) / median(bare_ms));
   std::printf("host start-up   exec→first frame: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f (target 1.10)\n",
               median(host_paint), median(bare_paint), median(host_paint) / median(bare_paint));
   std::printf("resident memory all processes:   host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_rss),

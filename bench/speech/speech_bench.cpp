@@ -48,9 +48,9 @@ const std::vector<std::string> kSentences = {
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One decoder on one thread, the whole first minute as one utterance.
-double plain_decoder_speed(const std::string &wav) {
+double plain_decoder_speed(const std::string& wav) {
   std::vector<int16_t> minute;
-  talvane::speech::decode_audio_file(wav, [&](std::span<const int16_t> samples, const auto &) {
+  talvane::speech::decode_audio_file(wav, [&](std::span<const int16_t> samples, const auto&) {
     const size_t room = 60 * 16000 - std::min<size_t>(minute.size(), 60 * 16000);
     minute.insert(minute.end(), samples.begin(),
                   samples.begin() + static_cast<std::ptrdiff_t>(std::min(room, samples.size())));
@@ -61,7 +61,7 @@ double plain_decoder_speed(const std::string &wav) {
   return static_cast<double>(minute.size()) / 16000.0 / seconds_since(start);
 }
 
-double server_speed(ServerProcess &server, const std::string &wav, double seconds) {
+double server_speed(ServerProcess& server, const std::string& wav, double seconds) {
   Api api(server);
   const auto account = api.sign_up("bench@example.com");
   const auto session = api.create_session(account, "Bench");
@@ -81,7 +81,7 @@ double server_speed(ServerProcess &server, const std::string &wav, double second
 
 // Seconds from the end of each utterance's closing pause to its committed
 // frame.
-std::vector<double> commit_latencies(ServerProcess &server, const std::vector<int16_t> &samples) {
+std::vector<double> commit_latencies(ServerProcess& server, const std::vector<int16_t>& samples) {
   Api api(server);
   const auto account = api.sign_up("live@example.com");
   const std::string token = api.get("/self/tokens/live-captioning", account.access_token).json()["data"]["token"];
@@ -153,7 +153,7 @@ int main() {
         "live captions: %zu commits, %.0f ms after the closing pause "
         "on average, %.0f ms at most\n",
         latencies.size(), mean * 1000, *std::max_element(latencies.begin(), latencies.end()) * 1000);
-  } catch (const std::exception &error) {
+  } catch (const std::exception& error) {
     std::cerr << "talvane-speech-bench: " << error.what() << std::endl;
     return 1;
   }

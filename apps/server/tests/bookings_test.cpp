@@ -136,7 +136,8 @@ TEST_F(BookingsTest, PublicLookupShowsGuestsOnlyWhatTheirPageNeeds) {
   EXPECT_TRUE(task["service_type"].is_null());
   EXPECT_EQ(task["labels"], (nlohmann::json{{"Course Code", "BIO101"}, {"College", "North"}}));
   EXPECT_EQ(body["booking_labels"][0]["course_name"], "Biology");
-  for (const char* hidden : {"id", "status", "captioner_id", "captioner"}) EXPECT_FALSE(task.contains(hidden)) << hidden;
+  for (const char* hidden : {"id", "status", "captioner_id", "captioner"})
+    EXPECT_FALSE(task.contains(hidden)) << hidden;
   EXPECT_EQ(result.body.find(nina.id), std::string::npos);
   EXPECT_EQ(result.body.find("Private Person"), std::string::npos);
 

@@ -14,8 +14,8 @@ namespace {
 nlohmann::json decode_part(const std::string& part) {
   std::string bytes(part.size(), '\0');
   size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), part.data(), part.size(),
-                        nullptr, &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), part.data(), part.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
     throw std::runtime_error("not URL-safe Base64: " + part);
   bytes.resize(length);
   return nlohmann::json::parse(bytes);
@@ -121,9 +121,9 @@ TEST_F(DocumentsTest, BadRequestsAreRefused) {
 }
 
 TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
-  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const auto result = token(viewer, "notes:" + session + "-ProNotes");
   ASSERT_EQ(result.status, 200) << result.body;
   const auto data = result.json()["data"];

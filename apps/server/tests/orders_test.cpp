@@ -165,10 +165,9 @@ TEST_F(OrdersTest, OnlyTheAssignedNoteTakerHandsAnOrderIn) {
   const auto omar = api.sign_up("omar@example.com");
   const std::string elsewhere = api.create_session(owner, "Another lecture");
   const auto seeded = api.post(
-      "/__test/seed",
-      {{"assignments",
-        {{{"orderId", id}, {"session", session}, {"noteTaker", nina.email}},
-         {{"orderId", "order-elsewhere"}, {"session", elsewhere}, {"noteTaker", omar.email}}}}});
+      "/__test/seed", {{"assignments",
+                        {{{"orderId", id}, {"session", session}, {"noteTaker", nina.email}},
+                         {{"orderId", "order-elsewhere"}, {"session", elsewhere}, {"noteTaker", omar.email}}}}});
   ASSERT_EQ(seeded.status, 200) << seeded.body;
   const auto in_review = [&](const Account& account, const std::string& order_id) {
     return api.call("PATCH", "/self/orders/" + order_id + "/in-review", std::nullopt, account.access_token);

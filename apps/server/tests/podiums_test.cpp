@@ -24,9 +24,8 @@ TEST_F(PodiumsTest, ActiveSessionIsNullUntilAPodiumRecordsForTheUser) {
                                       {"title", "Thermodynamics"},
                                       {"user", ann.email},
                                       {"startedAt", "2030-01-01T09:00:00Z"}}}};
-  const nlohmann::json idle = {{"id", "podium-2"},
-                               {"status", "standby"},
-                               {"activeSession", {{"sessionId", "old"}, {"user", bob.email}}}};
+  const nlohmann::json idle = {
+      {"id", "podium-2"}, {"status", "standby"}, {"activeSession", {{"sessionId", "old"}, {"user", bob.email}}}};
   ASSERT_EQ(api.post("/__test/seed", {{"podiums", {recording, idle}}}).status, 200);
 
   const auto active = api.get("/self/podiums/active-session", ann.access_token).json()["data"];

@@ -96,13 +96,12 @@ TEST_F(SampleSeedTest, EachSampleAccountSignsIn) {
   EXPECT_EQ(instructor["meta"]["orrisfieldAdmin"]["user_type"], "instructor");
   EXPECT_EQ(users.at("notetaker@talvane.test")["self"]["role"], "Worker");
 
-  const auto tasks = api.get("/self/sessions/assigned-sessions?isCaptioner=true&isNotetaker=false",
-                             token("notetaker@talvane.test"));
+  const auto tasks =
+      api.get("/self/sessions/assigned-sessions?isCaptioner=true&isNotetaker=false", token("notetaker@talvane.test"));
   EXPECT_EQ(tasks.json()["data"]["calendar_tasks"].size(), 1u);
   const auto jobs = api.get("/self/sessions/list/notetaker", token("notetaker@talvane.test")).json()["data"];
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(api.get("/self/sessions/" + jobs[0]["id"].get<std::string>(), token("notetaker@talvane.test")).status,
-            200);
+  EXPECT_EQ(api.get("/self/sessions/" + jobs[0]["id"].get<std::string>(), token("notetaker@talvane.test")).status, 200);
   EXPECT_EQ(api.get("/self/sessions", token("student@talvane.test")).json()["data"].size(), 1u);
   const std::string booking = sample["bookings"][0]["id"];
   EXPECT_EQ(api.get("/sessions/" + booking + "/notetaker-info", "").status, 200);
@@ -121,9 +120,7 @@ struct TempDir {
 
 TEST(SeedFileTest, ASecondStartOnTheSameDataKeepsOneOfEach) {
   const TempDir data;
-  {
-    ServerProcess first{{"--seed", TALVANE_SAMPLE_SEED, "--data-dir", data.path}};
-  }
+  { ServerProcess first{{"--seed", TALVANE_SAMPLE_SEED, "--data-dir", data.path}}; }
   ServerProcess second{{"--seed", TALVANE_SAMPLE_SEED, "--data-dir", data.path}};
   Api api{second};
   const auto result = api.post("/auth/login", {{"email", "student@talvane.test"}, {"password", "Talvane-Local-1"}});

@@ -26,9 +26,9 @@ class VoicesTest : public ServerTest {
                                  const std::vector<std::string>& sentences, double pause_seconds = 0.6) {
     const auto wav = speak(folder, sentences, pause_seconds);
     Uploader uploader(api, account);
-    const auto upload_id = uploader.upload(
-        session_id, read_file(to_webm(folder, wav)),
-        {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}, {"fileExtension", "webm"}});
+    const auto upload_id =
+        uploader.upload(session_id, read_file(to_webm(folder, wav)),
+                        {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}, {"fileExtension", "webm"}});
     nlohmann::json status;
     const bool done = eventually(
         [&] {
@@ -97,8 +97,8 @@ TEST_F(VoicesTest, AskedVoiceIsMadeFromTheTranscriptWithItsOwnTimings) {
     const auto first = api.get("/self/uploads/" + upload_id + "/voices/" + voice_id, ann.access_token);
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_TRUE(first.json()["data"].is_null()) << first.body;
-    const auto status =
-        voice_entry(api.get("/self/uploads/" + upload_id + "/voices/list", ann.access_token).json(), voice_id)["status"];
+    const auto status = voice_entry(api.get("/self/uploads/" + upload_id + "/voices/list", ann.access_token).json(),
+                                    voice_id)["status"];
     EXPECT_TRUE(status == "processing" || status == "ready") << status;
 
     const auto made = voice_when_made(ann, upload_id, voice_id);
@@ -109,7 +109,8 @@ TEST_F(VoicesTest, AskedVoiceIsMadeFromTheTranscriptWithItsOwnTimings) {
     ASSERT_EQ(words.size(), spoken.size()) << record.dump();
     for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(words[i]["text"], spoken[i]["text"]);
 
-    const auto link = api.get("/self/voices/" + record["id"].get<std::string>() + "/get-presigned-url", ann.access_token);
+    const auto link =
+        api.get("/self/voices/" + record["id"].get<std::string>() + "/get-presigned-url", ann.access_token);
     ASSERT_EQ(link.status, 200) << link.body;
     const auto audio = storage.send("GET", link.json()["data"]);
     ASSERT_EQ(audio.status, 200);
@@ -171,17 +172,17 @@ TEST_F(VoicesTest, TranscriptWithoutWordsMakesAFailedVoiceThatSaysSo) {
   const auto wav = folder.file("silence.wav");
   run_program({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16", wav, "trim", "0", "2"});
   Uploader uploader(api, ann);
-  const auto upload_id = uploader.upload(session_id, read_file(to_webm(folder, wav)),
-                                         {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"},
-                                          {"fileExtension", "webm"}});
+  const auto upload_id =
+      uploader.upload(session_id, read_file(to_webm(folder, wav)),
+                      {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}, {"fileExtension", "webm"}});
   // Before the transcript, a reading voice cannot be asked for.
   const auto early = api.get("/self/uploads/" + upload_id + "/voices/flite-slt", ann.access_token);
   if (early.status != 200) {
     EXPECT_EQ(early.json()["code"], "transcript-not-ready") << early.body;
   }
-  ASSERT_TRUE(eventually([&] {
-    return api.get("/self/uploads/" + upload_id, ann.access_token).json()["data"]["status"] != "processing";
-  }, std::chrono::minutes(2)));
+  ASSERT_TRUE(eventually(
+      [&] { return api.get("/self/uploads/" + upload_id, ann.access_token).json()["data"]["status"] != "processing"; },
+      std::chrono::minutes(2)));
 
   const auto failed = voice_when_made(ann, upload_id, "flite-slt");
   EXPECT_EQ(failed.status, 422) << failed.body;
@@ -217,8 +218,8 @@ TEST_F(VoicesTest, ReadAloudTakesUpToFiveThousandCharacters) {
   while (text.size() < 4990) text += "Read this aloud. ";
   text.resize(4999);
   text += "\xC3\xA9";
-  const auto spoken = api.post("/self/voices/tts", {{"text", "  " + text + " \n"}, {"voiceId", "flite-kal"}},
-                               ann.access_token);
+  const auto spoken =
+      api.post("/self/voices/tts", {{"text", "  " + text + " \n"}, {"voiceId", "flite-kal"}}, ann.access_token);
   ASSERT_EQ(spoken.status, 200) << spoken.body.substr(0, 300);
   gsize size = 0;
   guchar* mp3 = g_base64_decode(spoken.json()["data"]["audioBase64"].get<std::string>().c_str(), &size);
@@ -226,7 +227,8 @@ TEST_F(VoicesTest, ReadAloudTakesUpToFiveThousandCharacters) {
   g_free(mp3);
   EXPECT_GT(decoded_seconds(bytes), 60.0);
 
-  const auto too_long = api.post("/self/voices/tts", {{"text", text + "x"}, {"voiceId", "flite-kal"}}, ann.access_token);
+  const auto too_long =
+      api.post("/self/voices/tts", {{"text", text + "x"}, {"voiceId", "flite-kal"}}, ann.access_token);
   EXPECT_EQ(too_long.status, 413);
   EXPECT_EQ(too_long.json()["code"], "text-too-long");
   EXPECT_NE(too_long.json()["message"].get<std::string>().find("5,000"), std::string::npos);

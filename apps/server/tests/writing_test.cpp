@@ -96,7 +96,8 @@ TEST_F(Writing, ProofreadCorrectsSpellingInTheTextsLanguage) {
     const char* corrected;
   };
   const Case cases[] = {
-      {"i think  teh results are definately good. they arrived.", "", "I think the results are definitely good. They arrived."},
+      {"i think  teh results are definately good. they arrived.", "",
+       "I think the results are definitely good. They arrived."},
       {"Keep NASA, McNeil and mp3 as written.", "en-GB", "Keep NASA, McNeil and mp3 as written."},
       {"Le chien est trés content.", "fr-CA,fr;q=0.9", "Le chien est très content."},
       {"Vi snakker norsk på skolen.", "nb-NO", "Vi snakker norsk på skolen."},
@@ -119,9 +120,9 @@ TEST_F(Writing, RewritesAnswerInTheirFields) {
     const char* tool;
     const char* field;
   };
-  for (const Case c : {Case{"shorter", "rewritten_text"}, Case{"longer", "rewritten_text"},
-                       Case{"clearer", "rewritten_text"}, Case{"formal", "rewritten_text"},
-                       Case{"casual", "rewritten_text"}, Case{"simplify", "simplified_text"}}) {
+  for (const Case c :
+       {Case{"shorter", "rewritten_text"}, Case{"longer", "rewritten_text"}, Case{"clearer", "rewritten_text"},
+        Case{"formal", "rewritten_text"}, Case{"casual", "rewritten_text"}, Case{"simplify", "simplified_text"}}) {
     SCOPED_TRACE(c.tool);
     const auto answer = tool(c.tool, text);
     ASSERT_EQ(answer.status, 200) << answer.body;

@@ -31,7 +31,8 @@ Reply run_start_screen_source(const framework::Invocation& call, CaptureService&
   auto rate = framework::required_arg(call, "frameRate");
   if (!rate) return Error{rate.error()};
   if (!rate->is_number_integer() || rate->get<long long>() < 0 || rate->get<long long>() > 1000)
-    return Error{framework::invalid_args(call, "frameRate", "invalid type: expected a whole number of frames a second")};
+    return Error{
+        framework::invalid_args(call, "frameRate", "invalid type: expected a whole number of frames a second")};
   auto size = capture.start_screen_source(*source, unsigned(rate->get<long long>()));
   if (!size) return Error{size.error()};
   return std::move(*size);
@@ -39,8 +40,7 @@ Reply run_start_screen_source(const framework::Invocation& call, CaptureService&
 
 }  // namespace
 
-std::optional<Reply> dispatch_command(framework::App& app, const framework::Invocation& call,
-                                      CaptureService& capture) {
+std::optional<Reply> dispatch_command(framework::App& app, const framework::Invocation& call, CaptureService& capture) {
   const std::string_view name = call.command;
   // Exact, case-sensitive names; the length picks the one candidate.
   switch (name.size()) {

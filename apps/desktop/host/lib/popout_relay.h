@@ -10,7 +10,7 @@ namespace talvane {
 // The events a pop-out panel may send to the main window.
 // The notes window's acknowledgement of an applied insert is the seventh.
 inline constexpr std::array<std::string_view, 7> POPOUT_ALLOWED_EVENTS = {
-    "qv:seek-request",     "qv:add-bookmark",      "qv:bookmark-remove",  "qv:bookmark-colour",
+    "qv:seek-request",     "qv:add-bookmark",         "qv:bookmark-remove",  "qv:bookmark-colour",
     "qv:popout-lifecycle", "qv:add-to-notes-request", "qv:notes-insert-ack",
 };
 

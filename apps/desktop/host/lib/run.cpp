@@ -9,24 +9,24 @@
 
 #include "context/app_context.h"
 #include "context/assets/embedded_assets_table.h"
-#include "screen_capture/screen_source/screen_frame_assets.h"
 #include "framework/core/builder.h"
-#include "framework/plugins/deep_link.h"
+#include "framework/core/test_hooks.h"
 #include "framework/gtk/dialogs/gtk_dialog_presenter.h"
+#include "framework/plugins/deep_link.h"
 #include "framework/plugins/dialog/dialog_plugin.h"
 #include "framework/plugins/fs/fs_plugin.h"
 #include "framework/plugins/opener/opener_plugin.h"
 #include "framework/plugins/process/process_plugin.h"
 #include "framework/plugins/secrets/secrets_plugin.h"
+#include "framework/plugins/single_instance.h"
 #include "framework/plugins/store/store_plugin.h"
 #include "framework/plugins/updater/updater_plugin.h"
-#include "framework/core/test_hooks.h"
-#include "lib/recorded_url_launcher.h"
-#include "framework/plugins/single_instance.h"
 #include "lib/commands.h"
 #include "lib/fatal.h"
 #include "lib/native_capture.h"
+#include "lib/recorded_url_launcher.h"
 #include "screen_capture/screen_capture.h"
+#include "screen_capture/screen_source/screen_frame_assets.h"
 
 namespace talvane {
 namespace {
@@ -108,10 +108,10 @@ int run(std::vector<std::string> args) {
       .plugin(std::make_unique<framework::FsPlugin>())
       .plugin(std::make_unique<framework::SecretsPlugin>())
       .manage<screen_capture::SystemAudioState>()
-      .invoke_handler([capture = std::make_shared<NativeCapture>(screen)](framework::App& app,
-                                                                   const framework::Invocation& call) {
-        return dispatch_command(app, call, *capture);
-      })
+      .invoke_handler(
+          [capture = std::make_shared<NativeCapture>(screen)](framework::App& app, const framework::Invocation& call) {
+            return dispatch_command(app, call, *capture);
+          })
       .setup(setup_main_window);
 
   AppContext context = build_context_on_thread(embedded_assets());

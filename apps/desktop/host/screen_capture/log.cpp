@@ -8,9 +8,12 @@ namespace talvane::screen_capture {
 namespace {
 const char* level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::info: return "INFO";
-    case LogLevel::warn: return "WARN";
-    case LogLevel::error: return "ERROR";
+    case LogLevel::info:
+      return "INFO";
+    case LogLevel::warn:
+      return "WARN";
+    case LogLevel::error:
+      return "ERROR";
   }
   return "INFO";
 }

@@ -7,8 +7,8 @@
 
 #include "host_process.h"
 
-using talvane::testing::HostSandbox;
 using nlohmann::json;
+using talvane::testing::HostSandbox;
 
 namespace {
 

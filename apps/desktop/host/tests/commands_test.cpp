@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "framework/core/testing/fake_app.h"
 #include "framework/core/router.h"
+#include "framework/core/testing/fake_app.h"
 #include "lib/commands.h"
 #include "lib/popout_relay.h"
 
@@ -69,8 +69,9 @@ TEST(Dispatcher, AnswersItsSixCommandsByExactName) {
   auto listed = run("list_capture_sources");
   ASSERT_TRUE(listed && listed->ok());
   // Passed on untouched, keys in their order.
-  EXPECT_EQ(listed->value().dump(),
-            R"([{"id":"monitor-1","name":"Screen 1","source_type":"screen","thumbnail":null,"width":1920,"height":1080}])");
+  EXPECT_EQ(
+      listed->value().dump(),
+      R"([{"id":"monitor-1","name":"Screen 1","source_type":"screen","thumbnail":null,"width":1920,"height":1080}])");
   EXPECT_EQ(capture.calls, (std::vector<std::string>{"start", "stop", "list"}));
   // Granted before any capture and after it stopped.
   EXPECT_EQ(run("system_audio_permission_granted")->value(), true);
@@ -79,12 +80,14 @@ TEST(Dispatcher, AnswersItsSixCommandsByExactName) {
 TEST(Dispatcher, StartsTheScreenSourceWithItsIdAndRateAndRefusesBadArguments) {
   FakeApp app;
   RecordingCapture capture;
-  auto started = dispatch_command(app, call("start_screen_source", {{"sourceId", "monitor-7"}, {"frameRate", 30}}), capture);
+  auto started =
+      dispatch_command(app, call("start_screen_source", {{"sourceId", "monitor-7"}, {"frameRate", 30}}), capture);
   ASSERT_TRUE(started && started->ok());
   EXPECT_EQ(started->value(), (json{{"width", 1280}, {"height", 800}}));
   ASSERT_TRUE(dispatch_command(app, call("stop_screen_source"), capture)->ok());
-  for (const json& args : {json{{"frameRate", 30}}, json{{"sourceId", 7}, {"frameRate", 30}}, json{{"sourceId", "monitor-7"}},
-                           json{{"sourceId", "monitor-7"}, {"frameRate", -30}}, json{{"sourceId", "monitor-7"}, {"frameRate", "30"}}}) {
+  for (const json& args :
+       {json{{"frameRate", 30}}, json{{"sourceId", 7}, {"frameRate", 30}}, json{{"sourceId", "monitor-7"}},
+        json{{"sourceId", "monitor-7"}, {"frameRate", -30}}, json{{"sourceId", "monitor-7"}, {"frameRate", "30"}}}) {
     auto refused = dispatch_command(app, call("start_screen_source", args), capture);
     ASSERT_TRUE(refused.has_value());
     EXPECT_FALSE(refused->ok()) << args.dump();
@@ -124,10 +127,11 @@ TEST(Dispatcher, ArgumentErrorsNameTheArgumentAndTheCommand) {
   }
   EXPECT_TRUE(app.events().empty());
   // A null payload passes the argument step and is refused by the relay instead.
-  auto null_payload =
-      dispatch_command(app, call("popout_emit", {{"event", "qv:seek-request"}, {"payload", nullptr}}, "panel-x"), capture);
-  EXPECT_EQ(null_payload->error(),
-            "popout_emit rejected: 'qv:seek-request' payload must be a JSON object, so the verified sender can be stamped");
+  auto null_payload = dispatch_command(
+      app, call("popout_emit", {{"event", "qv:seek-request"}, {"payload", nullptr}}, "panel-x"), capture);
+  EXPECT_EQ(
+      null_payload->error(),
+      "popout_emit rejected: 'qv:seek-request' payload must be a JSON object, so the verified sender can be stamped");
 }
 
 TEST(Dispatcher, BodyErrorsAreTheRejection) {
@@ -159,7 +163,8 @@ TEST(PopoutRelay, ChecksInOrderWithTheirTexts) {
       {"panel-s1-notes", "qv:notes-insert", json::object(),
        "popout_emit rejected: 'qv:notes-insert' is not an allowed pop-out mutation"},
       // The event is tested before the payload.
-      {"panel-s1-notes", "qv:other", json::array({1, 2}), "popout_emit rejected: 'qv:other' is not an allowed pop-out mutation"},
+      {"panel-s1-notes", "qv:other", json::array({1, 2}),
+       "popout_emit rejected: 'qv:other' is not an allowed pop-out mutation"},
       {"panel-s1-notes", "qv:add-bookmark", json::array({1, 2}),
        "popout_emit rejected: 'qv:add-bookmark' payload must be a JSON object, so the verified sender can be stamped"},
       {"panel-s1-notes", "qv:add-bookmark", nullptr,

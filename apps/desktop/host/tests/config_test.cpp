@@ -127,9 +127,9 @@ TEST(SemVer, ParsesValidVersions) {
     unsigned long major, minor, patch;
     size_t pre, build;
   };
-  for (auto c : {Case{"0.1.0", 0, 1, 0, 0, 0}, Case{"1.2.3-alpha.1", 1, 2, 3, 2, 0},
-                 Case{"10.20.30+build.5", 10, 20, 30, 0, 2}, Case{"1.0.0-rc.1+sha.abc", 1, 0, 0, 2, 2},
-                 Case{"1.0.0-0A.is.legal", 1, 0, 0, 3, 0}}) {
+  for (auto c :
+       {Case{"0.1.0", 0, 1, 0, 0, 0}, Case{"1.2.3-alpha.1", 1, 2, 3, 2, 0}, Case{"10.20.30+build.5", 10, 20, 30, 0, 2},
+        Case{"1.0.0-rc.1+sha.abc", 1, 0, 0, 2, 2}, Case{"1.0.0-0A.is.legal", 1, 0, 0, 3, 0}}) {
     auto v = parse_semver(c.text);
     ASSERT_TRUE(v.ok()) << c.text << ": " << v.error();
     EXPECT_EQ(v->major, c.major);
@@ -148,8 +148,10 @@ TEST(SemVer, RefusesInvalidVersions) {
 }
 
 TEST(SemVer, OrdersByPrecedence) {
-  const char* ordered[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2",
-                           "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.1", "1.1.0", "2.0.0"};
+  const char* ordered[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                           "1.0.0-beta",  "1.0.0-beta.2",  "1.0.0-beta.11",
+                           "1.0.0-rc.1",  "1.0.0",         "1.0.1",
+                           "1.1.0",       "2.0.0"};
   for (size_t i = 0; i + 1 < std::size(ordered); ++i)
     EXPECT_LT(*parse_semver(ordered[i]), *parse_semver(ordered[i + 1])) << ordered[i] << " < " << ordered[i + 1];
   EXPECT_EQ(*parse_semver("1.0.0+a"), *parse_semver("1.0.0+b"));

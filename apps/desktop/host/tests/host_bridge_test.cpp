@@ -4,8 +4,8 @@
 
 #include "host_process.h"
 
-using talvane::testing::HostSandbox;
 using nlohmann::json;
+using talvane::testing::HostSandbox;
 
 namespace {
 
@@ -18,12 +18,15 @@ class HostBridge : public ::testing::Test {
  protected:
   void SetUp() override {
     host_ = sandbox_.start({});
-    ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60)) << sandbox_.read_stderr(host_);
+    ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
+        << sandbox_.read_stderr(host_);
   }
   json in(const std::string& window, const std::string& body) { return sandbox_.eval(window, kUntil + body); }
   void open_panel(const std::string& label) {
-    auto created = in("main", "return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: "
-                              "{label: '" + label + "', url: 'index.html', title: 'Notes', width: 420, height: 360}})");
+    auto created = in("main",
+                      "return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: "
+                      "{label: '" +
+                          label + "', url: 'index.html', title: 'Notes', width: 420, height: 360}})");
     ASSERT_TRUE(created.is_null()) << created;
     ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", label}}, 30));
   }
@@ -44,12 +47,14 @@ TEST_F(HostBridge, PopoutEmitReachesMainOnlyWithTheVerifiedSender) {
   ASSERT_EQ(in("main", record), true);
   ASSERT_EQ(in("panel-s1-video", record), true);
   auto sent = in("panel-s1-notes",
-                 "return await __TALVANE__.invoke('popout_emit', {event: 'qv:seek-request', payload: {time: 3, sourceLabel: 'main'}})");
+                 "return await __TALVANE__.invoke('popout_emit', {event: 'qv:seek-request', payload: {time: 3, "
+                 "sourceLabel: 'main'}})");
   EXPECT_TRUE(sent.is_null()) << sent;
   EXPECT_EQ(in("main", "return await until(() => window.__got.length && window.__got)"),
             json::parse(R"([{"time":3,"sourceLabel":"panel-s1-notes"}])"));
   // Events reach a window in order: once a later one arrived, the relayed one did not come.
-  ASSERT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:event|emit', {event: 'test:done', payload: {}})").is_null());
+  ASSERT_TRUE(
+      in("main", "return await __TALVANE__.invoke('plugin:event|emit', {event: 'test:done', payload: {}})").is_null());
   EXPECT_EQ(in("panel-s1-video", "await until(() => window.__done); return window.__got"), json::array());
 }
 
@@ -89,10 +94,12 @@ TEST_F(HostBridge, MalformedCallsAreRefusedAndTheHostCarriesOn) {
       return text)"),
             "Error: Malformed call");
   // Window settings of the wrong type are the page's error, not the host's end.
-  for (auto options : {R"({label: 'panel-a', url: 'index.html', width: 'wide'})", R"({label: 'panel-a', url: 'index.html', title: 7})",
-                       R"({label: 7, url: 'index.html'})", R"({label: 'panel-a', url: 'index.html', height: 1e300})"}) {
-    auto answer = in("main", std::string("return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: ") +
-                                 options + "})");
+  for (auto options :
+       {R"({label: 'panel-a', url: 'index.html', width: 'wide'})", R"({label: 'panel-a', url: 'index.html', title: 7})",
+        R"({label: 7, url: 'index.html'})", R"({label: 'panel-a', url: 'index.html', height: 1e300})"}) {
+    auto answer =
+        in("main", std::string("return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: ") +
+                       options + "})");
     ASSERT_TRUE(answer.contains("error")) << options;
     EXPECT_NE(answer["error"].get<std::string>().find("invalid args `options`"), std::string::npos) << answer;
   }
@@ -106,18 +113,22 @@ TEST_F(HostBridge, WindowCommandsKeepPopoutsToTheirOwnWindow) {
             json::parse(R"(["main","panel-s1-notes"])"));
   EXPECT_EQ(in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:window|close', {label: 'main'})"),
             (json{{"error", "window 'panel-s1-notes' may not close window 'main'"}}));
-  EXPECT_TRUE(in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:window|set_focus', {label: 'main'})").is_null());
+  EXPECT_TRUE(
+      in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:window|set_focus', {label: 'main'})").is_null());
   EXPECT_EQ(in("main", "return await __TALVANE__.invoke('plugin:window|is_decorated', {label: 'main'})"), false);
   EXPECT_EQ(in("main", "return await __TALVANE__.invoke('plugin:window|destroy', {label: 'main'})"),
             (json{{"error", "plugin:window|destroy not allowed on window 'main'"}}));
-  for (auto options : {R"({label: 'settings', url: 'index.html'})", R"({label: 'panel-x', url: 'https://example.org/'})",
-                       R"({label: 'panel-s1-notes', url: 'index.html'})", R"({label: 'panel-a b', url: 'index.html'})"})
-    EXPECT_TRUE(in("main", std::string("return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: ") +
-                               options + "})")
-                    .contains("error"))
+  for (auto options :
+       {R"({label: 'settings', url: 'index.html'})", R"({label: 'panel-x', url: 'https://example.org/'})",
+        R"({label: 'panel-s1-notes', url: 'index.html'})", R"({label: 'panel-a b', url: 'index.html'})"})
+    EXPECT_TRUE(
+        in("main", std::string("return await __TALVANE__.invoke('plugin:webview|create_webview_window', {options: ") +
+                       options + "})")
+            .contains("error"))
         << options;
-  EXPECT_TRUE(in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:webview|create_webview_window', "
-                                   "{options: {label: 'panel-y', url: 'index.html'}})")
+  EXPECT_TRUE(in("panel-s1-notes",
+                 "return await __TALVANE__.invoke('plugin:webview|create_webview_window', "
+                 "{options: {label: 'panel-y', url: 'index.html'}})")
                   .contains("error"));
 }
 
@@ -141,17 +152,23 @@ TEST_F(HostBridge, APopoutWindowThatListensForItsCloseRequestGoesWhenItsPageSays
                "await __TALVANE__.invoke('popout_emit', {event: 'qv:popout-lifecycle', payload: {state: 'closed'}}); "
                "window.__asked = true }); return true"),
             true);
-  ASSERT_EQ(in("main", "window.__said = []; await __TALVANE__.listen('qv:popout-lifecycle', e => window.__said.push(e.payload)); return true"),
+  ASSERT_EQ(in("main",
+               "window.__said = []; await __TALVANE__.listen('qv:popout-lifecycle', e => "
+               "window.__said.push(e.payload)); return true"),
             true);
-  EXPECT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-notes'})").is_null());
+  EXPECT_TRUE(
+      in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-notes'})").is_null());
   EXPECT_EQ(in("main", "return await until(() => window.__said.length && window.__said)"),
             json::parse(R"([{"state":"closed","sourceLabel":"panel-s-1-notes"}])"));
   EXPECT_EQ(windows(), json::parse(R"(["main","panel-s-1-notes"])"));
   // The window goes with the script still in it: the page asks a moment later.
-  EXPECT_EQ(in("panel-s-1-notes", "setTimeout(() => __TALVANE__.invoke('plugin:window|destroy', {label: 'panel-s-1-notes'}), 50); return true"),
-            true);
-  EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
-                       "return w.length === 1 && w })"),
+  EXPECT_EQ(
+      in("panel-s-1-notes",
+         "setTimeout(() => __TALVANE__.invoke('plugin:window|destroy', {label: 'panel-s-1-notes'}), 50); return true"),
+      true);
+  EXPECT_EQ(in("main",
+               "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
+               "return w.length === 1 && w })"),
             json::parse(R"(["main"])"));
 
   // A page that reloaded no longer listens: the request closes its window at once.
@@ -161,9 +178,11 @@ TEST_F(HostBridge, APopoutWindowThatListensForItsCloseRequestGoesWhenItsPageSays
   const json reloaded = {{"probe", "page-loaded"}, {"label", "panel-s-1-video"}};
   ASSERT_TRUE(sandbox_.wait_for_count(reloaded, 2, 30));
   ASSERT_EQ(sandbox_.count_probes(reloaded), 2u);
-  EXPECT_TRUE(in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-video'})").is_null());
-  EXPECT_EQ(in("main", "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
-                       "return w.length === 1 && w })"),
+  EXPECT_TRUE(
+      in("main", "return await __TALVANE__.invoke('plugin:window|close', {label: 'panel-s-1-video'})").is_null());
+  EXPECT_EQ(in("main",
+               "return await until(async () => { const w = await __TALVANE__.invoke('plugin:window|get_all_windows'); "
+               "return w.length === 1 && w })"),
             json::parse(R"(["main"])"));
 }
 
@@ -176,9 +195,10 @@ TEST_F(HostBridge, ClosingMainClosesThePopoutsAndEndsTheProgram) {
 // Clicks a link made in the page from script (no person's click), and reports whether the page stayed.
 std::string script_click(const std::string& href, const std::string& target, bool ctrl = false) {
   return "const before = location.href; const a = document.createElement('a'); a.href = '" + href + "'; a.target = '" +
-         target + "'; a.textContent = 'link'; document.body.append(a); a.dispatchEvent(new MouseEvent('click', "
-         "{bubbles: true, cancelable: true, button: 0, ctrlKey: " + (ctrl ? "true" : "false") +
-         "})); a.remove(); return location.href === before";
+         target +
+         "'; a.textContent = 'link'; document.body.append(a); a.dispatchEvent(new MouseEvent('click', "
+         "{bubbles: true, cancelable: true, button: 0, ctrlKey: " +
+         (ctrl ? "true" : "false") + "})); a.remove(); return location.href === before";
 }
 
 TEST_F(HostBridge, LinksMeantForOutsideGoToTheSystemHandlerAndTheAppStays) {
@@ -210,10 +230,12 @@ TEST_F(HostBridge, APlainLinkAPersonClicksGoesOutsideButNothingLeavesWithoutACli
       {{"probe", "navigation-refused"}, {"uri", "https://example.org/scripted"}, {"clicked", false}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 0u);
   // A person's click on a plain remote link: the page stays, the link opens outside.
-  EXPECT_EQ(in("main", "const a = document.createElement('a'); a.href = 'https://example.org/plain'; a.textContent = 'x'; "
-                       "a.style.cssText = 'position:fixed;left:100px;top:100px;width:200px;height:200px;display:block;z-index:9999'; "
-                       "document.body.append(a); return true"),
-            true);
+  EXPECT_EQ(
+      in("main",
+         "const a = document.createElement('a'); a.href = 'https://example.org/plain'; a.textContent = 'x'; "
+         "a.style.cssText = 'position:fixed;left:100px;top:100px;width:200px;height:200px;display:block;z-index:9999'; "
+         "document.body.append(a); return true"),
+      true);
   sandbox_.spawn({"/usr/bin/xdotool", "mousemove", "200", "200", "click", "1"}, {});
   EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "url-launched"}, {"url", "https://example.org/plain"}}, 20));
   EXPECT_EQ(in("main", "return location.protocol"), "app:");
@@ -222,13 +244,16 @@ TEST_F(HostBridge, APlainLinkAPersonClicksGoesOutsideButNothingLeavesWithoutACli
 TEST_F(HostBridge, APopoutOpensNoOutsideLinks) {
   open_panel("panel-s1-notes");
   EXPECT_EQ(in("panel-s1-notes", script_click("https://example.org/from-panel", "_blank")), true);
-  EXPECT_EQ(in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:opener|open_url', {url: 'https://example.org/'})"),
-            (json{{"error", "plugin:opener|open_url not allowed on window 'panel-s1-notes'"}}));
+  EXPECT_EQ(
+      in("panel-s1-notes", "return await __TALVANE__.invoke('plugin:opener|open_url', {url: 'https://example.org/'})"),
+      (json{{"error", "plugin:opener|open_url not allowed on window 'panel-s1-notes'"}}));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "url-launched"}}), 0u);
 }
 
 TEST_F(HostBridge, SecondStartDeepLinkReachesTheMainPage) {
-  ASSERT_EQ(in("main", "window.__links = []; await __TALVANE__.listen('deep-link://new-url', e => window.__links.push(e.payload)); return true"),
+  ASSERT_EQ(in("main",
+               "window.__links = []; await __TALVANE__.listen('deep-link://new-url', e => "
+               "window.__links.push(e.payload)); return true"),
             true);
   auto second = sandbox_.start({"talvane://session/abc"});
   EXPECT_EQ(sandbox_.wait(second, 20), 0);
@@ -246,7 +271,8 @@ TEST(HostMedia, TheMicrophoneGoesToFramesOfTheAppsOwnOrigin) {
   auto host = sandbox.start({});
   ASSERT_TRUE(sandbox.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60)) << sandbox.read_stderr(host);
   const std::string ask =
-      "<script>navigator.mediaDevices.getUserMedia({audio: true}).then((s) => { s.getTracks().forEach((t) => t.stop()); "
+      "<script>navigator.mediaDevices.getUserMedia({audio: true}).then((s) => { s.getTracks().forEach((t) => "
+      "t.stop()); "
       "parent.postMessage('granted ' + origin, '*') }, (e) => parent.postMessage(e.name + ' ' + origin, '*'))</script>";
   auto in_frame = [&](const std::string& setup) {
     return sandbox.eval("main", R"(
@@ -259,8 +285,11 @@ TEST(HostMedia, TheMicrophoneGoesToFramesOfTheAppsOwnOrigin) {
       return text)");
   };
   const std::string html = json(ask).dump();
-  EXPECT_EQ(in_frame("frame.setAttribute('sandbox', 'allow-scripts'); frame.setAttribute('allow', 'microphone'); frame.srcdoc = " + html),
-            "NotAllowedError null");
+  EXPECT_EQ(
+      in_frame(
+          "frame.setAttribute('sandbox', 'allow-scripts'); frame.setAttribute('allow', 'microphone'); frame.srcdoc = " +
+          html),
+      "NotAllowedError null");
   EXPECT_EQ(sandbox.count_probes({{"probe", "media-permission"}}), 0u);
   EXPECT_EQ(in_frame("frame.srcdoc = " + html), "granted app://localhost");
   EXPECT_EQ(in_frame("frame.src = URL.createObjectURL(new Blob([" + html + "], {type: 'text/html'}))"),

@@ -1,7 +1,7 @@
 #include "host_process.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -155,8 +155,9 @@ nlohmann::json HostSandbox::eval(const std::string& window, const std::string& b
   timeval timeout{static_cast<time_t>(seconds), 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   // The page's errors come back as values, so a rejection is easy to assert on.
-  std::string wrapped = "try { return await (async () => {" + body +
-                        "})(); } catch (e) { return { error: typeof e === 'string' ? e : String(e && e.message || e) }; }";
+  std::string wrapped =
+      "try { return await (async () => {" + body +
+      "})(); } catch (e) { return { error: typeof e === 'string' ? e : String(e && e.message || e) }; }";
   std::string request = nlohmann::json{{"window", window}, {"body", wrapped}}.dump() + "\n";
   (void)!write(fd, request.data(), request.size());
   std::string answer;

@@ -39,7 +39,8 @@ class HostSandbox {
   const std::filesystem::path& root() const { return root_; }
   // Runs `body` as an async function in a window's page (test builds' automation
   // socket); the value it returns, or {"error": text} when it throws.
-  nlohmann::json eval(const std::string& window, const std::string& body, double seconds = 60) const;  // a loaded machine can take long to answer
+  nlohmann::json eval(const std::string& window, const std::string& body,
+                      double seconds = 60) const;  // a loaded machine can take long to answer
 
   // A PulseAudio server with a null sink on the socket the web process may reach.
   bool start_pulseaudio();

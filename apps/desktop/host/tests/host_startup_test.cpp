@@ -17,8 +17,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-using talvane::testing::HostSandbox;
 using nlohmann::json;
+using talvane::testing::HostSandbox;
 
 namespace {
 
@@ -60,9 +60,10 @@ class HostStartup : public ::testing::Test {
 
 TEST_F(HostStartup, MainOpensAt1280By800WithoutDecorationsOnTheEmbeddedPage) {
   start_first_instance();
-  EXPECT_EQ(sandbox_.count_probes({{"probe", "window-created"}, {"label", "main"}, {"width", 1280},
-                                   {"height", 800}, {"title", "Talvane"}}),
-            1u);
+  EXPECT_EQ(
+      sandbox_.count_probes(
+          {{"probe", "window-created"}, {"label", "main"}, {"width", 1280}, {"height", 800}, {"title", "Talvane"}}),
+      1u);
   EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 30));
   EXPECT_EQ(sandbox_.count_probes({{"probe", "page-loaded"}, {"uri", "app://localhost/index.html"}}), 1u);
   auto windows = windows_titled("Talvane");

@@ -9,8 +9,8 @@
 // Xlib defines macros such as None and Bool: it comes after everything else.
 #include <X11/Xlib.h>
 
-using talvane::testing::HostSandbox;
 using nlohmann::json;
+using talvane::testing::HostSandbox;
 
 namespace {
 
@@ -49,15 +49,19 @@ TEST(TitleBar, MinimizeMaximizeResizeAndCloseWorkOnMain) {
   auto host = sandbox.start({});
   ASSERT_TRUE(sandbox.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60)) << sandbox.read_stderr(host);
   auto in = [&](const std::string& body) { return sandbox.eval("main", body); };
-  const std::string poll = "for (let i = 0; i < 400; i++) { if (await check()) return true; "
-                           "await new Promise(r => setTimeout(r, 50)) } return false";
+  const std::string poll =
+      "for (let i = 0; i < 400; i++) { if (await check()) return true; "
+      "await new Promise(r => setTimeout(r, 50)) } return false";
 
-  ASSERT_EQ(in("window.__sizes = []; await __TALVANE__.listen('window-resized', e => window.__sizes.push(e.payload)); return true"), true);
+  ASSERT_EQ(in("window.__sizes = []; await __TALVANE__.listen('window-resized', e => window.__sizes.push(e.payload)); "
+               "return true"),
+            true);
   ASSERT_TRUE(sandbox.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 20));
 
   // The edge of the frameless window still resizes it.
   auto geometry = xdotool("search --name '^Talvane$' getwindowgeometry --shell");
-  int x = field(geometry, "X"), y = field(geometry, "Y"), width = field(geometry, "WIDTH"), height = field(geometry, "HEIGHT");
+  int x = field(geometry, "X"), y = field(geometry, "Y"), width = field(geometry, "WIDTH"),
+      height = field(geometry, "HEIGHT");
   ASSERT_EQ(width, 1280) << geometry;
   const std::string edge_x = std::to_string(x + width - 2), middle_y = std::to_string(y + height / 2);
   xdotool("mousemove " + edge_x + " " + middle_y + " mousedown 1");
@@ -72,7 +76,10 @@ TEST(TitleBar, MinimizeMaximizeResizeAndCloseWorkOnMain) {
   EXPECT_EQ(in("const check = () => __TALVANE__.invoke('plugin:window|is_maximized', {label: 'main'}); " + poll), true);
   EXPECT_EQ(in("const check = async () => window.__sizes.some(s => s.width > 1280); " + poll), true);
   EXPECT_TRUE(in("return await __TALVANE__.invoke('plugin:window|toggle_maximize', {label: 'main'})").is_null());
-  EXPECT_EQ(in("const check = async () => !(await __TALVANE__.invoke('plugin:window|is_maximized', {label: 'main'})); " + poll), true);
+  EXPECT_EQ(
+      in("const check = async () => !(await __TALVANE__.invoke('plugin:window|is_maximized', {label: 'main'})); " +
+         poll),
+      true);
 
   EXPECT_TRUE(in("return await __TALVANE__.invoke('plugin:window|minimize', {label: 'main'})").is_null());
   EXPECT_EQ(in("const check = () => __TALVANE__.invoke('plugin:window|is_minimized', {label: 'main'}); " + poll), true);

@@ -18,9 +18,10 @@ nlohmann::json parse_labels(const std::string& text) {
 }
 
 BookingRow read_booking(const db::Statement& row) {
-  return BookingRow{row.text(0),          row.text(1),          row.optional_text(2),     row.optional_text(3),
-                    row.optional_text(4), row.optional_text(5), row.optional_text(6),     row.optional_text(7),
-                    parse_labels(row.text(8)), row.optional_text(9), row.integer(10) != 0, row.text(11)};
+  return BookingRow{row.text(0),          row.text(1),          row.optional_text(2),
+                    row.optional_text(3), row.optional_text(4), row.optional_text(5),
+                    row.optional_text(6), row.optional_text(7), parse_labels(row.text(8)),
+                    row.optional_text(9), row.integer(10) != 0, row.text(11)};
 }
 
 nlohmann::json booking_labels(const BookingRow& booking) {

@@ -36,8 +36,8 @@ std::string read_key(const std::string& path) {
   std::string key(kKeyBytes, '\0');
   size_t length = 0;
   if (hex.size() != kKeyBytes * 2 ||
-      sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), hex.data(), hex.size(), nullptr,
-                     &length, nullptr) != 0 ||
+      sodium_hex2bin(reinterpret_cast<unsigned char*>(key.data()), key.size(), hex.data(), hex.size(), nullptr, &length,
+                     nullptr) != 0 ||
       length != kKeyBytes)
     throw std::runtime_error("the collaboration key in " + path + " is not 64 hexadecimal digits");
   return key;
@@ -73,9 +73,11 @@ std::string load_or_create_signing_key(const std::string& data_dir) {
 
 std::string sign_document_token(const std::string& key, const DocumentGrant& grant) {
   if (key.size() != kKeyBytes) throw std::logic_error("the document signing key has the wrong size");
-  const nlohmann::json payload = {
-      {"v", 1}, {"sub", grant.user_id}, {"doc", grant.document}, {"right", right_name(grant.right)},
-      {"exp", grant.expires_at_ms}};
+  const nlohmann::json payload = {{"v", 1},
+                                  {"sub", grant.user_id},
+                                  {"doc", grant.document},
+                                  {"right", right_name(grant.right)},
+                                  {"exp", grant.expires_at_ms}};
   const std::string text = payload.dump();
   const std::string body = base64url(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};

@@ -155,9 +155,8 @@ void start_piece_stream(SoupServerMessage* msg, std::shared_ptr<StreamedBody> st
   soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
   soup_message_body_set_accumulate(soup_server_message_get_response_body(msg), FALSE);
   auto* stream = new PieceStream{std::move(streamed)};
-  g_object_set_data_full(G_OBJECT(msg), kPiecesKey, stream, [](gpointer data) {
-    delete static_cast<PieceStream*>(data);
-  });
+  g_object_set_data_full(G_OBJECT(msg), kPiecesKey, stream,
+                         [](gpointer data) { delete static_cast<PieceStream*>(data); });
   auto stop = +[](SoupServerMessage* ended, gpointer) {
     auto* state = static_cast<PieceStream*>(g_object_get_data(G_OBJECT(ended), kPiecesKey));
     if (state == nullptr) return;
@@ -172,8 +171,8 @@ void start_piece_stream(SoupServerMessage* msg, std::shared_ptr<StreamedBody> st
   append_next_piece(msg);
   if (stream->next < stream->streamed->pieces.size()) {
     const auto interval = static_cast<guint>(std::max<int64_t>(1, stream->streamed->interval.count()));
-    stream->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, interval, append_next_piece, g_object_ref(msg),
-                                       g_object_unref);
+    stream->timer =
+        g_timeout_add_full(G_PRIORITY_DEFAULT, interval, append_next_piece, g_object_ref(msg), g_object_unref);
   }
 }
 

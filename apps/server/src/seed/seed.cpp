@@ -165,8 +165,8 @@ void seed_bookings(AppContext& ctx, const nlohmann::json& list) {
             "end_time, tz, labels, course_name, open_to_guests, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind_all(id, captioner, org_id, http::optional_text(item, "name"), http::optional_text(item, "status"),
-                  http::optional_text(item, "serviceType"), start, end, http::optional_text(item, "tz"),
-                  labels.dump(), http::optional_text(item, "courseName"), open, now, now)
+                  http::optional_text(item, "serviceType"), start, end, http::optional_text(item, "tz"), labels.dump(),
+                  http::optional_text(item, "courseName"), open, now, now)
         .run();
   }
 }
@@ -182,7 +182,8 @@ void seed_assignments(AppContext& ctx, const nlohmann::json& list) {
   for (const auto& item : list) {
     const std::string order_id = checked_id(item, "orderId");
     const std::string session_id = checked_id(item, "session");
-    if (!exists(ctx.db, "SELECT 1 FROM sessions WHERE id = ?", session_id)) fail("no session has the id " + session_id + ".");
+    if (!exists(ctx.db, "SELECT 1 FROM sessions WHERE id = ?", session_id))
+      fail("no session has the id " + session_id + ".");
     const std::string note_taker = user_id_of(ctx.db, item, "noteTaker");
     const std::string status = http::optional_text(item, "orderStatus").value_or("assigned");
     const int64_t hours = whole_number(item, "turnaroundHours", 48);
@@ -220,8 +221,7 @@ void seed_podiums(AppContext& ctx, const nlohmann::json& list) {
             "active_session_id, active_title, active_user_id, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind_all(id, org_id, http::optional_text(item, "hardwareId"), http::optional_text(item, "name"), status,
-                  http::optional_flag(item, "isOnline").value_or(false), started, session_id, title, user_id, now,
-                  now)
+                  http::optional_flag(item, "isOnline").value_or(false), started, session_id, title, user_id, now, now)
         .run();
   }
 }

@@ -41,9 +41,8 @@ Recogniser::Recogniser() {
   // (measured: 15 s late after 10 s of speech); pauses are found before it.
   // Capping the active models and words per frame saves about a third of
   // the time with the same words on our test speech.
-  cmd_ln_t* config =
-      cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(),
-                  "-remove_silence", "no", "-maxhmmpf", "3000", "-maxwpf", "5", nullptr);
+  cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+                                 dict.c_str(), "-remove_silence", "no", "-maxhmmpf", "3000", "-maxwpf", "5", nullptr);
   if (config == nullptr) throw std::runtime_error("the speech model's settings were refused");
   decoder_ = ps_init(config);
   cmd_ln_free_r(config);  // the decoder holds its own reference

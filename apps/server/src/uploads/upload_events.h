@@ -11,9 +11,9 @@ struct CompletedUpload {
   std::string upload_id;
   std::string session_id;
   std::string user_id;
-  std::string type;       // the upload type the client sent ("qv-desktop-recording", …)
+  std::string type;  // the upload type the client sent ("qv-desktop-recording", …)
   std::string mime_type;
-  std::string path;       // absolute path of the stored file
+  std::string path;  // absolute path of the stored file
 };
 
 // Work that follows a finished upload (transcription) subscribes here, so the

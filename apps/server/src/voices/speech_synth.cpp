@@ -56,7 +56,8 @@ struct UtteranceDeleter {
 
 Speech flite_speech(const ReadingVoice& voice, const std::string& text, const std::vector<std::string>& tokens) {
   std::lock_guard lock(flite_mutex());
-  std::unique_ptr<cst_utterance, UtteranceDeleter> utterance(flite_synth_text(text.c_str(), flite_voice(voice.engine_voice)));
+  std::unique_ptr<cst_utterance, UtteranceDeleter> utterance(
+      flite_synth_text(text.c_str(), flite_voice(voice.engine_voice)));
   if (!utterance) throw std::runtime_error("flite could not speak the text");
   const cst_wave* wave = utt_wave(utterance.get());
   if (wave == nullptr) throw std::runtime_error("flite made no audio");
@@ -140,8 +141,8 @@ Speech espeak_speech(const ReadingVoice& voice, const std::string& text, const s
     throw std::runtime_error("espeak-ng has no voice " + voice.engine_voice);
   EspeakRun run{&speech.samples, {}};
   // Plain characters only: the text is never read as SSML.
-  const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                                           nullptr, &run);
+  const espeak_ERROR result =
+      espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &run);
   if (result != EE_OK) throw std::runtime_error("espeak-ng could not speak the text");
   const double total = static_cast<double>(speech.samples.size()) / speech.sample_rate;
   const auto starts = token_starts(text);

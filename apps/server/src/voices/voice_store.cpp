@@ -8,11 +8,12 @@ namespace talvane::voices {
 namespace {
 
 const char* kColumns =
-    "SELECT id, upload_id, voice_id, status, name, description, accents_json, alignment_json, COALESCE(error, '') FROM upload_voices ";
+    "SELECT id, upload_id, voice_id, status, name, description, accents_json, alignment_json, COALESCE(error, '') FROM "
+    "upload_voices ";
 
 VoiceRow read_voice(const db::Statement& row) {
-  return VoiceRow{row.text(0), row.text(1), row.text(2), row.text(3),
-                  row.text(4), row.text(5), row.text(6), row.text(7), row.text(8)};
+  return VoiceRow{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                  row.text(5), row.text(6), row.text(7), row.text(8)};
 }
 
 nlohmann::json parsed_or_empty_list(const std::string& text) {
@@ -64,14 +65,16 @@ bool start_reading_voice(db::Database& db, const std::string& upload_id, const s
   const std::string now = now_iso();
   db.prepare(
         "INSERT INTO upload_voices (id, upload_id, voice_id, status, name, description, accents_json, created_at, "
-        "updated_at) VALUES (?1, ?2, ?3, 'processing', ?4, ?5, ?6, ?7, ?7) ON CONFLICT (upload_id, voice_id) DO NOTHING")
+        "updated_at) VALUES (?1, ?2, ?3, 'processing', ?4, ?5, ?6, ?7, ?7) ON CONFLICT (upload_id, voice_id) DO "
+        "NOTHING")
       .bind_all(new_uuid(), upload_id, voice_id, name, description, accents_json, now)
       .run();
   return db.changes() == 1;
 }
 
 void finish_reading_voice(db::Database& db, const std::string& record_id, const std::string& alignment_json) {
-  db.prepare("UPDATE upload_voices SET status = 'ready', alignment_json = ?2, error = NULL, updated_at = ?3 WHERE id = ?1")
+  db.prepare(
+        "UPDATE upload_voices SET status = 'ready', alignment_json = ?2, error = NULL, updated_at = ?3 WHERE id = ?1")
       .bind_all(record_id, alignment_json, now_iso())
       .run();
 }
@@ -84,7 +87,8 @@ void fail_reading_voice(db::Database& db, const std::string& record_id, const st
 
 std::vector<VoiceRow> reading_voices_in_progress(db::Database& db) {
   std::vector<VoiceRow> voices;
-  auto query = db.prepare(std::string(kColumns) + "WHERE status = 'processing' AND voice_id <> 'default' ORDER BY created_at");
+  auto query =
+      db.prepare(std::string(kColumns) + "WHERE status = 'processing' AND voice_id <> 'default' ORDER BY created_at");
   while (query.step()) voices.push_back(read_voice(query));
   return voices;
 }

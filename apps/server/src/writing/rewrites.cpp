@@ -14,56 +14,68 @@ namespace talvane::writing {
 namespace {
 
 const PhraseTable kExpandContractions = {
-    {"can't", "cannot"},       {"won't", "will not"},     {"shan't", "shall not"},    {"don't", "do not"},
-    {"doesn't", "does not"},   {"didn't", "did not"},     {"isn't", "is not"},        {"aren't", "are not"},
-    {"wasn't", "was not"},     {"weren't", "were not"},   {"haven't", "have not"},    {"hasn't", "has not"},
-    {"hadn't", "had not"},     {"wouldn't", "would not"}, {"shouldn't", "should not"}, {"couldn't", "could not"},
-    {"mustn't", "must not"},   {"it's", "it is"},         {"that's", "that is"},      {"there's", "there is"},
-    {"what's", "what is"},     {"here's", "here is"},     {"let's", "let us"},        {"i'm", "I am"},
-    {"you're", "you are"},     {"we're", "we are"},       {"they're", "they are"},    {"i've", "I have"},
-    {"you've", "you have"},    {"we've", "we have"},      {"they've", "they have"},   {"i'll", "I will"},
-    {"you'll", "you will"},    {"we'll", "we will"},      {"they'll", "they will"},   {"it'll", "it will"},
-    {"he'll", "he will"},      {"she'll", "she will"},    {"i'd", "I would"},         {"you'd", "you would"},
-    {"we'd", "we would"},      {"they'd", "they would"},  {"he's", "he is"},          {"she's", "she is"},
+    {"can't", "cannot"},     {"won't", "will not"},     {"shan't", "shall not"},     {"don't", "do not"},
+    {"doesn't", "does not"}, {"didn't", "did not"},     {"isn't", "is not"},         {"aren't", "are not"},
+    {"wasn't", "was not"},   {"weren't", "were not"},   {"haven't", "have not"},     {"hasn't", "has not"},
+    {"hadn't", "had not"},   {"wouldn't", "would not"}, {"shouldn't", "should not"}, {"couldn't", "could not"},
+    {"mustn't", "must not"}, {"it's", "it is"},         {"that's", "that is"},       {"there's", "there is"},
+    {"what's", "what is"},   {"here's", "here is"},     {"let's", "let us"},         {"i'm", "I am"},
+    {"you're", "you are"},   {"we're", "we are"},       {"they're", "they are"},     {"i've", "I have"},
+    {"you've", "you have"},  {"we've", "we have"},      {"they've", "they have"},    {"i'll", "I will"},
+    {"you'll", "you will"},  {"we'll", "we will"},      {"they'll", "they will"},    {"it'll", "it will"},
+    {"he'll", "he will"},    {"she'll", "she will"},    {"i'd", "I would"},          {"you'd", "you would"},
+    {"we'd", "we would"},    {"they'd", "they would"},  {"he's", "he is"},           {"she's", "she is"},
 };
 
 const PhraseTable kMakeContractions = {
-    {"cannot", "can't"},      {"can not", "can't"},     {"will not", "won't"},     {"do not", "don't"},
-    {"does not", "doesn't"},  {"did not", "didn't"},    {"is not", "isn't"},       {"are not", "aren't"},
-    {"was not", "wasn't"},    {"were not", "weren't"},  {"have not", "haven't"},   {"has not", "hasn't"},
+    {"cannot", "can't"},       {"can not", "can't"},        {"will not", "won't"},     {"do not", "don't"},
+    {"does not", "doesn't"},   {"did not", "didn't"},       {"is not", "isn't"},       {"are not", "aren't"},
+    {"was not", "wasn't"},     {"were not", "weren't"},     {"have not", "haven't"},   {"has not", "hasn't"},
     {"would not", "wouldn't"}, {"should not", "shouldn't"}, {"could not", "couldn't"}, {"it is", "it's"},
-    {"that is", "that's"},    {"there is", "there's"},  {"let us", "let's"},       {"i am", "I'm"},
-    {"you are", "you're"},    {"we are", "we're"},      {"they are", "they're"},   {"i will", "I'll"},
-    {"we will", "we'll"},     {"they will", "they'll"},
+    {"that is", "that's"},     {"there is", "there's"},     {"let us", "let's"},       {"i am", "I'm"},
+    {"you are", "you're"},     {"we are", "we're"},         {"they are", "they're"},   {"i will", "I'll"},
+    {"we will", "we'll"},      {"they will", "they'll"},
 };
 
 const PhraseTable kAbbreviations = {
-    {"e.g.", "for example"}, {"i.e.", "that is"}, {"etc.", "and so on"}, {"approx.", "approximately"},
-    {"vs.", "versus"},
+    {"e.g.", "for example"},      {"i.e.", "that is"}, {"etc.", "and so on"},
+    {"approx.", "approximately"}, {"vs.", "versus"},
 };
 
 const PhraseTable kWordy = {
-    {"due to the fact that", "because"}, {"in order to", "to"},        {"at this point in time", "now"},
-    {"in the event that", "if"},         {"a number of", "several"},   {"prior to", "before"},
-    {"subsequent to", "after"},          {"in spite of the fact that", "although"},
-    {"with regard to", "about"},         {"utilize", "use"},           {"utilise", "use"},
-    {"in close proximity to", "near"},   {"for the purpose of", "for"},
+    {"due to the fact that", "because"},
+    {"in order to", "to"},
+    {"at this point in time", "now"},
+    {"in the event that", "if"},
+    {"a number of", "several"},
+    {"prior to", "before"},
+    {"subsequent to", "after"},
+    {"in spite of the fact that", "although"},
+    {"with regard to", "about"},
+    {"utilize", "use"},
+    {"utilise", "use"},
+    {"in close proximity to", "near"},
+    {"for the purpose of", "for"},
 };
 
 const PhraseTable kFormalWords = {
-    {"gonna", "going to"}, {"wanna", "want to"},   {"gotta", "have to"},   {"kids", "children"},
-    {"lots of", "many"},   {"a lot of", "a great deal of"}, {"yeah", "yes"},
-    {"buy", "purchase"},   {"find out", "determine"}, {"get rid of", "eliminate"}, {"big", "large"},
-    {"maybe", "perhaps"},  {"anyway", "in any case"}, {"really", "truly"}, {"stuff", "material"},
-    {"kind of", "somewhat"}, {"sort of", "somewhat"},
+    {"gonna", "going to"},     {"wanna", "want to"},
+    {"gotta", "have to"},      {"kids", "children"},
+    {"lots of", "many"},       {"a lot of", "a great deal of"},
+    {"yeah", "yes"},           {"buy", "purchase"},
+    {"find out", "determine"}, {"get rid of", "eliminate"},
+    {"big", "large"},          {"maybe", "perhaps"},
+    {"anyway", "in any case"}, {"really", "truly"},
+    {"stuff", "material"},     {"kind of", "somewhat"},
+    {"sort of", "somewhat"},
 };
 
 const PhraseTable kCasualWords = {
-    {"children", "kids"},     {"purchase", "buy"},      {"obtain", "get"},        {"assist", "help"},
-    {"approximately", "about"}, {"perhaps", "maybe"},   {"therefore", "so"},      {"however", "but"},
-    {"in order to", "to"},    {"utilize", "use"},       {"commence", "start"},    {"sufficient", "enough"},
-    {"require", "need"},      {"demonstrate", "show"},  {"numerous", "lots of"},  {"regarding", "about"},
-    {"furthermore", "also"},  {"moreover", "also"},     {"additionally", "also"},
+    {"children", "kids"},       {"purchase", "buy"},     {"obtain", "get"},        {"assist", "help"},
+    {"approximately", "about"}, {"perhaps", "maybe"},    {"therefore", "so"},      {"however", "but"},
+    {"in order to", "to"},      {"utilize", "use"},      {"commence", "start"},    {"sufficient", "enough"},
+    {"require", "need"},        {"demonstrate", "show"}, {"numerous", "lots of"},  {"regarding", "about"},
+    {"furthermore", "also"},    {"moreover", "also"},    {"additionally", "also"},
 };
 
 const PhraseTable kFillers = {
@@ -130,10 +142,14 @@ std::vector<std::string> split_long(const std::string& sentence) {
     if (at == std::string::npos || at > sentence.size() * 3 / 4) continue;
     std::string first = trim(sentence.substr(0, at));
     std::string rest = trim(sentence.substr(at + point.size()));
-    if (point == ", but ") rest = "But " + rest;
-    else if (point == ", so ") rest = "So " + rest;
-    else if (point == ", which ") rest = "This " + rest;
-    else rest = with_capital(rest);
+    if (point == ", but ")
+      rest = "But " + rest;
+    else if (point == ", so ")
+      rest = "So " + rest;
+    else if (point == ", which ")
+      rest = "This " + rest;
+    else
+      rest = with_capital(rest);
     first += ending_of(first);
     std::vector<std::string> parts = {first};
     for (auto& part : split_long(rest)) parts.push_back(part);
@@ -162,7 +178,8 @@ std::string shorter(std::string_view text) {
 }
 
 std::string longer(std::string_view text) {
-  const std::string spelt = replace_phrases(replace_phrases(plain_apostrophes(text), kExpandContractions), kAbbreviations);
+  const std::string spelt =
+      replace_phrases(replace_phrases(plain_apostrophes(text), kExpandContractions), kAbbreviations);
   return per_line(spelt, [](std::vector<std::string> sentences) {
     for (size_t i = 1; i < sentences.size(); ++i) {
       std::string& sentence = sentences[i];
@@ -187,11 +204,10 @@ std::string clearer(std::string_view text) {
 
 std::string formal(std::string_view text) {
   const std::string spelt = replace_phrases(plain_apostrophes(text), kExpandContractions);
-  return per_line(replace_phrases(spelt, kFormalWords),
-                  [](std::vector<std::string> sentences) {
-                    for (auto& sentence : sentences) sentence = with_capital(sentence);
-                    return sentences;
-                  });
+  return per_line(replace_phrases(spelt, kFormalWords), [](std::vector<std::string> sentences) {
+    for (auto& sentence : sentences) sentence = with_capital(sentence);
+    return sentences;
+  });
 }
 
 std::string casual(std::string_view text) {

@@ -15,15 +15,16 @@ namespace talvane::writing {
 namespace {
 
 const std::set<std::string, std::less<>> kAbbreviations = {
-    "mr", "mrs", "ms", "dr", "prof", "sr", "jr", "st", "vs", "etc", "e.g", "i.e", "fig", "no", "vol", "approx", "inc", "ltd",
+    "mr",  "mrs", "ms",  "dr",  "prof", "sr",  "jr",     "st",  "vs",
+    "etc", "e.g", "i.e", "fig", "no",   "vol", "approx", "inc", "ltd",
 };
 
 const std::set<std::string, std::less<>> kStopWords = {
-    "a",    "an",   "the",  "and",  "or",   "but",  "if",   "of",   "to",    "in",    "on",   "at",    "by",
-    "for",  "with", "as",   "is",   "are",  "was",  "were", "be",   "been",  "being", "it",   "its",   "this",
-    "that", "these", "those", "i",  "you",  "he",   "she",  "we",   "they",  "them",  "his",  "her",   "their",
-    "our",  "my",   "your", "from", "not",  "no",   "so",   "do",   "does",  "did",   "have", "has",   "had",
-    "will", "would", "can", "could", "should", "may", "might", "there", "here", "which", "who", "what", "when",
+    "a",    "an",    "the",   "and",   "or",     "but", "if",    "of",    "to",   "in",    "on",   "at",   "by",
+    "for",  "with",  "as",    "is",    "are",    "was", "were",  "be",    "been", "being", "it",   "its",  "this",
+    "that", "these", "those", "i",     "you",    "he",  "she",   "we",    "they", "them",  "his",  "her",  "their",
+    "our",  "my",    "your",  "from",  "not",    "no",  "so",    "do",    "does", "did",   "have", "has",  "had",
+    "will", "would", "can",   "could", "should", "may", "might", "there", "here", "which", "who",  "what", "when",
 };
 
 bool closes_sentence(char c) { return c == '.' || c == '!' || c == '?'; }

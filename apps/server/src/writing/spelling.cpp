@@ -221,8 +221,10 @@ std::string Spelling::proofread(std::string_view text, const std::string& dictio
         at = next;
         continue;
       }
-      if (c == '.' || c == '!' || c == '?' || c == '\n') sentence_start = true;
-      else if (!g_unichar_isspace(c) && c != '"' && c != '(' && c != 0x201C) sentence_start = false;
+      if (c == '.' || c == '!' || c == '?' || c == '\n')
+        sentence_start = true;
+      else if (!g_unichar_isspace(c) && c != '"' && c != '(' && c != 0x201C)
+        sentence_start = false;
       out.append(at, next);
     }
     at = next;

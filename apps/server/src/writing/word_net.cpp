@@ -57,9 +57,8 @@ std::string lookup_form(const std::string& word) {
 
 bool usable_word(const std::string& form) {
   if (form.empty() || form.size() > 64) return false;
-  return std::all_of(form.begin(), form.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || c == '_' || c == '-' || c == '\'' || c == '.';
-  });
+  return std::all_of(form.begin(), form.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || c == '_' || c == '-' || c == '\'' || c == '.'; });
 }
 
 // The base form under a part of speech, or nullopt when WordNet lacks it.

@@ -10,7 +10,7 @@ namespace talvane::writing {
 // most frequent first.
 struct Definition {
   std::string input;
-  std::string type;  // "noun", "verb", "adjective", "adverb"
+  std::string type;                                // "noun", "verb", "adjective", "adverb"
   std::map<std::string, std::string> definitions;  // "1", "2", "3"
 };
 

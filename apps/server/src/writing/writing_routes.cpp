@@ -37,8 +37,8 @@ Response text_answer(const Request& request, const std::string& result, const ch
   Response response;
   response.content_type = "text/plain; charset=utf-8";
   response.headers["Cache-Control"] = "no-store";
-  response.streamed = std::make_shared<http::StreamedBody>(http::StreamedBody{stream_pieces(result, kPieceCount),
-                                                                              kPieceInterval});
+  response.streamed =
+      std::make_shared<http::StreamedBody>(http::StreamedBody{stream_pieces(result, kPieceCount), kPieceInterval});
   return response;
 }
 

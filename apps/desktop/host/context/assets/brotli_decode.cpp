@@ -19,8 +19,7 @@ struct DecoderDeleter {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stored) {
-  std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
-      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!decoder) throw std::bad_alloc();
 
   std::vector<std::uint8_t> out;
@@ -37,8 +36,7 @@ std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::
     do {
       std::uint8_t* next_out = buffer.data();
       std::size_t avail_out = buffer.size();
-      result = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in, &avail_out,
-                                             &next_out, nullptr);
+      result = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
       out.insert(out.end(), buffer.data(), next_out);
     } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
     consumed += offered - avail_in;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/asset_provider.h"
 #include "context/assets/phf.h"
+#include "framework/core/asset_provider.h"
 
 namespace talvane {
 

@@ -43,8 +43,8 @@ std::uint64_t load_le(const unsigned char* p, std::size_t n) {
 
 template <int C, int D>
 SipHash128 siphash_128(std::uint64_t k0, std::uint64_t k1, std::string_view bytes) {
-  SipState s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL,
-             k0 ^ 0x6c7967656e657261ULL, k1 ^ 0x7465646279746573ULL};
+  SipState s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
+             k1 ^ 0x7465646279746573ULL};
   s.v1 ^= 0xee;  // the 128-bit variant
 
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

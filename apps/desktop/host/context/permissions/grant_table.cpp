@@ -32,8 +32,8 @@ std::vector<framework::GrantEntry> expand_entries(const GrantRow& row) {
 void add_grant_rows(framework::CommandGrants& into, std::span<const GrantRow> rows) {
   for (const auto& row : rows) {
     for (auto command : split_words(row.commands)) {
-      std::string key = std::string(framework::kPluginCommandPrefix) + std::string(row.name_space) + "|" +
-                        std::string(command);
+      std::string key =
+          std::string(framework::kPluginCommandPrefix) + std::string(row.name_space) + "|" + std::string(command);
       auto [it, inserted] = into.try_emplace(std::move(key), expand_entries(row));
       if (!inserted) throw std::runtime_error("command " + it->first + " is granted twice");
     }

@@ -12,9 +12,9 @@ class App;
 
 // A call from a page.
 struct Invocation {
-  std::string command;                          // as the page named it
+  std::string command;  // as the page named it
   nlohmann::json args = nlohmann::json::object();
-  std::string window_label;                     // the native web view that sent it
+  std::string window_label;  // the native web view that sent it
   // Scope values of the grants that let this call through (e.g. {"path": "$DOWNLOAD/**"},
   // {"url": "https://*"}); the plugin refuses what none of the allow values matches.
   nlohmann::json scope_allow = nlohmann::json::array();
@@ -35,9 +35,7 @@ class Plugin {
   virtual std::string name() const = 0;
   virtual Status setup(App&, const nlohmann::json& /*settings*/) { return ok(); }
   // `command` is the part after "plugin:<name>|"; nothing when the plugin has no such command.
-  virtual std::optional<Reply> invoke(App&, const Invocation&, const std::string& /*command*/) {
-    return std::nullopt;
-  }
+  virtual std::optional<Reply> invoke(App&, const Invocation&, const std::string& /*command*/) { return std::nullopt; }
   // For a command that waits on something slow (a service on the bus, the network), so the
   // main loop keeps running meanwhile. Returns true when it takes the call: `done` (kept
   // as a copy) then answers it, on the main thread, later or already before this returns.

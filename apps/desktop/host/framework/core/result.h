@@ -20,9 +20,9 @@ class [[nodiscard]] Result {
   Result(Error err) : data_(std::in_place_index<1>, std::move(err)) {}
   // Any value T can be made from (a plain JSON value for an ordered one, say).
   template <class U>
-    requires(!std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, Error> &&
-             !std::is_same_v<std::decay_t<U>, Result> && std::is_constructible_v<T, U>)
-  Result(U&& value) : data_(std::in_place_index<0>, T(std::forward<U>(value))) {}
+  requires(!std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, Error> &&
+           !std::is_same_v<std::decay_t<U>, Result> && std::is_constructible_v<T, U>) Result(U&& value)
+      : data_(std::in_place_index<0>, T(std::forward<U>(value))) {}
 
   bool ok() const { return data_.index() == 0; }
   explicit operator bool() const { return ok(); }

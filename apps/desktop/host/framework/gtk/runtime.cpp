@@ -5,14 +5,14 @@
 #include "framework/core/asset_request.h"
 #include "framework/core/callback_guard.h"
 #include "framework/core/envelope.h"
-#include "framework/core/json_text.h"
-#include "framework/gtk/pending_answer.h"
-#include "framework/core/router.h"
-#include "framework/gtk/automation.h"
-#include "framework/core/test_hooks.h"
 #include "framework/core/event_plugin.h"
-#include "framework/gtk/window_commands.h"
+#include "framework/core/json_text.h"
+#include "framework/core/router.h"
+#include "framework/core/test_hooks.h"
+#include "framework/gtk/automation.h"
 #include "framework/gtk/gobject_ptr.h"
+#include "framework/gtk/pending_answer.h"
+#include "framework/gtk/window_commands.h"
 
 namespace talvane::gtk {
 namespace {
@@ -29,12 +29,15 @@ std::string data_directory(const std::string& identifier, bool cache) {
 }  // namespace
 
 Runtime::Runtime(framework::Context context, framework::Builder& builder, std::vector<std::string> args)
-    : context_(std::move(context)), builder_(builder), args_(std::move(args)), main_thread_(std::this_thread::get_id()) {
+    : context_(std::move(context)),
+      builder_(builder),
+      args_(std::move(args)),
+      main_thread_(std::this_thread::get_id()) {
   // Persistent storage, so localStorage and IndexedDB survive a restart.
   const auto& id = context_.config.identifier;
-  GObjectPtr<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_directory(id, false).c_str(),
-      "base-cache-directory", data_directory(id, true).c_str(), nullptr)));
+  GObjectPtr<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_directory(id, false).c_str(),
+                   "base-cache-directory", data_directory(id, true).c_str(), nullptr)));
   web_context_ = webkit_web_context_new_with_website_data_manager(data.get());
   webkit_web_context_register_uri_scheme(web_context_, kAppScheme, &Runtime::on_app_scheme, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
@@ -173,11 +176,11 @@ bool Runtime::is_app_url(const framework::WindowUrl& url) const {
 
 void Runtime::open_outside(WebviewWindow& from, const std::string& uri) {
   framework::Invocation call{"plugin:opener|open_url", {{"url", uri}}, from.label()};
-  framework::route_call(*this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call), true,
-                        [label = from.label()](const framework::Reply& reply) {
-                          test_hooks::probe(
-                              {{"probe", "navigation-handed-out"}, {"label", label}, {"opened", reply.ok()}});
-                        });
+  framework::route_call(
+      *this, plugin_refs_, builder_.invoke_handler(), context_.access, std::move(call), true,
+      [label = from.label()](const framework::Reply& reply) {
+        test_hooks::probe({{"probe", "navigation-handed-out"}, {"label", label}, {"opened", reply.ok()}});
+      });
 }
 
 std::vector<std::string> Runtime::window_labels() const {
@@ -278,8 +281,8 @@ void Runtime::deliver(const QueuedEvent& e) {
     g_variant_dict_insert(&dict, "payload", "s", framework::json_text(e.payload).c_str());
     static constexpr char kBody[] =
         "const b = window.__TALVANE_INTERNALS__; if (b) b.__deliver(event, JSON.parse(payload));";
-    webkit_web_view_call_async_javascript_function(window->web_view(), kBody, -1, g_variant_dict_end(&dict),
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(window->web_view(), kBody, -1, g_variant_dict_end(&dict), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr);
   }
 }
 

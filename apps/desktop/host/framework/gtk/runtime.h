@@ -61,8 +61,8 @@ class Runtime final : public framework::App {
   std::vector<std::string> args_;
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<framework::Plugin>> core_plugins_;  // the framework's own command groups
-  std::vector<framework::Plugin*> plugin_refs_;                     // those, then the app's services
-  framework::EventPlugin* events_ = nullptr;                        // one of the core plugins
+  std::vector<framework::Plugin*> plugin_refs_;                   // those, then the app's services
+  framework::EventPlugin* events_ = nullptr;                      // one of the core plugins
   std::map<std::string, std::unique_ptr<WebviewWindow>, std::less<>> windows_;
   bool exit_requested_ = false;
   int exit_code_ = 0;

@@ -43,14 +43,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
       on_destroyed_(std::move(on_destroyed)) {
   content_ = webkit_user_content_manager_new();
   std::string bootstrap = framework::bootstrap_script(label_, token_);
-  WebKitUserScript* script =
-      webkit_user_script_new(bootstrap.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(bootstrap.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
   g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler,
-                                                                          nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler, nullptr);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config.title.c_str());
@@ -71,13 +69,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   if (icon.rgba) {
     // The pixels stay in constant data; the pixbuf only points at them.
     icon_ = gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                     static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr,
-                                     nullptr);
+                                     static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr);
     gtk_window_set_icon(window_, icon_);
   }
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                       content_, nullptr));
+  view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, TRUE);
@@ -197,8 +194,8 @@ gboolean WebviewWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, 
 // an app window. An address elsewhere is refused; when a person's click asked for it, it
 // goes to the system's handler instead. Nothing else is handed out: a frame inside the
 // page (a remote iframe, say) that navigates by itself must not start the browser.
-gboolean WebviewWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                         WebKitPolicyDecisionType type, gpointer self) {
+gboolean WebviewWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                         gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   auto* w = static_cast<WebviewWindow*>(self);
@@ -262,7 +259,8 @@ std::optional<GdkWindowEdge> WebviewWindow::edge_at(GtkWidget* strip, double x, 
   y = window_y;
   int width = 0, height = 0;
   gtk_window_get_size(window_, &width, &height);
-  bool left = x < kResizeEdge, right = x >= width - kResizeEdge, top = y < kResizeEdge, bottom = y >= height - kResizeEdge;
+  bool left = x < kResizeEdge, right = x >= width - kResizeEdge, top = y < kResizeEdge,
+       bottom = y >= height - kResizeEdge;
   if (top && left) return GDK_WINDOW_EDGE_NORTH_WEST;
   if (top && right) return GDK_WINDOW_EDGE_NORTH_EAST;
   if (bottom && left) return GDK_WINDOW_EDGE_SOUTH_WEST;
@@ -277,8 +275,8 @@ std::optional<GdkWindowEdge> WebviewWindow::edge_at(GtkWidget* strip, double x, 
 gboolean WebviewWindow::on_frame_motion(GtkWidget* widget, GdkEventMotion* event, gpointer self) {
   return guarded_or("pointer on the edge", FALSE, [&]() -> gboolean {
     auto* w = static_cast<WebviewWindow*>(self);
-    static constexpr const char* kCursors[] = {"nw-resize", "n-resize", "ne-resize", "w-resize",
-                                               "e-resize",  "sw-resize", "s-resize", "se-resize"};
+    static constexpr const char* kCursors[] = {"nw-resize", "n-resize",  "ne-resize", "w-resize",
+                                               "e-resize",  "sw-resize", "s-resize",  "se-resize"};
     auto edge = w->edge_at(widget, event->x, event->y);
     GdkWindow* gdk = event->window;
     GdkCursor* cursor = edge ? gdk_cursor_new_from_name(gdk_window_get_display(gdk), kCursors[*edge]) : nullptr;
@@ -364,7 +362,8 @@ gboolean WebviewWindow::on_first_draw(GtkWidget* view, cairo_t*, gpointer self) 
 void WebviewWindow::on_title_changed(WebKitWebView* view, GParamSpec*, gpointer self) {
   guarded("title change", [&] {
     const char* title = webkit_web_view_get_title(view);
-    test_hooks::probe({{"probe", "title"}, {"label", static_cast<WebviewWindow*>(self)->label_}, {"title", title ? title : ""}});
+    test_hooks::probe(
+        {{"probe", "title"}, {"label", static_cast<WebviewWindow*>(self)->label_}, {"title", title ? title : ""}});
   });
 }
 

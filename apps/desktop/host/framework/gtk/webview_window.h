@@ -21,11 +21,11 @@ bool is_app_page(const char* uri);
 class WebviewWindow : public framework::Window {
  public:
   // A call from this window's page: the message text and its answer, to be sent once.
-  using MessageHandler = std::function<void(WebviewWindow&, const std::string& message, std::shared_ptr<PendingAnswer>)>;
+  using MessageHandler =
+      std::function<void(WebviewWindow&, const std::string& message, std::shared_ptr<PendingAnswer>)>;
 
-  WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
-                const framework::IconImage& icon, MessageHandler on_message,
-                std::function<void(WebviewWindow&, const std::string& uri)> on_navigate_out,
+  WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context, const framework::IconImage& icon,
+                MessageHandler on_message, std::function<void(WebviewWindow&, const std::string& uri)> on_navigate_out,
                 std::function<void(const std::string&)> on_destroyed);
   ~WebviewWindow() override;
   WebviewWindow(const WebviewWindow&) = delete;

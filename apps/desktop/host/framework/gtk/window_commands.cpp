@@ -40,11 +40,12 @@ std::optional<Reply> WindowCommands::invoke(framework::App&, const framework::In
                                             const std::string& command) {
   if (command == "get_all_windows") return json(runtime_.window_labels());
 
-  static const std::vector<std::string> known = {
-      "minimize",     "toggle_maximize", "internal_toggle_maximize", "is_maximized", "is_minimized",
-      "is_decorated", "is_visible",      "is_focused",               "is_resizable", "is_fullscreen",
-      "close",        "destroy",         "set_focus",                "start_dragging", "title",
-      "inner_size",   "outer_size",      "scale_factor"};
+  static const std::vector<std::string> known = {"minimize",      "toggle_maximize", "internal_toggle_maximize",
+                                                 "is_maximized",  "is_minimized",    "is_decorated",
+                                                 "is_visible",    "is_focused",      "is_resizable",
+                                                 "is_fullscreen", "close",           "destroy",
+                                                 "set_focus",     "start_dragging",  "title",
+                                                 "inner_size",    "outer_size",      "scale_factor"};
   if (std::find(known.begin(), known.end(), command) == known.end()) return std::nullopt;
 
   auto target = target_window(runtime_, call, command);
@@ -97,7 +98,8 @@ std::optional<Reply> WebviewCommands::invoke(framework::App&, const framework::I
   if (command == "set_webview_zoom") {
     auto* w = runtime_.find_window(call.window_label);
     auto it = call.args.find("value");
-    if (!w || it == call.args.end() || !it->is_number()) return Reply(error(framework::invalid_args(call, "value", "expected a number")));
+    if (!w || it == call.args.end() || !it->is_number())
+      return Reply(error(framework::invalid_args(call, "value", "expected a number")));
     webkit_web_view_set_zoom_level(w->web_view(), std::clamp(it->get<double>(), 0.2, 5.0));
     return done();
   }
@@ -111,7 +113,8 @@ std::optional<Reply> WebviewCommands::invoke(framework::App&, const framework::I
     if (!is_creatable_label(label))
       return Reply(error("a window made from a page needs a label of the form panel-…, got '" + label + "'"));
     if (runtime_.find_window(label)) return Reply(error("a window labelled '" + label + "' already exists"));
-    if (!runtime_.is_app_url(config->url)) return Reply(error("a window made from a page can only show the app's own pages"));
+    if (!runtime_.is_app_url(config->url))
+      return Reply(error("a window made from a page can only show the app's own pages"));
     config->create = true;
     auto created = runtime_.create_window(*config);
     if (!created) return Reply(Error{created.error()});

@@ -175,9 +175,8 @@ Status SingleInstancePlugin::setup(App& app, const nlohmann::json&) {
     listener->service = g_threaded_socket_service_new(kReadingWorkers);
     GSocketAddress* address = g_unix_socket_address_new(path.c_str());
     GError* err = nullptr;
-    gboolean bound = g_socket_listener_add_address(G_SOCKET_LISTENER(listener->service), address,
-                                                   G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
-                                                   nullptr, &err);
+    gboolean bound = g_socket_listener_add_address(G_SOCKET_LISTENER(listener->service), address, G_SOCKET_TYPE_STREAM,
+                                                   G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &err);
     g_object_unref(address);
     if (!bound) {
       // Another first start won the race: try handing over to it.

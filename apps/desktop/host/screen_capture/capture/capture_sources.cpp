@@ -30,8 +30,8 @@ ordered_json thumbnail_of(std::optional<RgbaImage> capture) {
   return std::move(*thumbnail);
 }
 
-ordered_json source(std::string id, std::string name, const char* source_type,
-                    ordered_json thumbnail, uint32_t width, uint32_t height) {
+ordered_json source(std::string id, std::string name, const char* source_type, ordered_json thumbnail, uint32_t width,
+                    uint32_t height) {
   ordered_json entry = ordered_json::object();
   entry["id"] = std::move(id);
   entry["name"] = std::move(name);
@@ -57,23 +57,22 @@ Result<ordered_json> list_capture_sources() {
   for (const MonitorInfo& monitor : *monitors) {
     std::string name = "Screen " + std::to_string(++position);
     if (monitor.primary) name += " (Primary)";
-    auto thumbnail = thumbnail_of(capture_drawable(x, DefaultRootWindow(x), monitor.x, monitor.y,
-                                                   monitor.width, monitor.height));
-    sources.push_back(source("monitor-" + std::to_string(monitor.handle), std::move(name),
-                             "screen", std::move(thumbnail), monitor.width, monitor.height));
+    auto thumbnail =
+        thumbnail_of(capture_drawable(x, DefaultRootWindow(x), monitor.x, monitor.y, monitor.width, monitor.height));
+    sources.push_back(source("monitor-" + std::to_string(monitor.handle), std::move(name), "screen",
+                             std::move(thumbnail), monitor.width, monitor.height));
   }
 
   auto windows = list_top_level_windows(x);
   if (!windows) return error("Failed to list windows: " + windows.error());
   for (Window window : *windows) {
     auto facts = read_window_facts(x, window);
-    if (!facts || facts->minimised || facts->width == 0 || facts->height == 0 ||
-        facts->title.empty()) {
+    if (!facts || facts->minimised || facts->width == 0 || facts->height == 0 || facts->title.empty()) {
       continue;
     }
     auto thumbnail = thumbnail_of(capture_drawable(x, window, 0, 0, facts->width, facts->height));
-    sources.push_back(source("window-" + std::to_string(uint32_t(window)), facts->title, "window",
-                             std::move(thumbnail), facts->width, facts->height));
+    sources.push_back(source("window-" + std::to_string(uint32_t(window)), facts->title, "window", std::move(thumbnail),
+                             facts->width, facts->height));
   }
   return sources;
 }

@@ -7,8 +7,7 @@ namespace talvane::screen_capture {
 
 Result<std::vector<MonitorInfo>> list_monitors(Display* display) {
   int event_base = 0, error_base = 0, major = 0, minor = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base) ||
-      !XRRQueryVersion(display, &major, &minor)) {
+  if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor)) {
     return error("the X server has no RandR extension");
   }
   if (major < 1 || (major == 1 && minor < 5)) {
@@ -25,8 +24,8 @@ Result<std::vector<MonitorInfo>> list_monitors(Display* display) {
   for (int i = 0; i < count; ++i) {
     const XRRMonitorInfo& monitor = monitors.get()[i];
     const auto handle = monitor.noutput > 0 ? monitor.outputs[0] : monitor.name;
-    list.push_back({uint32_t(handle), monitor.x, monitor.y, uint32_t(monitor.width),
-                    uint32_t(monitor.height), monitor.primary != 0});
+    list.push_back({uint32_t(handle), monitor.x, monitor.y, uint32_t(monitor.width), uint32_t(monitor.height),
+                    monitor.primary != 0});
   }
   return list;
 }

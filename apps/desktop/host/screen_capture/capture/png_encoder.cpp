@@ -55,8 +55,7 @@ bool write_png(const RgbaImage& image, const std::vector<png_bytep>& rows, PngOu
 }  // namespace
 
 std::optional<std::vector<uint8_t>> encode_png(const RgbaImage& image) {
-  if (image.width == 0 || image.height == 0 ||
-      image.pixels.size() != size_t{image.width} * image.height * 4) {
+  if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t{image.width} * image.height * 4) {
     return std::nullopt;
   }
   std::vector<png_bytep> rows(image.height);

@@ -31,8 +31,7 @@ std::vector<std::vector<Tap>> axis_taps(uint32_t source_length, uint32_t target_
         if (covered > 0) taps[i].push_back({j, float(covered / scale)});
       }
     } else {
-      const double centre =
-          std::clamp((i + 0.5) * scale - 0.5, 0.0, double(source_length - 1));
+      const double centre = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(source_length - 1));
       const auto low = uint32_t(std::floor(centre));
       const auto high = std::min(low + 1, source_length - 1);
       const double fraction = centre - low;
@@ -46,11 +45,8 @@ std::vector<std::vector<Tap>> axis_taps(uint32_t source_length, uint32_t target_
 }  // namespace
 
 ImageSize fit_thumbnail_size(ImageSize image) {
-  const double ratio = std::min(double(thumbnail_box.width) / image.width,
-                                double(thumbnail_box.height) / image.height);
-  const auto fitted = [ratio](uint32_t length) {
-    return uint32_t(std::max(1.0, std::round(length * ratio)));
-  };
+  const double ratio = std::min(double(thumbnail_box.width) / image.width, double(thumbnail_box.height) / image.height);
+  const auto fitted = [ratio](uint32_t length) { return uint32_t(std::max(1.0, std::round(length * ratio))); };
   return {fitted(image.width), fitted(image.height)};
 }
 
@@ -71,8 +67,7 @@ RgbaImage scale_area_average(const RgbaImage& image, ImageSize target) {
     }
   }
 
-  RgbaImage scaled{target.width, target.height,
-                   std::vector<uint8_t>(size_t{target.width} * target.height * 4)};
+  RgbaImage scaled{target.width, target.height, std::vector<uint8_t>(size_t{target.width} * target.height * 4)};
   std::vector<float> sum(size_t{target.width} * 4);
   for (uint32_t y = 0; y < target.height; ++y) {
     std::fill(sum.begin(), sum.end(), 0.0f);
@@ -90,8 +85,7 @@ RgbaImage scale_area_average(const RgbaImage& image, ImageSize target) {
 
 std::optional<std::string> encode_thumbnail(const RgbaImage& image) {
   if (image.width == 0 || image.height == 0) return std::nullopt;
-  const RgbaImage scaled =
-      scale_area_average(image, fit_thumbnail_size({image.width, image.height}));
+  const RgbaImage scaled = scale_area_average(image, fit_thumbnail_size({image.width, image.height}));
   auto png = encode_png(scaled);
   if (!png) return std::nullopt;
   return "data:image/png;base64," + base64_encode(*png);

@@ -24,9 +24,8 @@ std::optional<Property> read_property(Display* display, Window window, Atom name
   int format = 0;
   unsigned long bytes_after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, name, 0, LONG_MAX / 4, False,
-                                        AnyPropertyType, &property.type, &format,
-                                        &property.count, &bytes_after, &data);
+  const int status = XGetWindowProperty(display, window, name, 0, LONG_MAX / 4, False, AnyPropertyType, &property.type,
+                                        &format, &property.count, &bytes_after, &data);
   property.data.reset(data);
   property.format = format;
   if (trap.take_error() || status != Success) return std::nullopt;
@@ -57,8 +56,7 @@ Result<std::vector<Window>> mapped_root_children(Display* display) {
   Window root_return = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
-  const int status =
-      XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count);
+  const int status = XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count);
   XFreePtr<Window> owned(children);
   if (auto failure = trap.take_error()) return error(*failure);
   if (status == 0) return error("cannot read the root window's children");
@@ -79,8 +77,7 @@ std::optional<bool> read_minimised(Display* display, Window window) {
   const Atom wm_state = XInternAtom(display, "WM_STATE", False);
   const auto state = read_property(display, window, wm_state);
   if (!state) return std::nullopt;
-  if (state->type == wm_state && state->format == 32 && state->count >= 1 &&
-      items_32(*state)[0] == IconicState) {
+  if (state->type == wm_state && state->format == 32 && state->count >= 1 && items_32(*state)[0] == IconicState) {
     return true;
   }
   const auto net_state = read_property(display, window, XInternAtom(display, "_NET_WM_STATE", False));
@@ -139,8 +136,8 @@ std::optional<WindowFacts> read_window_facts(Display* display, Window window) {
   if (!minimised) return std::nullopt;
   const auto title = read_title(display, window);
   if (!title) return std::nullopt;
-  return WindowFacts{*minimised, uint32_t(std::max(0, attributes->width)),
-                     uint32_t(std::max(0, attributes->height)), *title};
+  return WindowFacts{*minimised, uint32_t(std::max(0, attributes->width)), uint32_t(std::max(0, attributes->height)),
+                     *title};
 }
 
 }  // namespace talvane::screen_capture

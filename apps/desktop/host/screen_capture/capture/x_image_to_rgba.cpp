@@ -14,8 +14,7 @@ struct Channel {
   int shift = 0;
   unsigned long max = 0;
 
-  explicit Channel(unsigned long mask)
-      : shift(std::countr_zero(mask)), max(mask >> std::countr_zero(mask)) {}
+  explicit Channel(unsigned long mask) : shift(std::countr_zero(mask)), max(mask >> std::countr_zero(mask)) {}
 
   uint8_t read(unsigned long pixel, unsigned long mask) const {
     const unsigned long value = (pixel & mask) >> shift;
@@ -29,9 +28,7 @@ std::optional<RgbaImage> x_image_to_rgba(XImage& image) {
   if (image.red_mask == 0 || image.green_mask == 0 || image.blue_mask == 0) return std::nullopt;
   const Channel red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
   const bool native_32 = image.bits_per_pixel == 32 &&
-                         image.byte_order == (std::endian::native == std::endian::little
-                                                  ? LSBFirst
-                                                  : MSBFirst);
+                         image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   RgbaImage rgba{unsigned(image.width), unsigned(image.height),
                  std::vector<uint8_t>(size_t(image.width) * image.height * 4)};
   uint8_t* out = rgba.pixels.data();
@@ -55,8 +52,8 @@ std::optional<RgbaImage> x_image_to_rgba(XImage& image) {
   return rgba;
 }
 
-std::optional<RgbaImage> capture_drawable(Display* display, Drawable drawable, int x, int y,
-                                          unsigned width, unsigned height) {
+std::optional<RgbaImage> capture_drawable(Display* display, Drawable drawable, int x, int y, unsigned width,
+                                          unsigned height) {
   XErrorTrap trap(display);
   ImageHandle image(XGetImage(display, drawable, x, y, width, height, AllPlanes, ZPixmap));
   if (trap.take_error() || !image) return std::nullopt;

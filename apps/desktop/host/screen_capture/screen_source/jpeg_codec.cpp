@@ -76,7 +76,8 @@ bool decompress(std::span<const uint8_t> bytes, RgbaImage& image) {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> encode_jpeg(const RgbaImage& image, int quality) {
-  if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t(image.width) * image.height * 4) return std::nullopt;
+  if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t(image.width) * image.height * 4)
+    return std::nullopt;
   unsigned char* out = nullptr;
   unsigned long size = 0;
   const bool done = compress(image, quality, &out, &size);

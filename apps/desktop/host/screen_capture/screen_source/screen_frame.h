@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-
 namespace talvane::screen_capture {
 
 inline constexpr uint32_t screen_frame_ended = 1;

@@ -53,12 +53,13 @@ Result<ScreenSourceSize> ScreenSource::start(const std::string& source_id, unsig
       auto image = capture_drawable(x.get(), region->drawable, region->x, region->y, region->width, region->height);
       if (!answered && !image) return first.set_value(error("Cannot capture " + source_id));
       // A window that went away ends the source; one frame that failed is skipped.
-      const bool ended = !image && region->drawable != DefaultRootWindow(x.get()) &&
-                         !find_source_region(x.get(), source_id);
+      const bool ended =
+          !image && region->drawable != DefaultRootWindow(x.get()) && !find_source_region(x.get(), source_id);
       // A screen that did not change is not encoded or sent again, but once a second, so the
       // recording's timeline and its key frames go on over a still screen.
       const auto grabbed_at = std::chrono::steady_clock::now();
-      if (image && answered && grabbed_at - sent_at < unchanged_frame_refresh && image->pixels == sent_pixels) image.reset();
+      if (image && answered && grabbed_at - sent_at < unchanged_frame_refresh && image->pixels == sent_pixels)
+        image.reset();
       std::optional<std::vector<uint8_t>> jpeg;
       if (image) {
         jpeg = encode_jpeg(*image);
@@ -68,9 +69,9 @@ Result<ScreenSourceSize> ScreenSource::start(const std::string& source_id, unsig
       if (!answered && !jpeg) return first.set_value(error("Cannot encode a frame of " + source_id));
       if (jpeg || ended) {
         if (jpeg) ++sequence;
-        auto bytes = std::make_shared<const std::vector<uint8_t>>(screen_frame_bytes(
-            region->width, region->height, sequence, ended ? screen_frame_ended : 0,
-            jpeg ? std::span<const uint8_t>(*jpeg) : std::span<const uint8_t>()));
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(
+            screen_frame_bytes(region->width, region->height, sequence, ended ? screen_frame_ended : 0,
+                               jpeg ? std::span<const uint8_t>(*jpeg) : std::span<const uint8_t>()));
         std::lock_guard frame_guard(frame_lock_);
         frame_ = std::move(bytes);
       }

@@ -23,27 +23,24 @@ void on_cork_done(pa_stream*, int success, void* data) {
 
 }  // namespace
 
-LoopbackStream::LoopbackStream(std::unique_ptr<PulseConnection> connection, AudioFormat format,
-                               EventSink& events)
+LoopbackStream::LoopbackStream(std::unique_ptr<PulseConnection> connection, AudioFormat format, EventSink& events)
     : connection_(std::move(connection)),
       format_(format),
       events_(events),
       gatherer_(format.channels, [this](std::span<const float> samples) { deliver(samples); }) {}
 
-Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(
-    std::unique_ptr<PulseConnection> connection, const OutputDevice& device, EventSink& events) {
-  std::unique_ptr<LoopbackStream> capture(
-      new LoopbackStream(std::move(connection), device.format, events));
+Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(std::unique_ptr<PulseConnection> connection,
+                                                              const OutputDevice& device, EventSink& events) {
+  std::unique_ptr<LoopbackStream> capture(new LoopbackStream(std::move(connection), device.format, events));
   PulseConnection& pulse = *capture->connection_;
   LoopLock lock(pulse.loop());
 
-  const pa_sample_spec wanted{PA_SAMPLE_FLOAT32NE, device.format.sample_rate,
-                              uint8_t(device.format.channels)};
+  const pa_sample_spec wanted{PA_SAMPLE_FLOAT32NE, device.format.sample_rate, uint8_t(device.format.channels)};
   // An empty name would record the default source: a microphone, not the output.
   if (device.monitor_source.empty()) return error("the output has no monitor source");
-  if (!pa_sample_spec_valid(&wanted)) return error("the output's format is not usable: " +
-                                                   std::to_string(wanted.rate) + " Hz, " +
-                                                   std::to_string(wanted.channels) + " channels");
+  if (!pa_sample_spec_valid(&wanted))
+    return error("the output's format is not usable: " + std::to_string(wanted.rate) + " Hz, " +
+                 std::to_string(wanted.channels) + " channels");
   capture->stream_.reset(pa_stream_new(pulse.context(), "System audio", &wanted, nullptr));
   if (!capture->stream_) return error(pulse.last_error());
   pa_stream* stream = capture->stream_.get();
@@ -58,8 +55,7 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(
   buffering.fragsize = uint32_t(pa_usec_to_bytes(fragment_microseconds, &wanted));
   // Corked: no sample flows before the format is announced. Not movable: if
   // the output goes away the stream fails rather than drift to a microphone.
-  const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
-                                       PA_STREAM_DONT_MOVE);
+  const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
   if (pa_stream_connect_record(stream, device.monitor_source.c_str(), &buffering, flags) < 0) {
     return error(pulse.last_error());
   }
@@ -75,9 +71,7 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(
   if (granted_format != capture->format_) {
     capture->format_ = granted_format;
     capture->gatherer_ = SampleGatherer(
-        granted_format.channels, [raw = capture.get()](std::span<const float> samples) {
-          raw->deliver(samples);
-        });
+        granted_format.channels, [raw = capture.get()](std::span<const float> samples) { raw->deliver(samples); });
   }
   return capture;
 }
@@ -113,9 +107,8 @@ void LoopbackStream::on_state(pa_stream* stream, void* self) {
   const pa_stream_state_t state = pa_stream_get_state(stream);
   if (capture->started_ && !PA_STREAM_IS_GOOD(state)) {
     // Only logged: the stream stays stored until it is stopped or replaced.
-    guarded("audio stream state", [&] {
-      log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
-    });
+    guarded("audio stream state",
+            [&] { log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error()); });
   }
   pa_threaded_mainloop_signal(capture->connection_->loop(), 0);
 }
@@ -126,16 +119,16 @@ void LoopbackStream::on_read(pa_stream* stream, size_t, void* self) {
     const void* data = nullptr;
     size_t length = 0;
     if (pa_stream_peek(stream, &data, &length) < 0) {
-      guarded("audio stream read", [&] {
-        log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error());
-      });
+      guarded("audio stream read",
+              [&] { log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error()); });
       return;
     }
     if (length == 0) return;
     // A hole (no data) is skipped: gaps are never filled with invented silence.
     // Nothing may unwind through the server library's frames; a fragment that cannot
     // be held (out of memory) is lost alone.
-    if (data) guarded("audio stream read", [&] { capture->gatherer_.append({static_cast<const std::byte*>(data), length}); });
+    if (data)
+      guarded("audio stream read", [&] { capture->gatherer_.append({static_cast<const std::byte*>(data), length}); });
     pa_stream_drop(stream);
   }
 }

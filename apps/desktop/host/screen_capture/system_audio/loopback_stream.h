@@ -16,8 +16,7 @@ class LoopbackStream {
  public:
   // Sets up a stream that delivers nothing until start(); the error text is the server's.
   static Result<std::unique_ptr<LoopbackStream>> build(std::unique_ptr<PulseConnection> connection,
-                                                       const OutputDevice& device,
-                                                       EventSink& events);
+                                                       const OutputDevice& device, EventSink& events);
   // Stops capture and joins the loop thread: no callback runs after it returns.
   ~LoopbackStream();
   LoopbackStream(const LoopbackStream&) = delete;

@@ -7,8 +7,7 @@ namespace talvane::screen_capture {
 
 class PoisonOnUnwind {
  public:
-  explicit PoisonOnUnwind(bool& poisoned)
-      : poisoned_(poisoned), exceptions_at_entry_(std::uncaught_exceptions()) {}
+  explicit PoisonOnUnwind(bool& poisoned) : poisoned_(poisoned), exceptions_at_entry_(std::uncaught_exceptions()) {}
   ~PoisonOnUnwind() {
     if (std::uncaught_exceptions() > exceptions_at_entry_) poisoned_ = true;
   }

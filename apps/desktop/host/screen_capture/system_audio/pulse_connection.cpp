@@ -14,7 +14,8 @@ struct ServerInfoQuery {
 void on_server_info(pa_context*, const pa_server_info* info, void* data) {
   auto* query = static_cast<ServerInfoQuery*>(data);
   // The waiter is woken whatever happens, or it would wait for ever.
-  guarded("sound server info", [&] { query->default_sink = info && info->default_sink_name ? info->default_sink_name : ""; });
+  guarded("sound server info",
+          [&] { query->default_sink = info && info->default_sink_name ? info->default_sink_name : ""; });
   pa_threaded_mainloop_signal(query->loop, 0);
 }
 
@@ -44,8 +45,7 @@ Result<std::unique_ptr<PulseConnection>> PulseConnection::open() {
   connection->loop_.reset(pa_threaded_mainloop_new());
   if (!connection->loop_) return error("cannot create the sound server's event loop");
   pa_threaded_mainloop_set_name(connection->loop_.get(), "talvane-loopback");
-  connection->context_.reset(
-      pa_context_new(pa_threaded_mainloop_get_api(connection->loop_.get()), "Talvane"));
+  connection->context_.reset(pa_context_new(pa_threaded_mainloop_get_api(connection->loop_.get()), "Talvane"));
   if (!connection->context_) return error("cannot create a sound server context");
 
   pa_context* context = connection->context_.get();
@@ -91,9 +91,7 @@ void PulseConnection::stop_loop() {
   loop_running_ = false;
 }
 
-std::string PulseConnection::last_error() const {
-  return pa_strerror(pa_context_errno(context()));
-}
+std::string PulseConnection::last_error() const { return pa_strerror(pa_context_errno(context())); }
 
 void PulseConnection::on_context_state(pa_context*, void* self) {
   pa_threaded_mainloop_signal(static_cast<PulseConnection*>(self)->loop(), 0);

@@ -17,8 +17,7 @@ void announce(EventSink& events, AudioFormat format) {
   try {
     events.emit_all(system_audio_config_event, config_payload(format));
   } catch (const std::exception& failure) {
-    log_line(LogLevel::warn, std::string("[SystemAudio] Could not announce the format: ") +
-                                 failure.what());
+    log_line(LogLevel::warn, std::string("[SystemAudio] Could not announce the format: ") + failure.what());
   }
 }
 
@@ -37,9 +36,8 @@ Status start_loopback_capture(std::unique_ptr<LoopbackStream>& slot, EventSink& 
   // never read its samples with the new stream's format.
   slot.reset();
 
-  log_line(LogLevel::info, "[SystemAudio] Starting loopback capture: " +
-                               std::to_string(output.format.sample_rate) + "Hz, " +
-                               std::to_string(output.format.channels) + " channels");
+  log_line(LogLevel::info, "[SystemAudio] Starting loopback capture: " + std::to_string(output.format.sample_rate) +
+                               "Hz, " + std::to_string(output.format.channels) + " channels");
   announce(events, output.format);
 
   auto stream = LoopbackStream::build(std::move(*connection), output, events);

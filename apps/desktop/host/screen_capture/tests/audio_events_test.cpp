@@ -23,15 +23,14 @@ TEST_P(ChunkPayload, WritesEachSampleAsItsShortestFloatText) {
   EXPECT_EQ(chunk_payload(samples).dump(), "[" + GetParam().text + "]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, ChunkPayload,
-    ::testing::Values(SampleCase{0.0f, "0.0"}, SampleCase{-0.5f, "-0.5"}, SampleCase{0.25f, "0.25"},
-                      SampleCase{0.1f, "0.1"}, SampleCase{-0.3f, "-0.3"},
-                      SampleCase{1.0f / 3.0f, "0.33333334"},
-                      SampleCase{std::numeric_limits<float>::denorm_min(), "1e-45"},
-                      SampleCase{std::numeric_limits<float>::quiet_NaN(), "null"},
-                      SampleCase{std::numeric_limits<float>::infinity(), "null"},
-                      SampleCase{-std::numeric_limits<float>::infinity(), "null"}));
+INSTANTIATE_TEST_SUITE_P(Samples, ChunkPayload,
+                         ::testing::Values(SampleCase{0.0f, "0.0"}, SampleCase{-0.5f, "-0.5"},
+                                           SampleCase{0.25f, "0.25"}, SampleCase{0.1f, "0.1"},
+                                           SampleCase{-0.3f, "-0.3"}, SampleCase{1.0f / 3.0f, "0.33333334"},
+                                           SampleCase{std::numeric_limits<float>::denorm_min(), "1e-45"},
+                                           SampleCase{std::numeric_limits<float>::quiet_NaN(), "null"},
+                                           SampleCase{std::numeric_limits<float>::infinity(), "null"},
+                                           SampleCase{-std::numeric_limits<float>::infinity(), "null"}));
 
 TEST(ChunkPayload, ReadsBackAsTheSameFloats) {
   std::vector<float> samples;

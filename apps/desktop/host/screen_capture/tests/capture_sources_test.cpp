@@ -51,8 +51,8 @@ struct WindowSpec {
 class TestWindow {
  public:
   TestWindow(Display* display, const WindowSpec& spec) : display_(display), spec_(spec) {
-    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), spec.x, spec.y, spec.width,
-                                  spec.height, 0, 0, spec.colour);
+    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), spec.x, spec.y, spec.width, spec.height, 0, 0,
+                                  spec.colour);
     if (spec.override_redirect) {
       XSetWindowAttributes attributes{};
       attributes.override_redirect = True;
@@ -61,8 +61,7 @@ class TestWindow {
     if (spec.net_wm_name) {
       XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
                       XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(spec.net_wm_name),
-                      int(std::strlen(spec.net_wm_name)));
+                      reinterpret_cast<const unsigned char*>(spec.net_wm_name), int(std::strlen(spec.net_wm_name)));
     }
     if (spec.wm_name) XStoreName(display, window_, spec.wm_name);
     if (spec.mark == Mark::wm_state_iconic) {
@@ -73,8 +72,8 @@ class TestWindow {
     }
     if (spec.mark == Mark::net_wm_state_hidden) {
       const long hidden[] = {long(XInternAtom(display, "_NET_WM_STATE_HIDDEN", False))};
-      XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                      PropModeReplace, reinterpret_cast<const unsigned char*>(hidden), 1);
+      XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(hidden), 1);
     }
     if (spec.mapped) XMapWindow(display, window_);
     XSync(display, False);
@@ -113,9 +112,8 @@ class CaptureSourcesTest : public ::testing::Test {
     for (const TestWindow* window : windows) {
       if (window->spec().in_client_list) ids.push_back(long(window->id()));
     }
-    XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False),
-                    XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(ids.data()), int(ids.size()));
+    XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(ids.data()), int(ids.size()));
     XSync(x(), False);
   }
 
@@ -155,8 +153,11 @@ class EligibleWindow : public CaptureSourcesTest, public ::testing::WithParamInt
 
 TEST_P(EligibleWindow, ListsTheScreenThenTheOneEligibleWindow) {
   TestWindow eligible(x(), {.net_wm_name = "Lecture slides", .colour = 0xff0000});
-  TestWindow minimised(x(), {.net_wm_name = "Minimised notes", .width = 200, .height = 100,
-                             .colour = 0x00ff00, .mark = Mark::wm_state_iconic});
+  TestWindow minimised(x(), {.net_wm_name = "Minimised notes",
+                             .width = 200,
+                             .height = 100,
+                             .colour = 0x00ff00,
+                             .mark = Mark::wm_state_iconic});
   TestWindow untitled(x(), {.x = 600, .width = 300, .height = 200, .colour = 0x0000ff});
   if (GetParam() == Manager::client_list) publish_client_list({&eligible, &minimised, &untitled});
 
@@ -166,8 +167,7 @@ TEST_P(EligibleWindow, ListsTheScreenThenTheOneEligibleWindow) {
   const auto& screen = sources[0];
   std::vector<std::string> keys;
   for (const auto& [key, value] : screen.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "source_type", "thumbnail", "width",
-                                            "height"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "source_type", "thumbnail", "width", "height"}));
   EXPECT_EQ(screen["source_type"], "screen");
   EXPECT_EQ(screen["id"].get<std::string>().rfind("monitor-", 0), 0u);
   EXPECT_EQ(screen["name"].get<std::string>().rfind("Screen 1", 0), 0u);
@@ -178,8 +178,7 @@ TEST_P(EligibleWindow, ListsTheScreenThenTheOneEligibleWindow) {
   const auto& window = sources[1];
   keys.clear();
   for (const auto& [key, value] : window.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "source_type", "thumbnail", "width",
-                                            "height"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "source_type", "thumbnail", "width", "height"}));
   EXPECT_EQ(window["id"], eligible.source_id());
   EXPECT_EQ(window["name"], "Lecture slides");
   EXPECT_EQ(window["source_type"], "window");
@@ -189,8 +188,7 @@ TEST_P(EligibleWindow, ListsTheScreenThenTheOneEligibleWindow) {
   EXPECT_EQ(centre_colour(window), 0xff0000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, EligibleWindow,
-                         ::testing::Values(Manager::none, Manager::client_list),
+INSTANTIATE_TEST_SUITE_P(Managers, EligibleWindow, ::testing::Values(Manager::none, Manager::client_list),
                          [](const auto& info) { return manager_name(info.param); });
 
 struct EdgeCase {
@@ -202,8 +200,7 @@ struct EdgeCase {
   const char* listed_name;
 };
 
-class EdgeWindows : public CaptureSourcesTest,
-                    public ::testing::WithParamInterface<std::tuple<EdgeCase, Manager>> {};
+class EdgeWindows : public CaptureSourcesTest, public ::testing::WithParamInterface<std::tuple<EdgeCase, Manager>> {};
 
 TEST_P(EdgeWindows, FollowTheFilter) {
   const auto& [c, manager] = GetParam();
@@ -211,8 +208,7 @@ TEST_P(EdgeWindows, FollowTheFilter) {
   if (manager == Manager::client_list) publish_client_list({&window});
 
   const auto windows = windows_of(list());
-  const bool expected = manager == Manager::none ? c.listed_without_manager
-                                                 : c.listed_with_client_list;
+  const bool expected = manager == Manager::none ? c.listed_without_manager : c.listed_with_client_list;
   ASSERT_EQ(windows.size(), expected ? 1u : 0u);
   if (!expected) return;
   EXPECT_EQ(windows[0]["id"], window.source_id());
@@ -232,35 +228,36 @@ TEST_P(EdgeWindows, FollowTheFilter) {
 const EdgeCase edge_cases[] = {
     {"singleSpaceTitle", {.net_wm_name = " "}, true, true, true, " "},
     {"emptyTitle", {.net_wm_name = ""}, false, false, true, ""},
-    {"olderTitleProperty", {.wm_name = "Plain title", .colour = 0x336699}, true, true, true,
-     "Plain title"},
-    {"utf8Title", {.net_wm_name = "Notes \xe2\x80\x94 R\xc3\xa9sum\xc3\xa9"}, true, true, true,
+    {"olderTitleProperty", {.wm_name = "Plain title", .colour = 0x336699}, true, true, true, "Plain title"},
+    {"utf8Title",
+     {.net_wm_name = "Notes \xe2\x80\x94 R\xc3\xa9sum\xc3\xa9"},
+     true,
+     true,
+     true,
      "Notes \xe2\x80\x94 R\xc3\xa9sum\xc3\xa9"},
-    {"hiddenByNetWmState", {.net_wm_name = "Hidden", .mark = Mark::net_wm_state_hidden}, false,
-     false, true, ""},
-    {"iconicByWmState", {.net_wm_name = "Iconic", .mark = Mark::wm_state_iconic}, false, false,
-     true, ""},
+    {"hiddenByNetWmState", {.net_wm_name = "Hidden", .mark = Mark::net_wm_state_hidden}, false, false, true, ""},
+    {"iconicByWmState", {.net_wm_name = "Iconic", .mark = Mark::wm_state_iconic}, false, false, true, ""},
     {"unmapped", {.net_wm_name = "Unmapped", .mapped = false}, false, false, true, ""},
-    {"partlyOffScreenHasNoThumbnail", {.net_wm_name = "Off the edge", .x = 1800}, true, true, false,
-     "Off the edge"},
-    {"smallWindowIsEnlarged", {.net_wm_name = "Tiny", .width = 10, .height = 10, .colour = 0x00ff00},
-     true, true, true, "Tiny"},
+    {"partlyOffScreenHasNoThumbnail", {.net_wm_name = "Off the edge", .x = 1800}, true, true, false, "Off the edge"},
+    {"smallWindowIsEnlarged",
+     {.net_wm_name = "Tiny", .width = 10, .height = 10, .colour = 0x00ff00},
+     true,
+     true,
+     true,
+     "Tiny"},
     // Menus and tooltips bypass the window manager; without one they are left out.
-    {"overrideRedirect", {.net_wm_name = "Menu", .override_redirect = true}, false, true, true,
-     "Menu"},
+    {"overrideRedirect", {.net_wm_name = "Menu", .override_redirect = true}, false, true, true, "Menu"},
     // With a window manager, its client list decides.
-    {"notInClientList", {.net_wm_name = "Unmanaged", .in_client_list = false}, true, false, true,
-     "Unmanaged"},
+    {"notInClientList", {.net_wm_name = "Unmanaged", .in_client_list = false}, true, false, true, "Unmanaged"},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, EdgeWindows,
-    ::testing::Combine(::testing::ValuesIn(edge_cases),
-                       ::testing::Values(Manager::none, Manager::client_list)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" +
-             manager_name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Windows, EdgeWindows,
+                         ::testing::Combine(::testing::ValuesIn(edge_cases),
+                                            ::testing::Values(Manager::none, Manager::client_list)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  manager_name(std::get<1>(info.param));
+                         });
 
 class WindowOrder : public CaptureSourcesTest, public ::testing::WithParamInterface<Manager> {};
 
@@ -271,15 +268,13 @@ TEST_P(WindowOrder, FollowsTheClientListOrElseTheStackingOrder) {
 
   const auto windows = windows_of(list());
   ASSERT_EQ(windows.size(), 2u);
-  const std::vector<std::string> expected =
-      GetParam() == Manager::none ? std::vector<std::string>{"First", "Second"}
-                                  : std::vector<std::string>{"Second", "First"};
+  const std::vector<std::string> expected = GetParam() == Manager::none ? std::vector<std::string>{"First", "Second"}
+                                                                        : std::vector<std::string>{"Second", "First"};
   EXPECT_EQ(windows[0]["name"], expected[0]);
   EXPECT_EQ(windows[1]["name"], expected[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, WindowOrder,
-                         ::testing::Values(Manager::none, Manager::client_list),
+INSTANTIATE_TEST_SUITE_P(Managers, WindowOrder, ::testing::Values(Manager::none, Manager::client_list),
                          [](const auto& info) { return manager_name(info.param); });
 
 // Two monitors side by side, the first of them primary, as a user would set
@@ -336,9 +331,8 @@ TEST_F(TwoMonitors, AreNamedInOrderAndEachShowsItsOwnArea) {
 
 TEST_F(CaptureSourcesTest, AMalformedClientListFailsTheWholeList) {
   const long not_windows[] = {1, 2};
-  XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False),
-                  XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(not_windows), 2);
+  XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(not_windows), 2);
   XSync(x(), False);
   const auto sources = list_capture_sources();
   ASSERT_FALSE(sources.ok());
@@ -353,8 +347,8 @@ TEST_F(CaptureSourcesTest, AClientListNamingAVanishedWindowSkipsIt) {
     gone = closed.id();
   }
   const long ids[] = {long(gone), long(kept.id())};
-  XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False),
-                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(ids), 2);
+  XChangeProperty(x(), DefaultRootWindow(x()), XInternAtom(x(), "_NET_CLIENT_LIST", False), XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(ids), 2);
   XSync(x(), False);
   const auto windows = windows_of(list());
   ASSERT_EQ(windows.size(), 1u);

@@ -55,14 +55,20 @@ PulseServer::PulseServer(PulseServerOptions options) {
   const auto log_path = directory_ / "server.log";
 
   std::vector<std::string> arguments = {
-      "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "-n",
-      "--use-pid-file=no", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
+      "pulseaudio",
+      "--daemonize=no",
+      "--exit-idle-time=-1",
+      "--system=false",
+      "-n",
+      "--use-pid-file=no",
+      "--disable-shm=yes",
+      "--realtime=no",
+      "--high-priority=no",
       "--log-target=stderr",
       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_path.string()};
   if (options.with_output) {
-    arguments.push_back("--load=module-null-sink sink_name=test format=float32le rate=" +
-                        std::to_string(options.rate) + " channels=" +
-                        std::to_string(options.channels));
+    arguments.push_back("--load=module-null-sink sink_name=test format=float32le rate=" + std::to_string(options.rate) +
+                        " channels=" + std::to_string(options.channels));
   }
 
   // The client library also reads and writes below these.

@@ -18,8 +18,8 @@ class Gathering : public ::testing::TestWithParam<GatherCase> {};
 
 TEST_P(Gathering, SendsRunsOfWholeFramesWithoutLosingASample) {
   const GatherCase& c = GetParam();
-  std::vector<float> stream(std::accumulate(c.fragment_bytes.begin(), c.fragment_bytes.end(),
-                                            size_t{0}) / sizeof(float));
+  std::vector<float> stream(std::accumulate(c.fragment_bytes.begin(), c.fragment_bytes.end(), size_t{0}) /
+                            sizeof(float));
   std::iota(stream.begin(), stream.end(), 0.0f);
 
   std::vector<size_t> runs;
@@ -48,16 +48,14 @@ constexpr size_t f = sizeof(float);
 
 INSTANTIATE_TEST_SUITE_P(
     Fragments, Gathering,
-    ::testing::Values(
-        GatherCase{"exactly256", 1, {256 * f}, {256}},
-        GatherCase{"oneShort", 1, {255 * f}, {}},
-        GatherCase{"shortOnesJoin", 1, {80 * f, 80 * f, 80 * f, 80 * f}, {320}},
-        GatherCase{"stereo480Frames", 2, {960 * f}, {960}},
-        GatherCase{"stereo128FramesIsEnough", 2, {256 * f}, {256}},
-        GatherCase{"threeChannelsWaitForAWholeFrame", 3, {240 * f, 240 * f}, {480}},
-        GatherCase{"threeChannels256SamplesIsNotAFrameBoundary", 3, {256 * f, 2 * f}, {258}},
-        GatherCase{"cutInsideASample", 1, {1023, 1}, {256}},
-        GatherCase{"eightChannels32Frames", 8, {256 * f, 100 * f, 156 * f}, {256, 256}}),
+    ::testing::Values(GatherCase{"exactly256", 1, {256 * f}, {256}}, GatherCase{"oneShort", 1, {255 * f}, {}},
+                      GatherCase{"shortOnesJoin", 1, {80 * f, 80 * f, 80 * f, 80 * f}, {320}},
+                      GatherCase{"stereo480Frames", 2, {960 * f}, {960}},
+                      GatherCase{"stereo128FramesIsEnough", 2, {256 * f}, {256}},
+                      GatherCase{"threeChannelsWaitForAWholeFrame", 3, {240 * f, 240 * f}, {480}},
+                      GatherCase{"threeChannels256SamplesIsNotAFrameBoundary", 3, {256 * f, 2 * f}, {258}},
+                      GatherCase{"cutInsideASample", 1, {1023, 1}, {256}},
+                      GatherCase{"eightChannels32Frames", 8, {256 * f, 100 * f, 156 * f}, {256, 256}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

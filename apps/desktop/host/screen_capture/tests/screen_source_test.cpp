@@ -7,10 +7,10 @@
 #undef Status
 
 #include <chrono>
-#include <optional>
-#include <span>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "screen_capture/screen_capture.h"
@@ -39,7 +39,10 @@ struct Frame {
 };
 
 Frame read_frame(std::vector<uint8_t> bytes) {
-  auto word = [&](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24; };
+  auto word = [&](size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+  };
   Frame frame{word(0), word(4), word(8), word(12), {}};
   frame.bytes = std::move(bytes);
   return frame;
@@ -64,7 +67,8 @@ class ScreenSourceTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(display_) << "no display: run under scripts/with-xvfb"; }
 
   Window make_window(int x, int y, unsigned width, unsigned height, unsigned long colour) {
-    Window window = XCreateSimpleWindow(display_.get(), DefaultRootWindow(display_.get()), x, y, width, height, 0, 0, colour);
+    Window window =
+        XCreateSimpleWindow(display_.get(), DefaultRootWindow(display_.get()), x, y, width, height, 0, 0, colour);
     XStoreName(display_.get(), window, "Lecture slides");
     XMapWindow(display_.get(), window);
     XSync(display_.get(), False);

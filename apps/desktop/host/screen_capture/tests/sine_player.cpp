@@ -54,8 +54,8 @@ void SinePlayer::play() {
   buffering.minreq = uint32_t(-1);
   buffering.fragsize = uint32_t(-1);
   int error = 0;
-  pa_simple* stream = pa_simple_new(nullptr, "talvane-test", PA_STREAM_PLAYBACK, "test", "sine",
-                                    &spec, nullptr, &buffering, &error);
+  pa_simple* stream =
+      pa_simple_new(nullptr, "talvane-test", PA_STREAM_PLAYBACK, "test", "sine", &spec, nullptr, &buffering, &error);
   if (!stream) {
     failure_ = std::string("cannot play: ") + pa_strerror(error);
     failed_ = true;
@@ -67,8 +67,8 @@ void SinePlayer::play() {
   while (!stopping_) {
     for (unsigned i = 0; i < block_frames; ++i, ++frame) {
       for (unsigned c = 0; c < channels; ++c) {
-        block[size_t{i} * channels + c] = float(
-            amplitude_ * std::sin(2 * std::numbers::pi * frequencies_[c] * double(frame) / rate_));
+        block[size_t{i} * channels + c] =
+            float(amplitude_ * std::sin(2 * std::numbers::pi * frequencies_[c] * double(frame) / rate_));
       }
     }
     if (pa_simple_write(stream, block.data(), block.size() * sizeof(float), &error) < 0) {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <numbers>
+#include <sstream>
 #include <thread>
 
 #include "screen_capture/screen_capture.h"
@@ -36,15 +36,13 @@ std::vector<float> samples_after_last_config(const std::vector<RecordedEvent>& e
     if (event.name == config_event) samples.clear();
     if (event.name != data_event) continue;
     for (const auto& value : event.payload) {
-      samples.push_back(value.is_number() ? value.get<float>()
-                                          : std::numeric_limits<float>::quiet_NaN());
+      samples.push_back(value.is_number() ? value.get<float>() : std::numeric_limits<float>::quiet_NaN());
     }
   }
   return samples;
 }
 
-std::vector<float> channel_of(const std::vector<float>& interleaved, unsigned channels,
-                              unsigned channel) {
+std::vector<float> channel_of(const std::vector<float>& interleaved, unsigned channels, unsigned channel) {
   std::vector<float> samples;
   for (size_t i = channel; i < interleaved.size(); i += channels) samples.push_back(interleaved[i]);
   return samples;
@@ -146,21 +144,19 @@ TEST_P(LoopbackFormats, CarriesTheSineAtTheAnnouncedRateAndChannels) {
   const auto samples = samples_after_last_config(events);
   for (unsigned channel = 0; channel < channels; ++channel) {
     const auto x = channel_of(samples, channels, channel);
-    EXPECT_NEAR(zero_crossing_frequency(x, c.rate), c.frequencies[channel],
-                c.frequencies[channel] * 0.01)
+    EXPECT_NEAR(zero_crossing_frequency(x, c.rate), c.frequencies[channel], c.frequencies[channel] * 0.01)
         << "channel " << channel;
     EXPECT_LT(largest_seam(x, c.frequencies[channel], c.rate), 1e-3) << "channel " << channel;
   }
 }
 
 // 8 kHz fragments of 10 ms hold fewer than 256 samples, so they must be joined.
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, LoopbackFormats,
-    ::testing::Values(FormatCase{"stereo48k", 48000, {440, 660}},
-                      FormatCase{"mono8k", 8000, {440}},
-                      FormatCase{"threeChannels8k", 8000, {300, 500, 700}},
-                      FormatCase{"stereo44k1", 44100, {1000, 250}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, LoopbackFormats,
+                         ::testing::Values(FormatCase{"stereo48k", 48000, {440, 660}},
+                                           FormatCase{"mono8k", 8000, {440}},
+                                           FormatCase{"threeChannels8k", 8000, {300, 500, 700}},
+                                           FormatCase{"stereo44k1", 44100, {1000, 250}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class LoopbackLifecycle : public ::testing::Test {
  protected:

@@ -30,14 +30,13 @@ TEST_P(FitThumbnailSize, FillsTheBoxOnOneSideKeepingTheShape) {
   EXPECT_EQ(fit_thumbnail_size(GetParam().capture), GetParam().thumbnail);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FitThumbnailSize,
-    ::testing::Values(FitCase{{1920, 1080}, {960, 540}}, FitCase{{2560, 1440}, {960, 540}},
-                      FitCase{{3840, 2160}, {960, 540}}, FitCase{{1280, 1024}, {675, 540}},
-                      FitCase{{800, 600}, {720, 540}}, FitCase{{1080, 1920}, {304, 540}},
-                      FitCase{{100, 50}, {960, 480}}, FitCase{{1, 1}, {540, 540}},
-                      FitCase{{5000, 10}, {960, 2}}, FitCase{{10000, 1}, {960, 1}},
-                      FitCase{{1, 10000}, {1, 540}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FitThumbnailSize,
+                         ::testing::Values(FitCase{{1920, 1080}, {960, 540}}, FitCase{{2560, 1440}, {960, 540}},
+                                           FitCase{{3840, 2160}, {960, 540}}, FitCase{{1280, 1024}, {675, 540}},
+                                           FitCase{{800, 600}, {720, 540}}, FitCase{{1080, 1920}, {304, 540}},
+                                           FitCase{{100, 50}, {960, 480}}, FitCase{{1, 1}, {540, 540}},
+                                           FitCase{{5000, 10}, {960, 2}}, FitCase{{10000, 1}, {960, 1}},
+                                           FitCase{{1, 10000}, {1, 540}}));
 
 TEST(ScaleAreaAverage, ShrinkingAveragesTheCoveredPixels) {
   // Columns black, white, black, white: halving the width gives mid grey.
@@ -71,8 +70,7 @@ TEST(ScaleAreaAverage, KeepsASolidColourInBothDirections) {
     const RgbaImage scaled = scale_area_average(image, target);
     ASSERT_EQ(scaled.width, target.width);
     ASSERT_EQ(scaled.height, target.height);
-    EXPECT_EQ(pixel_at(scaled, target.width - 1, target.height - 1),
-              (std::array<uint8_t, 4>{12, 200, 99, 255}));
+    EXPECT_EQ(pixel_at(scaled, target.width - 1, target.height - 1), (std::array<uint8_t, 4>{12, 200, 99, 255}));
   }
 }
 
@@ -87,9 +85,7 @@ TEST(EncodeThumbnail, GivesAPngDataUrlOfTheFittedSize) {
   EXPECT_EQ(pixel_at(*decoded, 300, 300), (std::array<uint8_t, 4>{255, 0, 0, 255}));
 }
 
-TEST(EncodeThumbnail, GivesNothingForAnEmptyImage) {
-  EXPECT_FALSE(encode_thumbnail(RgbaImage{}));
-}
+TEST(EncodeThumbnail, GivesNothingForAnEmptyImage) { EXPECT_FALSE(encode_thumbnail(RgbaImage{})); }
 
 }  // namespace
 }  // namespace talvane::screen_capture

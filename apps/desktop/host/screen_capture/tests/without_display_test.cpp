@@ -27,11 +27,9 @@ TEST_P(WithoutDisplay, SaysWhyNothingCanBeListed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WithoutDisplay,
-    ::testing::Values(
-        DisplayCase{nullptr, "Failed to list monitors: no X display (DISPLAY is not set)"},
-        DisplayCase{"", "Failed to list monitors: no X display (DISPLAY is not set)"},
-        DisplayCase{":4095.0",
-                    "Failed to list monitors: cannot open X display \":4095.0\""}));
+    ::testing::Values(DisplayCase{nullptr, "Failed to list monitors: no X display (DISPLAY is not set)"},
+                      DisplayCase{"", "Failed to list monitors: no X display (DISPLAY is not set)"},
+                      DisplayCase{":4095.0", "Failed to list monitors: cannot open X display \":4095.0\""}));
 
 }  // namespace
 }  // namespace talvane::screen_capture

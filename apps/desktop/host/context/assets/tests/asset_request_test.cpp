@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/asset_request.h"
 #include "context/assets/embedded_assets.h"
 #include "context/assets/embedded_assets_table.h"
+#include "framework/core/asset_request.h"
 #include "framework/core/media_type.h"
 
 namespace talvane {
@@ -52,8 +52,7 @@ TEST(AssetRequest, RequestsResolveToTheFirstFileFound) {
 TEST(AssetRequest, EachMissIsLoggedBeforeTheNextCandidate) {
   const EmbeddedAssets assets = embedded_assets();
   std::vector<std::string> lines;
-  const auto served =
-      resolve_asset(assets, "/dashboard", [&](std::string_view line) { lines.emplace_back(line); });
+  const auto served = resolve_asset(assets, "/dashboard", [&](std::string_view line) { lines.emplace_back(line); });
   ASSERT_TRUE(served.has_value());
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "asset `/dashboard` not found; trying `/dashboard.html`",
@@ -69,8 +68,7 @@ TEST(AssetRequest, EachMissIsLoggedBeforeTheNextCandidate) {
 TEST(AssetRequest, NothingWhenEvenTheEntryDocumentIsMissing) {
   const EmbeddedAssets empty(EmbeddedFileMap{1, {}, {}});
   std::vector<std::string> lines;
-  EXPECT_EQ(resolve_asset(empty, "/", [&](std::string_view l) { lines.emplace_back(l); }),
-            std::nullopt);
+  EXPECT_EQ(resolve_asset(empty, "/", [&](std::string_view l) { lines.emplace_back(l); }), std::nullopt);
   EXPECT_EQ(lines.back(), "asset `/index.html` not found");
 }
 

@@ -93,8 +93,7 @@ TEST(EmbedTool, RefusesFoldersItCannotEmbedFaithfully) {
 
 TEST(EmbedTool, RefusesAMissingFolderAndBadArguments) {
   TempDir scratch;
-  const auto missing =
-      run_program({kTool, (scratch.path() / "nope").string(), (scratch.path() / "t.cpp").string()});
+  const auto missing = run_program({kTool, (scratch.path() / "nope").string(), (scratch.path() / "t.cpp").string()});
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.stderr_text.find("is not a folder"), std::string::npos);
   EXPECT_NE(run_program({kTool}).exit_code, 0);

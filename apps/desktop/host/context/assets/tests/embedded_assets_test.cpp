@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "context/assets/tools/brotli_encode.h"
 #include "context/assets/embedded_assets.h"
 #include "context/assets/embedded_assets_table.h"
+#include "context/assets/tools/brotli_encode.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -55,8 +55,8 @@ TEST(EmbeddedAssets, IterListsEveryFileOnceWithItsStoredBytes) {
 
 TEST(EmbeddedAssets, MissingAndCaseVariantPathsAreNotFound) {
   const EmbeddedAssets assets = embedded_assets();
-  for (const char* path : {"/INDEX.HTML", "/Index.html", "/assets/katex-Dq9xLm2a.js", "index.html",
-                           "/index.html/", "/assets/missing.js", "", "/"}) {
+  for (const char* path : {"/INDEX.HTML", "/Index.html", "/assets/katex-Dq9xLm2a.js", "index.html", "/index.html/",
+                           "/assets/missing.js", "", "/"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(assets.get(path), std::nullopt);
   }

@@ -67,9 +67,7 @@ TEST(PhfBuild, NoKeysGiveAnEmptyIndex) {
   EXPECT_TRUE(index.slots.empty());
 }
 
-TEST(PhfBuild, RefusesDuplicateKeys) {
-  EXPECT_THROW(build_phf({"/a.js", "/b.js", "/a.js"}), std::invalid_argument);
-}
+TEST(PhfBuild, RefusesDuplicateKeys) { EXPECT_THROW(build_phf({"/a.js", "/b.js", "/a.js"}), std::invalid_argument); }
 
 }  // namespace
 }  // namespace talvane::embed

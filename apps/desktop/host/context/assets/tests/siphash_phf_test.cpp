@@ -12,10 +12,25 @@ namespace {
 
 // The application's own index over its real files.
 constexpr std::uint64_t kAppKey = 0xe207de9eb6020399ULL;
-constexpr std::array<PhfPair, 19> kAppPairs{{{34, 70}, {0, 3},   {3, 47},  {0, 3},  {1, 75},
-                                             {0, 16},  {19, 73}, {0, 13},  {1, 0},  {0, 7},
-                                             {1, 4},   {0, 8},   {0, 23},  {14, 37}, {5, 36},
-                                             {6, 20},  {0, 33},  {1, 8},   {51, 37}}};
+constexpr std::array<PhfPair, 19> kAppPairs{{{34, 70},
+                                             {0, 3},
+                                             {3, 47},
+                                             {0, 3},
+                                             {1, 75},
+                                             {0, 16},
+                                             {19, 73},
+                                             {0, 13},
+                                             {1, 0},
+                                             {0, 7},
+                                             {1, 4},
+                                             {0, 8},
+                                             {0, 23},
+                                             {14, 37},
+                                             {5, 36},
+                                             {6, 20},
+                                             {0, 33},
+                                             {1, 8},
+                                             {51, 37}}};
 constexpr std::size_t kAppEntries = 91;
 
 struct AppVector {
@@ -32,9 +47,7 @@ TEST(PhfLookup, AppIndexPlacesKnownPaths) {
   }
 }
 
-TEST(PhfLookup, EmptyMapHasNoSlot) {
-  EXPECT_EQ(phf_slot("/index.html", kAppKey, {}, 0), std::nullopt);
-}
+TEST(PhfLookup, EmptyMapHasNoSlot) { EXPECT_EQ(phf_slot("/index.html", kAppKey, {}, 0), std::nullopt); }
 
 TEST(PhfLookup, DisplaceWrapsIn32Bits) {
   EXPECT_EQ(phf_displace(0xffffffffu, 2, 2, 1), 1u);  // 1 + 2*(2^32-1) + 2 wraps to 1

@@ -9,7 +9,6 @@ namespace talvane::embed {
 // a multi-megabyte bundle.
 inline constexpr int kBrotliQuality = 10;
 
-std::vector<std::uint8_t> brotli_compress(std::span<const std::uint8_t> contents,
-                                          int quality = kBrotliQuality);
+std::vector<std::uint8_t> brotli_compress(std::span<const std::uint8_t> contents, int quality = kBrotliQuality);
 
 }  // namespace talvane::embed

@@ -22,15 +22,14 @@ bool is_within(const fs::path& root, const fs::path& p) {
 std::vector<std::uint8_t> read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) fail("cannot open " + file.string());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) fail("cannot read " + file.string());
   return bytes;
 }
 
 struct Walker {
-  fs::path root;                  // canonical
-  std::vector<fs::path> open;     // canonical folders being walked, to catch link loops
+  fs::path root;               // canonical
+  std::vector<fs::path> open;  // canonical folders being walked, to catch link loops
   std::vector<DistFile> files;
 
   void walk(const fs::path& dir, const std::string& prefix) {
@@ -75,8 +74,7 @@ std::vector<DistFile> scan_dist(const fs::path& dir) {
   Walker walker{root, {root}, {}};
   walker.walk(root, "");
   auto& files = walker.files;
-  std::sort(files.begin(), files.end(),
-            [](const DistFile& a, const DistFile& b) { return a.path < b.path; });
+  std::sort(files.begin(), files.end(), [](const DistFile& a, const DistFile& b) { return a.path < b.path; });
 
   std::vector<std::string> paths;
   for (const DistFile& f : files) paths.push_back(f.path);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "context/assets/tools/dist_scan.h"
 #include "context/assets/phf.h"
+#include "context/assets/tools/dist_scan.h"
 
 namespace talvane::embed {
 

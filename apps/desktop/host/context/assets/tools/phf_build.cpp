@@ -25,12 +25,10 @@ std::optional<PhfIndex> try_key(const std::vector<PhfHashes>& hashes, std::uint6
 
   std::vector<Bucket> buckets(bucket_count);
   for (std::size_t b = 0; b < bucket_count; ++b) buckets[b].index = b;
-  for (std::size_t i = 0; i < n; ++i)
-    buckets[hashes[i].g % static_cast<std::uint32_t>(bucket_count)].keys.push_back(i);
+  for (std::size_t i = 0; i < n; ++i) buckets[hashes[i].g % static_cast<std::uint32_t>(bucket_count)].keys.push_back(i);
   // Largest first: they are the hardest to place once the table fills.
-  std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
-    return a.keys.size() > b.keys.size();
-  });
+  std::stable_sort(buckets.begin(), buckets.end(),
+                   [](const Bucket& a, const Bucket& b) { return a.keys.size() > b.keys.size(); });
 
   constexpr std::size_t kFree = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slots(n, kFree);
@@ -80,8 +78,7 @@ PhfIndex build_phf(const std::vector<std::string>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) hashes[i] = phf_hash(keys[i], key);
     if (auto index = try_key(hashes, key)) return std::move(*index);
   }
-  throw std::runtime_error("no perfect-hash key found for " + std::to_string(keys.size()) +
-                           " keys");
+  throw std::runtime_error("no perfect-hash key found for " + std::to_string(keys.size()) + " keys");
 }
 
 }  // namespace talvane::embed

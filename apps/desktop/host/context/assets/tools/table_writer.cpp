@@ -47,8 +47,7 @@ void write_table(std::ostream& out, const EmbedPlan& plan) {
   const bool has_files = !plan.entries.empty();
   if (has_files) {
     out << "\nconstexpr EmbeddedFile kFiles[] = {\n";
-    for (std::size_t i = 0; i < plan.entries.size(); ++i)
-      out << "    {kPath" << i << ", kStored" << i << "},\n";
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) out << "    {kPath" << i << ", kStored" << i << "},\n";
     out << "};\n\nconstexpr PhfPair kFilePairs[] = {\n";
     for (const PhfPair& p : plan.pairs) out << "    {" << p.d1 << ", " << p.d2 << "},\n";
     out << "};\n";
@@ -57,8 +56,9 @@ void write_table(std::ostream& out, const EmbedPlan& plan) {
   out << "\n}  // namespace\n\n"
          "EmbeddedAssets embedded_assets() {\n"
          "  return EmbeddedAssets(\n"
-         "      EmbeddedFileMap{" << hex64(plan.key) << ", "
-      << (has_files ? "kFilePairs, kFiles" : "{}, {}") << "});\n"
+         "      EmbeddedFileMap{"
+      << hex64(plan.key) << ", " << (has_files ? "kFilePairs, kFiles" : "{}, {}")
+      << "});\n"
          "}\n\n"
          "}  // namespace talvane\n";
 }

@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Authority, RefusalNamesTheCommandAndTheWindow) {
   const auto authority = sample_authority();
-  const auto decision = authority.check("plugin:event|emit", "panel-s1-notes", "panel-s1-notes", PageOrigin::own_pages());
+  const auto decision =
+      authority.check("plugin:event|emit", "panel-s1-notes", "panel-s1-notes", PageOrigin::own_pages());
   ASSERT_TRUE(decision.refused());
   EXPECT_EQ(decision.refusal, "plugin:event|emit not allowed on window 'panel-s1-notes'");
   EXPECT_TRUE(decision.entries.empty());

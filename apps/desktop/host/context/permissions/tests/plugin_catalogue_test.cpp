@@ -123,9 +123,9 @@ bool follows_command_rule(const Permission& p) {
 
 TEST(Catalogue, CommandRuleHoldsExceptForTheKnownExceptions) {
   const std::set<std::string> kExceptions = {
-      "dialog allow-ask", "dialog allow-confirm", "dialog deny-ask", "dialog deny-confirm",
-      "opener allow-default-urls", "fs allow-read-text-file-lines", "fs allow-write-file",
-      "fs deny-webview-data-linux", "fs deny-webview-data-windows"};
+      "dialog allow-ask",    "dialog allow-confirm",       "dialog deny-ask",
+      "dialog deny-confirm", "opener allow-default-urls",  "fs allow-read-text-file-lines",
+      "fs allow-write-file", "fs deny-webview-data-linux", "fs deny-webview-data-windows"};
   std::size_t fs_outside = 0;
   for (const auto& [key, m] : catalogue()) {
     for (const auto& [id, p] : m.permissions) {
@@ -192,8 +192,8 @@ TEST(Catalogue, DefaultMembersNameWhatTheManifestHolds) {
 }
 
 TEST(Catalogue, DefaultSetsHoldEveryAllowingPermissionWhereSaid) {
-  for (const char* key : {"core:image", "core:menu", "core:path", "core:resources", "core:tray", "process", "store",
-                          "updater"}) {
+  for (const char* key :
+       {"core:image", "core:menu", "core:path", "core:resources", "core:tray", "process", "store", "updater"}) {
     std::set<std::string> allows;
     for (const auto& [id, p] : manifest(key).permissions) {
       if (has_prefix(id, "allow-")) allows.insert(id);

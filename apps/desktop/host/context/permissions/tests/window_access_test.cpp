@@ -37,45 +37,44 @@ constexpr auto kAllowed = AccessOutcome::Allowed;
 constexpr auto kRefused = AccessOutcome::Refused;
 constexpr auto kHost = AccessOutcome::NotPluginCommand;
 
-INSTANTIATE_TEST_SUITE_P(
-    PopoutEvents, WindowAccess,
-    ::testing::Values(AccessCase{kPopout, "plugin:event|emit", kRefused},
-                      AccessCase{kPopout, "plugin:event|emit_to", kRefused},
-                      AccessCase{kPopout, "plugin:event|listen", kAllowed},
-                      AccessCase{kPopout, "plugin:event|unlisten", kAllowed},
-                      AccessCase{kPopout, "popout_emit", kHost}, AccessCase{"main", "popout_emit", kHost},
-                      AccessCase{"main", "plugin:event|emit", kAllowed},
-                      AccessCase{"main", "plugin:event|emit_to", kAllowed}));
+INSTANTIATE_TEST_SUITE_P(PopoutEvents, WindowAccess,
+                         ::testing::Values(AccessCase{kPopout, "plugin:event|emit", kRefused},
+                                           AccessCase{kPopout, "plugin:event|emit_to", kRefused},
+                                           AccessCase{kPopout, "plugin:event|listen", kAllowed},
+                                           AccessCase{kPopout, "plugin:event|unlisten", kAllowed},
+                                           AccessCase{kPopout, "popout_emit", kHost},
+                                           AccessCase{"main", "popout_emit", kHost},
+                                           AccessCase{"main", "plugin:event|emit", kAllowed},
+                                           AccessCase{"main", "plugin:event|emit_to", kAllowed}));
 
 INSTANTIATE_TEST_SUITE_P(DestroyFromPopoutsOnly, WindowAccess,
                          ::testing::Values(AccessCase{"main", "plugin:window|destroy", kRefused},
                                            AccessCase{kPopout, "plugin:window|destroy", kAllowed}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MainOnly, WindowAccess,
-    ::testing::Values(AccessCase{kPopout, "plugin:webview|create_webview_window", kRefused},
-                      AccessCase{kPopout, "plugin:webview|set_webview_zoom", kRefused},
-                      AccessCase{kPopout, "plugin:dialog|save", kRefused},
-                      AccessCase{kPopout, "plugin:fs|write_file", kRefused},
-                      AccessCase{kPopout, "plugin:opener|open_url", kRefused},
-                      AccessCase{kPopout, "plugin:deep-link|get_current", kRefused},
-                      AccessCase{kPopout, "plugin:updater|check", kRefused},
-                      AccessCase{kPopout, "plugin:updater|download", kRefused},
-                      AccessCase{kPopout, "plugin:updater|download_and_install", kRefused},
-                      AccessCase{kPopout, "plugin:updater|install", kRefused},
-                      AccessCase{kPopout, "plugin:window|minimize", kRefused},
-                      AccessCase{kPopout, "plugin:window|start_dragging", kRefused},
-                      AccessCase{kPopout, "plugin:window|toggle_maximize", kRefused},
-                      AccessCase{"main", "plugin:webview|create_webview_window", kAllowed},
-                      AccessCase{"main", "plugin:webview|set_webview_zoom", kAllowed},
-                      AccessCase{"main", "plugin:dialog|save", kAllowed},
-                      AccessCase{"main", "plugin:fs|write_file", kAllowed},
-                      AccessCase{"main", "plugin:opener|open_url", kAllowed},
-                      AccessCase{"main", "plugin:deep-link|get_current", kAllowed},
-                      AccessCase{"main", "plugin:updater|check", kAllowed},
-                      AccessCase{"main", "plugin:updater|download", kAllowed},
-                      AccessCase{"main", "plugin:updater|download_and_install", kAllowed},
-                      AccessCase{"main", "plugin:updater|install", kAllowed}));
+INSTANTIATE_TEST_SUITE_P(MainOnly, WindowAccess,
+                         ::testing::Values(AccessCase{kPopout, "plugin:webview|create_webview_window", kRefused},
+                                           AccessCase{kPopout, "plugin:webview|set_webview_zoom", kRefused},
+                                           AccessCase{kPopout, "plugin:dialog|save", kRefused},
+                                           AccessCase{kPopout, "plugin:fs|write_file", kRefused},
+                                           AccessCase{kPopout, "plugin:opener|open_url", kRefused},
+                                           AccessCase{kPopout, "plugin:deep-link|get_current", kRefused},
+                                           AccessCase{kPopout, "plugin:updater|check", kRefused},
+                                           AccessCase{kPopout, "plugin:updater|download", kRefused},
+                                           AccessCase{kPopout, "plugin:updater|download_and_install", kRefused},
+                                           AccessCase{kPopout, "plugin:updater|install", kRefused},
+                                           AccessCase{kPopout, "plugin:window|minimize", kRefused},
+                                           AccessCase{kPopout, "plugin:window|start_dragging", kRefused},
+                                           AccessCase{kPopout, "plugin:window|toggle_maximize", kRefused},
+                                           AccessCase{"main", "plugin:webview|create_webview_window", kAllowed},
+                                           AccessCase{"main", "plugin:webview|set_webview_zoom", kAllowed},
+                                           AccessCase{"main", "plugin:dialog|save", kAllowed},
+                                           AccessCase{"main", "plugin:fs|write_file", kAllowed},
+                                           AccessCase{"main", "plugin:opener|open_url", kAllowed},
+                                           AccessCase{"main", "plugin:deep-link|get_current", kAllowed},
+                                           AccessCase{"main", "plugin:updater|check", kAllowed},
+                                           AccessCase{"main", "plugin:updater|download", kAllowed},
+                                           AccessCase{"main", "plugin:updater|download_and_install", kAllowed},
+                                           AccessCase{"main", "plugin:updater|install", kAllowed}));
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, WindowAccess,
                          ::testing::Values(AccessCase{kPopout, "plugin:window|set_focus", kAllowed},
@@ -87,22 +86,17 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, WindowAccess,
 
 INSTANTIATE_TEST_SUITE_P(
     Nobody, WindowAccess,
-    ::testing::Values(AccessCase{"main", "plugin:process|exit", kRefused},
-                      AccessCase{"main", "plugin:process|restart", kRefused},
-                      AccessCase{kPopout, "plugin:process|exit", kRefused},
-                      AccessCase{kPopout, "plugin:process|restart", kRefused},
-                      AccessCase{"main", "plugin:fs|read_file", kRefused},
-                      AccessCase{"main", "plugin:fs|write_text_file", kRefused},
-                      AccessCase{"main", "plugin:opener|open_path", kRefused},
-                      AccessCase{"main", "plugin:log|log", kRefused},
-                      AccessCase{"main", "plugin:window|set_decorations", kRefused},
-                      AccessCase{"main", "plugin:window|set_title", kRefused},
-                      AccessCase{"main", "plugin:window|maximize", kRefused},
-                      AccessCase{"main", "plugin:deep-link|register", kRefused},
-                      AccessCase{"main", "plugin:app|app_hide", kRefused},
-                      AccessCase{"main", "plugin:webview|print", kRefused},
-                      // The catalogue files groups under "core:"; command keys do not carry it.
-                      AccessCase{"main", "plugin:core:window|close", kRefused}));
+    ::testing::Values(
+        AccessCase{"main", "plugin:process|exit", kRefused}, AccessCase{"main", "plugin:process|restart", kRefused},
+        AccessCase{kPopout, "plugin:process|exit", kRefused}, AccessCase{kPopout, "plugin:process|restart", kRefused},
+        AccessCase{"main", "plugin:fs|read_file", kRefused}, AccessCase{"main", "plugin:fs|write_text_file", kRefused},
+        AccessCase{"main", "plugin:opener|open_path", kRefused}, AccessCase{"main", "plugin:log|log", kRefused},
+        AccessCase{"main", "plugin:window|set_decorations", kRefused},
+        AccessCase{"main", "plugin:window|set_title", kRefused}, AccessCase{"main", "plugin:window|maximize", kRefused},
+        AccessCase{"main", "plugin:deep-link|register", kRefused}, AccessCase{"main", "plugin:app|app_hide", kRefused},
+        AccessCase{"main", "plugin:webview|print", kRefused},
+        // The catalogue files groups under "core:"; command keys do not carry it.
+        AccessCase{"main", "plugin:core:window|close", kRefused}));
 
 INSTANTIATE_TEST_SUITE_P(Labels, WindowAccess,
                          ::testing::Values(AccessCase{"panel-", "plugin:window|close", kAllowed},
@@ -154,8 +148,8 @@ TEST(WindowAccessEverywhere, FileWritesCarryTheWritableFoldersInOrder) {
   for (const char* command : {"plugin:fs|open", "plugin:fs|write", "plugin:fs|write_file"}) {
     const auto decision = authority().check(command, "main", "main", PageOrigin::own_pages());
     ASSERT_TRUE(decision.allowed()) << command;
-    EXPECT_EQ(decision.scope_allow, nlohmann::json::parse(
-                                        R"([{"path":"$DOWNLOAD/**"},{"path":"$DOCUMENT/**"},{"path":"$DESKTOP/**"}])"))
+    EXPECT_EQ(decision.scope_allow,
+              nlohmann::json::parse(R"([{"path":"$DOWNLOAD/**"},{"path":"$DOCUMENT/**"},{"path":"$DESKTOP/**"}])"))
         << command;
     EXPECT_EQ(decision.scope_deny, nlohmann::json::array());
   }

@@ -101,9 +101,9 @@ TEST(WindowGrants, OnlyTheThreeFileWritesCarryScopeOne) {
 
 TEST(WindowGrants, ScopeValuesInOrder) {
   const auto& folders = grants().command_scopes.at(1);
-  EXPECT_EQ(folders.allow, (std::vector<nlohmann::json>{path_scope_value("$DOWNLOAD/**"),
-                                                        path_scope_value("$DOCUMENT/**"),
-                                                        path_scope_value("$DESKTOP/**")}));
+  EXPECT_EQ(folders.allow,
+            (std::vector<nlohmann::json>{path_scope_value("$DOWNLOAD/**"), path_scope_value("$DOCUMENT/**"),
+                                         path_scope_value("$DESKTOP/**")}));
   EXPECT_TRUE(folders.deny.empty());
 
   const auto& opener = grants().global_scopes.at("opener");
@@ -143,8 +143,8 @@ TEST(WindowGrants, CommandsNoWindowIsGranted) {
       if (!grants().allowed_commands.count("plugin:" + name_space + "|" + command)) ++ungranted[manifest_key];
     }
   }
-  const std::map<std::string, int> expected = {{"core:app", 7}, {"core:webview", 12}, {"core:window", 44},
-                                               {"deep-link", 3}, {"fs", 24},          {"log", 1},
+  const std::map<std::string, int> expected = {{"core:app", 7},  {"core:webview", 12}, {"core:window", 44},
+                                               {"deep-link", 3}, {"fs", 24},           {"log", 1},
                                                {"opener", 1},    {"process", 2}};
   EXPECT_EQ(ungranted, expected);
 }

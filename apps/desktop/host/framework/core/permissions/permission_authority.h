@@ -20,8 +20,8 @@ class PermissionAuthority {
 
   // Denied commands first, then allowed ones. A bare name (no "plugin:") is
   // not looked up unless the application declared permissions for its own commands.
-  AccessDecision check(std::string_view command_key, std::string_view window_label,
-                       std::string_view webview_label, const PageOrigin& origin) const;
+  AccessDecision check(std::string_view command_key, std::string_view window_label, std::string_view webview_label,
+                       const PageOrigin& origin) const;
 
   const PluginCatalogue& catalogue() const { return catalogue_; }
   const ResolvedGrants& grants() const { return grants_; }

@@ -18,7 +18,7 @@ using CommandGrants = std::map<std::string, std::vector<GrantEntry>, std::less<>
 struct ResolvedGrants {
   CommandGrants allowed_commands;
   CommandGrants denied_commands;
-  std::map<std::uint64_t, ScopeValues> command_scopes;              // by scope id
+  std::map<std::uint64_t, ScopeValues> command_scopes;            // by scope id
   std::map<std::string, ScopeValues, std::less<>> global_scopes;  // by plugin name
   bool app_permissions = false;  // whether the application's own commands are looked up too
 };

@@ -18,12 +18,11 @@ TEST_P(Base64, EncodesWithPaddingAndDecodesBack) {
 }
 
 // The test vectors of RFC 4648, plus bytes that use "+" and "/".
-INSTANTIATE_TEST_SUITE_P(
-    Rfc4648, Base64,
-    ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
-                      Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
-                      Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"},
-                      Base64Case{"\xfb\xff\xbf", "+/+/"}));
+INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64,
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
+                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
+                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"},
+                                           Base64Case{"\xfb\xff\xbf", "+/+/"}));
 
 TEST(Base64, RefusesWhatIsNotWholePaddedGroups) {
   for (const char* text : {"Zg", "Zg=", "Z===", "Zg==Zg==", "Zm8=Zg==", "Zm9v\n", "Zm 9", "Zm-_", "=Zm9", "Zg=a"})

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/testing/fake_app.h"
 #include "framework/core/router.h"
+#include "framework/core/testing/fake_app.h"
 
 namespace talvane::testing {
 namespace {

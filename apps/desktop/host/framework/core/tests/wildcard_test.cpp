@@ -23,17 +23,18 @@ TEST_P(WildcardMatch, MatchesTheWholeLabelCaseSensitively) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, WildcardMatch,
-    ::testing::Values(
-        MatchCase{"main", "main", true}, MatchCase{"main", "main2", false}, MatchCase{"main", "Main", false},
-        MatchCase{"main", "xmain", false}, MatchCase{"main", "", false}, MatchCase{"panel-*", "panel-", true},
-        MatchCase{"panel-*", "panel-s1-notes", true}, MatchCase{"panel-*", "Panel-1", false},
-        MatchCase{"panel-*", "panel", false}, MatchCase{"panel-*", "main", false},
-        MatchCase{"panel-*", "xpanel-1", false}, MatchCase{"*", "", true}, MatchCase{"*", "anything", true},
-        MatchCase{"", "", true}, MatchCase{"", "main", false}, MatchCase{"*-notes", "panel-s1-notes", true},
-        MatchCase{"*-notes", "panel-s1-notes2", false}, MatchCase{"p*-*-n*", "panel-s1-notes", true},
-        MatchCase{"p*-*-n*", "panel-s1", false}, MatchCase{"a*a", "a", false}, MatchCase{"a*a", "aa", true},
-        MatchCase{"ab*ba", "aba", false}, MatchCase{"a**b", "ab", true}, MatchCase{"*x*x*", "x", false},
-        MatchCase{"*x*x*", "axbxc", true}, MatchCase{"a*b*c", "abcbc", true}, MatchCase{"a*b*c", "acb", false}));
+    ::testing::Values(MatchCase{"main", "main", true}, MatchCase{"main", "main2", false},
+                      MatchCase{"main", "Main", false}, MatchCase{"main", "xmain", false}, MatchCase{"main", "", false},
+                      MatchCase{"panel-*", "panel-", true}, MatchCase{"panel-*", "panel-s1-notes", true},
+                      MatchCase{"panel-*", "Panel-1", false}, MatchCase{"panel-*", "panel", false},
+                      MatchCase{"panel-*", "main", false}, MatchCase{"panel-*", "xpanel-1", false},
+                      MatchCase{"*", "", true}, MatchCase{"*", "anything", true}, MatchCase{"", "", true},
+                      MatchCase{"", "main", false}, MatchCase{"*-notes", "panel-s1-notes", true},
+                      MatchCase{"*-notes", "panel-s1-notes2", false}, MatchCase{"p*-*-n*", "panel-s1-notes", true},
+                      MatchCase{"p*-*-n*", "panel-s1", false}, MatchCase{"a*a", "a", false},
+                      MatchCase{"a*a", "aa", true}, MatchCase{"ab*ba", "aba", false}, MatchCase{"a**b", "ab", true},
+                      MatchCase{"*x*x*", "x", false}, MatchCase{"*x*x*", "axbxc", true},
+                      MatchCase{"a*b*c", "abcbc", true}, MatchCase{"a*b*c", "acb", false}));
 
 TEST(WildcardMatch, WithASeparatorOneStarStaysInsideOnePart) {
   struct Case {

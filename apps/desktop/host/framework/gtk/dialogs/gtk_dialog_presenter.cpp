@@ -66,12 +66,13 @@ std::optional<std::string> GtkDialogPresenter::save(const framework::SaveDialogR
 bool GtkDialogPresenter::message(const framework::MessageRequest& request) {
   GtkMessageType type = request.kind == framework::MessageKind::Warning ? GTK_MESSAGE_WARNING
                         : request.kind == framework::MessageKind::Error ? GTK_MESSAGE_ERROR
-                                                                         : GTK_MESSAGE_INFO;
+                                                                        : GTK_MESSAGE_INFO;
   GtkButtonsType buttons = request.buttons == framework::MessageButtons::YesNo      ? GTK_BUTTONS_YES_NO
                            : request.buttons == framework::MessageButtons::OkCancel ? GTK_BUTTONS_OK_CANCEL
                                                                                     : GTK_BUTTONS_OK;
   // The text is shown as it is, never read as markup.
-  DialogPtr dialog(gtk_message_dialog_new(active_window(), GTK_DIALOG_MODAL, type, buttons, "%s", request.message.c_str()));
+  DialogPtr dialog(
+      gtk_message_dialog_new(active_window(), GTK_DIALOG_MODAL, type, buttons, "%s", request.message.c_str()));
   if (request.title) gtk_window_set_title(GTK_WINDOW(dialog.get()), request.title->c_str());
   int response = gtk_dialog_run(GTK_DIALOG(dialog.get()));
   return response == GTK_RESPONSE_OK || response == GTK_RESPONSE_YES;

@@ -62,7 +62,8 @@ Reply DialogPlugin::save(App& app, const Invocation& call) {
   if (!options.is_object()) return error(invalid_args(call, "options", "invalid type: expected an object"));
   auto filters = filters_of(call, options);
   if (!filters) return Error{filters.error()};
-  SaveDialogRequest request{optional_text(options, "defaultPath"), optional_text(options, "title"), std::move(*filters)};
+  SaveDialogRequest request{optional_text(options, "defaultPath"), optional_text(options, "title"),
+                            std::move(*filters)};
 
   auto* chosen_record = app.state().get<ChosenSavePath>();
   if (!chosen_record) chosen_record = &app.state().emplace<ChosenSavePath>();

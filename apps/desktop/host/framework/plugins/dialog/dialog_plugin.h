@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "framework/core/plugin.h"
 #include "framework/core/dialog_presenter.h"
+#include "framework/core/plugin.h"
 
 namespace talvane::framework {
 

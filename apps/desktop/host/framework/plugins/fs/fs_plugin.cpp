@@ -42,8 +42,10 @@ Result<UniqueFd> open_checked(App& app, const Invocation& call, const std::strin
     return error("forbidden path: " + path);
   int mode = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
   if (flags.append) mode |= O_APPEND;
-  if (flags.create_new) mode |= O_CREAT | O_EXCL;
-  else if (flags.create) mode |= O_CREAT;
+  if (flags.create_new)
+    mode |= O_CREAT | O_EXCL;
+  else if (flags.create)
+    mode |= O_CREAT;
   UniqueFd fd(::openat(resolved->folder_fd(), resolved->name().c_str(), mode, 0666));
   if (!fd.valid()) {
     if (errno == ELOOP) return error("forbidden path: " + path + " is a symbolic link");
@@ -82,7 +84,8 @@ Reply FsPlugin::write_file(App& app, const Invocation& call) {
   flags.create_new = flag(options, "createNew", false);
   auto fd = open_checked(app, call, *path, flags);
   if (!fd) return Error{fd.error()};
-  if (auto written = write_all(fd->get(), *bytes); !written) return error("Failed to write the file: " + written.error());
+  if (auto written = write_all(fd->get(), *bytes); !written)
+    return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(nullptr);
 }
 
@@ -114,7 +117,8 @@ Reply FsPlugin::write(const Invocation& call) {
   if (!data) return Error{data.error()};
   auto bytes = bytes_from_json(*data);
   if (!bytes) return Error{invalid_args(call, "data", bytes.error())};
-  if (auto written = write_all(it->second.get(), *bytes); !written) return error("Failed to write the file: " + written.error());
+  if (auto written = write_all(it->second.get(), *bytes); !written)
+    return error("Failed to write the file: " + written.error());
   return nlohmann::ordered_json(bytes->size());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <map>
 
-#include "framework/core/plugin.h"
 #include "framework/core/io/unique_fd.h"
+#include "framework/core/plugin.h"
 
 namespace talvane::framework {
 

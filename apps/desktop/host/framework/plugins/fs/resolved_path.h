@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/core/result.h"
 #include "framework/core/io/unique_fd.h"
+#include "framework/core/result.h"
 
 namespace talvane::framework {
 

@@ -29,10 +29,14 @@ bool named_in_user_dirs_file(const std::string& key) {
 std::optional<std::string> user_folder(const std::string& variable) {
   GUserDirectory which;
   std::string key;
-  if (variable == "$DOWNLOAD") which = G_USER_DIRECTORY_DOWNLOAD, key = "XDG_DOWNLOAD_DIR";
-  else if (variable == "$DOCUMENT") which = G_USER_DIRECTORY_DOCUMENTS, key = "XDG_DOCUMENTS_DIR";
-  else if (variable == "$DESKTOP") which = G_USER_DIRECTORY_DESKTOP, key = "XDG_DESKTOP_DIR";
-  else return std::nullopt;
+  if (variable == "$DOWNLOAD")
+    which = G_USER_DIRECTORY_DOWNLOAD, key = "XDG_DOWNLOAD_DIR";
+  else if (variable == "$DOCUMENT")
+    which = G_USER_DIRECTORY_DOCUMENTS, key = "XDG_DOCUMENTS_DIR";
+  else if (variable == "$DESKTOP")
+    which = G_USER_DIRECTORY_DESKTOP, key = "XDG_DESKTOP_DIR";
+  else
+    return std::nullopt;
   const char* folder = g_get_user_special_dir(which);
   if (!folder || !named_in_user_dirs_file(key)) return std::nullopt;
   auto real = real_folder(folder);

@@ -30,7 +30,8 @@ void exec_args(std::vector<std::string>& args) {
   ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
   std::string program = n > 0 ? std::string(path, static_cast<size_t>(n)) : "/proc/self/exe";
   const std::string replaced = " (deleted)";
-  if (program.size() > replaced.size() && program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
+  if (program.size() > replaced.size() &&
+      program.compare(program.size() - replaced.size(), replaced.size(), replaced) == 0)
     program.resize(program.size() - replaced.size());
   ::execv(program.c_str(), argv.data());
 }

@@ -45,7 +45,8 @@ Status write_file_atomically(const std::string& path, const std::string& content
     discard();
     return error(system_error("Failed to close " + temporary));
   }
-  if (hooks.before_rename && !hooks.before_rename(temporary)) return error("The write was interrupted before the rename");
+  if (hooks.before_rename && !hooks.before_rename(temporary))
+    return error("The write was interrupted before the rename");
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     discard();
     return error(system_error("Failed to replace " + path));

@@ -91,8 +91,7 @@ Result<long> StorePlugin::load(const Invocation& call) {
     if (store->name == *name) return rid;
   auto autosave = autosave_option(call);
   if (!autosave) return Error{autosave.error()};
-  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0)
-    return error("Failed to create the data folder " + folder_);
+  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0) return error("Failed to create the data folder " + folder_);
   auto store = std::make_unique<Store>();
   store->name = *name;
   store->path = folder_ + "/" + *name;
@@ -143,8 +142,9 @@ void StorePlugin::changed(long rid, Store& store) {
   store.dirty = true;
   if (!store.autosave_ms) return;
   if (store.timer) g_source_remove(store.timer);
-  store.timer = g_timeout_add_full(G_PRIORITY_DEFAULT, *store.autosave_ms, &StorePlugin::on_autosave,
-                                   new AutosaveTick{this, rid}, [](gpointer p) { delete static_cast<AutosaveTick*>(p); });
+  store.timer =
+      g_timeout_add_full(G_PRIORITY_DEFAULT, *store.autosave_ms, &StorePlugin::on_autosave, new AutosaveTick{this, rid},
+                         [](gpointer p) { delete static_cast<AutosaveTick*>(p); });
 }
 
 std::optional<Reply> StorePlugin::invoke(App&, const Invocation& call, const std::string& command) {
@@ -161,8 +161,8 @@ std::optional<Reply> StorePlugin::invoke(App&, const Invocation& call, const std
       if (store->name == *name) return Reply(json(rid));
     return Reply(json(nullptr));
   }
-  static const char* const kStoreCommands[] = {"get",  "set",     "has",     "delete", "clear",  "reset",
-                                               "keys", "values",  "entries", "length", "reload", "save"};
+  static const char* const kStoreCommands[] = {"get",  "set",    "has",     "delete", "clear",  "reset",
+                                               "keys", "values", "entries", "length", "reload", "save"};
   bool known = false;
   for (const char* c : kStoreCommands) known = known || command == c;
   if (!known) return std::nullopt;
@@ -175,9 +175,12 @@ std::optional<Reply> StorePlugin::invoke(App&, const Invocation& call, const std
   if (command == "keys" || command == "values" || command == "entries") {
     json list = json::array();
     for (auto& [key, value] : store.values.items()) {
-      if (command == "keys") list.push_back(key);
-      else if (command == "values") list.push_back(value);
-      else list.push_back(json::array({key, value}));
+      if (command == "keys")
+        list.push_back(key);
+      else if (command == "values")
+        list.push_back(value);
+      else
+        list.push_back(json::array({key, value}));
     }
     return Reply(std::move(list));
   }

@@ -102,8 +102,11 @@ TEST_F(FsTest, AHardLinkToAFileElsewhereIsNotWrittenThrough) {
   write_file(outside, "keep me");
   fs::create_hard_link(outside, inside);
   EXPECT_FALSE(write(inside).ok());
-  EXPECT_FALSE(call(plugin_, app_, "write_file", {{"path", inside}, {"data", kHello}, {"options", {{"append", true}}}}, kScope).ok());
-  auto opened = call(plugin_, app_, "open", {{"path", inside}, {"options", {{"write", true}, {"truncate", true}}}}, kScope);
+  EXPECT_FALSE(
+      call(plugin_, app_, "write_file", {{"path", inside}, {"data", kHello}, {"options", {{"append", true}}}}, kScope)
+          .ok());
+  auto opened =
+      call(plugin_, app_, "open", {{"path", inside}, {"options", {{"write", true}, {"truncate", true}}}}, kScope);
   ASSERT_FALSE(opened.ok());
   EXPECT_NE(opened.error().find("hard links"), std::string::npos) << opened.error();
   EXPECT_EQ(read_file(outside), "keep me") << "not written, not emptied";
@@ -126,14 +129,15 @@ TEST_F(FsTest, TakesBytesAsAListOrAsBase64) {
 }
 
 TEST_F(FsTest, OpenedFilesAreWrittenInPieces) {
-  auto rid = value_of(call(plugin_, app_, "open",
-                           {{"path", home_ + "/Documents/pieces.txt"}, {"options", {{"write", true}, {"create", true}}}},
-                           kScope));
+  auto rid = value_of(
+      call(plugin_, app_, "open",
+           {{"path", home_ + "/Documents/pieces.txt"}, {"options", {{"write", true}, {"create", true}}}}, kScope));
   EXPECT_EQ(value_of(call(plugin_, app_, "write", {{"rid", rid}, {"data", kHello}})), 5);
   EXPECT_EQ(value_of(call(plugin_, app_, "write", {{"rid", rid}, {"data", "IQ=="}})), 1);
   EXPECT_TRUE(plugin_.close(rid.get<long>()));
   EXPECT_EQ(read_file(home_ + "/Documents/pieces.txt"), "hello!");
-  EXPECT_FALSE(call(plugin_, app_, "open", {{"path", home_ + "/.config/x"}, {"options", {{"write", true}}}}, kScope).ok());
+  EXPECT_FALSE(
+      call(plugin_, app_, "open", {{"path", home_ + "/.config/x"}, {"options", {{"write", true}}}}, kScope).ok());
 }
 
 TEST_F(FsTest, TheFileChosenInASaveDialogIsWritableOnceOnly) {
@@ -143,8 +147,9 @@ TEST_F(FsTest, TheFileChosenInASaveDialogIsWritableOnceOnly) {
   const std::string chosen = home_ + "/outside/export.docx";
   script.save_answers.push_back(chosen);
 
-  auto answer = call(dialog, app_, "save",
-                     {{"options", {{"defaultPath", "export.docx"}, {"filters", {{{"name", "DOCX"}, {"extensions", {"docx"}}}}}}}});
+  auto answer = call(
+      dialog, app_, "save",
+      {{"options", {{"defaultPath", "export.docx"}, {"filters", {{{"name", "DOCX"}, {"extensions", {"docx"}}}}}}}});
   EXPECT_EQ(value_of(answer), chosen);
   ASSERT_EQ(script.save_requests.size(), 1u);
   EXPECT_EQ(script.save_requests[0].default_path, "export.docx");

@@ -1,6 +1,6 @@
 // GTK's real save dialog on a private Xvfb display, answered by xdotool typing keys.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <filesystem>
@@ -19,7 +19,9 @@ namespace {
 class Typist {
  public:
   Typist(std::string title, std::string key)
-      : thread_([this, title = std::move(title), key = std::move(key)] { press_when_shown(title, {"key", key}, done_); }) {}
+      : thread_([this, title = std::move(title), key = std::move(key)] {
+          press_when_shown(title, {"key", key}, done_);
+        }) {}
   ~Typist() {
     done_ = true;
     thread_.join();
@@ -42,8 +44,8 @@ class GtkSaveDialog : public ::testing::Test {
 };
 
 TEST_F(GtkSaveDialog, EnterSavesUnderTheSuggestedName) {
-  framework::SaveDialogRequest request{folder_ + "/Lecture notes.txt", std::string("Export the notes"),
-                                       {{"TXT", {"txt"}}}};
+  framework::SaveDialogRequest request{
+      folder_ + "/Lecture notes.txt", std::string("Export the notes"), {{"TXT", {"txt"}}}};
   std::optional<std::string> chosen;
   {
     Typist typist("Export the notes", "Return");

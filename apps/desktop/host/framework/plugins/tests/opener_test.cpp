@@ -10,7 +10,8 @@ namespace {
 using json = nlohmann::json;
 
 // The opener's URL scope.
-const json kScope = json::array({{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}});
+const json kScope =
+    json::array({{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}});
 
 // Stands in for the browser: keeps the URLs instead of opening them.
 class RecordingLauncher final : public framework::UrlLauncher {
@@ -73,7 +74,10 @@ TEST(Opener, WithoutAScopeNothingOpens) {
   framework::OpenerPlugin opener(std::make_unique<RecordingLauncher>(launched));
   FakeApp app;
   EXPECT_FALSE(call(opener, app, "open_url", {{"url", "https://example.com"}}).ok());
-  auto denied = framework::Invocation{"open_url", {{"url", "https://ads.example.com/x"}}, "main", kScope,
+  auto denied = framework::Invocation{"open_url",
+                                      {{"url", "https://ads.example.com/x"}},
+                                      "main",
+                                      kScope,
                                       json::array({{{"url", "https://ads.example.com/*"}}})};
   EXPECT_FALSE(opener.invoke(app, denied, "open_url")->ok());
   EXPECT_TRUE(launched.empty());

@@ -12,7 +12,8 @@ std::string shown_window(const std::string& title) {
   return ids.substr(0, ids.find('\n'));
 }
 
-std::string press_when_shown(const std::string& title, const std::vector<std::string>& keys, const std::atomic<bool>& stop) {
+std::string press_when_shown(const std::string& title, const std::vector<std::string>& keys,
+                             const std::atomic<bool>& stop) {
   while (!stop) {
     std::string id = shown_window(title);
     if (!id.empty()) {

@@ -12,6 +12,7 @@ std::string shown_window(const std::string& title);
 // Focuses the window titled `title` once it is on screen, runs the xdotool commands `keys` in it
 // (for example {"key", "Return"}) and answers its id, or "" if `stop` came first. A window that
 // is found but not yet viewable refuses the focus (BadMatch), so that is tried again.
-std::string press_when_shown(const std::string& title, const std::vector<std::string>& keys, const std::atomic<bool>& stop);
+std::string press_when_shown(const std::string& title, const std::vector<std::string>& keys,
+                             const std::atomic<bool>& stop);
 
 }  // namespace talvane::testing

@@ -46,8 +46,9 @@ bool run_program(const std::vector<std::string>& argv, std::string* output, cons
   GPid pid;
   gint in_fd = -1, out_fd = -1;
   GError* failure = nullptr;
-  if (!g_spawn_async_with_pipes(nullptr, args.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
-                                nullptr, nullptr, &pid, &in_fd, &out_fd, nullptr, &failure)) {
+  if (!g_spawn_async_with_pipes(nullptr, args.data(), nullptr,
+                                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid,
+                                &in_fd, &out_fd, nullptr, &failure)) {
     if (failure) g_error_free(failure);
     return false;
   }

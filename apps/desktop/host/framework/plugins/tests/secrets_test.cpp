@@ -27,10 +27,10 @@ using gtk::GObjectPtr;
 bool secret_service_on_bus() {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return false;
-  GVariant* answer = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                 "org.freedesktop.DBus", "NameHasOwner",
-                                                 g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"),
-                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  GVariant* answer =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
   gboolean owned = FALSE;
   if (answer) {
     g_variant_get(answer, "(b)", &owned);
@@ -115,10 +115,10 @@ TEST(SecretsWithoutService, EveryCallSaysStorageIsNotAvailable) {
   ASSERT_FALSE(secret_service_on_bus());
   FakeApp app;
   SecretsPlugin secrets;
-  for (const auto& [command, args] : std::vector<std::pair<std::string, json>>{
-           {"get", {{"name", "refreshToken"}}},
-           {"set", {{"name", "refreshToken"}, {"value", "v"}}},
-           {"delete", {{"name", "refreshToken"}}}}) {
+  for (const auto& [command, args] :
+       std::vector<std::pair<std::string, json>>{{"get", {{"name", "refreshToken"}}},
+                                                 {"set", {{"name", "refreshToken"}, {"value", "v"}}},
+                                                 {"delete", {{"name", "refreshToken"}}}}) {
     auto reply = call(secrets, app, command, args);
     ASSERT_FALSE(reply.ok()) << command;
     EXPECT_EQ(reply.error(), "Secret storage is not available") << command;
@@ -131,11 +131,11 @@ class SilentSecretService {
  public:
   SilentSecretService() {
     GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    connection_.reset(g_dbus_connection_new_for_address_sync(
-        address.get(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr));
+    connection_.reset(
+        g_dbus_connection_new_for_address_sync(address.get(),
+                                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                               nullptr, nullptr, nullptr));
     if (!connection_) return;
     filter_ = g_dbus_connection_add_filter(connection_.get(), &SilentSecretService::filter, this, nullptr);
     GVariant* answer = g_dbus_connection_call_sync(
@@ -206,11 +206,11 @@ TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
   SecretsPlugin secrets;
   std::vector<std::string> order;
   std::optional<framework::Reply> answer;
-  ASSERT_TRUE(secrets.invoke_async(app, invocation("get", {{"name", "refreshToken"}}), "get",
-                                   [&](framework::Reply reply) {
-                                     order.push_back("answered");
-                                     answer.emplace(std::move(reply));
-                                   }));
+  ASSERT_TRUE(
+      secrets.invoke_async(app, invocation("get", {{"name", "refreshToken"}}), "get", [&](framework::Reply reply) {
+        order.push_back("answered");
+        answer.emplace(std::move(reply));
+      }));
   order.push_back("returned");
 
   struct Watch {

@@ -18,7 +18,8 @@ using json = nlohmann::json;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = PrivateHome::get() / ("store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ =
+        PrivateHome::get() / ("store-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
   }
   std::unique_ptr<StorePlugin> make_plugin(framework::AtomicWriteHooks hooks = {}) {

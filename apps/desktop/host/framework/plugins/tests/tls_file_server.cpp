@@ -90,7 +90,8 @@ void TlsFileServer::answer(int client) {
     }
     std::string path;
     auto first_space = request.find(' ');
-    if (first_space != std::string::npos) path = request.substr(first_space + 1, request.find(' ', first_space + 1) - first_space - 1);
+    if (first_space != std::string::npos)
+      path = request.substr(first_space + 1, request.find(' ', first_space + 1) - first_space - 1);
     std::string response;
     std::optional<Hold> hold;
     size_t held_at = 0;
@@ -100,8 +101,8 @@ void TlsFileServer::answer(int client) {
       if (it == files_.end()) {
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       } else {
-        response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(it->second.size()) +
-                   "\r\nConnection: close\r\n\r\n";
+        response =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(it->second.size()) + "\r\nConnection: close\r\n\r\n";
         if (hold_ && hold_->path == path) {
           hold = std::move(hold_);
           hold_.reset();

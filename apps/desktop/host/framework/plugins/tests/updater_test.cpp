@@ -45,7 +45,8 @@ void post_to_main_loop(std::function<void()> step) {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(step)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(step)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 struct KeyPair {
@@ -55,7 +56,8 @@ struct KeyPair {
 class UpdaterTest : public ::testing::Test {
  public:
   void SetUp() override {
-    dir_ = PrivateHome::get() / ("updater-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = PrivateHome::get() /
+           ("updater-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::remove_all(updates_folder());
@@ -80,8 +82,12 @@ class UpdaterTest : public ::testing::Test {
                    const std::string& version = "0.2.0", std::optional<std::string> comment = std::nullopt) {
     std::string file = dir_ + "/to-sign";
     write_file(file, bytes);
-    std::vector<std::string> argv = {"minisign", "-S", "-s", keys.secret_file, "-m", file, "-x", file + ".minisig",
-                                     "-t", comment.value_or("version:" + version + "\tfile:talvane-" + version + ".sh")};
+    std::vector<std::string> argv = {
+        "minisign", "-S",
+        "-s",       keys.secret_file,
+        "-m",       file,
+        "-x",       file + ".minisig",
+        "-t",       comment.value_or("version:" + version + "\tfile:talvane-" + version + ".sh")};
     if (legacy) argv.push_back("-l");
     EXPECT_TRUE(run_program(argv));
     return base64(read_file(file + ".minisig"));
@@ -102,7 +108,8 @@ class UpdaterTest : public ::testing::Test {
     UpdaterPlugin::Options options;
     if (trust_test_ca) options.ca_file = dir_ + "/cert.pem";
     auto plugin = std::make_unique<UpdaterPlugin>(options);
-    json settings = {{"endpoints", {server_->url("/releases/latest.json")}}, {"pubkey", base64(read_file(keys_.public_file))}};
+    json settings = {{"endpoints", {server_->url("/releases/latest.json")}},
+                     {"pubkey", base64(read_file(keys_.public_file))}};
     EXPECT_TRUE(plugin->setup(app_, settings).ok());
     return plugin;
   }
@@ -114,11 +121,11 @@ class UpdaterTest : public ::testing::Test {
                                                          const std::string& command, json args,
                                                          std::vector<std::string>& order) {
     auto answer = std::make_shared<std::optional<framework::Reply>>();
-    bool taken = updater.invoke_async(app, invocation(command, std::move(args)), command,
-                                      [answer, &order](framework::Reply r) {
-                                        order.push_back("answered");
-                                        answer->emplace(std::move(r));
-                                      });
+    bool taken =
+        updater.invoke_async(app, invocation(command, std::move(args)), command, [answer, &order](framework::Reply r) {
+          order.push_back("answered");
+          answer->emplace(std::move(r));
+        });
     EXPECT_TRUE(taken);
     if (!*answer) order.push_back("call taken, no answer yet");
     return answer;
@@ -198,7 +205,8 @@ struct RefusedPackage {
 
 TEST_F(UpdaterTest, PackagesThatFailTheSignatureCheckNeverRun) {
   const std::vector<RefusedPackage> cases = {
-      {"a package changed after signing", "does not match the download", [](UpdaterTest&, std::string& served, std::string&) { served += "rm -rf ~\n"; }},
+      {"a package changed after signing", "does not match the download",
+       [](UpdaterTest&, std::string& served, std::string&) { served += "rm -rf ~\n"; }},
       {"a signature by another key", "another key",
        [](UpdaterTest& t, std::string& served, std::string& signature) {
          signature = t.sign(served, t.make_keys("stranger"));
@@ -250,9 +258,11 @@ TEST_F(UpdaterTest, ASignatureMustNameTheOfferedVersionAndPackage) {
   };
   const std::vector<Case> cases = {
       {"an older release passed off as 9.9.9", "version:0.1.5\tfile:talvane-0.1.5.sh", "for version 0.1.5, not 9.9.9"},
-      {"the right version of another file", "version:9.9.9 file:other.sh", "for the package other.sh, not talvane-9.9.9.sh"},
+      {"the right version of another file", "version:9.9.9 file:other.sh",
+       "for the package other.sh, not talvane-9.9.9.sh"},
       {"a comment that names neither", "talvane 9.9.9", "does not name its version and package file"},
-      {"minisign's default comment", "timestamp:1700000000\tfile:talvane-9.9.9.sh\thashed", "does not name its version"},
+      {"minisign's default comment", "timestamp:1700000000\tfile:talvane-9.9.9.sh\thashed",
+       "does not name its version"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

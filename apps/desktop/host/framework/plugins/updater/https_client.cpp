@@ -55,8 +55,7 @@ size_t take_data(Transfer* transfer, char* data, size_t length) {
 
 // A chunk that cannot be taken stops the transfer (answering fewer bytes than given does).
 size_t on_data(char* data, size_t size, size_t count, void* user) {
-  return guarded_or("download", size_t{0},
-                    [&] { return take_data(static_cast<Transfer*>(user), data, size * count); });
+  return guarded_or("download", size_t{0}, [&] { return take_data(static_cast<Transfer*>(user), data, size * count); });
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ Result<MinisignPublicKey> parse_minisign_public_key(const std::string& encoded) 
   auto file = base64_decode(encoded);
   if (!file) return error("The update key is not valid Base64");
   auto lines = lines_of(*file);
-  if (lines.size() < 2 || lines[0].rfind("untrusted comment:", 0) != 0) return error("The update key is not a minisign public key");
+  if (lines.size() < 2 || lines[0].rfind("untrusted comment:", 0) != 0)
+    return error("The update key is not a minisign public key");
   auto raw = base64_decode(lines[1]);
-  if (!raw || raw->size() != 42 || raw->compare(0, 2, "Ed") != 0) return error("The update key is not a minisign public key");
+  if (!raw || raw->size() != 42 || raw->compare(0, 2, "Ed") != 0)
+    return error("The update key is not a minisign public key");
   MinisignPublicKey key;
   std::copy(raw->begin() + 2, raw->begin() + 10, key.key_id.begin());
   std::copy(raw->begin() + 10, raw->end(), key.key.begin());
@@ -67,7 +69,8 @@ Result<std::string> verify_minisign(const MinisignPublicKey& key, const std::str
   int verified;
   if (algorithm == "ED") {
     unsigned char digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
     verified = crypto_sign_verify_detached(sig, digest, sizeof digest, key.key.data());
   } else {
     verified = crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
@@ -94,8 +97,10 @@ Status check_trusted_comment(std::string_view trusted, const std::string& versio
     auto end = trusted.find_first_of(" \t");
     std::string_view field = trusted.substr(0, end);
     trusted.remove_prefix(end == std::string_view::npos ? trusted.size() : end);
-    if (field.starts_with("version:")) signed_version = field.substr(8);
-    else if (field.starts_with("file:")) signed_file = field.substr(5);
+    if (field.starts_with("version:"))
+      signed_version = field.substr(8);
+    else if (field.starts_with("file:"))
+      signed_file = field.substr(5);
   }
   if (!signed_version || !signed_file)
     return error("The update's signature does not name its version and package file");

@@ -35,8 +35,7 @@ std::string package_file_name(const std::string& url) {
 std::string installer_name(const std::string& url) {
   std::string name = package_file_name(url);
   bool plain = !name.empty() && name != "." && name != "..";
-  for (char c : name)
-    plain = plain && (g_ascii_isalnum(c) || c == '.' || c == '-' || c == '_');
+  for (char c : name) plain = plain && (g_ascii_isalnum(c) || c == '.' || c == '-' || c == '_');
   return plain ? name : "installer";
 }
 
@@ -60,12 +59,12 @@ struct UpdaterPlugin::Job {
   Completion done;
   std::shared_ptr<Shared> shared;
   HttpsRequest request;
-  long rid = 0;                               // a download's update
-  std::optional<MinisignPublicKey> key;       // a download's signature check
+  long rid = 0;                          // a download's update
+  std::optional<MinisignPublicKey> key;  // a download's signature check
   std::string signature;
-  std::string version;                        // what the manifest offers, which the signature
-  std::string package_file;                   // must name
-  std::string label;                          // the window that asked, for progress events
+  std::string version;       // what the manifest offers, which the signature
+  std::string package_file;  // must name
+  std::string label;         // the window that asked, for progress events
   std::atomic<bool> cancelled{false};
   std::optional<Result<std::string>> result;  // set by the worker just before it hands back
   std::thread thread;
