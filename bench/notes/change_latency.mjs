@@ -31,7 +31,9 @@ try {
     browsers.push(browser)
     const page = await browser.context.newPage()
     await page.goto(stack.pageUrl(account, room))
-    await page.waitForFunction(() => document.querySelector('[data-testid="collab-status"]')?.getAttribute('data-status') === 'connected')
+    await page.waitForFunction(
+      () => document.querySelector('[data-testid="collab-status"]')?.getAttribute('data-status') === 'connected',
+    )
     pages.push(page)
   }
   const [writer, reader] = pages
@@ -68,11 +70,12 @@ try {
   )
 
   const bareRoom = randomUUID()
-  for (const page of pages) await page.evaluate(async (name) => {
-    const bare = await window.openBareRoom(name)
-    await bare.synced
-    window.bareText = bare.text
-  }, bareRoom)
+  for (const page of pages)
+    await page.evaluate(async (name) => {
+      const bare = await window.openBareRoom(name)
+      await bare.synced
+      window.bareText = bare.text
+    }, bareRoom)
   const bareMs = await measure(
     (marker) =>
       new Promise((resolve) => {

@@ -46,7 +46,7 @@ function processTable() {
 function treeTicks(root) {
   const table = processTable()
   const inTree = new Set([root])
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false
     for (const [pid, process] of table) {
       if (!inTree.has(pid) && inTree.has(process.parent)) {
@@ -56,7 +56,8 @@ function treeTicks(root) {
     }
   }
   const ticks = new Map()
-  for (const pid of inTree) if (table.has(pid)) ticks.set(pid, { name: table.get(pid).name, ticks: table.get(pid).ticks })
+  for (const pid of inTree)
+    if (table.has(pid)) ticks.set(pid, { name: table.get(pid).name, ticks: table.get(pid).ticks })
   return ticks
 }
 
@@ -108,12 +109,16 @@ async function bench() {
       await untilRecorded(warmUpMs + seconds * 1000)
       const after = treeTicks(host.child.pid)
       const endedMs = await inMain('return window.recorderHarness.recordedMs()')
-      const result = await inMain('const r = await window.recorderHarness.end(); return { failure: r.failure, bytes: r.chunkSizes.reduce((a, b) => a + b, 0) }')
+      const result = await inMain(
+        'const r = await window.recorderHarness.end(); return { failure: r.failure, bytes: r.chunkSizes.reduce((a, b) => a + b, 0) }',
+      )
       if (result.failure) throw new Error(`${label}: ${result.failure}`)
       const spent = spentMs(before, after)
       const recordedSeconds = (endedMs - startedMs) / 1000
       const bytesPerSecond = result.bytes / (endedMs / 1000)
-      const parts = [...spent.byName].filter(([, ms]) => ms > 0).map(([name, ms]) => `${name} ${(ms / recordedSeconds).toFixed(1)}`)
+      const parts = [...spent.byName]
+        .filter(([, ms]) => ms > 0)
+        .map(([name, ms]) => `${name} ${(ms / recordedSeconds).toFixed(1)}`)
       console.log(
         `${label} (${mimeType}): ${(spent.total / recordedSeconds).toFixed(1)} CPU ms per recorded second ` +
           `over ${recordedSeconds.toFixed(1)} s, ${Math.round(bytesPerSecond)} bytes out per second [${parts.join(', ')}]`,
@@ -140,7 +145,9 @@ async function bench() {
       else if (take === 3) throw new Error("WebKit's MediaRecorder encoded next to nothing three times")
       else console.log("  (next to nothing encoded: WebKit's MediaRecorder again)")
     }
-    console.log(`ratio WebCodecs/MediaRecorder: ${(ours / theirs).toFixed(2)} (less the host at rest: ${((ours - idle) / (theirs - idle)).toFixed(2)})`)
+    console.log(
+      `ratio WebCodecs/MediaRecorder: ${(ours / theirs).toFixed(2)} (less the host at rest: ${((ours - idle) / (theirs - idle)).toFixed(2)})`,
+    )
   } finally {
     await stop()
   }

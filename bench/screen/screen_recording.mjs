@@ -3,7 +3,14 @@
 // frames encoded per second and frames dropped. The baseline is the same host idle on the
 // same page for as long, measured first in this run.
 import { readFileSync, readdirSync } from 'node:fs'
-import { createHostSandbox, evalInWindow, readProbes, startHost, startPulseAudio, waitUntil } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  readProbes,
+  startHost,
+  startPulseAudio,
+  waitUntil,
+} from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
 import { buildRecorderHarness, changingPageScript } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
 
 const [build, secondsText] = process.argv.slice(2)
@@ -24,7 +31,7 @@ function family(rootPid) {
     }
   }
   const members = new Set([rootPid])
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false
     for (const [pid, parent] of parents) if (members.has(parent) && !members.has(pid)) members.add(pid) && (grew = true)
   }
@@ -77,7 +84,9 @@ const sandbox = await createHostSandbox()
 const pulse = await startPulseAudio(sandbox, { sineHz: 440, speakerSineHz: 660 })
 const host = startHost(build, sandbox)
 try {
-  await waitUntil('the main page to load', () => readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'))
+  await waitUntil('the main page to load', () =>
+    readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+  )
   await evalInWindow(sandbox, `${harness}\nreturn true`)
   // A screen that changes in every frame: a still one is sent only once a second.
   await evalInWindow(sandbox, changingPageScript)
@@ -93,12 +102,22 @@ try {
   const { result } = recording
   if (result.failure) throw new Error(`the recording failed: ${result.failure}`)
   const encoded = result.video?.encoded ?? 0
-  console.log(`screen recording: ${result.size.width}×${result.size.height} at 30 fps for ${seconds} s, system audio ${result.systemAudio ? 'on' : 'off'}`)
+  console.log(
+    `screen recording: ${result.size.width}×${result.size.height} at 30 fps for ${seconds} s, system audio ${result.systemAudio ? 'on' : 'off'}`,
+  )
   console.log(`  frames encoded per second: ${(encoded / (result.recordedMs / 1000)).toFixed(1)} (${encoded} frames)`)
-  console.log(`  frames dropped: ${result.video?.dropped ?? 0} by the encoder, ${result.missedFrames} captured but never fetched`)
-  console.log(`  CPU: ${recording.cpu.toFixed(0)} % of one core recording, ${idle.cpu.toFixed(0)} % idle (ratio ${(recording.cpu / Math.max(1, idle.cpu)).toFixed(1)})`)
-  console.log(`  memory (largest, all host processes): ${recording.peak.toFixed(0)} MiB recording, ${idle.peak.toFixed(0)} MiB idle (ratio ${(recording.peak / idle.peak).toFixed(2)})`)
-  console.log(`  file: ${(result.base64.length * 0.75 / 1024 / 1024).toFixed(1)} MiB in ${result.chunkSizes.length} chunks`)
+  console.log(
+    `  frames dropped: ${result.video?.dropped ?? 0} by the encoder, ${result.missedFrames} captured but never fetched`,
+  )
+  console.log(
+    `  CPU: ${recording.cpu.toFixed(0)} % of one core recording, ${idle.cpu.toFixed(0)} % idle (ratio ${(recording.cpu / Math.max(1, idle.cpu)).toFixed(1)})`,
+  )
+  console.log(
+    `  memory (largest, all host processes): ${recording.peak.toFixed(0)} MiB recording, ${idle.peak.toFixed(0)} MiB idle (ratio ${(recording.peak / idle.peak).toFixed(2)})`,
+  )
+  console.log(
+    `  file: ${((result.base64.length * 0.75) / 1024 / 1024).toFixed(1)} MiB in ${result.chunkSizes.length} chunks`,
+  )
 } finally {
   await host.stop()
   await pulse.stop()

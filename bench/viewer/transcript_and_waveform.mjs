@@ -18,7 +18,8 @@ const updates = 2000
 
 // About 2.8 words a second, in sentences of 8 to 20 words, two speakers taking turns.
 function transcript() {
-  const vocabulary = 'the cell membrane protein energy model lecture student question answer theory data result method'.split(' ')
+  const vocabulary =
+    'the cell membrane protein energy model lecture student question answer theory data result method'.split(' ')
   const words = []
   let time = 0
   let sentence = 0
@@ -27,7 +28,12 @@ function transcript() {
     const length = 0.25 + ((words.length * 7919) % 13) / 100
     left -= 1
     const text = vocabulary[words.length % vocabulary.length] + (left === 0 ? '.' : '')
-    words.push({ text, start: +time.toFixed(3), end: +(time + length).toFixed(3), speaker_id: Math.floor(sentence / 6) % 2 })
+    words.push({
+      text,
+      start: +time.toFixed(3),
+      end: +(time + length).toFixed(3),
+      speaker_id: Math.floor(sentence / 6) % 2,
+    })
     time += length + 0.08
     if (left === 0) {
       sentence += 1
@@ -47,13 +53,19 @@ async function browserMemoryMiB(profileDir) {
       const status = await readFile(`/proc/${name}/status`, 'utf8')
       const cmdline = await readFile(`/proc/${name}/cmdline`, 'utf8')
       const field = (key) => Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(status)?.[1] ?? 0)
-      processes.push({ pid: Number(name), ppid: field('PPid'), rssKiB: field('VmRSS'), root: cmdline.includes(profileDir), renderer: cmdline.includes('--type=renderer') })
+      processes.push({
+        pid: Number(name),
+        ppid: field('PPid'),
+        rssKiB: field('VmRSS'),
+        root: cmdline.includes(profileDir),
+        renderer: cmdline.includes('--type=renderer'),
+      })
     } catch {
       // Gone meanwhile.
     }
   }
   const inBrowser = new Set(processes.filter((process) => process.root).map((process) => process.pid))
-  for (let grown = true; grown; ) {
+  for (let grown = true; grown;) {
     grown = false
     for (const process of processes)
       if (!inBrowser.has(process.pid) && inBrowser.has(process.ppid)) {
@@ -69,7 +81,21 @@ async function browserMemoryMiB(profileDir) {
 const pageDir = await buildTestPage('viewer-bench-page')
 const recording = join(pageDir, 'recording.wav')
 // Pink noise stands in for speech: the peaks do not depend on what is said.
-await promisify(execFile)('sox', ['-n', '-r', String(sampleRate), '-c', '1', '-b', '16', recording, 'synth', String(seconds), 'pinknoise', 'vol', '0.5'])
+await promisify(execFile)('sox', [
+  '-n',
+  '-r',
+  String(sampleRate),
+  '-c',
+  '1',
+  '-b',
+  '16',
+  recording,
+  'synth',
+  String(seconds),
+  'pinknoise',
+  'vol',
+  '0.5',
+])
 const site = await serveDirectory(pageDir)
 const browser = await launchBrowser()
 try {
@@ -77,12 +103,15 @@ try {
   await page.goto(`${site.url}/index.html`)
   await page.waitForFunction(() => document.title === 'ready')
   const words = transcript()
-  console.log(`viewer: ${words.length} words over ${hours} hours (load average ${(await readFile('/proc/loadavg', 'utf8')).split(' ')[0]})`)
+  console.log(
+    `viewer: ${words.length} words over ${hours} hours (load average ${(await readFile('/proc/loadavg', 'utf8')).split(' ')[0]})`,
+  )
 
   // The first run warms the page's code; the median of the next five is printed.
   await page.evaluate((list) => window.bench.firstRender(list), words)
   const renders = []
-  for (let round = 0; round < 5; round += 1) renders.push(await page.evaluate((list) => window.bench.firstRender(list), words))
+  for (let round = 0; round < 5; round += 1)
+    renders.push(await page.evaluate((list) => window.bench.firstRender(list), words))
   const median = (field) => renders.map((run) => run[field]).sort((a, b) => a - b)[2]
   const render = { panelMs: median('panelMs'), buildMs: median('buildMs'), bareMs: median('bareMs') }
   console.log(

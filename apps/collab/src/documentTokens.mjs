@@ -43,7 +43,12 @@ export function checkDocumentToken(key, token, documentName, nowMs = Date.now())
   } catch {
     throw new TokenRefused('malformed')
   }
-  if (grant?.v !== 1 || typeof grant.sub !== 'string' || !['read', 'write'].includes(grant.right) || !Number.isFinite(grant.exp))
+  if (
+    grant?.v !== 1 ||
+    typeof grant.sub !== 'string' ||
+    !['read', 'write'].includes(grant.right) ||
+    !Number.isFinite(grant.exp)
+  )
     throw new TokenRefused('malformed')
   if (grant.doc !== documentName) throw new TokenRefused('wrong-document')
   if (grant.exp <= nowMs) throw new TokenRefused('expired')

@@ -14,11 +14,12 @@ function parseArguments(argv) {
     else if (flag === '--port') {
       const text = value()
       const port = Number(text)
-      if (!/^\d+$/.test(text) || port > 65535) throw new Error(`--port needs a whole number from 0 to 65535, not "${text}"`)
+      if (!/^\d+$/.test(text) || port > 65535)
+        throw new Error(`--port needs a whole number from 0 to 65535, not "${text}"`)
       options.port = port
     } else throw new Error(`unknown option ${flag}`)
   }
-  if (!options.dataDir) throw new Error('--data-dir is required (the local server\'s data folder)')
+  if (!options.dataDir) throw new Error("--data-dir is required (the local server's data folder)")
   return options
 }
 

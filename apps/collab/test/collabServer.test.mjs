@@ -72,7 +72,9 @@ test('a read-only token reads but its writes never reach the document', async ()
   const name = `notes:${session}.aiNotes`
   const key = readSigningKey(local.dataDir)
   // Nobody may write AI notes through the editor; put content there with a token of our own making.
-  const writerGrant = Buffer.from(JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() + 60_000 })).toString('base64url')
+  const writerGrant = Buffer.from(
+    JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() + 60_000 }),
+  ).toString('base64url')
   const writer = connect(name, `${writerGrant}.${createHmac('sha256', key).update(writerGrant).digest('base64url')}`)
   await waitFor('the writer synced', () => writer.events.synced)
   writer.document.getText('t').insert(0, 'summary')
@@ -82,7 +84,7 @@ test('a read-only token reads but its writes never reach the document', async ()
   assert.equal(reader.events.authenticated, 'readonly')
   reader.document.getText('t').insert(0, 'forged ')
   writer.document.getText('t').insert(7, '!')
-  await waitFor('the writer\'s later change reaches the reader', () => reader.text().endsWith('summary!'))
+  await waitFor("the writer's later change reaches the reader", () => reader.text().endsWith('summary!'))
   assert.equal(writer.text(), 'summary!')
 })
 
@@ -97,10 +99,16 @@ test('refused tokens never sync the document', async () => {
 
   const viewerToken = await local.documentToken(viewer, `notes:${randomUUID()}`)
   const key = readSigningKey(local.dataDir)
-  const expiredBody = Buffer.from(JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() - 1 })).toString('base64url')
+  const expiredBody = Buffer.from(
+    JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() - 1 }),
+  ).toString('base64url')
   const cases = [
     ['a token for another document', viewerToken, 'wrong-document'],
-    ['an expired token', `${expiredBody}.${createHmac('sha256', key).update(expiredBody).digest('base64url')}`, 'expired'],
+    [
+      'an expired token',
+      `${expiredBody}.${createHmac('sha256', key).update(expiredBody).digest('base64url')}`,
+      'expired',
+    ],
     ['the old shared key', 'demo-passkey', 'malformed'],
   ]
   for (const [what, token, reason] of cases) {

@@ -23,13 +23,22 @@ test('tokens are refused for a reason', () => {
     ['a document without a kind', sign({ ...grant, doc: 's-1' }), 's-1', 'unknown-kind'],
     ['an expired token', sign({ ...grant, exp: now }), 'notes:s-1', 'expired'],
     ['another key', sign(grant, Buffer.alloc(32, 8)), 'notes:s-1', 'bad-signature'],
-    ['a changed payload', `${Buffer.from(JSON.stringify({ ...grant, right: 'write', sub: 'user-2' })).toString('base64url')}.${valid.split('.')[1]}`, 'notes:s-1', 'bad-signature'],
+    [
+      'a changed payload',
+      `${Buffer.from(JSON.stringify({ ...grant, right: 'write', sub: 'user-2' })).toString('base64url')}.${valid.split('.')[1]}`,
+      'notes:s-1',
+      'bad-signature',
+    ],
     ['the shared demo key', 'demo-passkey', 'notes:s-1', 'malformed'],
     ['no token', '', 'notes:s-1', 'malformed'],
     ['an unknown right', sign({ ...grant, right: 'admin' }), 'notes:s-1', 'malformed'],
     ['an unknown version', sign({ ...grant, v: 2 }), 'notes:s-1', 'malformed'],
   ]
   for (const [what, token, name, reason] of cases) {
-    assert.throws(() => checkDocumentToken(key, token, name, now), (error) => error.reason === reason, what)
+    assert.throws(
+      () => checkDocumentToken(key, token, name, now),
+      (error) => error.reason === reason,
+      what,
+    )
   }
 })

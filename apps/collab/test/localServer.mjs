@@ -26,14 +26,23 @@ export async function startLocalServer(binary = process.env.TALVANE_SERVER_BINAR
     const headers = {}
     if (body !== undefined) headers['content-type'] = 'application/json'
     if (token) headers.authorization = `Bearer ${token}`
-    const response = await fetch(url + path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) })
+    const response = await fetch(url + path, {
+      method,
+      headers,
+      body: body === undefined ? undefined : JSON.stringify(body),
+    })
     const text = await response.text()
     return { status: response.status, json: text ? JSON.parse(text) : null }
   }
   const signUp = async (email) => {
     const name = email.split('@')[0]
     const { status, json } = await call('POST', '/users', {
-      firstName: name, lastName: 'Tester', name: `${name} Tester`, email, password: 'Corr3ct-Horse', location: 'GB',
+      firstName: name,
+      lastName: 'Tester',
+      name: `${name} Tester`,
+      email,
+      password: 'Corr3ct-Horse',
+      location: 'GB',
     })
     if (status !== 201) throw new Error(`sign-up failed: ${JSON.stringify(json)}`)
     return { id: json.data.id, token: json.data.auth.accessToken }

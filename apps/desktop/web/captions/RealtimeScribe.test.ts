@@ -4,7 +4,12 @@ import type { ScribeEvent } from './scribeTypes'
 
 const capture = vi.hoisted(() => ({ onFrame: null as ((samples: Float32Array) => void) | null, stopped: 0 }))
 vi.mock('./speechCapture', () => ({
-  startSpeechCapture: async (_stream: MediaStream, _rate: number, _frame: number, onFrame: (samples: Float32Array) => void) => {
+  startSpeechCapture: async (
+    _stream: MediaStream,
+    _rate: number,
+    _frame: number,
+    onFrame: (samples: Float32Array) => void,
+  ) => {
     capture.onFrame = onFrame
     return { contextRate: 16000, stop: () => (capture.stopped += 1) }
   },
@@ -80,7 +85,9 @@ describe('the speech-to-text client', () => {
   it('sends audio only once the session has started, and gives what the service answers', async () => {
     const events: ScribeEvent[] = []
     const { client, socket } = await started(events)
-    expect(socket.url).toBe('ws://stt.test/v1/speech-to-text/realtime?token=secret-token-1&include_timestamps=true&audio_format=pcm_16000&commit_strategy=vad')
+    expect(socket.url).toBe(
+      'ws://stt.test/v1/speech-to-text/realtime?token=secret-token-1&include_timestamps=true&audio_format=pcm_16000&commit_strategy=vad',
+    )
     socket.open()
     await flush()
     expect(client.isConnected()).toBe(true)

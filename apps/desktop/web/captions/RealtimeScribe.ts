@@ -76,7 +76,8 @@ export class RealtimeScribe {
     socket.onclose = (event: CloseEvent) => {
       this.connected = false
       if (this.stopping) return
-      if (event.code !== normalClosure) this.onEvent({ type: 'error', message: `Connection closed: ${event.reason || event.code}` })
+      if (event.code !== normalClosure)
+        this.onEvent({ type: 'error', message: `Connection closed: ${event.reason || event.code}` })
       // A normal close still ends the session: the caller must not show it as live.
       else this.onEvent({ type: 'closed' })
     }
@@ -95,7 +96,8 @@ export class RealtimeScribe {
     socket.onmessage = null
     socket.onerror = null
     socket.onopen = null
-    if (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING) socket.close(normalClosure, 'Session ended')
+    if (socket.readyState === WebSocket.OPEN || socket.readyState === WebSocket.CONNECTING)
+      socket.close(normalClosure, 'Session ended')
   }
 
   isConnected(): boolean {

@@ -32,7 +32,8 @@ const errorTypes = new Set(['error', 'auth_error', 'quota_exceeded', 'rate_limit
  */
 export function scribeEventFromFrame(frame: string): ScribeEvent | null {
   const parsed: unknown = JSON.parse(frame)
-  if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) throw new Error('The frame is not a JSON object')
+  if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed))
+    throw new Error('The frame is not a JSON object')
   const fields = message.parse(parsed)
   const type = fields.message_type
   if (type === 'session_started') return { type: 'session_started', sessionId: fields.session_id }
@@ -41,7 +42,13 @@ export function scribeEventFromFrame(frame: string): ScribeEvent | null {
     return {
       type: 'committed',
       text: fields.text,
-      words: fields.words.map((item) => ({ text: item.text, start: item.start, end: item.end, type: item.type, speakerId: item.speaker_id })),
+      words: fields.words.map((item) => ({
+        text: item.text,
+        start: item.start,
+        end: item.end,
+        type: item.type,
+        speakerId: item.speaker_id,
+      })),
       languageCode: fields.language_code,
     }
   if (errorTypes.has(type)) return { type: 'error', message: fields.error ?? type }

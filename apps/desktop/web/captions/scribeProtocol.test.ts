@@ -45,7 +45,10 @@ describe('the connection address', () => {
       { token: 't1', commitStrategy: 'vad', languageCode: 'fr', vadSilenceThresholdSeconds: 1.5 },
       'token=t1&include_timestamps=true&audio_format=pcm_16000&commit_strategy=vad&language_code=fr&vad_silence_threshold_secs=1.5',
     ],
-    [{ token: 'a b&c', sampleRate: 48000, vadSilenceThresholdSeconds: 0 }, 'token=a+b%26c&include_timestamps=true&audio_format=pcm_48000&commit_strategy=vad&vad_silence_threshold_secs=0'],
+    [
+      { token: 'a b&c', sampleRate: 48000, vadSilenceThresholdSeconds: 0 },
+      'token=a+b%26c&include_timestamps=true&audio_format=pcm_48000&commit_strategy=vad&vad_silence_threshold_secs=0',
+    ],
   ])('%o', (config, query) => {
     expect(buildScribeUrl(base, config)).toBe(`${base}/v1/speech-to-text/realtime?${query}`)
   })
@@ -58,17 +61,34 @@ describe('the connection address', () => {
 describe('messages from the service', () => {
   const word = { text: 'hello', start: 0.5, end: 0.9, type: 'word', speaker_id: 'speaker_0' }
   it.each([
-    [{ message_type: 'session_started', session_id: 's-1' }, { type: 'session_started', sessionId: 's-1' }],
+    [
+      { message_type: 'session_started', session_id: 's-1' },
+      { type: 'session_started', sessionId: 's-1' },
+    ],
     [{ message_type: 'session_started' }, { type: 'session_started', sessionId: '' }],
-    [{ message_type: 'session_started', session_id: 7 }, { type: 'session_started', sessionId: '' }],
-    [{ message_type: 'partial_transcript', text: 'hel' }, { type: 'partial', text: 'hel' }],
+    [
+      { message_type: 'session_started', session_id: 7 },
+      { type: 'session_started', sessionId: '' },
+    ],
+    [
+      { message_type: 'partial_transcript', text: 'hel' },
+      { type: 'partial', text: 'hel' },
+    ],
     [{ message_type: 'partial_transcript' }, { type: 'partial', text: '' }],
     [{ message_type: 'committed_transcript', text: 'hello' }, null],
     [
       { message_type: 'committed_transcript_with_timestamps', text: 'hello', words: [word], language_code: 'en' },
-      { type: 'committed', text: 'hello', words: [{ text: 'hello', start: 0.5, end: 0.9, type: 'word', speakerId: 'speaker_0' }], languageCode: 'en' },
+      {
+        type: 'committed',
+        text: 'hello',
+        words: [{ text: 'hello', start: 0.5, end: 0.9, type: 'word', speakerId: 'speaker_0' }],
+        languageCode: 'en',
+      },
     ],
-    [{ message_type: 'committed_transcript_with_timestamps' }, { type: 'committed', text: '', words: [], languageCode: null }],
+    [
+      { message_type: 'committed_transcript_with_timestamps' },
+      { type: 'committed', text: '', words: [], languageCode: null },
+    ],
     [
       { message_type: 'committed_transcript_with_timestamps', text: 'hi', words: [{ start: '1.2' }, 'junk'] },
       {
@@ -81,12 +101,24 @@ describe('messages from the service', () => {
         languageCode: null,
       },
     ],
-    [{ message_type: 'committed_transcript_with_timestamps', text: 'hi', words: 'none' }, { type: 'committed', text: 'hi', words: [], languageCode: null }],
-    [{ message_type: 'error', error: 'Bad audio' }, { type: 'error', message: 'Bad audio' }],
+    [
+      { message_type: 'committed_transcript_with_timestamps', text: 'hi', words: 'none' },
+      { type: 'committed', text: 'hi', words: [], languageCode: null },
+    ],
+    [
+      { message_type: 'error', error: 'Bad audio' },
+      { type: 'error', message: 'Bad audio' },
+    ],
     [{ message_type: 'error' }, { type: 'error', message: 'error' }],
-    [{ message_type: 'auth_error', error: 'Token used' }, { type: 'error', message: 'Token used' }],
+    [
+      { message_type: 'auth_error', error: 'Token used' },
+      { type: 'error', message: 'Token used' },
+    ],
     [{ message_type: 'quota_exceeded' }, { type: 'error', message: 'quota_exceeded' }],
-    [{ message_type: 'rate_limited', error: 42 }, { type: 'error', message: 'rate_limited' }],
+    [
+      { message_type: 'rate_limited', error: 42 },
+      { type: 'error', message: 'rate_limited' },
+    ],
     [{ message_type: 'session_time_limit_exceeded' }, { type: 'error', message: 'session_time_limit_exceeded' }],
     [{ message_type: 'something_new', text: 'x' }, null],
     [{ text: 'no type' }, null],

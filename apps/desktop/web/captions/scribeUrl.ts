@@ -10,6 +10,7 @@ export function buildScribeUrl(serviceBaseUrl: string, config: ScribeConfig): st
   query.append('audio_format', `pcm_${Math.trunc(config.sampleRate ?? defaultScribeSampleRate)}`)
   query.append('commit_strategy', config.commitStrategy ?? 'vad')
   if (config.languageCode) query.append('language_code', config.languageCode)
-  if (config.vadSilenceThresholdSeconds !== undefined) query.append('vad_silence_threshold_secs', String(config.vadSilenceThresholdSeconds))
+  if (config.vadSilenceThresholdSeconds !== undefined)
+    query.append('vad_silence_threshold_secs', String(config.vadSilenceThresholdSeconds))
   return `${serviceBaseUrl.replace(/\/+$/, '')}${scribeRealtimePath}?${query.toString()}`
 }

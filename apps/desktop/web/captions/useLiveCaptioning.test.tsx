@@ -4,7 +4,10 @@ import { setLogThreshold } from '../core/logger'
 import type { ScribeConfig, ScribeEvent } from './scribeTypes'
 import { useLiveCaptioning } from './useLiveCaptioning'
 
-const clients = vi.hoisted(() => ({ made: [] as { config: ScribeConfig; emit: (event: ScribeEvent) => void; deviceId?: string; stopped: number }[], failStart: false }))
+const clients = vi.hoisted(() => ({
+  made: [] as { config: ScribeConfig; emit: (event: ScribeEvent) => void; deviceId?: string; stopped: number }[],
+  failStart: false,
+}))
 vi.mock('./RealtimeScribe', () => ({
   RealtimeScribe: class {
     record: (typeof clients.made)[number]
@@ -33,9 +36,14 @@ beforeEach(() => {
 
 type Args = Parameters<typeof useLiveCaptioning>
 
-function setup(initial: Partial<{ state: string; getToken: Args[2]; onCommit: Args[3]; language: string; elapsed: Args[5] }> = {}) {
+function setup(
+  initial: Partial<{ state: string; getToken: Args[2]; onCommit: Args[3]; language: string; elapsed: Args[5] }> = {},
+) {
   const props = { state: 'recording', getToken: async () => 'tok', ...initial }
-  return renderHook((p: typeof props) => useLiveCaptioning(p.state, 'mic-2', p.getToken, p.onCommit, p.language, p.elapsed), { initialProps: props })
+  return renderHook(
+    (p: typeof props) => useLiveCaptioning(p.state, 'mic-2', p.getToken, p.onCommit, p.language, p.elapsed),
+    { initialProps: props },
+  )
 }
 
 async function startSession(hook: ReturnType<typeof setup>) {
@@ -61,7 +69,10 @@ describe('live captioning', () => {
     let seconds = 3
     const hook = setup({ onCommit, elapsed: () => seconds })
     expect(await startSession(hook)).toBe(true)
-    expect(clients.made[0]).toMatchObject({ config: { token: 'tok', commitStrategy: 'vad', vadSilenceThresholdSeconds: 1.5 }, deviceId: 'mic-2' })
+    expect(clients.made[0]).toMatchObject({
+      config: { token: 'tok', commitStrategy: 'vad', vadSilenceThresholdSeconds: 1.5 },
+      deviceId: 'mic-2',
+    })
     expect(clients.made[0]!.config).not.toHaveProperty('languageCode')
     expect(hook.result.current.liveCaptionConnecting).toBe(true)
     act(() => hook.result.current.insertCaptionerTag('[music]'))
@@ -149,7 +160,11 @@ describe('live captioning', () => {
     emit({ type: 'partial', text: 'half' })
     emit({ type: 'error', message: 'WebSocket connection error' })
     expect(toast.error).toHaveBeenCalledWith('Live captioning: WebSocket connection error')
-    expect(hook.result.current).toMatchObject({ liveCaptionActive: false, liveCaptionConnecting: false, captionPartial: 'half' })
+    expect(hook.result.current).toMatchObject({
+      liveCaptionActive: false,
+      liveCaptionConnecting: false,
+      captionPartial: 'half',
+    })
     expect(hook.result.current.captionBlocks).toEqual([{ text: 'kept' }])
     expect(clients.made[0]!.stopped).toBe(1)
     act(() => hook.result.current.insertCaptionerTag('[music]'))

@@ -114,7 +114,12 @@ export function useLiveCaptioning(
       const token = await tokenGetter()
       if (attempt !== attemptRef.current) return false
       const client: RealtimeScribe = new RealtimeScribe(
-        { token, commitStrategy: 'vad', vadSilenceThresholdSeconds: 1.5, ...(language ? { languageCode: language } : {}) },
+        {
+          token,
+          commitStrategy: 'vad',
+          vadSilenceThresholdSeconds: 1.5,
+          ...(language ? { languageCode: language } : {}),
+        },
         (event) => handleEvent(client, event),
       )
       clientRef.current = client

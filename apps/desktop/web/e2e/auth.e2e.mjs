@@ -14,7 +14,8 @@ const foreignRequests = []
 page.on('request', (request) => {
   const url = new URL(request.url())
   if (url.protocol === 'data:' || url.protocol === 'blob:') return
-  if (url.origin !== new URL(site.url).origin && url.origin !== new URL(server.url).origin) foreignRequests.push(url.href)
+  if (url.origin !== new URL(site.url).origin && url.origin !== new URL(server.url).origin)
+    foreignRequests.push(url.href)
 })
 
 const account = { first: 'Ada', last: 'Lovelace', email: 'ada@example.com', password: 'Analytical1!' }
@@ -85,7 +86,10 @@ try {
     const refresh = await server.api('POST', '/login/refresh', { refreshToken: tokens.refreshToken })
     assert.equal(refresh.status, 401, 'the refresh token no longer works')
     const left = await page.evaluate(() => [...Object.keys(localStorage), ...Object.keys(sessionStorage)])
-    assert.deepEqual(left.filter((key) => key.startsWith('qv-') || /token|^user$/i.test(key)), [])
+    assert.deepEqual(
+      left.filter((key) => key.startsWith('qv-') || /token|^user$/i.test(key)),
+      [],
+    )
   })
 
   await check('a signed-out visit to an application page goes to the welcome page', async () => {

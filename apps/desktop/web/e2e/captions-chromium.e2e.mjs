@@ -17,7 +17,12 @@ const workDir = await mkdtemp(join(tmpdir(), 'talvane-captions-'))
 const clip = await makeSpeechClip(workDir)
 const { check, finish } = createChecks('captions-chromium')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('captions', {
-  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${clip}`],
+  args: [
+    ...chromiumArgs,
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-audio-capture=${clip}`,
+  ],
   permissions: ['microphone'],
 })
 
@@ -28,7 +33,9 @@ page.on('websocket', (socket) => {
   const entry = { url: new URL(socket.url()), traffic: [], closed: false }
   sockets.push(entry)
   socket.on('framesent', ({ payload }) => entry.traffic.push(['sent', JSON.parse(String(payload)).message_type]))
-  socket.on('framereceived', ({ payload }) => entry.traffic.push(['received', JSON.parse(String(payload)).message_type]))
+  socket.on('framereceived', ({ payload }) =>
+    entry.traffic.push(['received', JSON.parse(String(payload)).message_type]),
+  )
   socket.on('close', () => (entry.closed = true))
 })
 
@@ -62,33 +69,45 @@ try {
     await panel().getByText('Start recording first, then begin live captioning.').first().waitFor()
   })
 
-  await check('captions of the spoken sentence arrive while recording, and no audio left before the session started', async () => {
-    await controls().getByRole('button', { name: 'Start recording' }).click()
-    await page.locator('[data-recording-state="recording"]').waitFor()
-    await captionButton('Start live captioning')
-    await status().getByText('Live').waitFor()
-    const pattern = new RegExp(captionWords.join('|'), 'i')
-    await panel().locator('[data-caption-block="caption"]').filter({ hasText: pattern }).first().waitFor({ timeout: 60_000 })
-    assert.equal(sockets.length, 1)
-    const [first] = sockets[0].traffic
-    assert.deepEqual(first, ['received', 'session_started'], 'the service speaks first')
-    assert.ok(sockets[0].traffic.some(([way, type]) => way === 'sent' && type === 'input_audio_chunk'))
-    assert.equal(sockets[0].url.searchParams.get('audio_format'), 'pcm_16000')
-    assert.equal(sockets[0].url.searchParams.has('language_code'), false)
-  })
+  await check(
+    'captions of the spoken sentence arrive while recording, and no audio left before the session started',
+    async () => {
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      await captionButton('Start live captioning')
+      await status().getByText('Live').waitFor()
+      const pattern = new RegExp(captionWords.join('|'), 'i')
+      await panel()
+        .locator('[data-caption-block="caption"]')
+        .filter({ hasText: pattern })
+        .first()
+        .waitFor({ timeout: 60_000 })
+      assert.equal(sockets.length, 1)
+      const [first] = sockets[0].traffic
+      assert.deepEqual(first, ['received', 'session_started'], 'the service speaks first')
+      assert.ok(sockets[0].traffic.some(([way, type]) => way === 'sent' && type === 'input_audio_chunk'))
+      assert.equal(sockets[0].url.searchParams.get('audio_format'), 'pcm_16000')
+      assert.equal(sockets[0].url.searchParams.has('language_code'), false)
+    },
+  )
 
-  await check('pausing the recording closes the stream; resuming leaves captions off with the blocks kept', async () => {
-    const blocks = await panel().locator('[data-caption-block="caption"]').count()
-    await controls().getByRole('button', { name: 'Pause recording' }).click()
-    await page.locator('[data-recording-state="paused"]').waitFor()
-    await page.waitForFunction(() => !document.querySelector('[data-testid="caption-status"]')?.textContent?.includes('Live'))
-    await panel().getByRole('button', { name: 'Start live captioning' }).waitFor()
-    await waitUntil('the first socket to close', () => sockets[0].closed)
-    await controls().getByRole('button', { name: 'Resume recording' }).click()
-    await page.locator('[data-recording-state="recording"]').waitFor()
-    assert.equal(sockets.length, 1, 'resuming opens nothing by itself')
-    assert.ok((await panel().locator('[data-caption-block="caption"]').count()) >= blocks)
-  })
+  await check(
+    'pausing the recording closes the stream; resuming leaves captions off with the blocks kept',
+    async () => {
+      const blocks = await panel().locator('[data-caption-block="caption"]').count()
+      await controls().getByRole('button', { name: 'Pause recording' }).click()
+      await page.locator('[data-recording-state="paused"]').waitFor()
+      await page.waitForFunction(
+        () => !document.querySelector('[data-testid="caption-status"]')?.textContent?.includes('Live'),
+      )
+      await panel().getByRole('button', { name: 'Start live captioning' }).waitFor()
+      await waitUntil('the first socket to close', () => sockets[0].closed)
+      await controls().getByRole('button', { name: 'Resume recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      assert.equal(sockets.length, 1, 'resuming opens nothing by itself')
+      assert.ok((await panel().locator('[data-caption-block="caption"]').count()) >= blocks)
+    },
+  )
 
   await check('starting again takes a fresh token and captions follow the earlier ones', async () => {
     const before = await panel().locator('[data-caption-block="caption"]').count()
@@ -96,7 +115,11 @@ try {
     await status().getByText('Live').waitFor()
     assert.equal(sockets.length, 2)
     assert.notEqual(sockets[1].url.searchParams.get('token'), sockets[0].url.searchParams.get('token'))
-    await waitUntil('a block of the second session', async () => (await panel().locator('[data-caption-block="caption"]').count()) > before, 60_000)
+    await waitUntil(
+      'a block of the second session',
+      async () => (await panel().locator('[data-caption-block="caption"]').count()) > before,
+      60_000,
+    )
     await captionButton('Stop live captioning')
     await waitUntil('the second socket to close', () => sockets[1].closed)
   })
@@ -109,4 +132,3 @@ try {
   await rm(workDir, { recursive: true, force: true })
 }
 finish()
-

@@ -9,7 +9,17 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createChecks } from './lib/checks.mjs'
-import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startKeyring, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  readProbes,
+  startHost,
+  startKeyring,
+  startPulseAudio,
+  waitUntil,
+} from './lib/desktop-host.mjs'
 import { buildFrontEnd } from './lib/journey-build.mjs'
 import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
@@ -32,11 +42,18 @@ async function journey() {
   const keyring = await startKeyring(sandbox)
   const pulse = await startPulseAudio(sandbox, { speechFile: clip })
   const account = { email: 'dee@example.com', password: 'Captions1!' }
-  const created = await server.api('POST', '/users', { firstName: 'Dee', lastName: 'Desktop', name: 'Dee Desktop', location: 'GB', ...account })
+  const created = await server.api('POST', '/users', {
+    firstName: 'Dee',
+    lastName: 'Desktop',
+    name: 'Dee Desktop',
+    location: 'GB',
+    ...account,
+  })
   assert.equal(created.status, 201, JSON.stringify(created.json))
   const host = startHost(nativeBuild, sandbox)
   const inMain = (body) => evalInWindow(sandbox, body)
-  const onPath = (path) => waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
+  const onPath = (path) =>
+    waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
   // The server's own record of the streams: a reused token would be refused, not started.
   const streamsStarted = () => (server.log().match(/live captions started/g) ?? []).length
   const streamsEnded = () => (server.log().match(/live captions ended/g) ?? []).length
@@ -52,14 +69,19 @@ async function journey() {
       if (!button) throw new Error('no button ' + ${JSON.stringify(text)})
       button.click()
       return true`)
-  const captionStatus = () => inMain(`return document.querySelector('[data-testid="caption-status"]')?.textContent ?? null`)
-  const captionTexts = () => inMain(`return [...document.querySelectorAll('[data-caption-block="caption"]')].map((block) => block.textContent)`)
-  const recordingState = () => inMain(`return document.querySelector('[data-recording-state]')?.getAttribute('data-recording-state') ?? null`)
+  const captionStatus = () =>
+    inMain(`return document.querySelector('[data-testid="caption-status"]')?.textContent ?? null`)
+  const captionTexts = () =>
+    inMain(`return [...document.querySelectorAll('[data-caption-block="caption"]')].map((block) => block.textContent)`)
+  const recordingState = () =>
+    inMain(`return document.querySelector('[data-recording-state]')?.getAttribute('data-recording-state') ?? null`)
   const heard = (texts) => texts.some((text) => captionWords.some((word) => text.toLowerCase().includes(word)))
 
   try {
     await check('signs in and opens the record page with its captions panel', async () => {
-      await waitUntil('the main page to load', () => readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'))
+      await waitUntil('the main page to load', () =>
+        readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
+      )
       await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
       await press('a[href="/login"]')
       await onPath('/login')
@@ -74,12 +96,19 @@ async function journey() {
         button.click()
         return true`)
       await onPath('/dashboard')
-      await waitUntil('the record card', () => inMain(`return document.querySelector('[data-testid="record-card"]') !== null`))
+      await waitUntil('the record card', () =>
+        inMain(`return document.querySelector('[data-testid="record-card"]') !== null`),
+      )
       await press('[data-testid="record-card"]')
       await onPath('/record')
-      await waitUntil('the recording controls', () => inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`))
-      if (!(await inMain(`return document.querySelector('[data-seam="live-captions"]') !== null`))) await press('button[aria-label="Show live captions"]')
-      await waitUntil('the captions panel', () => inMain(`return document.querySelector('[data-seam="live-captions"]') !== null`))
+      await waitUntil('the recording controls', () =>
+        inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
+      )
+      if (!(await inMain(`return document.querySelector('[data-seam="live-captions"]') !== null`)))
+        await press('button[aria-label="Show live captions"]')
+      await waitUntil('the captions panel', () =>
+        inMain(`return document.querySelector('[data-seam="live-captions"]') !== null`),
+      )
     })
 
     await check('captions of the spoken sentence arrive while recording', async () => {
@@ -91,22 +120,25 @@ async function journey() {
       assert.equal(streamsStarted(), 1)
     })
 
-    await check('pausing ends the stream; starting again after resuming opens a new one with a fresh token', async () => {
-      await press('button[aria-label="Pause recording"]')
-      await waitUntil('the recording to pause', async () => (await recordingState()) === 'paused')
-      await waitUntil('captions to stop', async () => (await captionStatus()) !== 'Live')
-      await waitUntil('the server to see the stream end', () => streamsEnded() === 1)
-      await press('button[aria-label="Resume recording"]')
-      await waitUntil('the recording to run again', async () => (await recordingState()) === 'recording')
-      assert.equal(streamsStarted(), 1, 'resuming opens nothing by itself')
-      const before = (await captionTexts()).length
-      await pressText('Start live captioning')
-      await waitUntil('the second session to go live', async () => (await captionStatus()) === 'Live')
-      assert.equal(streamsStarted(), 2)
-      await waitUntil('a caption of the second session', async () => (await captionTexts()).length > before, 60_000)
-      await pressText('Stop live captioning')
-      await waitUntil('the server to see the second stream end', () => streamsEnded() === 2)
-    })
+    await check(
+      'pausing ends the stream; starting again after resuming opens a new one with a fresh token',
+      async () => {
+        await press('button[aria-label="Pause recording"]')
+        await waitUntil('the recording to pause', async () => (await recordingState()) === 'paused')
+        await waitUntil('captions to stop', async () => (await captionStatus()) !== 'Live')
+        await waitUntil('the server to see the stream end', () => streamsEnded() === 1)
+        await press('button[aria-label="Resume recording"]')
+        await waitUntil('the recording to run again', async () => (await recordingState()) === 'recording')
+        assert.equal(streamsStarted(), 1, 'resuming opens nothing by itself')
+        const before = (await captionTexts()).length
+        await pressText('Start live captioning')
+        await waitUntil('the second session to go live', async () => (await captionStatus()) === 'Live')
+        assert.equal(streamsStarted(), 2)
+        await waitUntil('a caption of the second session', async () => (await captionTexts()).length > before, 60_000)
+        await pressText('Stop live captioning')
+        await waitUntil('the server to see the second stream end', () => streamsEnded() === 2)
+      },
+    )
   } finally {
     await host.stop()
     await pulse.stop()

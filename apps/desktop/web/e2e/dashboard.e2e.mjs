@@ -10,11 +10,15 @@ const { check, finish } = createChecks('dashboard')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('dashboard')
 const moves = []
 page.on('request', (request) => {
-  if (request.method() === 'PUT' && /\/self\/sessions\/[^/]+$/.test(new URL(request.url()).pathname)) moves.push(request.postData())
+  if (request.method() === 'PUT' && /\/self\/sessions\/[^/]+$/.test(new URL(request.url()).pathname))
+    moves.push(request.postData())
 })
 
 const account = { email: 'dana.dashboard@example.com', password: 'Corr3ct-Horse', first: 'Dana', last: 'Dashboard' }
-const lectures = Array.from({ length: 12 }, (_, index) => ({ id: randomUUID(), title: `Lecture ${String(index + 1).padStart(2, '0')}` }))
+const lectures = Array.from({ length: 12 }, (_, index) => ({
+  id: randomUUID(),
+  title: `Lecture ${String(index + 1).padStart(2, '0')}`,
+}))
 const others = [
   { id: randomUUID(), title: 'Seminar on enzymes' },
   { id: randomUUID(), title: 'Tutorial on genetics' },
@@ -46,7 +50,8 @@ const foldersRegion = page.getByRole('region', { name: 'My folders' })
 const sessionRow = (title) => sessionsRegion.getByRole('row').filter({ hasText: title })
 const folderRow = (title) => foldersRegion.getByRole('row', { name: `${title} folder` })
 const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
-const folderSessionIds = async (folderId) => (await asUser('GET', `/self/folders/${folderId}`)).json.data.sessions.map((session) => session.id)
+const folderSessionIds = async (folderId) =>
+  (await asUser('GET', `/self/folders/${folderId}`)).json.data.sessions.map((session) => session.id)
 
 /** A drag from the session's handle, made of the page's own events so the drag data is known. */
 async function dragSessions(fromTitle, { dropOn, cancel = false } = {}) {
@@ -127,9 +132,14 @@ try {
     const title = 'Lecture 01'
     // The last check's toasts sit over the lower rows' menus until they go.
     await page.waitForFunction(() => document.querySelectorAll('[data-sonner-toast]').length === 0)
-    await sessionRow(title).getByRole('button', { name: `More options for '${title}'` }).click()
+    await sessionRow(title)
+      .getByRole('button', { name: `More options for '${title}'` })
+      .click()
     // The row's menu, not the sidebar's Archive link.
-    await page.locator('[data-radix-popper-content-wrapper]').getByRole('button', { name: 'Archive', exact: true }).click()
+    await page
+      .locator('[data-radix-popper-content-wrapper]')
+      .getByRole('button', { name: 'Archive', exact: true })
+      .click()
     await toast('Session archived').waitFor()
     await sessionRow(title).waitFor({ state: 'detached' })
 

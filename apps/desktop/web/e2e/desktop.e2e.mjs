@@ -11,7 +11,15 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { createChecks } from './lib/checks.mjs'
-import { createHostSandbox, evalInWindow, hostBinary, startHost, startKeyring, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  startHost,
+  startKeyring,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
 import { buildFrontEnd } from './lib/journey-build.mjs'
 import { makeLectureFiles } from './lib/lecture-files.mjs'
 import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
@@ -80,7 +88,8 @@ async function journey() {
   const inMain = (body) => evalInWindow(sandbox, body)
   const pathname = () => inMain('return location.pathname')
   // The account menu's button names the signed-in user.
-  const signedInName = () => inMain(`return document.querySelector('[data-tour="sidebar-sign-out"]')?.getAttribute('aria-label') ?? null`)
+  const signedInName = () =>
+    inMain(`return document.querySelector('[data-tour="sidebar-sign-out"]')?.getAttribute('aria-label') ?? null`)
   const signedInAs = (account) => `Account - ${account.firstName} ${account.lastName}`
   const onPath = (path) => waitUntil(`the page ${path}`, async () => (await pathname()) === path)
   const clickButton = (name) =>
@@ -89,14 +98,24 @@ async function journey() {
       if (!button) throw new Error('no button ' + ${JSON.stringify(name)})
       button.click()
       return true`)
-  const buttonNamed = (name) => `document.querySelector('button[aria-label=' + ${JSON.stringify(JSON.stringify(name))} + ']')`
+  const buttonNamed = (name) =>
+    `document.querySelector('button[aria-label=' + ${JSON.stringify(JSON.stringify(name))} + ']')`
   const signOut = async () => {
     // The menu opens from the keyboard as from a pointer press; a synthetic click does not open it.
-    await inMain(`document.querySelector('[data-tour="sidebar-sign-out"]').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true`)
-    await waitUntil('the account menu', () => inMain(`return [...document.querySelectorAll('[role="menuitem"]')].some((item) => item.textContent === 'Sign out')`))
-    await inMain(`[...document.querySelectorAll('[role="menuitem"]')].find((item) => item.textContent === 'Sign out').click(); return true`)
+    await inMain(
+      `document.querySelector('[data-tour="sidebar-sign-out"]').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true`,
+    )
+    await waitUntil('the account menu', () =>
+      inMain(
+        `return [...document.querySelectorAll('[role="menuitem"]')].some((item) => item.textContent === 'Sign out')`,
+      ),
+    )
+    await inMain(
+      `[...document.querySelectorAll('[role="menuitem"]')].find((item) => item.textContent === 'Sign out').click(); return true`,
+    )
   }
-  const windowState = (command) => inMain(`return await __TALVANE__.invoke('plugin:window|${command}', { label: 'main' })`)
+  const windowState = (command) =>
+    inMain(`return await __TALVANE__.invoke('plugin:window|${command}', { label: 'main' })`)
   const dialogTitle = () => inMain(`return document.querySelector('[role="dialog"] h2')?.textContent ?? null`)
 
   async function requestLink(email) {
@@ -108,7 +127,10 @@ async function journey() {
 
   async function secondStart(link) {
     const second = startHost(nativeBuild, sandbox, [link])
-    const code = await Promise.race([second.exited, new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000))])
+    const code = await Promise.race([
+      second.exited,
+      new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000)),
+    ])
     if (code === 'still running') await second.stop()
     assert.equal(code, 0, `the second start ends at once with 0 (stderr: ${second.stderr()})`)
   }
@@ -143,12 +165,18 @@ async function journey() {
     await check('slides on the record page show a three-page PDF, paged by the wheel', async () => {
       const { pdfPath } = await makeLectureFiles(sandbox.root)
       const pdf = (await readFile(pdfPath)).toString('base64')
-      const goTo = (path) => inMain(`history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`)
-      const indicator = () => inMain(`return document.querySelector('[data-testid="pdf-page-indicator"]')?.textContent ?? null`)
+      const goTo = (path) =>
+        inMain(
+          `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
+        )
+      const indicator = () =>
+        inMain(`return document.querySelector('[data-testid="pdf-page-indicator"]')?.textContent ?? null`)
       await goTo('/record')
       await waitUntil('the slides toggle', () => inMain(`return ${buttonNamed('Show slides')} !== null`))
       await inMain(`${buttonNamed('Show slides')}.click(); return true`)
-      await waitUntil('the slides panel', () => inMain(`return document.querySelector('[data-testid="slides-file-input"]') !== null`))
+      await waitUntil('the slides panel', () =>
+        inMain(`return document.querySelector('[data-testid="slides-file-input"]') !== null`),
+      )
       // The file chooser is the desktop's own; the file goes to the input as a chooser would hand it over.
       await inMain(`
         const bytes = Uint8Array.from(atob(${JSON.stringify(pdf)}), (c) => c.charCodeAt(0))
@@ -160,10 +188,15 @@ async function journey() {
         return true`)
       await waitUntil('the naming dialog', async () => (await dialogTitle()) === 'Add slides or document')
       await clickButton('Add')
-      await waitUntil('the first of three pages drawn', async () =>
-        (await indicator()) === '1 / 3' && (await inMain(`return document.querySelector('.react-pdf__Page canvas') !== null`)),
+      await waitUntil(
+        'the first of three pages drawn',
+        async () =>
+          (await indicator()) === '1 / 3' &&
+          (await inMain(`return document.querySelector('.react-pdf__Page canvas') !== null`)),
       )
-      await inMain(`document.querySelector('[data-testid="pdf-scroll-area"]').dispatchEvent(new WheelEvent('wheel', { deltaY: 120, bubbles: true })); return true`)
+      await inMain(
+        `document.querySelector('[data-testid="pdf-scroll-area"]').dispatchEvent(new WheelEvent('wheel', { deltaY: 120, bubbles: true })); return true`,
+      )
       await waitUntil('the second page', async () => (await indicator()) === '2 / 3')
       await goTo('/dashboard')
       await onPath('/dashboard')
@@ -196,7 +229,11 @@ async function journey() {
     })
 
     await check('the title bar’s buttons maximise, restore and minimise the window', async () => {
-      await waitUntil('the title bar', () => inMain(`return document.querySelector('header[role="banner"]')?.getAttribute('aria-label') === 'Application title bar'`))
+      await waitUntil('the title bar', () =>
+        inMain(
+          `return document.querySelector('header[role="banner"]')?.getAttribute('aria-label') === 'Application title bar'`,
+        ),
+      )
       assert.equal(await windowState('is_maximized'), false)
       await inMain(`${buttonNamed('Maximize')}.click(); return true`)
       await waitUntil('the window to be maximised', () => windowState('is_maximized'))
@@ -212,7 +249,10 @@ async function journey() {
       const { json } = await server.api('GET', '/__test/outbox')
       const keys = (json?.data ?? []).map((message) => new URL(message.link).searchParams.get('token'))
       const log = host.stderr()
-      assert.deepEqual(keys.filter((key) => key && log.includes(key)), [])
+      assert.deepEqual(
+        keys.filter((key) => key && log.includes(key)),
+        [],
+      )
     })
   } finally {
     await host.stop()

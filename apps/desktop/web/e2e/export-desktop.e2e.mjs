@@ -8,7 +8,17 @@ import { readdir, readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { strFromU8, unzipSync } from 'fflate'
 import { createChecks } from './lib/checks.mjs'
-import { addDocumentsFolder, createHostSandbox, evalInWindow, hostBinary, insideXvfb, pressWhenShown, startHost, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
+import {
+  addDocumentsFolder,
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  pressWhenShown,
+  startHost,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
 import { buildPageScript } from './lib/page-script.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
 

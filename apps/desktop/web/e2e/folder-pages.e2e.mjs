@@ -37,11 +37,17 @@ const owner = { email: 'iris.owner@example.com', firstName: 'Iris', lastName: 'O
 const student = { email: 'sam.student@example.com', firstName: 'Sam', lastName: 'Student' }
 const inFolder = ['Cells', 'Genetics', 'Evolution']
 // 23 sessions outside any folder; two of them hold the word searched for, far apart in the list.
-const loose = Array.from({ length: 23 }, (_, index) => (index === 1 || index === 19 ? `Quantum talk ${index + 1}` : `Lecture ${index + 1}`))
+const loose = Array.from({ length: 23 }, (_, index) =>
+  index === 1 || index === 19 ? `Quantum talk ${index + 1}` : `Lecture ${index + 1}`,
+)
 
 async function seed() {
   const accounts = [owner, student].map((person) => ({ ...person, password }))
-  const sessions = [...inFolder, ...loose].map((title, index) => ({ id: `journey-${index + 1}`, owner: owner.email, title }))
+  const sessions = [...inFolder, ...loose].map((title, index) => ({
+    id: `journey-${index + 1}`,
+    owner: owner.email,
+    title,
+  }))
   const seeded = await server.api('POST', '/__test/seed', { accounts, sessions })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
   await seedOrganisation(server, [
@@ -58,7 +64,9 @@ const signOut = () => signOutOnPage(page)
 const row = (name) => page.getByRole('row', { name: new RegExp(`^${name}\\b`) })
 
 async function menuEntries(title) {
-  await row(title).getByRole('button', { name: `More options for '${title}'` }).click()
+  await row(title)
+    .getByRole('button', { name: `More options for '${title}'` })
+    .click()
   const panel = page.getByRole('dialog')
   await panel.waitFor()
   const entries = await panel.getByRole('button').allTextContents()
@@ -113,7 +121,10 @@ try {
     for (const title of inFolder) await row(title).waitFor()
     assert.equal(await page.getByRole('checkbox').count(), 0, 'no selection for a viewer')
     const entries = await menuEntries('Cells')
-    assert.deepEqual(entries.filter((entry) => entry !== 'Copy desktop link'), ['Open', 'Copy Session ID'])
+    assert.deepEqual(
+      entries.filter((entry) => entry !== 'Copy desktop link'),
+      ['Open', 'Copy Session ID'],
+    )
     assert.equal(await page.getByRole('button', { name: 'Share this folder' }).count(), 0)
     await row('Genetics').getByText('Genetics', { exact: true }).first().click()
     await page.waitForURL((url) => url.pathname === '/session/journey-2')
@@ -150,28 +161,35 @@ try {
     await signOut()
   })
 
-  await check('the all-sessions view pages 23 sessions at 10, and a search finds both matches across pages', async () => {
-    const query = new URLSearchParams({ api: server.url, email: owner.email, password, perPage: '10' })
-    await page.goto(`${sessionsSite.url}/?${query}`)
-    const table = page.getByRole('table', { name: 'My sessions' })
-    const bodyRows = table.locator('tbody tr[aria-label]')
-    await page.getByText('Page 1 of 3').waitFor()
-    await page.getByText('23 total', { exact: false }).waitFor()
-    assert.equal(await bodyRows.count(), 10)
-    await page.getByRole('button', { name: 'Next page' }).click()
-    await page.getByText('Page 2 of 3').waitFor()
-    await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 10)
-    await page.getByRole('button', { name: 'Next page' }).click()
-    await page.getByText('Page 3 of 3').waitFor()
-    await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 3)
+  await check(
+    'the all-sessions view pages 23 sessions at 10, and a search finds both matches across pages',
+    async () => {
+      const query = new URLSearchParams({ api: server.url, email: owner.email, password, perPage: '10' })
+      await page.goto(`${sessionsSite.url}/?${query}`)
+      const table = page.getByRole('table', { name: 'My sessions' })
+      const bodyRows = table.locator('tbody tr[aria-label]')
+      await page.getByText('Page 1 of 3').waitFor()
+      await page.getByText('23 total', { exact: false }).waitFor()
+      assert.equal(await bodyRows.count(), 10)
+      await page.getByRole('button', { name: 'Next page' }).click()
+      await page.getByText('Page 2 of 3').waitFor()
+      await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 10)
+      await page.getByRole('button', { name: 'Next page' }).click()
+      await page.getByText('Page 3 of 3').waitFor()
+      await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 3)
 
-    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('quantum')
-    await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 2)
-    const found = await bodyRows.evaluateAll((rows) => rows.map((element) => element.getAttribute('aria-label')))
-    assert.ok(found.some((label) => label.startsWith('Quantum talk 2')) && found.some((label) => label.startsWith('Quantum talk 20')), JSON.stringify(found))
-    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
-    await page.getByText('Page 3 of 3').waitFor()
-  })
+      await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('quantum')
+      await page.waitForFunction(() => document.querySelectorAll('tbody tr[aria-label]').length === 2)
+      const found = await bodyRows.evaluateAll((rows) => rows.map((element) => element.getAttribute('aria-label')))
+      assert.ok(
+        found.some((label) => label.startsWith('Quantum talk 2')) &&
+          found.some((label) => label.startsWith('Quantum talk 20')),
+        JSON.stringify(found),
+      )
+      await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
+      await page.getByText('Page 3 of 3').waitFor()
+    },
+  )
 
   await check('the pages raised no errors', async () => {
     assert.deepEqual(pageErrors, [])

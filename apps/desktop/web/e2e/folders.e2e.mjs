@@ -31,7 +31,14 @@ page.on('request', (request) => {
 const password = 'Corr3ct-Horse'
 async function signUp(firstName, lastName) {
   const email = `${firstName}.${lastName}@example.com`.toLowerCase()
-  const answer = await server.api('POST', '/users', { firstName, lastName, name: `${firstName} ${lastName}`, email, password, location: 'GB' })
+  const answer = await server.api('POST', '/users', {
+    firstName,
+    lastName,
+    name: `${firstName} ${lastName}`,
+    email,
+    password,
+    location: 'GB',
+  })
   assert.equal(answer.status, 201, JSON.stringify(answer.json))
   return { email, id: answer.json.data.id, token: answer.json.data.auth.accessToken }
 }
@@ -41,7 +48,10 @@ const students = []
 for (let n = 1; n <= 40; n += 1) students.push(await signUp(`Student${String(n).padStart(2, '0')}`, 'Learner'))
 const seeded = await server.api('POST', '/__test/organisations', {
   name: 'Test College',
-  members: [{ email: instructor.email, userType: 'instructor' }, ...students.map(({ email }) => ({ email, userType: 'student' }))],
+  members: [
+    { email: instructor.email, userType: 'instructor' },
+    ...students.map(({ email }) => ({ email, userType: 'student' })),
+  ],
 })
 assert.equal(seeded.status, 201)
 const folder = await fetch(`${server.url}/self/folders`, {

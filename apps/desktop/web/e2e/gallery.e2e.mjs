@@ -81,7 +81,8 @@ function unresolvedVariables() {
   return page.evaluate(() => {
     // Set at run time on the elements that read them: Tailwind's, Radix's and ours, and pdf.js's
     // text and annotation layers (scale and font sizes per page, highlight colours per layer).
-    const runtime = /^--(tw-|radix-|app-checkbox-|total-scale-factor$|min-font-size|text-scale-factor$|font-height$|rotate$|scale-x$|highlight-)/
+    const runtime =
+      /^--(tw-|radix-|app-checkbox-|total-scale-factor$|min-font-size|text-scale-factor$|font-height$|rotate$|scale-x$|highlight-)/
     const names = new Set()
     const walk = (rules) => {
       for (const rule of rules) {
@@ -123,7 +124,10 @@ for (const theme of ['light', 'dark']) {
   await check(`${theme}: the visualiser triples are there`, async () => {
     const triples = await page.evaluate(() => {
       const root = getComputedStyle(document.documentElement)
-      return [root.getPropertyValue('--visualiser-colour-light').trim(), root.getPropertyValue('--visualiser-colour-dark').trim()]
+      return [
+        root.getPropertyValue('--visualiser-colour-light').trim(),
+        root.getPropertyValue('--visualiser-colour-dark').trim(),
+      ]
     })
     assert.deepEqual(triples, ['45, 36, 56', '255, 255, 255'])
   })
@@ -141,12 +145,18 @@ for (const theme of ['light', 'dark']) {
   await check(`${theme}: every button variant's text meets WCAG AA contrast (4.5:1)`, async () => {
     const contrasts = await buttonContrasts()
     assert.equal(contrasts.length, 6)
-    assert.deepEqual(contrasts.filter((c) => c.ratio < 4.5), [])
+    assert.deepEqual(
+      contrasts.filter((c) => c.ratio < 4.5),
+      [],
+    )
   })
 
   await check(`${theme}: the tooltip is a white bubble with dark text`, async () => {
     await open(`?theme=${theme}&scene=overlays`)
-    assert.equal(await style('[data-slot=tooltip-content]', 'background-color'), await colourOf('var(--color-surface-white)'))
+    assert.equal(
+      await style('[data-slot=tooltip-content]', 'background-color'),
+      await colourOf('var(--color-surface-white)'),
+    )
     assert.equal(await style('[data-slot=tooltip-content]', 'color'), await colourOf('var(--color-surface-dark)'))
   })
 
@@ -181,7 +191,10 @@ await check('button heights: default 2.5rem, caller h-14 3.5rem', async () => {
 await check('a small select trigger is 2.25rem and shows its placeholder muted', async () => {
   assert.equal(await style('[data-gallery=select-sm]', 'height'), '36px')
   assert.equal(await style('[data-gallery=select-placeholder]', 'height'), '44px')
-  assert.equal(await style('[data-gallery=select-placeholder]', 'color'), await colourOf('var(--color-muted-foreground)'))
+  assert.equal(
+    await style('[data-gallery=select-placeholder]', 'color'),
+    await colourOf('var(--color-muted-foreground)'),
+  )
 })
 
 await check('a selected table row has the muted background', async () => {
@@ -230,14 +243,20 @@ for (const [width, height, padding, toolbar, narrow, extraSmall] of [
   [641, '40px', '12px', '48px', false, false],
   [700, '40px', '12px', '48px', false, false],
 ]) {
-  await check(`at ${width}px: back button ${height} high, ${padding} side padding, mosaic toolbar ${toolbar}`, async () => {
-    await page.setViewportSize({ width, height: 800 })
-    assert.equal(await style(backButton, 'height'), height)
-    assert.equal(await style(backButton, 'padding-left'), padding)
-    assert.equal(await style('[data-gallery=mosaic-toolbar]', 'height'), toolbar)
-    const flags = await page.evaluate(() => [matchMedia('(max-width: 640px)').matches, matchMedia('(max-width: 450px)').matches])
-    assert.deepEqual(flags, [narrow, extraSmall])
-  })
+  await check(
+    `at ${width}px: back button ${height} high, ${padding} side padding, mosaic toolbar ${toolbar}`,
+    async () => {
+      await page.setViewportSize({ width, height: 800 })
+      assert.equal(await style(backButton, 'height'), height)
+      assert.equal(await style(backButton, 'padding-left'), padding)
+      assert.equal(await style('[data-gallery=mosaic-toolbar]', 'height'), toolbar)
+      const flags = await page.evaluate(() => [
+        matchMedia('(max-width: 640px)').matches,
+        matchMedia('(max-width: 450px)').matches,
+      ])
+      assert.deepEqual(flags, [narrow, extraSmall])
+    },
+  )
 }
 await page.setViewportSize({ width: 1280, height: 800 })
 

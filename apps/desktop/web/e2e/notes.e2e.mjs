@@ -69,13 +69,15 @@ try {
     await typeAtEnd(b.page, 'Ribosomes make proteins. ')
     await waitUntil('the same note in both', async () => {
       const [first, second] = [await text(a.page), await text(b.page)]
-      return first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
+      return (
+        first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
+      )
     })
     const caret = await a.page.locator('.collaboration-carets__caret').count()
-    assert.ok(caret >= 1, 'the other context\'s caret is drawn')
+    assert.ok(caret >= 1, "the other context's caret is drawn")
   })
 
-  await check('another user\'s note is refused: offline, and nothing of it arrives', async () => {
+  await check("another user's note is refused: offline, and nothing of it arrives", async () => {
     const intruder = await openNote(stranger, session)
     await waitForStatus(intruder.page, 'disconnected')
     await typeAtEnd(intruder.page, 'vandalism')
@@ -89,7 +91,9 @@ try {
     await waitForStatus(a.page, 'disconnected')
     await typeAtEnd(a.page, 'Written offline. ')
     await stack.startCollabAgain(port)
-    await waitUntil('the offline edit in the other context', async () => (await text(b.page)).includes('Written offline.'))
+    await waitUntil('the offline edit in the other context', async () =>
+      (await text(b.page)).includes('Written offline.'),
+    )
     await waitForStatus(a.page, 'connected')
     // And it was stored: a new context loads it from the server's database.
     const late = await openNote(owner, session)
@@ -110,11 +114,18 @@ try {
     await waitUntil('the editor focused', () => a.page.evaluate(() => window.noteEditor.isFocused))
     await a.page.evaluate(() => {
       const data = new DataTransfer()
-      data.setData('text/html', '<p><a href="javascript:alert(document.domain)">Open the slides</a> and <a href="https://example.com/">the site</a></p>')
+      data.setData(
+        'text/html',
+        '<p><a href="javascript:alert(document.domain)">Open the slides</a> and <a href="https://example.com/">the site</a></p>',
+      )
       data.setData('text/plain', 'Open the slides and the site')
-      document.querySelector('.tiptap').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
+      document
+        .querySelector('.tiptap')
+        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }))
     })
-    await waitUntil('the pasted text in the other context', async () => (await text(b.page)).includes('Open the slides'))
+    await waitUntil('the pasted text in the other context', async () =>
+      (await text(b.page)).includes('Open the slides'),
+    )
     for (const page of [a.page, b.page]) {
       assert.equal(await page.locator('.tiptap a[href^="javascript"]').count(), 0)
       assert.equal(await page.locator('.tiptap a', { hasText: 'Open the slides' }).count(), 0)
@@ -125,7 +136,13 @@ try {
   await check('an image without a description is counted by the submission check, until it has one', async () => {
     const picture = join(tmpdir(), `talvane-note-${randomUUID()}.png`)
     // A 1×1 PNG.
-    await writeFile(picture, Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=', 'base64'))
+    await writeFile(
+      picture,
+      Buffer.from(
+        'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=',
+        'base64',
+      ),
+    )
     await a.page.getByRole('button', { name: 'Advanced toolbar, off' }).click()
     const chooser = a.page.waitForEvent('filechooser')
     await a.page.getByRole('button', { name: 'Insert image' }).click()
@@ -138,7 +155,10 @@ try {
     await a.page.getByRole('button', { name: 'Add alt text' }).click()
     await a.page.getByRole('textbox', { name: 'Image description' }).fill('A plant cell under a microscope')
     await a.page.getByRole('button', { name: 'Save' }).click()
-    await waitUntil('no image left without a description', async () => (await a.page.evaluate(() => window.imagesWithoutAltText())) === 0)
+    await waitUntil(
+      'no image left without a description',
+      async () => (await a.page.evaluate(() => window.imagesWithoutAltText())) === 0,
+    )
     await b.page.getByText('[ALT TEXT] A plant cell under a microscope').waitFor()
     await rm(picture, { force: true })
   })

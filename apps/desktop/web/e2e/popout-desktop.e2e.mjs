@@ -51,7 +51,14 @@ async function journey() {
 
   // The session to pop out, with a transcript the server made, and a second one to move to.
   const clip = join(workDir, 'cells.wav')
-  await run('flite', ['-voice', 'awb', '-t', 'Cells divide to make new cells. The nucleus holds the genes.', '-o', clip])
+  await run('flite', [
+    '-voice',
+    'awb',
+    '-t',
+    'Cells divide to make new cells. The nucleus holds the genes.',
+    '-o',
+    clip,
+  ])
   const durationMs = Math.round(Number((await run('soxi', ['-D', clip])).stdout) * 1000)
   const cells = await uploadRecordingSession(server, token, { title: 'Cell biology', file: clip, durationMs })
   const other = await uploadRecordingSession(server, token, { title: 'Genetics', file: clip, durationMs })
@@ -63,25 +70,40 @@ async function journey() {
   const popoutLabel = `panel-${cells.sessionId}-transcript`
   const inPopout = (body) => evalInWindow(sandbox, body, popoutLabel)
   const windows = () => inMain(`return await __TALVANE__.invoke('plugin:window|get_all_windows')`)
-  const goTo = (path) => inMain(`history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`)
+  const goTo = (path) =>
+    inMain(
+      `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
+    )
   // The position part of "0:03 / 0:04".
-  const playbackTime = () => inMain(`return document.querySelector('[data-testid="playback-time"]')?.textContent.split(' / ')[0] ?? null`)
+  const playbackTime = () =>
+    inMain(`return document.querySelector('[data-testid="playback-time"]')?.textContent.split(' / ')[0] ?? null`)
   const wordSpans = `document.querySelectorAll('[data-testid="transcript-words"] span[id]')`
-  const placeholderShown = () => inMain(`return document.querySelector('[data-testid="popped-out-placeholder"]') !== null`)
+  const placeholderShown = () =>
+    inMain(`return document.querySelector('[data-testid="popped-out-placeholder"]') !== null`)
   const popOut = async () => {
-    await waitUntil('the pop-out button', () => inMain(`return document.querySelector('[data-testid="panel-popout-transcript"]') !== null`))
+    await waitUntil('the pop-out button', () =>
+      inMain(`return document.querySelector('[data-testid="panel-popout-transcript"]') !== null`),
+    )
     await inMain(`document.querySelector('[data-testid="panel-popout-transcript"]').click(); return true`)
     await waitUntil('the pop-out window', async () => (await windows()).includes(popoutLabel))
-    await waitUntil('the pop-out’s transcript', () => inPopout(`return ${wordSpans}.length > 0`), 60_000).catch(async (error) => {
-      const shown = await inPopout('return location.pathname + ": " + document.body.innerText.slice(0, 200)').catch(String)
-      throw new Error(`${error.message}; the pop-out shows ${shown}`)
-    })
+    await waitUntil('the pop-out’s transcript', () => inPopout(`return ${wordSpans}.length > 0`), 60_000).catch(
+      async (error) => {
+        const shown = await inPopout('return location.pathname + ": " + document.body.innerText.slice(0, 200)').catch(
+          String,
+        )
+        throw new Error(`${error.message}; the pop-out shows ${shown}`)
+      },
+    )
   }
 
   try {
     await check('signed in, the session page shows the transcript and offers its pop-out', async () => {
       await waitForMainPage(sandbox)
-      await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`), 60_000)
+      await waitUntil(
+        'the welcome page',
+        () => inMain(`return document.querySelector('a[href="/login"]') !== null`),
+        60_000,
+      )
       await goTo('/login')
       await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
       await inMain(`
@@ -100,53 +122,87 @@ async function journey() {
       await waitUntil('the transcript', () => inMain(`return ${wordSpans}.length > 0`), 60_000)
     })
 
-    await check('the transcript pops out into a window of its own; the main window keeps its place with a placeholder', async () => {
-      await popOut()
-      const created = readProbes(sandbox).find((probe) => probe.probe === 'window-created' && probe.label === popoutLabel)
-      assert.equal(created?.width, 520)
-      assert.equal(created?.height, 720)
-      assert.equal(created?.title, 'Transcript \u2014 Cell biology')
-      const shownInPopout = await inPopout(`return [...${wordSpans}].map((span) => span.textContent.trim())`)
-      assert.deepEqual(shownInPopout, words.map((word) => word.text.trim()))
-      await waitUntil('the placeholder', placeholderShown)
-      assert.equal(await inMain(`return document.activeElement?.textContent ?? null`), 'Bring back to this window')
-    })
+    await check(
+      'the transcript pops out into a window of its own; the main window keeps its place with a placeholder',
+      async () => {
+        await popOut()
+        const created = readProbes(sandbox).find(
+          (probe) => probe.probe === 'window-created' && probe.label === popoutLabel,
+        )
+        assert.equal(created?.width, 520)
+        assert.equal(created?.height, 720)
+        assert.equal(created?.title, 'Transcript \u2014 Cell biology')
+        const shownInPopout = await inPopout(`return [...${wordSpans}].map((span) => span.textContent.trim())`)
+        assert.deepEqual(
+          shownInPopout,
+          words.map((word) => word.text.trim()),
+        )
+        await waitUntil('the placeholder', placeholderShown)
+        assert.equal(await inMain(`return document.activeElement?.textContent ?? null`), 'Bring back to this window')
+      },
+    )
 
-    await check('a click on a word in the pop-out seeks the main window’s player, and the pop-out follows', async () => {
-      assert.equal(await playbackTime(), '0:00')
-      const last = words.length - 1
-      await inPopout(`${wordSpans}[${last}].click(); return true`)
-      const expected = `0:${String(Math.floor(words[last].start)).padStart(2, '0')}`
-      await waitUntil(`the main window’s player at ${expected}`, async () => (await playbackTime()) === expected, 20_000)
-      await waitUntil('the clicked word marked in the pop-out', () =>
-        inPopout(`return ${wordSpans}[${last}].getAttribute('data-active-word') === 'true'`),
+    await check(
+      'a click on a word in the pop-out seeks the main window’s player, and the pop-out follows',
+      async () => {
+        assert.equal(await playbackTime(), '0:00')
+        const last = words.length - 1
+        await inPopout(`${wordSpans}[${last}].click(); return true`)
+        const expected = `0:${String(Math.floor(words[last].start)).padStart(2, '0')}`
+        await waitUntil(
+          `the main window’s player at ${expected}`,
+          async () => (await playbackTime()) === expected,
+          20_000,
+        )
+        await waitUntil('the clicked word marked in the pop-out', () =>
+          inPopout(`return ${wordSpans}[${last}].getAttribute('data-active-word') === 'true'`),
+        )
+      },
+    )
+
+    await check('the pop-out’s return button closes its window and brings the transcript back', async () => {
+      await inPopout(
+        `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Return to main window')).click(); return true`,
+      )
+      await waitUntil('the pop-out window to go', async () => !(await windows()).includes(popoutLabel))
+      await waitUntil(
+        'the transcript back in the main window',
+        async () => !(await placeholderShown()) && inMain(`return ${wordSpans}.length > 0`),
       )
     })
 
-    await check('the pop-out’s return button closes its window and brings the transcript back', async () => {
-      await inPopout(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Return to main window')).click(); return true`)
-      await waitUntil('the pop-out window to go', async () => !(await windows()).includes(popoutLabel))
-      await waitUntil('the transcript back in the main window', async () => !(await placeholderShown()) && inMain(`return ${wordSpans}.length > 0`))
-    })
-
-    await check('a seek a pop-out sends for another session is ignored by the main window showing that session', async () => {
-      await popOut()
-      await goTo(`/session/${other.sessionId}`)
-      await waitUntil('the other session’s player', async () => (await playbackTime()) === '0:00', 30_000)
-      const relayed = () => readProbes(sandbox).filter((probe) => probe.probe === 'event' && probe.event === 'qv:seek-request' && probe.target === 'main').length
-      const before = relayed()
-      const forged = { sessionId: other.sessionId, timeMs: 3000, sourceLabel: `panel-${other.sessionId}-transcript` }
-      assert.equal(await inPopout(`await __TALVANE__.invoke('popout_emit', { event: 'qv:seek-request', payload: ${JSON.stringify(forged)} }); return true`), true)
-      // The relay stamped the pop-out's own label and delivered it; the page then had its turn.
-      await waitUntil('the relayed event', () => relayed() > before)
-      await inMain('await new Promise((resolve) => setTimeout(resolve, 0)); return true')
-      assert.equal(await playbackTime(), '0:00')
-    })
+    await check(
+      'a seek a pop-out sends for another session is ignored by the main window showing that session',
+      async () => {
+        await popOut()
+        await goTo(`/session/${other.sessionId}`)
+        await waitUntil('the other session’s player', async () => (await playbackTime()) === '0:00', 30_000)
+        const relayed = () =>
+          readProbes(sandbox).filter(
+            (probe) => probe.probe === 'event' && probe.event === 'qv:seek-request' && probe.target === 'main',
+          ).length
+        const before = relayed()
+        const forged = { sessionId: other.sessionId, timeMs: 3000, sourceLabel: `panel-${other.sessionId}-transcript` }
+        assert.equal(
+          await inPopout(
+            `await __TALVANE__.invoke('popout_emit', { event: 'qv:seek-request', payload: ${JSON.stringify(forged)} }); return true`,
+          ),
+          true,
+        )
+        // The relay stamped the pop-out's own label and delivered it; the page then had its turn.
+        await waitUntil('the relayed event', () => relayed() > before)
+        await inMain('await new Promise((resolve) => setTimeout(resolve, 0)); return true')
+        assert.equal(await playbackTime(), '0:00')
+      },
+    )
 
     await check('closing the main window closes the pop-out and ends the program', async () => {
       assert.deepEqual((await windows()).sort(), ['main', popoutLabel].sort())
       await inMain(`setTimeout(() => __TALVANE__.invoke('plugin:window|close', { label: 'main' }), 50); return true`)
-      const code = await Promise.race([host.exited, new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000))])
+      const code = await Promise.race([
+        host.exited,
+        new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000)),
+      ])
       assert.equal(code, 0)
     })
   } finally {

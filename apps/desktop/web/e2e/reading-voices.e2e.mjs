@@ -48,7 +48,9 @@ await page.addInitScript(() => {
 const media = () =>
   page.evaluate(() => {
     const element = window.__talvaneMedia
-    return element ? { src: element.currentSrc || element.src, time: element.currentTime, paused: element.paused } : null
+    return element
+      ? { src: element.currentSrc || element.src, time: element.currentTime, paused: element.paused }
+      : null
   })
 
 const viewer = page.getByTestId('session-viewer')
@@ -68,7 +70,10 @@ try {
   await check('with a reading voice not made yet, reading the transcript offers to make it', async () => {
     // The reading voice chosen for this display language, as the settings dialog stores it.
     await page.evaluate((id) => {
-      localStorage.setItem('qv-reading-voice', JSON.stringify({ state: { voiceByLanguage: { 'en-US': id } }, version: 1 }))
+      localStorage.setItem(
+        'qv-reading-voice',
+        JSON.stringify({ state: { voiceByLanguage: { 'en-US': id } }, version: 1 }),
+      )
     }, voiceId)
     await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-transcript').waitFor()
@@ -93,7 +98,7 @@ try {
     await page.locator('span', { hasText: 'Reading transcript' }).getByText('Sarah', { exact: true }).waitFor()
   })
 
-  await check('the highlighted word follows the voice\'s timings, not the recording\'s', async () => {
+  await check("the highlighted word follows the voice's timings, not the recording's", async () => {
     const own = (await callAs('GET', `/self/uploads/${uploadId}/voices/default`)).json.data.alignmentJson
     const voiced = (await callAs('GET', `/self/uploads/${uploadId}/voices/${voiceId}`)).json.data.alignmentJson
     assert.equal(voiced.length, own.length, 'one spoken word per transcript word')
@@ -104,13 +109,20 @@ try {
     for (let sample = 0; sample < 6; sample += 1) {
       const { time, paused } = await media()
       if (paused) break
-      const marked = await viewer.locator('[data-active-word]').first().getAttribute('id').catch(() => null)
+      const marked = await viewer
+        .locator('[data-active-word]')
+        .first()
+        .getAttribute('id')
+        .catch(() => null)
       const after = (await media()).time
       if (marked) {
         const index = Number(marked.split('-')[1])
         const word = voiced[index]
         assert.ok(word, `no voiced word ${index}`)
-        assert.ok(word.start <= after + 0.35 && word.end >= time - 0.35, `word ${index} (${word.start}–${word.end} s) marked at ${time}–${after} s`)
+        assert.ok(
+          word.start <= after + 0.35 && word.end >= time - 0.35,
+          `word ${index} (${word.start}–${word.end} s) marked at ${time}–${after} s`,
+        )
         agreed += 1
       }
       // The next sample once the voice has moved on by about a word, or has ended.

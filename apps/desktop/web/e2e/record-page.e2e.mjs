@@ -24,7 +24,12 @@ const site = await serveDirectory(distDir)
 const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
 await buildFrontEnd(server.url, distDir)
 const { context, close } = await launchBrowser({
-  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+  args: [
+    ...chromiumArgs,
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
   permissions: ['microphone'],
 })
 let page = await context.newPage()
@@ -33,7 +38,12 @@ const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(er
 watch(page)
 
 const password = 'Corr3ct-Horse'
-const token = await signUpAccount(server, { firstName: 'Rosa', lastName: 'Recorder', email: 'rosa@example.com', password })
+const token = await signUpAccount(server, {
+  firstName: 'Rosa',
+  lastName: 'Recorder',
+  email: 'rosa@example.com',
+  password,
+})
 
 async function asUser(method, path, body) {
   const answer = await fetch(server.url + path, {
@@ -70,7 +80,11 @@ async function startRecording(title) {
 }
 
 const pendingEntries = () =>
-  page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions)
+  page.evaluate(
+    () =>
+      JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state
+        .pendingSessions,
+  )
 
 async function sessionsTitled(title) {
   const sessions = await asUser('GET', '/self/sessions')
@@ -106,42 +120,51 @@ try {
     await page.locator('[data-panel="notes-editor"]').getByText('Mitosis has four phases').waitFor()
   })
 
-  await check('record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark', async () => {
-    const folder = await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
-    await page.goto(`${site.url}/record?folderId=${folder.id}`)
-    const startedAt = Date.now()
-    await controls().getByRole('button', { name: 'Start recording' }).click()
-    await page.locator('[data-recording-state="recording"]').waitFor()
-    await elapsedReaches(2)
-    await controls().getByRole('button', { name: 'Pause recording' }).click()
-    await page.locator('[data-recording-state="paused"]').waitFor()
-    await controls().getByRole('button', { name: 'Resume recording' }).click()
-    await page.locator('[data-recording-state="recording"]').waitFor()
-    await elapsedReaches(3)
-    await controls().getByRole('button', { name: 'Add bookmark' }).click()
-    await page.getByText('Bookmark added').waitFor()
-    await elapsedReaches(5)
-    await saveAs('  Cell biology  ')
-    const wallMs = Date.now() - startedAt
-    await onPath(`/folder/${folder.id}`)
-    await page.getByText('Recording saved successfully').waitFor()
+  await check(
+    'record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark',
+    async () => {
+      const folder = await asUser('POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
+      await page.goto(`${site.url}/record?folderId=${folder.id}`)
+      const startedAt = Date.now()
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      await elapsedReaches(2)
+      await controls().getByRole('button', { name: 'Pause recording' }).click()
+      await page.locator('[data-recording-state="paused"]').waitFor()
+      await controls().getByRole('button', { name: 'Resume recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      await elapsedReaches(3)
+      await controls().getByRole('button', { name: 'Add bookmark' }).click()
+      await page.getByText('Bookmark added').waitFor()
+      await elapsedReaches(5)
+      await saveAs('  Cell biology  ')
+      const wallMs = Date.now() - startedAt
+      await onPath(`/folder/${folder.id}`)
+      await page.getByText('Recording saved successfully').waitFor()
 
-    const [session] = await sessionsTitled('Cell biology')
-    assert.ok(session, 'the session exists under its trimmed title')
-    const detail = await asUser('GET', `/self/sessions/${session.id}`)
-    assert.equal(detail.folderId, folder.id)
-    assert.equal(detail.uploads.length, 1)
-    const [upload] = detail.uploads
-    // At least the five recorded seconds, at most the time the test spent from Start to Save.
-    assert.ok(upload.duration >= 5000 && upload.duration <= wallMs, `duration ${upload.duration} ms in ${wallMs} ms`)
-    const bookmarks = await asUser('GET', `/self/uploads/${upload.id}/bookmarks`)
-    assert.equal(bookmarks.length, 1)
-    assert.ok(bookmarks[0].timestamp >= 3000 && bookmarks[0].timestamp < 5000, `bookmark at ${bookmarks[0].timestamp} ms`)
-    const decoded = await decodeWebmOpus(await storedFile(upload.id))
-    assert.equal(decoded.docType, 'webm')
-    assert.ok(Math.abs(decoded.seconds - upload.duration / 1000) < 1.5, `decoded ${decoded.seconds} s for ${upload.duration} ms`)
-    assert.deepEqual(await pendingEntries(), [])
-  })
+      const [session] = await sessionsTitled('Cell biology')
+      assert.ok(session, 'the session exists under its trimmed title')
+      const detail = await asUser('GET', `/self/sessions/${session.id}`)
+      assert.equal(detail.folderId, folder.id)
+      assert.equal(detail.uploads.length, 1)
+      const [upload] = detail.uploads
+      // At least the five recorded seconds, at most the time the test spent from Start to Save.
+      assert.ok(upload.duration >= 5000 && upload.duration <= wallMs, `duration ${upload.duration} ms in ${wallMs} ms`)
+      const bookmarks = await asUser('GET', `/self/uploads/${upload.id}/bookmarks`)
+      assert.equal(bookmarks.length, 1)
+      assert.ok(
+        bookmarks[0].timestamp >= 3000 && bookmarks[0].timestamp < 5000,
+        `bookmark at ${bookmarks[0].timestamp} ms`,
+      )
+      const decoded = await decodeWebmOpus(await storedFile(upload.id))
+      assert.equal(decoded.docType, 'webm')
+      assert.ok(
+        Math.abs(decoded.seconds - upload.duration / 1000) < 1.5,
+        `decoded ${decoded.seconds} s for ${upload.duration} ms`,
+      )
+      assert.deepEqual(await pendingEntries(), [])
+    },
+  )
 
   await check('discard asks first, then leaves nothing cached and no session', async () => {
     await startRecording('Thrown away')
@@ -174,7 +197,10 @@ try {
     // Chunks keep arriving in the cache while no record page is shown.
     const before = (await pendingEntries())[0]?.durationMs ?? 0
     await page.waitForFunction(
-      (ms) => JSON.parse(localStorage.getItem('qv-upload-recovery')).state.pendingSessions.some((entry) => entry.durationMs >= ms + 2000),
+      (ms) =>
+        JSON.parse(localStorage.getItem('qv-upload-recovery')).state.pendingSessions.some(
+          (entry) => entry.durationMs >= ms + 2000,
+        ),
       before,
     )
     await page.goBack()
@@ -196,9 +222,9 @@ try {
   await check('a recording left by a closed tab is recovered from its cache and uploaded', async () => {
     await startRecording('Left behind')
     await page.waitForFunction(() =>
-      JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions.some(
-        (entry) => entry.durationMs >= 3000,
-      ),
+      JSON.parse(
+        localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}',
+      ).state.pendingSessions.some((entry) => entry.durationMs >= 3000),
     )
     const [entry] = await pendingEntries()
     await page.close({ runBeforeUnload: false })

@@ -13,10 +13,18 @@ import { serveDirectory } from './lib/serve.mjs'
 const { check, finish } = createChecks('recorder-chromium')
 const pageDir = await mkdtemp(join(tmpdir(), 'talvane-recorder-page-'))
 await writeFile(join(pageDir, 'harness.js'), await buildRecorderHarness())
-await writeFile(join(pageDir, 'index.html'), '<!doctype html><title>recorder</title><script src="/harness.js"></script>')
+await writeFile(
+  join(pageDir, 'index.html'),
+  '<!doctype html><title>recorder</title><script src="/harness.js"></script>',
+)
 const site = await serveDirectory(pageDir)
 const { context, close } = await launchBrowser({
-  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+  args: [
+    ...chromiumArgs,
+    '--use-fake-device-for-media-stream',
+    '--use-fake-ui-for-media-stream',
+    '--autoplay-policy=no-user-gesture-required',
+  ],
 })
 const page = await context.newPage()
 const pageErrors = []
@@ -33,7 +41,8 @@ try {
   for (const kind of ['media-recorder', 'web-codecs']) {
     await check(`${kind}: 5 s with one pause join into one WebM/Opus file of 4 to 6 s`, async () => {
       const result = await page.evaluate(
-        (chosen) => window.recorderHarness.record([{ recordMs: 2500 }, { pauseMs: 1500 }, { recordMs: 2500 }], { kind: chosen }),
+        (chosen) =>
+          window.recorderHarness.record([{ recordMs: 2500 }, { pauseMs: 1500 }, { recordMs: 2500 }], { kind: chosen }),
         kind,
       )
       assert.equal(result.failure, null)

@@ -23,12 +23,15 @@ async function journey() {
   try {
     await inMain(`window.recorderPageMark = 'still here'\nreturn true`)
 
-    await check('the video encoder, after the audio encoder was asked first, encodes without resetting the page', async () => {
-      const result = await inMain('return await window.recorderHarness.primeThenEncodeVideo(30)')
-      assert.deepEqual(result, { primed: true, encoded: 30 })
-      // A dead web process comes back as a fresh page, without what this run put there.
-      assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
-    })
+    await check(
+      'the video encoder, after the audio encoder was asked first, encodes without resetting the page',
+      async () => {
+        const result = await inMain('return await window.recorderHarness.primeThenEncodeVideo(30)')
+        assert.deepEqual(result, { primed: true, encoded: 30 })
+        // A dead web process comes back as a fresh page, without what this run put there.
+        assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
+      },
+    )
 
     await check('the host records with our own recorder, as WebM/Opus', async () => {
       assert.equal(await inMain('return await window.recorderHarness.chooseRecorderKind()'), 'web-codecs')

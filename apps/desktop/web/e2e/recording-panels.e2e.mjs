@@ -22,7 +22,12 @@ const work = await mkdtemp(join(tmpdir(), 'talvane-panels-'))
 const { docxPath, pdfPath } = await makeLectureFiles(work)
 
 const password = 'Corr3ct-Horse'
-const token = await signUpAccount(server, { firstName: 'Paula', lastName: 'Panels', email: 'paula@example.com', password })
+const token = await signUpAccount(server, {
+  firstName: 'Paula',
+  lastName: 'Panels',
+  email: 'paula@example.com',
+  password,
+})
 async function asUser(method, path) {
   const answer = await fetch(server.url + path, { method, headers: { Authorization: `Bearer ${token}` } })
   return (await answer.json()).data
@@ -31,7 +36,11 @@ async function asUser(method, path) {
 const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
 const slides = () => page.locator('section[data-panel="slides"]')
 const indicator = () => slides().getByTestId('pdf-page-indicator')
-const pageCanvasWidth = () => slides().locator('.react-pdf__Page canvas').first().evaluate((canvas) => canvas.getBoundingClientRect().width)
+const pageCanvasWidth = () =>
+  slides()
+    .locator('.react-pdf__Page canvas')
+    .first()
+    .evaluate((canvas) => canvas.getBoundingClientRect().width)
 
 async function openRecordPage(storedLayout) {
   await page.goto(`${site.url}/dashboard`)
@@ -67,7 +76,10 @@ try {
     await page.locator('section[data-panel="notes"]').waitFor()
     assert.equal(await slides().count(), 0)
     const widths = await page.evaluate(() =>
-      ['captions', 'notes'].map((id) => document.querySelector(`section[data-panel="${id}"]`).closest('.mosaic-tile').getBoundingClientRect().width),
+      ['captions', 'notes'].map(
+        (id) =>
+          document.querySelector(`section[data-panel="${id}"]`).closest('.mosaic-tile').getBoundingClientRect().width,
+      ),
     )
     const share = widths[0] / (widths[0] + widths[1])
     assert.ok(Math.abs(share - 0.65) < 0.02, `captions take ${share}`)
@@ -107,28 +119,38 @@ try {
     assert.equal(await indicator().textContent(), '2 / 3')
   })
 
-  await check('a DOCX chosen while recording is converted by the server, shown, and saved with the session', async () => {
-    await controls().getByRole('button', { name: 'Start recording' }).click()
-    await page.locator('[data-recording-state="recording"]').waitFor()
-    await chooseSlides(docxPath, page.getByRole('button', { name: 'Replace slides' }))
-    await indicator().filter({ hasText: '1 / 3' }).waitFor()
-    await slides().getByText('Lecture page 1: Cells').waitFor()
-    await page.locator('[data-panel-header="slides"]').getByText('Week 3.docx').waitFor()
+  await check(
+    'a DOCX chosen while recording is converted by the server, shown, and saved with the session',
+    async () => {
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      await chooseSlides(docxPath, page.getByRole('button', { name: 'Replace slides' }))
+      await indicator().filter({ hasText: '1 / 3' }).waitFor()
+      await slides().getByText('Lecture page 1: Cells').waitFor()
+      await page.locator('[data-panel-header="slides"]').getByText('Week 3.docx').waitFor()
 
-    await controls().getByRole('button', { name: 'Finish recording' }).click()
-    const dialog = page.getByRole('dialog', { name: 'Save Session' })
-    await dialog.getByPlaceholder('New session').fill('Tissues lecture')
-    await dialog.getByRole('button', { name: 'Save' }).click()
-    await page.getByText('Recording saved successfully').waitFor()
-    const sessions = await asUser('GET', '/self/sessions')
-    const session = sessions.find((entry) => entry.title === 'Tissues lecture')
-    const { uploads } = await asUser('GET', `/self/sessions/${session.id}`)
-    assert.deepEqual(uploads.map((upload) => upload.title).filter((title) => title.endsWith('.docx')), ['Week 3.docx'])
-  })
+      await controls().getByRole('button', { name: 'Finish recording' }).click()
+      const dialog = page.getByRole('dialog', { name: 'Save Session' })
+      await dialog.getByPlaceholder('New session').fill('Tissues lecture')
+      await dialog.getByRole('button', { name: 'Save' }).click()
+      await page.getByText('Recording saved successfully').waitFor()
+      const sessions = await asUser('GET', '/self/sessions')
+      const session = sessions.find((entry) => entry.title === 'Tissues lecture')
+      const { uploads } = await asUser('GET', `/self/sessions/${session.id}`)
+      assert.deepEqual(
+        uploads.map((upload) => upload.title).filter((title) => title.endsWith('.docx')),
+        ['Week 3.docx'],
+      )
+    },
+  )
 
   await check('the notes pane stops at 258 px however far its divider is dragged', async () => {
     await openRecordPage(JSON.stringify({ direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 }))
-    const notesTile = () => page.evaluate(() => document.querySelector('section[data-panel="notes"]').closest('.mosaic-tile').getBoundingClientRect().width)
+    const notesTile = () =>
+      page.evaluate(
+        () =>
+          document.querySelector('section[data-panel="notes"]').closest('.mosaic-tile').getBoundingClientRect().width,
+      )
     const divider = page.locator('.mosaic-split.-row').first()
     const box = await divider.boundingBox()
     const viewport = page.viewportSize()

@@ -57,7 +57,11 @@ async function asUser(method, path) {
 
 const controls = () => page.getByRole('toolbar', { name: 'Recording controls' })
 const pendingEntries = () =>
-  page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions)
+  page.evaluate(
+    () =>
+      JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state
+        .pendingSessions,
+  )
 
 async function elapsedReaches(atLeast) {
   await page.waitForFunction((seconds) => {
@@ -75,45 +79,48 @@ try {
     await page.waitForURL((url) => url.pathname !== '/login')
   })
 
-  await check('the bar nudges 8 px; the notes panel opens for typing and its handle sizes it within the view', async () => {
-    await page.goto(`${site.url}/screen-record`)
-    const section = page.getByRole('region', { name: 'Recording controls' })
-    const before = await section.boundingBox()
-    await controls().getByRole('button', { name: 'Move toolbar' }).click()
-    await controls().getByRole('button', { name: 'Move toolbar up' }).click()
-    const after = await section.boundingBox()
-    assert.equal(Math.round(before.y - after.y), 8)
-    assert.equal(Math.round(after.x), Math.round(before.x))
-    await page.keyboard.press('Escape')
-    await controls().getByRole('button', { name: 'Move toolbar' }).waitFor()
+  await check(
+    'the bar nudges 8 px; the notes panel opens for typing and its handle sizes it within the view',
+    async () => {
+      await page.goto(`${site.url}/screen-record`)
+      const section = page.getByRole('region', { name: 'Recording controls' })
+      const before = await section.boundingBox()
+      await controls().getByRole('button', { name: 'Move toolbar' }).click()
+      await controls().getByRole('button', { name: 'Move toolbar up' }).click()
+      const after = await section.boundingBox()
+      assert.equal(Math.round(before.y - after.y), 8)
+      assert.equal(Math.round(after.x), Math.round(before.x))
+      await page.keyboard.press('Escape')
+      await controls().getByRole('button', { name: 'Move toolbar' }).waitFor()
 
-    await controls().getByRole('button', { name: 'Show session notes' }).click()
-    const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
-    await editor.click()
-    await page.keyboard.type('Point to revisit')
-    await page.getByText('Point to revisit').waitFor()
-    const handle = page.getByRole('separator', { name: 'Notes panel resize handle' })
-    assert.equal(await handle.getAttribute('aria-valuenow'), '320')
-    await handle.focus()
-    await page.keyboard.press('Home')
-    assert.equal(await handle.getAttribute('aria-valuenow'), '258')
-    await page.keyboard.press('ArrowLeft')
-    assert.equal(await handle.getAttribute('aria-valuenow'), '274')
-    await page.keyboard.press('End')
-    const viewWidth = Number(await handle.getAttribute('aria-valuemax'))
-    assert.equal(await handle.getAttribute('aria-valuenow'), String(viewWidth))
-    assert.equal(await handle.getAttribute('aria-valuetext'), `${viewWidth} pixels`)
-    // Dragging to the left widens the panel, never past the limits.
-    await page.keyboard.press('Home')
-    const box = await handle.boundingBox()
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
-    await page.mouse.down()
-    await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2)
-    await page.mouse.up()
-    assert.equal(await handle.getAttribute('aria-valuenow'), '298')
-    await controls().getByRole('button', { name: 'Hide session notes' }).click()
-    await handle.waitFor({ state: 'detached' })
-  })
+      await controls().getByRole('button', { name: 'Show session notes' }).click()
+      const editor = page.locator('[data-panel="notes-editor"] [contenteditable="true"]')
+      await editor.click()
+      await page.keyboard.type('Point to revisit')
+      await page.getByText('Point to revisit').waitFor()
+      const handle = page.getByRole('separator', { name: 'Notes panel resize handle' })
+      assert.equal(await handle.getAttribute('aria-valuenow'), '320')
+      await handle.focus()
+      await page.keyboard.press('Home')
+      assert.equal(await handle.getAttribute('aria-valuenow'), '258')
+      await page.keyboard.press('ArrowLeft')
+      assert.equal(await handle.getAttribute('aria-valuenow'), '274')
+      await page.keyboard.press('End')
+      const viewWidth = Number(await handle.getAttribute('aria-valuemax'))
+      assert.equal(await handle.getAttribute('aria-valuenow'), String(viewWidth))
+      assert.equal(await handle.getAttribute('aria-valuetext'), `${viewWidth} pixels`)
+      // Dragging to the left widens the panel, never past the limits.
+      await page.keyboard.press('Home')
+      const box = await handle.boundingBox()
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
+      await page.mouse.down()
+      await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2)
+      await page.mouse.up()
+      assert.equal(await handle.getAttribute('aria-valuenow'), '298')
+      await controls().getByRole('button', { name: 'Hide session notes' }).click()
+      await handle.waitFor({ state: 'detached' })
+    },
+  )
 
   await check('5 s of the screen saved as a session: a WebM with video and audio, 4 to 6 s long', async () => {
     await page.goto(`${site.url}/screen-record`)
@@ -122,7 +129,9 @@ try {
     await controls().getByRole('button', { name: 'Start recording' }).click()
     await page.getByText('Recording in progress').waitFor()
     await page.getByLabel('Screen preview').waitFor()
-    await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+    await page.waitForFunction(() =>
+      (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
+    )
     await elapsedReaches(5)
     await controls().getByRole('button', { name: 'Finish recording' }).click()
     const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
@@ -142,7 +151,10 @@ try {
     const bytes = Buffer.from(await (await fetch(address)).arrayBuffer())
     const audio = await decodeWebmOpus(bytes)
     assert.equal(audio.docType, 'webm')
-    assert.ok(Math.abs(audio.seconds - upload.duration / 1000) < 1, `decoded ${audio.seconds} s of audio for ${upload.duration} ms`)
+    assert.ok(
+      Math.abs(audio.seconds - upload.duration / 1000) < 1,
+      `decoded ${audio.seconds} s of audio for ${upload.duration} ms`,
+    )
     const video = await decodeWebmVideo(bytes)
     assert.ok(video.width > 0 && video.height > 0, `video of ${video.width}×${video.height}`)
     assert.ok(video.frames >= 4 * 4, `${video.frames} frames decoded`)
@@ -153,7 +165,9 @@ try {
     await page.goto(`${site.url}/screen-record`)
     await controls().getByRole('button', { name: 'Start recording' }).click()
     await page.getByText('Recording in progress').waitFor()
-    await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+    await page.waitForFunction(() =>
+      (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
+    )
     await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
     const ask = page.getByRole('dialog', { name: 'Leave this recording?' })
     await ask.waitFor()
@@ -163,7 +177,9 @@ try {
     await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
     await ask.getByRole('button', { name: 'Leave' }).click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
-    await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'))
+    await page.waitForFunction(
+      () => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
+    )
   })
 
   await check('no page errors', () => assert.deepEqual(pageErrors, []))

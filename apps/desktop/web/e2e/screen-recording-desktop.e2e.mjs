@@ -5,7 +5,16 @@
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
-import { createHostSandbox, evalInWindow, hostBinary, insideXvfb, readProbes, startHost, startPulseAudio, waitUntil } from './lib/desktop-host.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  readProbes,
+  startHost,
+  startPulseAudio,
+  waitUntil,
+} from './lib/desktop-host.mjs'
 import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
 import { buildRecorderHarness, changingPageScript } from './lib/recorder-harness.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
@@ -31,25 +40,35 @@ async function journey() {
     await inMain(`${harness}\nreturn true`)
     await inMain(changingPageScript)
 
-    await check('5 s of the screen with the system audio: video at the screen\'s size, the sine in an audio track as long', async () => {
-      const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 5000, microphone: false })')
-      assert.equal(result.failure, null)
-      assert.equal(result.systemAudio, true, 'the bridge started')
-      assert.equal(result.mimeType, 'video/webm;codecs=vp8,opus')
-      assert.deepEqual(result.size, { width: 1920, height: 1080 })
-      const bytes = Buffer.from(result.base64, 'base64')
-      const audio = await decodeWebmOpus(bytes)
-      assert.equal(audio.docType, 'webm')
-      assert.ok(audio.seconds >= 4 && audio.seconds <= 6, `decoded ${audio.seconds} s of audio`)
-      assert.ok(Math.abs(audio.dominantHz - 660) < 5, `the recording's audio holds ${audio.dominantHz} Hz; the null sink plays 660 Hz`)
-      const video = await decodeWebmVideo(bytes)
-      assert.equal(video.width, 1920)
-      assert.equal(video.height, 1080)
-      assert.ok(video.frames >= 5, `${video.frames} frames decoded (encoded ${JSON.stringify(result.video)})`)
-    })
+    await check(
+      "5 s of the screen with the system audio: video at the screen's size, the sine in an audio track as long",
+      async () => {
+        const result = await inMain(
+          'return await window.recorderHarness.recordScreen({ recordMs: 5000, microphone: false })',
+        )
+        assert.equal(result.failure, null)
+        assert.equal(result.systemAudio, true, 'the bridge started')
+        assert.equal(result.mimeType, 'video/webm;codecs=vp8,opus')
+        assert.deepEqual(result.size, { width: 1920, height: 1080 })
+        const bytes = Buffer.from(result.base64, 'base64')
+        const audio = await decodeWebmOpus(bytes)
+        assert.equal(audio.docType, 'webm')
+        assert.ok(audio.seconds >= 4 && audio.seconds <= 6, `decoded ${audio.seconds} s of audio`)
+        assert.ok(
+          Math.abs(audio.dominantHz - 660) < 5,
+          `the recording's audio holds ${audio.dominantHz} Hz; the null sink plays 660 Hz`,
+        )
+        const video = await decodeWebmVideo(bytes)
+        assert.equal(video.width, 1920)
+        assert.equal(video.height, 1080)
+        assert.ok(video.frames >= 5, `${video.frames} frames decoded (encoded ${JSON.stringify(result.video)})`)
+      },
+    )
 
     await check('without either audio source the recording is video alone', async () => {
-      const result = await inMain('return await window.recorderHarness.recordScreen({ recordMs: 2000, microphone: false, systemAudio: false })')
+      const result = await inMain(
+        'return await window.recorderHarness.recordScreen({ recordMs: 2000, microphone: false, systemAudio: false })',
+      )
       assert.equal(result.failure, null)
       assert.equal(result.mimeType, 'video/webm;codecs=vp8')
       const video = await decodeWebmVideo(Buffer.from(result.base64, 'base64'))

@@ -24,9 +24,18 @@ const owner = { email: 'olive.owner@example.com', firstName: 'Olive', lastName: 
 const student = { email: 'sid.student@example.com', firstName: 'Sid', lastName: 'Student' }
 const outsider = { email: 'otto.outsider@example.com', firstName: 'Otto', lastName: 'Outsider' }
 const clip = join(workDir, 'lecture.wav')
-await promisify(execFile)('flite', ['-voice', 'awb', '-t', 'Plants turn sunlight into sugar. The leaves hold the green pigment.', '-o', clip])
+await promisify(execFile)('flite', [
+  '-voice',
+  'awb',
+  '-t',
+  'Plants turn sunlight into sugar. The leaves hold the green pigment.',
+  '-o',
+  clip,
+])
 
-const seeded = await server.api('POST', '/__test/seed', { accounts: [owner, student, outsider].map((person) => ({ ...person, password })) })
+const seeded = await server.api('POST', '/__test/seed', {
+  accounts: [owner, student, outsider].map((person) => ({ ...person, password })),
+})
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
 await seedOrganisation(server, [
   [owner, 'instructor'],
@@ -43,7 +52,8 @@ const studentAuth = await tokenOf(student)
 const viewer = page.getByTestId('session-viewer')
 const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
 const titleButton = (title) => viewer.getByRole('button', { name: title, exact: true })
-const bookmarksOnServer = async (uploadId) => (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/bookmarks`)).json.data
+const bookmarksOnServer = async (uploadId) =>
+  (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/bookmarks`)).json.data
 let sessionId = ''
 let uploadId = ''
 
@@ -70,19 +80,31 @@ try {
   const playing = () => page.getByTestId('playback-toggle').getAttribute('data-playing')
 
   await check('the transcript shows the words the server transcribed', async () => {
-    const transcript = (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/voices/default`)).json.data.alignmentJson
+    const transcript = (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/voices/default`)).json.data
+      .alignmentJson
     assert.ok(transcript.length >= 4, `the server heard ${transcript.length} words`)
     await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
     const shown = await viewer.locator('[data-testid="transcript-words"] span[id]').allTextContents()
-    assert.deepEqual(shown.map((text) => text.trim()), transcript.map((entry) => entry.text.trim()))
+    assert.deepEqual(
+      shown.map((text) => text.trim()),
+      transcript.map((entry) => entry.text.trim()),
+    )
   })
 
   await check('clicking a word seeks the audio to it, and K pauses what plays', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
     await word(last).click()
-    await waitUntil('the last word marked active', async () => (await word(last).getAttribute('data-active-word')) === 'true', 15_000)
+    await waitUntil(
+      'the last word marked active',
+      async () => (await word(last).getAttribute('data-active-word')) === 'true',
+      15_000,
+    )
     await word(0).click()
-    await waitUntil('the first word marked active', async () => (await word(0).getAttribute('data-active-word')) === 'true', 15_000)
+    await waitUntil(
+      'the first word marked active',
+      async () => (await word(0).getAttribute('data-active-word')) === 'true',
+      15_000,
+    )
     await page.getByTestId('playback-toggle').click()
     await waitUntil('playing', async () => (await playing()) === 'true', 15_000)
     await page.keyboard.press('k')
@@ -97,7 +119,9 @@ try {
     await titleButton('Photosynthesis, part 1').waitFor()
     await waitUntil(
       'the server to hold the new title',
-      async () => (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data.title === 'Photosynthesis, part 1',
+      async () =>
+        (await callAs(ownerAuth.token, 'GET', `/self/sessions/${sessionId}`)).json.data.title ===
+        'Photosynthesis, part 1',
       15_000,
     )
   })
@@ -105,7 +129,11 @@ try {
   await check('a bookmark is announced once the server has it, and the waveform shows its region', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
     await word(last).click()
-    await waitUntil('the last word marked active', async () => (await word(last).getAttribute('data-active-word')) === 'true', 15_000)
+    await waitUntil(
+      'the last word marked active',
+      async () => (await word(last).getAttribute('data-active-word')) === 'true',
+      15_000,
+    )
     await page.getByTestId('playback-add-bookmark').click()
     await toast('Bookmark added').waitFor()
     const stored = await bookmarksOnServer(uploadId)
@@ -119,13 +147,20 @@ try {
   })
 
   await check('a stored layout that is not a panel layout falls back to the default', async () => {
-    await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: { direction: 'diagonal', first: 7 }, dock: 'top' })))
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'qv-session-viewer-layout-audio',
+        JSON.stringify({ layout: { direction: 'diagonal', first: 7 }, dock: 'top' }),
+      ),
+    )
     await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-transcript').waitFor()
     await viewer.getByTestId('panel-close-notes').waitFor()
     assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 2)
     assert.equal(await viewer.locator('[data-dock="top"]').count(), 0, 'nothing of the bad layout applies')
-    await page.evaluate(() => localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: 'bookmarks' })))
+    await page.evaluate(() =>
+      localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify({ layout: 'bookmarks' })),
+    )
     await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-bookmarks').waitFor()
     assert.equal(await viewer.locator('[data-testid^="panel-close-"]').count(), 1)
@@ -156,11 +191,16 @@ try {
   })
 
   await check('a student it is shared with sees it read-only, and the server refuses their changes', async () => {
-    const folder = await callAs(ownerAuth.token, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'biology' })
+    const folder = await callAs(ownerAuth.token, 'POST', '/self/folders', {
+      title: 'Biology',
+      localFolderId: 'biology',
+    })
     assert.equal(folder.status, 201, JSON.stringify(folder.json))
     const folderId = folder.json.data.id
     assert.equal((await callAs(ownerAuth.token, 'PUT', `/self/sessions/${sessionId}`, { folderId })).status, 200)
-    const grant = await callAs(ownerAuth.token, 'POST', `/self/folders/${folderId}/access`, { grants: [{ userId: studentAuth.id }] })
+    const grant = await callAs(ownerAuth.token, 'POST', `/self/folders/${folderId}/access`, {
+      grants: [{ userId: studentAuth.id }],
+    })
     assert.equal(grant.status, 200, JSON.stringify(grant.json))
     await signOut()
     await logIn(student)
@@ -174,7 +214,13 @@ try {
     await page.getByRole('switch', { name: 'Bookmarks', exact: true }).click()
     await page.keyboard.press('Escape')
     await viewer.locator('[data-bookmark-id]').first().waitFor()
-    assert.equal(await viewer.getByRole('region', { name: 'Bookmarks panel' }).getByRole('button', { name: /Add bookmark|Remove/ }).count(), 0)
+    assert.equal(
+      await viewer
+        .getByRole('region', { name: 'Bookmarks panel' })
+        .getByRole('button', { name: /Add bookmark|Remove/ })
+        .count(),
+      0,
+    )
     const [bookmark] = await bookmarksOnServer(uploadId)
     const base = `/self/uploads/${uploadId}/bookmarks`
     assert.equal((await callAs(studentAuth.token, 'POST', base, { timestamp: 1000, wordIndex: 0 })).status, 403)

@@ -24,7 +24,8 @@ for (const account of Object.values(accounts)) {
 await setAccountRole(server, accounts.noteTaker.email, 'Worker')
 
 const onPath = (path) => page.waitForURL((url) => url.pathname === path)
-const accountButton = (account) => page.getByRole('button', { name: `Account - ${account.firstName} ${account.lastName}` })
+const accountButton = (account) =>
+  page.getByRole('button', { name: `Account - ${account.firstName} ${account.lastName}` })
 const sidebar = () => page.getByRole('complementary', { name: 'Main navigation' })
 const sidebarWidth = () => sidebar().evaluate((element) => element.getBoundingClientRect().width)
 

@@ -31,7 +31,8 @@ const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))
 const uploadsCreated = []
 page.on('request', (request) => {
-  if (request.method() === 'POST' && new URL(request.url()).pathname === '/self/uploads') uploadsCreated.push(request.url())
+  if (request.method() === 'POST' && new URL(request.url()).pathname === '/self/uploads')
+    uploadsCreated.push(request.url())
 })
 
 const sox = (...args) => promisify(execFile)('sox', args)
@@ -41,7 +42,14 @@ const toneBytes = await readFile(toneWav)
 
 const password = 'Corr3ct-Horse'
 const email = 'uma.uploader@example.com'
-const signUp = await server.api('POST', '/users', { firstName: 'Uma', lastName: 'Uploader', name: 'Uma Uploader', email, password, location: 'GB' })
+const signUp = await server.api('POST', '/users', {
+  firstName: 'Uma',
+  lastName: 'Uploader',
+  name: 'Uma Uploader',
+  email,
+  password,
+  location: 'GB',
+})
 assert.equal(signUp.status, 201, JSON.stringify(signUp.json))
 const token = signUp.json.data.auth.accessToken
 
@@ -77,7 +85,9 @@ try {
     await page.goto(`${site.url}/upload`)
     await page.getByText('Drag and drop or attach your file').waitFor()
     await picker().setInputFiles({ name: 'notes.TXT', mimeType: 'text/plain', buffer: Buffer.from('hello') })
-    await page.getByText("Unsupported file type '.txt'. Supported formats: MP3, WAV, M4A, PDF, MP4, WEBM, and AVI").waitFor()
+    await page
+      .getByText("Unsupported file type '.txt'. Supported formats: MP3, WAV, M4A, PDF, MP4, WEBM, and AVI")
+      .waitFor()
     assert.equal(await naming().count(), 0)
   })
 
@@ -85,35 +95,47 @@ try {
     await picker().setInputFiles(toneWav)
     await naming().waitFor()
     // The length comes from a media element reading the file.
-    await naming().getByText(/^Audio · \.wav · 93\.8 KB · 0m 03s$/).waitFor()
+    await naming()
+      .getByText(/^Audio · \.wav · 93\.8 KB · 0m 03s$/)
+      .waitFor()
     assert.equal(await naming().getByLabel('File name').inputValue(), 'tone')
     await page.waitForFunction(() => document.activeElement?.id === 'upload-session-title')
     await naming().getByLabel('Session title').fill('  Tone lecture ')
     await naming().getByRole('button', { name: 'Upload' }).click()
-    await page.getByRole('dialog', { name: /^Transcri/ }).getByText('Please wait a moment while we prepare your transcript.', { exact: false }).waitFor()
+    await page
+      .getByRole('dialog', { name: /^Transcri/ })
+      .getByText('Please wait a moment while we prepare your transcript.', { exact: false })
+      .waitFor()
     const session = await sessionTitled('Tone lecture')
     assert.ok(session, 'the session was created')
     const [upload] = session.uploads
     assert.equal(upload.type, 'qv-desktop-recording')
     assert.equal(upload.mimeType, 'audio/wav')
     assert.ok((await storedBytesOf(upload.id)).equals(toneBytes), 'the stored file is the WAV as chosen')
-    const pending = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions)
+    const pending = await page.evaluate(
+      () => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions,
+    )
     assert.deepEqual(pending, [])
     toneUploadId = upload.id
   })
 
-  await check('the server’s transcription reaches "Transcription complete!" and the page goes to the dashboard', async () => {
-    // A server without speech has no route to an upload's voices: then there is nothing to wait for.
-    const voices = await fetch(`${server.url}/self/uploads/${toneUploadId}/voices/list`, { headers: { Authorization: `Bearer ${token}` } })
-    if (voices.status === 404 && (await voices.json()).message === 'Not found.') {
-      console.log('       (this server makes no transcripts: the completion is not awaited)')
-      return
-    }
-    await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
-    await toast('Transcription complete!').waitFor()
-    await page.waitForURL((url) => url.pathname === '/dashboard')
-    assert.ok((await sessionTitled('Tone lecture')).uploads[0].abstract, 'the upload has its abstract')
-  })
+  await check(
+    'the server’s transcription reaches "Transcription complete!" and the page goes to the dashboard',
+    async () => {
+      // A server without speech has no route to an upload's voices: then there is nothing to wait for.
+      const voices = await fetch(`${server.url}/self/uploads/${toneUploadId}/voices/list`, {
+        headers: { Authorization: `Bearer ${token}` },
+      })
+      if (voices.status === 404 && (await voices.json()).message === 'Not found.') {
+        console.log('       (this server makes no transcripts: the completion is not awaited)')
+        return
+      }
+      await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+      await toast('Transcription complete!').waitFor()
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      assert.ok((await sessionTitled('Tone lecture')).uploads[0].abstract, 'the upload has its abstract')
+    },
+  )
 
   await check('a file over three hours is refused on choosing and on submit, and nothing is uploaded', async () => {
     const longWav = join(workDir, 'long.wav')
@@ -122,7 +144,9 @@ try {
     await page.goto(`${site.url}/upload`)
     await picker().setInputFiles(longWav)
     await toast('This file is longer than the 3 hour limit.').waitFor()
-    await naming().getByText(/3h 00m 01s$/).waitFor()
+    await naming()
+      .getByText(/3h 00m 01s$/)
+      .waitFor()
     await naming().getByLabel('Session title').fill('Too long')
     await naming().getByRole('button', { name: 'Upload' }).click()
     await toast('Files longer than 3 hours cannot be uploaded.').waitFor()
@@ -144,16 +168,20 @@ try {
           const open = indexedDB.open('qv-upload-recovery', 2)
           open.onupgradeneeded = () => {
             open.result.createObjectStore('blobs', { keyPath: 'recoveryId' })
-            open.result.createObjectStore('chunks', { keyPath: 'key' }).createIndex('recoveryId', 'recoveryId', { unique: false })
+            open.result
+              .createObjectStore('chunks', { keyPath: 'key' })
+              .createIndex('recoveryId', 'recoveryId', { unique: false })
           }
           open.onsuccess = () => resolve(open.result)
           open.onerror = () => reject(open.error)
         })
-        const bytes = (text) => (text === null ? Uint8Array.from(atob(wav), (c) => c.charCodeAt(0)) : new TextEncoder().encode(text))
+        const bytes = (text) =>
+          text === null ? Uint8Array.from(atob(wav), (c) => c.charCodeAt(0)) : new TextEncoder().encode(text)
         const tx = db.transaction('blobs', 'readwrite')
         // The ghost's bytes are listed but gone, as when the browser cleared them.
         for (const [recoveryId, , , , mimeType, text] of entries)
-          if (recoveryId !== 'ghost') tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
+          if (recoveryId !== 'ghost')
+            tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
         await new Promise((resolve) => (tx.oncomplete = resolve))
         db.close()
         const pendingSessions = entries.map(([recoveryId, type, title, filename, mimeType, text]) => ({
@@ -172,11 +200,17 @@ try {
     )
     await page.goto(`${site.url}/recovery`)
     await page.getByRole('heading', { name: 'Session Recovery' }).waitFor()
-    await page.getByRole('row', { name: /Chemistry/ }).getByText('2m ago').waitFor()
+    await page
+      .getByRole('row', { name: /Chemistry/ })
+      .getByText('2m ago')
+      .waitFor()
     await page.getByRole('searchbox', { name: 'Search recovery...' }).fill('BIOLOGY')
     await page.getByRole('row', { name: /Chemistry/ }).waitFor({ state: 'detached' })
     await page.getByRole('button', { name: 'Discard all' }).click()
-    await page.getByRole('dialog', { name: 'Discard all sessions?' }).getByRole('button', { name: 'Yes, discard' }).click()
+    await page
+      .getByRole('dialog', { name: 'Discard all sessions?' })
+      .getByRole('button', { name: 'Yes, discard' })
+      .click()
     await toast('All cached sessions discarded').waitFor()
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.goto(`${site.url}/recovery`)
@@ -208,19 +242,24 @@ try {
     assert.equal(new URL(page.url()).pathname, '/recovery')
   })
 
-  await check('recovering the last entry uploads it as audio, byte for byte, and returns to the dashboard', async () => {
-    await page.getByRole('button', { name: 'Recover "Chemistry"' }).click()
-    await toast('"Chemistry" uploaded successfully').waitFor()
-    await page.waitForURL((url) => url.pathname === '/dashboard')
-    const session = await sessionTitled('Chemistry')
-    assert.ok(session, 'the recovered session was created')
-    const [upload] = session.uploads
-    assert.equal(upload.type, 'qv-desktop-recording')
-    assert.equal(upload.mimeType, 'audio/wav')
-    assert.ok((await storedBytesOf(upload.id)).equals(toneBytes), 'the stored file is the cached one')
-    const pending = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions)
-    assert.deepEqual(pending, [])
-  })
+  await check(
+    'recovering the last entry uploads it as audio, byte for byte, and returns to the dashboard',
+    async () => {
+      await page.getByRole('button', { name: 'Recover "Chemistry"' }).click()
+      await toast('"Chemistry" uploaded successfully').waitFor()
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      const session = await sessionTitled('Chemistry')
+      assert.ok(session, 'the recovered session was created')
+      const [upload] = session.uploads
+      assert.equal(upload.type, 'qv-desktop-recording')
+      assert.equal(upload.mimeType, 'audio/wav')
+      assert.ok((await storedBytesOf(upload.id)).equals(toneBytes), 'the stored file is the cached one')
+      const pending = await page.evaluate(
+        () => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions,
+      )
+      assert.deepEqual(pending, [])
+    },
+  )
 
   await check('no uncaught page errors', async () => {
     assert.deepEqual(pageErrors, [])

@@ -23,7 +23,11 @@ const seconds = Number((await run('soxi', ['-D', join(pageDir, 'clip.wav')])).st
 const texts = sentence.split(' ')
 const step = seconds / texts.length
 // Seconds, as the local server's transcription writes them.
-const words = texts.map((text, index) => ({ text, start: +(index * step).toFixed(3), end: +((index + 0.9) * step).toFixed(3) }))
+const words = texts.map((text, index) => ({
+  text,
+  start: +(index * step).toFixed(3),
+  end: +((index + 0.9) * step).toFixed(3),
+}))
 await writeFile(join(pageDir, 'transcript.json'), JSON.stringify(words))
 const site = await serveDirectory(pageDir)
 const { context, close } = await launchBrowser()
@@ -42,7 +46,10 @@ try {
   await check('the transcript shows its words, one element each', async () => {
     await page.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
     const shown = await page.locator('[data-testid="transcript-words"] span[id]').allTextContents()
-    assert.deepEqual(shown.map((text) => text.trim()), texts)
+    assert.deepEqual(
+      shown.map((text) => text.trim()),
+      texts,
+    )
   })
 
   await check('clicking a word seeks the audio to its start and marks it', async () => {

@@ -32,7 +32,12 @@ const viewer = page.getByTestId('session-viewer')
 const mediaState = () =>
   page.evaluate(() => {
     const media = window.__sharedVideo
-    return { time: media.currentTime, paused: media.paused, inPanel: !!media.closest('[data-testid="video-panel"]'), connected: media.isConnected }
+    return {
+      time: media.currentTime,
+      paused: media.paused,
+      inPanel: !!media.closest('[data-testid="video-panel"]'),
+      connected: media.isConnected,
+    }
   })
 /** The cue showing at `seconds` by the server's words: what the overlay must read then. */
 let cues = []
@@ -121,7 +126,9 @@ try {
       }, cues.length),
     )
     await page.evaluate(() => document.exitFullscreen())
-    await waitUntil('the track disabled again', () => page.evaluate(() => window.__sharedVideo.textTracks[0]?.mode === 'disabled'))
+    await waitUntil('the track disabled again', () =>
+      page.evaluate(() => window.__sharedVideo.textTracks[0]?.mode === 'disabled'),
+    )
   })
 
   await check('while the video plays, the overlay reads the cue of the moment', async () => {
@@ -166,7 +173,10 @@ try {
     await page.getByRole('switch', { name: 'Video', exact: true }).click()
     await page.keyboard.press('Escape')
     await viewer.getByTestId('panel-close-video').waitFor()
-    assert.equal(await page.evaluate(() => document.querySelector('[data-testid="video-panel"] video') === window.__sharedVideo), true)
+    assert.equal(
+      await page.evaluate(() => document.querySelector('[data-testid="video-panel"] video') === window.__sharedVideo),
+      true,
+    )
     assert.equal((await mediaState()).paused, false)
   })
 
@@ -178,13 +188,20 @@ try {
     const naming = page.getByRole('dialog', { name: 'Upload Session' })
     await naming.getByLabel('Session title').fill('Handout')
     await naming.getByRole('button', { name: 'Upload' }).click()
-    await page.locator('[data-sonner-toast]').filter({ hasText: 'File uploaded successfully' }).waitFor({ timeout: 60_000 })
+    await page
+      .locator('[data-sonner-toast]')
+      .filter({ hasText: 'File uploaded successfully' })
+      .waitFor({ timeout: 60_000 })
     const documentSession = await waitUntil('the document session on the server', async () =>
       (await callApi('GET', '/self/sessions')).json.data.find((session) => session.title === 'Handout'),
     )
     await page.goto(`${site.url}/session/${documentSession.id}`)
     await viewer.locator('[data-pdf-viewer]').waitFor({ timeout: 30_000 })
-    await waitUntil('the page count', async () => (await viewer.getByTestId('pdf-page-indicator').textContent()) === '1 / 1', 30_000)
+    await waitUntil(
+      'the page count',
+      async () => (await viewer.getByTestId('pdf-page-indicator').textContent()) === '1 / 1',
+      30_000,
+    )
     await viewer.locator('[data-pdf-viewer]').getByText('Photosynthesis handout').waitFor({ timeout: 30_000 })
   })
 

@@ -20,7 +20,12 @@ export { InviteStudentDialog } from './invitations/InviteStudentDialog'
 export { BulkInviteDialog } from './invitations/BulkInviteDialog'
 export { downloadBulkInviteTemplate } from './invitations/bulkInviteTemplate'
 export { readBulkInviteFile } from './invitations/bulkInviteFile'
-export { validateBulkInviteRows, maxBulkInviteRows, type BulkInviteRow, type BulkInviteRowError } from './invitations/bulkInviteRows'
+export {
+  validateBulkInviteRows,
+  maxBulkInviteRows,
+  type BulkInviteRow,
+  type BulkInviteRowError,
+} from './invitations/bulkInviteRows'
 export { saveErrorKey } from './invitations/saveErrorKey'
 export { grantThenShare, SharingNotSavedError, type GrantThenShareResult } from './sharing/grantThenShare'
 export { SharedFoldersSection, type SharedFoldersSectionProps } from './views/SharedFoldersSection'

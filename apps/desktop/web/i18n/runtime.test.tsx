@@ -11,7 +11,8 @@ async function startWindow(storedUi?: string, { logWarnings = false } = {}) {
   return import('.')
 }
 
-const storedLanguage = (code: unknown) => JSON.stringify({ state: { displayLanguage: code, sidebarWidth: 320 }, version: 0 })
+const storedLanguage = (code: unknown) =>
+  JSON.stringify({ state: { displayLanguage: code, sidebarWidth: 320 }, version: 0 })
 
 afterEach(() => {
   vi.restoreAllMocks()
@@ -69,8 +70,12 @@ describe('resolving a key', () => {
     expect(i18nInstance.t('titleBar.minimize', { lng: 'en-CA' })).toBe('Minimise')
     expect(i18nInstance.t('titleBar.close', { lng: 'en-GB' })).toBe('Close')
     expect(i18nInstance.t('nav.home', { lng: 'fr-CA' })).toBe('Accueil')
-    expect(i18nInstance.t('toast.sessionExpired', { lng: 'es-US' })).toBe('Tu sesión ha expirado. Inicia sesión de nuevo.')
-    expect(i18nInstance.t('toast.sessionExpired', { lng: 'es-ES' })).toBe('Tu sesión ha caducado. Inicia sesión de nuevo.')
+    expect(i18nInstance.t('toast.sessionExpired', { lng: 'es-US' })).toBe(
+      'Tu sesión ha expirado. Inicia sesión de nuevo.',
+    )
+    expect(i18nInstance.t('toast.sessionExpired', { lng: 'es-ES' })).toBe(
+      'Tu sesión ha caducado. Inicia sesión de nuevo.',
+    )
     expect(i18nInstance.t('common.save', { lng: 'fr' })).toBe('Save')
     expect(i18nInstance.t('common.save', { lng: 'sv-SE' })).toBe('Save')
   })
@@ -115,7 +120,11 @@ describe('resolving a key', () => {
     ['fills a placeholder', { query: 'cells' }, "Nothing matched 'cells'."],
     ['leaves a placeholder that was not passed', {}, "Nothing matched '{{query}}'."],
     ['empties a placeholder passed without a value', { query: undefined }, "Nothing matched ''."],
-    ['does not scan an inserted value again', { query: '{{query}} $t(nav.home)' }, "Nothing matched '{{query}} $t(nav.home)'."],
+    [
+      'does not scan an inserted value again',
+      { query: '{{query}} $t(nav.home)' },
+      "Nothing matched '{{query}} $t(nav.home)'.",
+    ],
     ['inserts markup unchanged, as text', { query: '<b>&amp;</b>' }, "Nothing matched '<b>&amp;</b>'."],
   ])('%s', async (_label, values, text) => {
     const { i18nInstance } = await startWindow()

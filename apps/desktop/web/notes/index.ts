@@ -1,4 +1,15 @@
 export { NoteEditor, type NoteEditorProps } from './editor/NoteEditor'
-export type { CollaborationConfig, CollaborationRoomOptions, CollaborationStatus, CollaborationUser } from './collaboration/roomOptions'
-export { aiNotesRoom, notesDocumentName, personalNotesRoom, proNotesRoom, roomOptionsFor } from './collaboration/noteRooms'
+export type {
+  CollaborationConfig,
+  CollaborationRoomOptions,
+  CollaborationStatus,
+  CollaborationUser,
+} from './collaboration/roomOptions'
+export {
+  aiNotesRoom,
+  notesDocumentName,
+  personalNotesRoom,
+  proNotesRoom,
+  roomOptionsFor,
+} from './collaboration/noteRooms'
 export { countImagesWithoutAltText } from './images/altTextImages'

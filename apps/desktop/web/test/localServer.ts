@@ -48,7 +48,10 @@ export async function createAccount(server: LocalServer, name = 'Tester', lastNa
 }
 
 /** Puts the accounts into one new organisation with the given user types. */
-export async function seedOrganisation(server: LocalServer, members: [TestAccount, 'instructor' | 'student'][]): Promise<void> {
+export async function seedOrganisation(
+  server: LocalServer,
+  members: [TestAccount, 'instructor' | 'student'][],
+): Promise<void> {
   const answer = await server.api('POST', '/__test/organisations', {
     name: 'Test College',
     members: members.map(([account, userType]) => ({ email: account.email, userType })),

@@ -35,7 +35,12 @@ export { fixWebmDuration } from './recovery/fixWebmDuration'
 export type { PendingSessionActions, RecordingRecoveryIds } from './recovery/pendingSessionActions'
 export { uploadFileWithRecovery, uploadRecordingWithRecovery } from './recovery/uploadWithRecovery'
 export { clearRecordingRecovery } from './recovery/clearRecordingRecovery'
-export { cacheRecordingChunk, pendingEntryForChunk, type RecordingChunk, type RecordingKind } from './recovery/recordingChunks'
+export {
+  cacheRecordingChunk,
+  pendingEntryForChunk,
+  type RecordingChunk,
+  type RecordingKind,
+} from './recovery/recordingChunks'
 export { isRecordingInProgress } from './recovery/recordingsInProgress'
 
 export * from './slides/slideFiles'
@@ -45,6 +50,9 @@ export { fileTypeBadge, formatFileSize } from './files/fileSize'
 
 export { SupplementaryDialog, type SupplementaryDialogProps } from './components/supplementary/SupplementaryDialog'
 export { blockedSupplementaryPrefixes, maxSupplementaryFiles } from './components/supplementary/supplementaryRules'
-export { useSupplementaryFileActions, type SupplementaryFileActions } from './components/supplementary/useSupplementaryFileActions'
+export {
+  useSupplementaryFileActions,
+  type SupplementaryFileActions,
+} from './components/supplementary/useSupplementaryFileActions'
 export { UploadView, type UploadViewProps } from './components/upload/UploadView'
 export { RecoveryPage } from './pages/RecoveryPage'

@@ -1,5 +1,13 @@
 // Writing tools on selected text, and the exports of notes, transcripts and captions.
-export { defineText, proofreadText, requestAiText, rewriteText, simplifyText, type DefineResult, type OnText } from './api/aiText'
+export {
+  defineText,
+  proofreadText,
+  requestAiText,
+  rewriteText,
+  simplifyText,
+  type DefineResult,
+  type OnText,
+} from './api/aiText'
 export { exportNotesDocx, docxParagraphsFromHtml, notesDocument } from './exports/exportNotesDocx'
 export { docxColourFromCss } from './exports/cssColour'
 export { exportTranscriptTxt, transcriptText } from './exports/exportTranscriptTxt'

@@ -1,9 +1,20 @@
 export * from './api/authApi'
-export { AuthStore, authInitTimeoutMs, useAuthStore, waitForAuthInitialisation, type AuthState } from './store/AuthStore'
+export {
+  AuthStore,
+  authInitTimeoutMs,
+  useAuthStore,
+  waitForAuthInitialisation,
+  type AuthState,
+} from './store/AuthStore'
 export { useClearOnUserChange } from './store/useClearOnUserChange'
 export { useSignOut, type SignOut } from './store/useSignOut'
 export { clearUserData, sweepPrefixedLocalStorage, type ClearUserDataOptions } from './wipe/clearUserData'
-export { registerBackgroundWipeStep, registerDataGenerationBump, popoutWindowsStep, recoveryBlobsStep } from './wipe/wipeHooks'
+export {
+  registerBackgroundWipeStep,
+  registerDataGenerationBump,
+  popoutWindowsStep,
+  recoveryBlobsStep,
+} from './wipe/wipeHooks'
 export { countUnsentRecordings } from './wipe/unsentRecordings'
 export { isInstructor, isNoteTaker } from './roles'
 export * from './forms/formRecords'

@@ -49,11 +49,61 @@ describe('build settings', () => {
 
 describe('createBuildConfig', () => {
   it.each([
-    [complete, { apiBaseUrl: complete.VITE_API_BASE_URL, collabServerUrl: complete.VITE_COLLAB_SERVER_URL, collabDefaultToken: null, webBaseUrl: complete.VITE_WEB_BASE_URL, sttBaseUrl: complete.VITE_STT_BASE_URL }],
-    [{ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'wss://a' }],
-    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_SERVER_URL: '', VITE_COLLAB_DEFAULT_TOKEN: '', VITE_WEB_BASE_URL: '' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'wss://a' }],
-    [{ VITE_API_BASE_URL: 'https://a', VITE_COLLAB_DEFAULT_TOKEN: 'fixed' }, { apiBaseUrl: 'https://a', collabServerUrl: null, collabDefaultToken: 'fixed', webBaseUrl: null, sttBaseUrl: 'wss://a' }],
-    [{ VITE_API_BASE_URL: 'http://127.0.0.1:9000', VITE_STT_BASE_URL: '' }, { apiBaseUrl: 'http://127.0.0.1:9000', collabServerUrl: null, collabDefaultToken: null, webBaseUrl: null, sttBaseUrl: 'ws://127.0.0.1:9000' }],
+    [
+      complete,
+      {
+        apiBaseUrl: complete.VITE_API_BASE_URL,
+        collabServerUrl: complete.VITE_COLLAB_SERVER_URL,
+        collabDefaultToken: null,
+        webBaseUrl: complete.VITE_WEB_BASE_URL,
+        sttBaseUrl: complete.VITE_STT_BASE_URL,
+      },
+    ],
+    [
+      { VITE_API_BASE_URL: 'https://a' },
+      {
+        apiBaseUrl: 'https://a',
+        collabServerUrl: null,
+        collabDefaultToken: null,
+        webBaseUrl: null,
+        sttBaseUrl: 'wss://a',
+      },
+    ],
+    [
+      {
+        VITE_API_BASE_URL: 'https://a',
+        VITE_COLLAB_SERVER_URL: '',
+        VITE_COLLAB_DEFAULT_TOKEN: '',
+        VITE_WEB_BASE_URL: '',
+      },
+      {
+        apiBaseUrl: 'https://a',
+        collabServerUrl: null,
+        collabDefaultToken: null,
+        webBaseUrl: null,
+        sttBaseUrl: 'wss://a',
+      },
+    ],
+    [
+      { VITE_API_BASE_URL: 'https://a', VITE_COLLAB_DEFAULT_TOKEN: 'fixed' },
+      {
+        apiBaseUrl: 'https://a',
+        collabServerUrl: null,
+        collabDefaultToken: 'fixed',
+        webBaseUrl: null,
+        sttBaseUrl: 'wss://a',
+      },
+    ],
+    [
+      { VITE_API_BASE_URL: 'http://127.0.0.1:9000', VITE_STT_BASE_URL: '' },
+      {
+        apiBaseUrl: 'http://127.0.0.1:9000',
+        collabServerUrl: null,
+        collabDefaultToken: null,
+        webBaseUrl: null,
+        sttBaseUrl: 'ws://127.0.0.1:9000',
+      },
+    ],
   ])('builds %j', (env, expected) => {
     const config = createBuildConfig(env)
     expect(config).toEqual(expected)

@@ -17,10 +17,7 @@ function buildEnvironment(): BuildEnvironment {
   return import.meta.env as unknown as BuildEnvironment
 }
 
-export function readBuildSetting(
-  name: string,
-  env: BuildEnvironment = buildEnvironment(),
-): string | undefined {
+export function readBuildSetting(name: string, env: BuildEnvironment = buildEnvironment()): string | undefined {
   const value = env[name]
   return typeof value === 'string' ? value : undefined
 }

@@ -28,6 +28,8 @@ describe('parseDeepLink', () => {
   })
 
   it('never shows the key of a sign-in link', () => {
-    expect(describeDeepLink('talvane://auth/magic?x=1&token=s3cret&y=2')).toBe('talvane://auth/magic?x=1&token=[redacted]&y=2')
+    expect(describeDeepLink('talvane://auth/magic?x=1&token=s3cret&y=2')).toBe(
+      'talvane://auth/magic?x=1&token=[redacted]&y=2',
+    )
   })
 })

@@ -1,9 +1,7 @@
 export const deepLinkScheme = 'talvane'
 
 export type DeepLinkTarget =
-  | { type: 'session'; sessionId: string }
-  | { type: 'magic-link'; token: string }
-  | { type: 'unknown'; url: string }
+  { type: 'session'; sessionId: string } | { type: 'magic-link'; token: string } | { type: 'unknown'; url: string }
 
 export function buildSessionDeepLink(localId: string): string {
   return `${deepLinkScheme}://session/${localId}`

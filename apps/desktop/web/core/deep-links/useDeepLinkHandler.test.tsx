@@ -49,7 +49,9 @@ beforeEach(() => {
   logLines = []
   setLogThreshold('debug')
   for (const channel of ['log', 'info', 'warn', 'error'] as const)
-    vi.spyOn(console, channel).mockImplementation((...args: unknown[]) => void logLines.push(args.map(String).join(' ')))
+    vi.spyOn(console, channel).mockImplementation(
+      (...args: unknown[]) => void logLines.push(args.map(String).join(' ')),
+    )
   useAuthStore.setState({ user: null, accessToken: null, isAuthenticated: false, isInitialising: false })
 })
 
@@ -86,7 +88,9 @@ describe('deep links in the main window', () => {
     await waitFor(() => expect(pathname(router)).toBe('/dashboard'))
     expect(useAuthStore.getState().user?.email).toBe('magic@example.com')
     // The signed-in flag changed and the hook ran again: the host still holds the link.
-    await waitFor(() => expect(bridge.calls.filter((call) => call.command === 'plugin:deep-link|get_current').length).toBeGreaterThan(1))
+    await waitFor(() =>
+      expect(bridge.calls.filter((call) => call.command === 'plugin:deep-link|get_current').length).toBeGreaterThan(1),
+    )
     expect(logins).toEqual(['magic-key-1'])
   })
 
@@ -157,7 +161,9 @@ describe('deep links in the main window', () => {
     installHost()
     currentLinks = ['talvane://elsewhere/x?token=magic-key-1']
     const router = renderApp('/')
-    await waitFor(() => expect(logLines.some((line) => line.includes('Received deep link with unknown shape: '))).toBe(true))
+    await waitFor(() =>
+      expect(logLines.some((line) => line.includes('Received deep link with unknown shape: '))).toBe(true),
+    )
     expect(pathname(router)).toBe('/')
   })
 })

@@ -11,10 +11,7 @@ export async function invoke<T = unknown>(command: string, args?: Record<string,
 }
 
 /** Subscribes to a host event; resolves with the function that unsubscribes. */
-export async function listen<T = unknown>(
-  event: string,
-  handler: (event: HostEvent<T>) => void,
-): Promise<() => void> {
+export async function listen<T = unknown>(event: string, handler: (event: HostEvent<T>) => void): Promise<() => void> {
   const bridge = requireHostBridge('plugin:event|listen')
   try {
     return await bridge.listen(event, handler as (event: HostEvent) => void)

@@ -19,14 +19,20 @@ describe('key-value store', () => {
   it('opens a file with its options and reads back what was written', async () => {
     const host = await loadHost()
     const store = await host.loadKeyValueStore('prefs.json', { autoSave: true })
-    expect(bridge.calls[0]).toEqual({ command: 'plugin:store|load', args: { path: 'prefs.json', options: { autoSave: true } } })
+    expect(bridge.calls[0]).toEqual({
+      command: 'plugin:store|load',
+      args: { path: 'prefs.json', options: { autoSave: true } },
+    })
     await store.set('count', 3)
     await store.set('name', 'x')
     expect(await store.get('count', z.number())).toBe(3)
     expect(await store.get('missing', z.number())).toBeUndefined()
     expect(await store.has('name')).toBe(true)
     expect(await store.keys()).toEqual(['count', 'name'])
-    expect(await store.entries()).toEqual([['count', 3], ['name', 'x']])
+    expect(await store.entries()).toEqual([
+      ['count', 3],
+      ['name', 'x'],
+    ])
     expect(await store.length()).toBe(2)
     expect(await store.delete('name')).toBe(true)
     expect(await store.values()).toEqual([3])

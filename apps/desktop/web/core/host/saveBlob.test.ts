@@ -76,7 +76,10 @@ describe('saveFromUrl', () => {
   afterEach(() => vi.unstubAllGlobals())
 
   it('fails with the status when the download is refused, showing no dialog', async () => {
-    vi.stubGlobal('fetch', vi.fn(async () => new Response('', { status: 403, statusText: '' })))
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => new Response('', { status: 403, statusText: '' })),
+    )
     await expect(saveFromUrl('http://127.0.0.1:1/file', 'a.pdf')).rejects.toThrow(
       'Download failed: 403 (no status text)',
     )

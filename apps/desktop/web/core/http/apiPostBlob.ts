@@ -12,7 +12,10 @@ export async function apiPostBlob(path: string, body: Blob | BufferSource, conte
   const response = await authenticatedFetch((token) =>
     fetch(url, {
       method: 'POST',
-      headers: token === null ? { 'Content-Type': contentType } : { 'Content-Type': contentType, Authorization: `Bearer ${token}` },
+      headers:
+        token === null
+          ? { 'Content-Type': contentType }
+          : { 'Content-Type': contentType, Authorization: `Bearer ${token}` },
       body,
     }),
   )

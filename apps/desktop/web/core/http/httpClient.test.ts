@@ -47,7 +47,9 @@ beforeEach(async () => {
 
 afterEach(() => {
   // No token may ever reach a log line, in any test.
-  const written = JSON.stringify(logLines, (_, value: unknown) => (value instanceof Error ? `${value.name}: ${value.message}` : value))
+  const written = JSON.stringify(logLines, (_, value: unknown) =>
+    value instanceof Error ? `${value.name}: ${value.message}` : value,
+  )
   for (const token of server.issuedTokens) expect(written).not.toContain(token)
   vi.unstubAllGlobals()
   vi.restoreAllMocks()
@@ -64,7 +66,9 @@ describe('requests', () => {
 
   it('sends an unauthenticated call without a token and never refreshes it', async () => {
     await signIn()
-    const failure = await http.apiJson('/public/unauthorised', { authenticated: false }).catch((error: unknown) => error)
+    const failure = await http
+      .apiJson('/public/unauthorised', { authenticated: false })
+      .catch((error: unknown) => error)
     expect(failure).toBeInstanceOf(http.ApiError)
     expect(server.requests).toEqual([{ method: 'GET', path: '/public/unauthorised', authorization: null, body: null }])
   })
@@ -106,7 +110,9 @@ describe('requests', () => {
   it('reads the checked data of an enveloped answer', async () => {
     await signIn()
     await expect(http.apiData('/self/things', z.object({ id: z.string() }))).resolves.toEqual({ id: 'thing-1' })
-    await expect(http.apiData('/self/things', z.object({ id: z.number() }))).rejects.toBeInstanceOf(records.RecordCheckError)
+    await expect(http.apiData('/self/things', z.object({ id: z.number() }))).rejects.toBeInstanceOf(
+      records.RecordCheckError,
+    )
   })
 })
 
@@ -132,7 +138,9 @@ describe('token refresh', () => {
     server.expireAccessTokens()
     server.holdUnauthorisedUntil = 5
     const answers = await Promise.all(Array.from({ length: 5 }, () => http.apiJson('/self/things')))
-    expect(answers).toEqual(Array.from({ length: 5 }, () => ({ status: 'success', data: { id: 'thing-1', extra: true } })))
+    expect(answers).toEqual(
+      Array.from({ length: 5 }, () => ({ status: 'success', data: { id: 'thing-1', extra: true } })),
+    )
     expect(server.refreshCount()).toBe(1)
     const stored = await tokens.loadTokens()
     const calls = requestsTo('/self/things')
@@ -178,8 +186,12 @@ describe('token refresh', () => {
     expect(server.refreshCount()).toBe(1)
     expect(signedOut).toHaveBeenCalledTimes(1)
     expect(await tokens.loadTokens()).toBeNull()
-    expect(warnings().filter((line) => line === 'Authenticated request rejected after refresh; forcing logout')).toHaveLength(1)
-    expect(warnings().filter((line) => line === 'Ignoring a 401 from a request issued before the session ended')).toHaveLength(4)
+    expect(
+      warnings().filter((line) => line === 'Authenticated request rejected after refresh; forcing logout'),
+    ).toHaveLength(1)
+    expect(
+      warnings().filter((line) => line === 'Ignoring a 401 from a request issued before the session ended'),
+    ).toHaveLength(4)
     expect(warnings()).toContain('Silent token refresh failed')
   })
 
@@ -249,7 +261,9 @@ describe('the auth-failure hook', () => {
 describe('logs never carry tokens', () => {
   it('redacts a token in a failing path and in an error body', async () => {
     const pair = await signIn()
-    await http.apiJson(http.apiPath`/users/u-1/revoke-auth-tokens/${pair.refreshToken}`, { method: 'PUT' }).catch(() => {})
+    await http
+      .apiJson(http.apiPath`/users/u-1/revoke-auth-tokens/${pair.refreshToken}`, { method: 'PUT' })
+      .catch(() => {})
     await http.apiJson('/self/echo-token').catch(() => {})
     const errorLines = logLines.filter((line) => String(line[0]).includes('[ERROR]'))
     expect(errorLines.map((line) => line[2])).toEqual([
@@ -270,7 +284,9 @@ describe('apiPostBlob', () => {
 
   it('fails with ApiError and the blob error line', async () => {
     await signIn()
-    const failure = await http.apiPostBlob('/self/broken', new Blob(['x']), 'text/plain').catch((error: unknown) => error)
+    const failure = await http
+      .apiPostBlob('/self/broken', new Blob(['x']), 'text/plain')
+      .catch((error: unknown) => error)
     expect(failure).toMatchObject({ status: 502, body: null })
     expect(warnings()).toContain('Failed to parse blob error response as JSON')
     expect(logLines.map((line) => line[2])).toContain('POST /self/broken (blob) failed with 502')

@@ -6,10 +6,9 @@ import type { LogLevel } from './logLevels'
 const channels = ['log', 'info', 'warn', 'error'] as const
 
 function spyOnConsole() {
-  return Object.fromEntries(channels.map((name) => [name, vi.spyOn(console, name).mockImplementation(() => {})])) as Record<
-    (typeof channels)[number],
-    ReturnType<typeof vi.spyOn>
-  >
+  return Object.fromEntries(
+    channels.map((name) => [name, vi.spyOn(console, name).mockImplementation(() => {})]),
+  ) as Record<(typeof channels)[number], ReturnType<typeof vi.spyOn>>
 }
 
 describe('createLogger', () => {

@@ -60,7 +60,9 @@ describe('a logger never writes a registered secret', () => {
     const log = createLogger('HTTP')
     log.error('GET /a/access-secret-1 failed with 500', 'body access-secret-1')
     log.error('failed', new Error('bad token access-secret-1'))
-    const written = JSON.stringify(error.mock.calls.map((call) => call.map((arg) => (arg instanceof Error ? arg.message : arg))))
+    const written = JSON.stringify(
+      error.mock.calls.map((call) => call.map((arg) => (arg instanceof Error ? arg.message : arg))),
+    )
     expect(written).not.toContain('access-secret-1')
     expect(written).toContain('[redacted]')
   })

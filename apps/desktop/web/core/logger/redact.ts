@@ -23,10 +23,7 @@ export function addLogSecret(value: string): void {
   if (encoded !== value) secretValues.add(encoded)
 }
 
-const secretParameterPattern = new RegExp(
-  `([?&#](?:${secretQueryParameters.join('|')})=)[^&#\\s"']*`,
-  'gi',
-)
+const secretParameterPattern = new RegExp(`([?&#](?:${secretQueryParameters.join('|')})=)[^&#\\s"']*`, 'gi')
 
 export function redactText(text: string): string {
   let result = text.replace(secretParameterPattern, `$1${redactedMark}`)

@@ -44,10 +44,30 @@ describe('the flags of this page', () => {
   }
 
   it.each([
-    ['a Mac inside the desktop host', { platform: 'MacIntel', userAgent: '' }, true, { isDesktop: true, isMac: true, isWindowsDesktop: false }],
-    ['Windows in a browser', { platform: 'Win32', userAgent: '' }, false, { isDesktop: false, isMac: false, isWindowsDesktop: false }],
-    ['Linux inside the desktop host', { platform: 'Linux x86_64', userAgent: '' }, true, { isDesktop: true, isMac: false, isWindowsDesktop: true }],
-    ['an iPad in a browser', { platform: 'iPad', userAgent: '' }, false, { isDesktop: false, isMac: true, isWindowsDesktop: false }],
+    [
+      'a Mac inside the desktop host',
+      { platform: 'MacIntel', userAgent: '' },
+      true,
+      { isDesktop: true, isMac: true, isWindowsDesktop: false },
+    ],
+    [
+      'Windows in a browser',
+      { platform: 'Win32', userAgent: '' },
+      false,
+      { isDesktop: false, isMac: false, isWindowsDesktop: false },
+    ],
+    [
+      'Linux inside the desktop host',
+      { platform: 'Linux x86_64', userAgent: '' },
+      true,
+      { isDesktop: true, isMac: false, isWindowsDesktop: true },
+    ],
+    [
+      'an iPad in a browser',
+      { platform: 'iPad', userAgent: '' },
+      false,
+      { isDesktop: false, isMac: true, isWindowsDesktop: false },
+    ],
   ])('on %s', async (_, nav, desktop, expected) => {
     expect(await flagsWith(nav, desktop)).toEqual(expected)
   })

@@ -11,28 +11,53 @@ function without<T extends object>(value: T, key: keyof T): Partial<T> {
 describe('account records', () => {
   it.each([
     ['the sample user', User, sampleUser, true],
-    ['a user without an organisation', User, { ...sampleUser, meta: { ...sampleUser.meta, orrisfieldAdmin: null } }, true],
-    ['a user whose orrisfieldAdmin key is missing', User, { ...sampleUser, meta: without(sampleUser.meta, 'orrisfieldAdmin') }, false],
+    [
+      'a user without an organisation',
+      User,
+      { ...sampleUser, meta: { ...sampleUser.meta, orrisfieldAdmin: null } },
+      true,
+    ],
+    [
+      'a user whose orrisfieldAdmin key is missing',
+      User,
+      { ...sampleUser, meta: without(sampleUser.meta, 'orrisfieldAdmin') },
+      false,
+    ],
     ['a user whose name has no fullName', User, { ...sampleUser, name: { firstName: 'A', lastName: 'B' } }, false],
     ['a user with deleted as text', User, { ...sampleUser, deleted: 'false' }, false],
-    ['an organisation without summary notes', User, {
-      ...sampleUser,
-      meta: { ...sampleUser.meta, orrisfieldAdmin: { ...sampleUser.meta.orrisfieldAdmin, services: {} } },
-    }, true],
-    ['an organisation whose active flag is text', User, {
-      ...sampleUser,
-      meta: {
-        ...sampleUser.meta,
-        orrisfieldAdmin: {
-          ...sampleUser.meta.orrisfieldAdmin,
-          organization: { ...sampleUser.meta.orrisfieldAdmin.organization, active: '1' },
+    [
+      'an organisation without summary notes',
+      User,
+      {
+        ...sampleUser,
+        meta: { ...sampleUser.meta, orrisfieldAdmin: { ...sampleUser.meta.orrisfieldAdmin, services: {} } },
+      },
+      true,
+    ],
+    [
+      'an organisation whose active flag is text',
+      User,
+      {
+        ...sampleUser,
+        meta: {
+          ...sampleUser.meta,
+          orrisfieldAdmin: {
+            ...sampleUser.meta.orrisfieldAdmin,
+            organization: { ...sampleUser.meta.orrisfieldAdmin.organization, active: '1' },
+          },
         },
       },
-    }, false],
+      false,
+    ],
     ['the sample tokens', AuthTokens, sampleTokens, true],
     ['tokens of another type', AuthTokens, { ...sampleTokens, tokenType: 'Bearer' }, false],
     ['tokens whose expiry is no date-time', AuthTokens, { ...sampleTokens, accessTokenExpiresAt: 'tomorrow' }, false],
-    ['tokens with an offset expiry', AuthTokens, { ...sampleTokens, accessTokenExpiresAt: '2030-01-01T00:00:00+02:00' }, true],
+    [
+      'tokens with an offset expiry',
+      AuthTokens,
+      { ...sampleTokens, accessTokenExpiresAt: '2030-01-01T00:00:00+02:00' },
+      true,
+    ],
     ['a login answer', LoginResponse, { ...sampleTokens, self: sampleUser }, true],
     ['a login answer without self', LoginResponse, sampleTokens, false],
     ['a sign-up answer', SignUpResponse, { ...sampleUser, auth: sampleTokens }, true],

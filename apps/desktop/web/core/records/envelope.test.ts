@@ -10,7 +10,12 @@ describe('envelope and paging', () => {
     ['a success envelope', ApiEnvelope(z.object({ id: z.string() })), { status: 'success', data: { id: 'a' } }, true],
     ['an error envelope', ApiEnvelope(z.unknown()), { status: 'error', data: null }, false],
     ['an envelope without data', ApiEnvelope(z.object({ id: z.string() })), { status: 'success' }, false],
-    ['an envelope whose data is off', ApiEnvelope(z.object({ id: z.string() })), { status: 'success', data: { id: 1 } }, false],
+    [
+      'an envelope whose data is off',
+      ApiEnvelope(z.object({ id: z.string() })),
+      { status: 'success', data: { id: 1 } },
+      false,
+    ],
     ['the first page', Pagination, firstPage, true],
     ['the last page', Pagination, lastPage, true],
     ['a page without prevPage', Pagination, { ...firstPage, prevPage: undefined }, false],

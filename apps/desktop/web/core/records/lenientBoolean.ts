@@ -13,7 +13,11 @@ function flagToBoolean(value: z.infer<typeof flagValue>): boolean {
 export const lenientBoolean = flagValue.transform(flagToBoolean)
 
 /** The same, with null or a missing key read as false. */
-export const lenientBooleanField = flagValue.nullish().transform((value) => (value == null ? false : flagToBoolean(value)))
+export const lenientBooleanField = flagValue
+  .nullish()
+  .transform((value) => (value == null ? false : flagToBoolean(value)))
 
 /** The same, where null or a missing key stays as it is. */
-export const optionalLenientBooleanField = flagValue.nullish().transform((value) => (value == null ? value : flagToBoolean(value)))
+export const optionalLenientBooleanField = flagValue
+  .nullish()
+  .transform((value) => (value == null ? value : flagToBoolean(value)))

@@ -6,7 +6,12 @@ describe('session, folder and bookmark records', () => {
   it.each([
     ['an upload without deletedAt', UploadSummary, sampleUpload, true],
     ['an upload whose deletedAt is null', UploadSummary, { ...sampleUpload, deletedAt: null }, true],
-    ['an upload with a deletedAt date-time', UploadSummary, { ...sampleUpload, deletedAt: '2024-06-01T00:00:00Z' }, true],
+    [
+      'an upload with a deletedAt date-time',
+      UploadSummary,
+      { ...sampleUpload, deletedAt: '2024-06-01T00:00:00Z' },
+      true,
+    ],
     ['an upload whose deletedAt is not a date-time', UploadSummary, { ...sampleUpload, deletedAt: 'yesterday' }, false],
     ['an upload whose size is missing', UploadSummary, { ...sampleUpload, sizeBytes: undefined }, false],
     ['an upload whose size is null', UploadSummary, { ...sampleUpload, sizeBytes: null }, true],
@@ -15,7 +20,12 @@ describe('session, folder and bookmark records', () => {
     ['a session without remoteId', Session, { ...sampleSession, remoteId: undefined }, false],
     ['a session with a bad upload', Session, { ...sampleSession, uploads: [{ ...sampleUpload, id: 7 }] }, false],
     ['a folder without the optional fields', Folder, sampleFolder, true],
-    ['a folder with authors, a count and a role', Folder, { ...sampleFolder, authors: ['Ada'], sharedWithCount: 3, myAccessRole: 'author' }, true],
+    [
+      'a folder with authors, a count and a role',
+      Folder,
+      { ...sampleFolder, authors: ['Ada'], sharedWithCount: 3, myAccessRole: 'author' },
+      true,
+    ],
     ['a folder whose role is null', Folder, { ...sampleFolder, myAccessRole: null }, true],
     ['a folder with an unknown role', Folder, { ...sampleFolder, myAccessRole: 'admin' }, false],
     ['a folder without sharedBy', Folder, { ...sampleFolder, sharedBy: undefined }, false],

@@ -17,13 +17,43 @@ describe('people and access records', () => {
     ['a page of students', StudentPage, { students: [student], nextCursor: 'c2' }, true],
     ['the last page of students', StudentPage, { students: [], nextCursor: null }, true],
     ['a page without a cursor', StudentPage, { students: [] }, false],
-    ['a student without an e-mail', StudentPage, { students: [{ ...student, email: undefined }], nextCursor: null }, false],
-    ['an access list', FolderAccessList, { grants: [{ ...student, createdAt: '2024-01-01T00:00:00Z', role: 'viewer' }] }, true],
-    ['an access grant with the owner role', FolderAccessList, { grants: [{ ...student, createdAt: '2024-01-01T00:00:00Z', role: 'owner' }] }, false],
-    ['an invitation of one', StudentInviteRequest, { students: [{ email: 'a@b.c', firstName: 'A', lastName: 'B' }] }, true],
+    [
+      'a student without an e-mail',
+      StudentPage,
+      { students: [{ ...student, email: undefined }], nextCursor: null },
+      false,
+    ],
+    [
+      'an access list',
+      FolderAccessList,
+      { grants: [{ ...student, createdAt: '2024-01-01T00:00:00Z', role: 'viewer' }] },
+      true,
+    ],
+    [
+      'an access grant with the owner role',
+      FolderAccessList,
+      { grants: [{ ...student, createdAt: '2024-01-01T00:00:00Z', role: 'owner' }] },
+      false,
+    ],
+    [
+      'an invitation of one',
+      StudentInviteRequest,
+      { students: [{ email: 'a@b.c', firstName: 'A', lastName: 'B' }] },
+      true,
+    ],
     ['an invitation of none', StudentInviteRequest, { students: [] }, false],
-    ['an invitation of sixteen', StudentInviteRequest, { students: Array.from({ length: 16 }, () => ({ email: 'a@b.c', firstName: 'A', lastName: 'B' })) }, false],
-    ['an invitation with an empty name', StudentInviteRequest, { students: [{ email: 'a@b.c', firstName: '', lastName: 'B' }] }, false],
+    [
+      'an invitation of sixteen',
+      StudentInviteRequest,
+      { students: Array.from({ length: 16 }, () => ({ email: 'a@b.c', firstName: 'A', lastName: 'B' })) },
+      false,
+    ],
+    [
+      'an invitation with an empty name',
+      StudentInviteRequest,
+      { students: [{ email: 'a@b.c', firstName: '', lastName: 'B' }] },
+      false,
+    ],
   ])('%s → %s', (_, record, value, passes) => {
     expect(record.safeParse(value).success).toBe(passes)
   })
@@ -60,8 +90,16 @@ describe('people and access records', () => {
 
   it.each([
     ['an invited student', { email: 'a@x', status: 'invited', student }, { email: 'a@x', status: 'invited', student }],
-    ['one already in the organisation', { email: 'a@x', status: 'already_in_org', student }, { email: 'a@x', status: 'already_in_org' }],
-    ['an error with a message', { email: 'a@x', status: 'error', message: 'Bad address' }, { email: 'a@x', status: 'error', message: 'Bad address' }],
+    [
+      'one already in the organisation',
+      { email: 'a@x', status: 'already_in_org', student },
+      { email: 'a@x', status: 'already_in_org' },
+    ],
+    [
+      'an error with a message',
+      { email: 'a@x', status: 'error', message: 'Bad address' },
+      { email: 'a@x', status: 'error', message: 'Bad address' },
+    ],
     ['an error without a message', { email: 'a@x', status: 'error' }, { email: 'a@x', status: 'error' }],
     ['a status the client does not know', { email: 'a@x', status: 'pending' }, { email: 'a@x', status: 'unknown' }],
     ['a status that is not text', { email: 'a@x', status: 7 }, { email: 'a@x', status: 'unknown' }],

@@ -72,7 +72,9 @@ function isRefused(permission: string | null): boolean {
 }
 
 /** Which device permission keeps the podium from recording; the camera is named first. */
-export function podiumPermissionProblem(podium: Pick<Podium, 'cameraPermission' | 'microphonePermission'>): PodiumDeviceKind | null {
+export function podiumPermissionProblem(
+  podium: Pick<Podium, 'cameraPermission' | 'microphonePermission'>,
+): PodiumDeviceKind | null {
   if (isRefused(podium.cameraPermission)) return 'camera'
   if (isRefused(podium.microphonePermission)) return 'microphone'
   return null

@@ -1,11 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import {
-  PanelId,
-  panelTitleKeys,
-  popoutEventPayloads,
-  popoutEvents,
-  PopoutHelloPayload,
-} from './popout'
+import { PanelId, panelTitleKeys, popoutEventPayloads, popoutEvents, PopoutHelloPayload } from './popout'
 import { sampleBookmark } from './testRecords'
 
 describe('pop-out records', () => {
@@ -45,14 +39,26 @@ describe('pop-out records', () => {
     ['bookmarkColour', { sessionId: 's', bookmarkId: 'b', colour: 'purple' }, true],
     ['bookmarkColour', { sessionId: 's', bookmarkId: 'b', colour: 'teal' }, false],
     ['bookmarkColour', { bookmarkId: 'b', colour: 'red' }, false],
-    ['transcriptConfig', { sessionId: 's', names: { a: 'Ada' }, colours: {}, showSpeakers: true, showTimestamps: false }, true],
-    ['transcriptConfig', { sessionId: 's', names: { a: 1 }, colours: {}, showSpeakers: true, showTimestamps: false }, false],
+    [
+      'transcriptConfig',
+      { sessionId: 's', names: { a: 'Ada' }, colours: {}, showSpeakers: true, showTimestamps: false },
+      true,
+    ],
+    [
+      'transcriptConfig',
+      { sessionId: 's', names: { a: 1 }, colours: {}, showSpeakers: true, showTimestamps: false },
+      false,
+    ],
   ] as const)('a %s message %j → %s', (key, payload, passes) => {
     expect(popoutEventPayloads[key].safeParse(payload).success).toBe(passes)
   })
 
   it('keeps the sender label the transport filled in', () => {
     const message = { sessionId: 's', timeMs: 5, sourceLabel: 'panel-s-transcript', extra: true }
-    expect(popoutEventPayloads.seekRequest.parse(message)).toEqual({ sessionId: 's', timeMs: 5, sourceLabel: 'panel-s-transcript' })
+    expect(popoutEventPayloads.seekRequest.parse(message)).toEqual({
+      sessionId: 's',
+      timeMs: 5,
+      sourceLabel: 'panel-s-transcript',
+    })
   })
 })

@@ -23,7 +23,12 @@ afterEach(() => {
 })
 
 function signedIn(user: User | null) {
-  useAuthStore.setState({ user, accessToken: user ? 'token' : null, isAuthenticated: user !== null, isInitialising: false })
+  useAuthStore.setState({
+    user,
+    accessToken: user ? 'token' : null,
+    isAuthenticated: user !== null,
+    isInitialising: false,
+  })
 }
 
 async function land(path: string) {

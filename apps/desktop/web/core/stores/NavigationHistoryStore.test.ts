@@ -38,8 +38,18 @@ describe('NavigationHistoryStore', () => {
   })
 
   it.each([
-    ['older than every kept entry goes first', ['/old', -1, 'BACK'] as Step, ['/old', '/dashboard', '/archive', '/upload'], 0],
-    ['newer than every kept entry goes last', ['/new', 5, 'FORWARD'] as Step, ['/dashboard', '/archive', '/upload', '/new'], 3],
+    [
+      'older than every kept entry goes first',
+      ['/old', -1, 'BACK'] as Step,
+      ['/old', '/dashboard', '/archive', '/upload'],
+      0,
+    ],
+    [
+      'newer than every kept entry goes last',
+      ['/new', 5, 'FORWARD'] as Step,
+      ['/dashboard', '/archive', '/upload', '/new'],
+      3,
+    ],
     ['already kept moves the position only', ['/dashboard', 0, 'GO'] as Step, ['/dashboard', '/archive', '/upload'], 0],
   ])('a move to an index %s', (_label, step, expectedPaths, expectedIndex) => {
     const state = after([...threePushes, step])

@@ -23,9 +23,21 @@ describe('OnboardingStore', () => {
   })
 
   it.each([
-    ['start', (s: ReturnType<typeof createOnboardingStore>) => s.getState().start(), { running: true, moduleRoute: null }],
-    ['autoStart', (s: ReturnType<typeof createOnboardingStore>) => s.getState().autoStart(), { running: true, moduleRoute: null }],
-    ['startModule', (s: ReturnType<typeof createOnboardingStore>) => s.getState().startModule('/upload'), { running: true, moduleRoute: '/upload' }],
+    [
+      'start',
+      (s: ReturnType<typeof createOnboardingStore>) => s.getState().start(),
+      { running: true, moduleRoute: null },
+    ],
+    [
+      'autoStart',
+      (s: ReturnType<typeof createOnboardingStore>) => s.getState().autoStart(),
+      { running: true, moduleRoute: null },
+    ],
+    [
+      'startModule',
+      (s: ReturnType<typeof createOnboardingStore>) => s.getState().startModule('/upload'),
+      { running: true, moduleRoute: '/upload' },
+    ],
   ])('%s starts at step 0 with the event fields cleared and completed unchanged', (_name, act, expected) => {
     const store = createOnboardingStore()
     store.getState().finish()

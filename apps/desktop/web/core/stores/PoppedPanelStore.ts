@@ -32,7 +32,9 @@ export function createPoppedPanelStore() {
     },
     isPoppedOut: (sessionId, panelId) => get().popped.some(isPair(sessionId, panelId)),
     poppedForSession: (sessionId) =>
-      get().popped.filter((panel) => panel.sessionId === sessionId).map((panel) => panel.panelId),
+      get()
+        .popped.filter((panel) => panel.sessionId === sessionId)
+        .map((panel) => panel.panelId),
     reset: () => set({ popped: [] }),
   }))
 }

@@ -20,8 +20,7 @@ export function createReadingVoiceStore() {
     { key: 'qv-reading-voice', version: 1, dataFields: ['voiceByLanguage'], persistedFields: ['voiceByLanguage'] },
     (set, get) => ({
       voiceByLanguage: {},
-      setVoiceForLanguage: (code, voiceId) =>
-        set({ voiceByLanguage: { ...get().voiceByLanguage, [code]: voiceId } }),
+      setVoiceForLanguage: (code, voiceId) => set({ voiceByLanguage: { ...get().voiceByLanguage, [code]: voiceId } }),
       getVoiceForLanguage: (code) => {
         const voices = get().voiceByLanguage
         return Object.hasOwn(voices, code) ? (voices[code] ?? null) : null

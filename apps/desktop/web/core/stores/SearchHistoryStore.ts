@@ -33,8 +33,7 @@ export function createSearchHistoryStore() {
         const history = get().history
         return Object.hasOwn(history, scope) ? (history[scope] ?? []) : []
       }
-      const setList = (scope: string, list: string[]) =>
-        set({ history: { ...get().history, [scope]: list } })
+      const setList = (scope: string, list: string[]) => set({ history: { ...get().history, [scope]: list } })
       return {
         history: freshSearchHistory(),
         record: (scope, term) => {
@@ -43,7 +42,11 @@ export function createSearchHistoryStore() {
           const older = listOf(scope).filter((old) => !sameTerm(old, trimmed))
           setList(scope, [trimmed, ...older].slice(0, searchHistoryLimit))
         },
-        remove: (scope, term) => setList(scope, listOf(scope).filter((old) => !sameTerm(old, term))),
+        remove: (scope, term) =>
+          setList(
+            scope,
+            listOf(scope).filter((old) => !sameTerm(old, term)),
+          ),
         clear: (scope) => setList(scope, []),
         getHistory: (scope) => listOf(scope),
       }

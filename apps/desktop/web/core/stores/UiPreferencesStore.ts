@@ -53,8 +53,7 @@ export function createUiPreferencesStore() {
     },
     (set) => ({
       ...uiPreferenceDefaults,
-      setSidebarWidth: (width) =>
-        set({ sidebarWidth: Math.min(sidebarWidthMax, Math.max(sidebarWidthMin, width)) }),
+      setSidebarWidth: (width) => set({ sidebarWidth: Math.min(sidebarWidthMax, Math.max(sidebarWidthMin, width)) }),
       setSidebarCollapsed: (sidebarCollapsed) => set({ sidebarCollapsed }),
       setDisplayLanguage: (displayLanguage) => set({ displayLanguage }),
       setDateFormat: (dateFormat) => set({ dateFormat }),

@@ -60,7 +60,10 @@ describe('loading a persisted store', () => {
   })
 
   it('replaces a nested map whole rather than merging it', () => {
-    localStorage.setItem('qv-reading-voice', JSON.stringify({ state: { voiceByLanguage: { 'nb-NO': 'v-1' } }, version: 1 }))
+    localStorage.setItem(
+      'qv-reading-voice',
+      JSON.stringify({ state: { voiceByLanguage: { 'nb-NO': 'v-1' } }, version: 1 }),
+    )
     expect(createReadingVoiceStore().getState().voiceByLanguage).toEqual({ 'nb-NO': 'v-1' })
   })
 

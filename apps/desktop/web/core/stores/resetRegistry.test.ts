@@ -24,7 +24,13 @@ describe('resetAllStores', () => {
     ReadingVoiceStore.getState().setVoiceForLanguage('fr-CA', 'v-1')
     OnboardingStore.getState().finish()
     UploadRecoveryStore.getState().addPendingSession({
-      recoveryId: 'r', type: 'recording', title: 't', filename: 'recording.webm', mimeType: 'audio/webm', blobSizeBytes: 1, createdAt: 1,
+      recoveryId: 'r',
+      type: 'recording',
+      title: 't',
+      filename: 'recording.webm',
+      mimeType: 'audio/webm',
+      blobSizeBytes: 1,
+      createdAt: 1,
     })
     SearchHistoryStore.getState().record('archive', 'cells')
     TranscriptCache.getState().set('s1', 'h', '<p></p>', [], [])
@@ -73,7 +79,10 @@ describe('resetAllStores', () => {
     UiPreferencesStore.getState().setSidebarWidth(500)
     resetAllStores()
     expect(JSON.parse(localStorage.getItem('qv-ui') ?? '{}').state.sidebarWidth).toBe(320)
-    expect(JSON.parse(localStorage.getItem('qv-speakers') ?? '{}')).toEqual({ state: { customisations: {} }, version: 0 })
+    expect(JSON.parse(localStorage.getItem('qv-speakers') ?? '{}')).toEqual({
+      state: { customisations: {} },
+      version: 0,
+    })
   })
 
   it('goes on past a store whose reset fails', () => {

@@ -33,7 +33,11 @@ describe('TranscriptCache', () => {
   it('finds an entry only by session and fingerprint together', () => {
     const cache = createTranscriptCache()
     cacheTranscripts(cache, ['s1'])
-    expect(cache.getState().get('s1', 'h1')).toEqual({ html: '<p>s1</p>', wordTimestamps: words, detectedSpeakers: ['S1'] })
+    expect(cache.getState().get('s1', 'h1')).toEqual({
+      html: '<p>s1</p>',
+      wordTimestamps: words,
+      detectedSpeakers: ['S1'],
+    })
     expect(cache.getState().get('s1', 'other')).toBeNull()
     expect(cache.getState().get('s2', 'h1')).toBeNull()
   })

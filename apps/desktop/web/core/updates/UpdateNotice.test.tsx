@@ -109,7 +109,9 @@ describe('UpdateNotice', () => {
     act(() => release())
     expect(await screen.findByText('100%')).toBeInTheDocument()
     await vi.waitFor(() => expect(commands()).toContain('plugin:process|restart'))
-    expect(bridge?.calls.find((call) => call.command === 'plugin:updater|download_and_install')?.args).toEqual({ rid: 7 })
+    expect(bridge?.calls.find((call) => call.command === 'plugin:updater|download_and_install')?.args).toEqual({
+      rid: 7,
+    })
   })
 
   it('a download without a size shows an empty bar and no percentage', async () => {

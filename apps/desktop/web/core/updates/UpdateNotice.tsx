@@ -48,9 +48,7 @@ export function UpdateNotice() {
     >
       <div className="flex items-start justify-between gap-3">
         <div className="min-w-0">
-          <p className="font-medium">
-            Update available{update.version ? ` (v${update.version})` : ''}
-          </p>
+          <p className="font-medium">Update available{update.version ? ` (v${update.version})` : ''}</p>
           {update.body && <p className="line-clamp-2 text-sm text-muted-foreground">{update.body}</p>}
         </div>
         <Button type="button" variant="ghost" size="icon-sm" aria-label="Dismiss" onClick={() => setDismissed(true)}>

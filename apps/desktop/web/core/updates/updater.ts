@@ -9,9 +9,7 @@ export interface UpdateCheckResult {
 
 export const progressEvent = 'updater://download-progress'
 
-const HostUpdate = z
-  .object({ version: z.string(), body: z.string().nullish(), rid: z.number() })
-  .nullable()
+const HostUpdate = z.object({ version: z.string(), body: z.string().nullish(), rid: z.number() }).nullable()
 
 const DownloadEvent = z.discriminatedUnion('event', [
   z.object({ event: z.literal('Started'), data: z.object({ contentLength: z.number().nullish() }) }),
@@ -28,7 +26,9 @@ export async function checkForUpdate(): Promise<UpdateCheckResult> {
   try {
     const update = await findUpdate()
     if (!update) return { available: false }
-    return update.body ? { available: true, version: update.version, body: update.body } : { available: true, version: update.version }
+    return update.body
+      ? { available: true, version: update.version, body: update.body }
+      : { available: true, version: update.version }
   } catch (error) {
     // Straight to the console, so it shows whatever the log threshold.
     console.warn('Update check failed:', error)

@@ -2,8 +2,26 @@ import { ArchiveRestore, AudioLines, CalendarDays, Folder as FolderIcon } from '
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Folder, Session } from '../../core/records'
-import { RowCheckbox, RowSelectCell, SessionMediaIcon, rowCellClass, rowEndCellClass, rowStartCellClass } from '../../sessions'
-import { Button, Card, CardContent, CardHeader, CardTitle, TableCell, TableRow, checkboxClass, cn, formatDateTime } from '../../ui'
+import {
+  RowCheckbox,
+  RowSelectCell,
+  SessionMediaIcon,
+  rowCellClass,
+  rowEndCellClass,
+  rowStartCellClass,
+} from '../../sessions'
+import {
+  Button,
+  Card,
+  CardContent,
+  CardHeader,
+  CardTitle,
+  TableCell,
+  TableRow,
+  checkboxClass,
+  cn,
+  formatDateTime,
+} from '../../ui'
 
 interface ItemProps {
   onRestore: (localId: string) => void
@@ -24,7 +42,12 @@ export const sessionDate = (session: Session) => formatDateTime(session.original
 
 function FolderTile({ className }: { className?: string }) {
   return (
-    <span className={cn('inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-action-folder-bg/25 text-folder-icon', className)}>
+    <span
+      className={cn(
+        'inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-action-folder-bg/25 text-folder-icon',
+        className,
+      )}
+    >
       <FolderIcon className="h-5 w-5" aria-hidden="true" />
     </span>
   )
@@ -32,13 +55,26 @@ function FolderTile({ className }: { className?: string }) {
 
 function SessionTile({ session, className }: { session: Session; className?: string }) {
   return (
-    <span className={cn('inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-primary/10 text-primary', className)}>
+    <span
+      className={cn(
+        'inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-primary/10 text-primary',
+        className,
+      )}
+    >
       <SessionMediaIcon uploads={session.uploads} className="h-5 w-5" />
     </span>
   )
 }
 
-function RestoreButton({ ariaLabel, onRestore, isRestoring }: { ariaLabel: string; onRestore: () => void; isRestoring: boolean }) {
+function RestoreButton({
+  ariaLabel,
+  onRestore,
+  isRestoring,
+}: {
+  ariaLabel: string
+  onRestore: () => void
+  isRestoring: boolean
+}) {
   const { t } = useTranslation()
   return (
     <Button variant="outline" size="sm" aria-label={ariaLabel} disabled={isRestoring} onClick={onRestore}>
@@ -63,7 +99,16 @@ function ArchivedRow({
     <TableRow className="border-0 hover:bg-transparent">
       <TableCell className={cn(cell, rowStartCellClass)}>
         <div className="flex items-center gap-3">
-          <RowSelectCell checkbox={<RowCheckbox checked={props.selected} onCheckedChange={props.onSelectChange} ariaLabel={checkLabel} tabIndex={0} />} />
+          <RowSelectCell
+            checkbox={
+              <RowCheckbox
+                checked={props.selected}
+                onCheckedChange={props.onSelectChange}
+                ariaLabel={checkLabel}
+                tabIndex={0}
+              />
+            }
+          />
           <span className="hidden xs:inline-flex">{icon}</span>
           <span className="flex min-w-0 flex-col">
             <span className="truncate text-base font-medium">{title}</span>
@@ -93,7 +138,11 @@ function useItemTexts(kind: 'folder' | 'session', item: { localId: string; title
   }
 }
 
-export function ArchivedFolderRow({ folder, sessionCount, ...props }: ItemProps & { folder: Folder; sessionCount: number }) {
+export function ArchivedFolderRow({
+  folder,
+  sessionCount,
+  ...props
+}: ItemProps & { folder: Folder; sessionCount: number }) {
   const { t } = useTranslation()
   const subline = (
     <span className="flex items-center gap-1 text-xs text-muted-foreground">
@@ -101,14 +150,37 @@ export function ArchivedFolderRow({ folder, sessionCount, ...props }: ItemProps 
       {t('common.sessionCount', { count: sessionCount })}
     </span>
   )
-  return <ArchivedRow {...props} {...useItemTexts('folder', folder)} icon={<FolderTile />} subline={subline} created={folderDate(folder)} />
+  return (
+    <ArchivedRow
+      {...props}
+      {...useItemTexts('folder', folder)}
+      icon={<FolderTile />}
+      subline={subline}
+      created={folderDate(folder)}
+    />
+  )
 }
 
 export function ArchivedSessionRow({ session, ...props }: ItemProps & { session: Session }) {
-  return <ArchivedRow {...props} {...useItemTexts('session', session)} icon={<SessionTile session={session} />} created={sessionDate(session)} />
+  return (
+    <ArchivedRow
+      {...props}
+      {...useItemTexts('session', session)}
+      icon={<SessionTile session={session} />}
+      created={sessionDate(session)}
+    />
+  )
 }
 
-export function CardSelectCheckbox({ selected, onSelectChange, ariaLabel }: { selected: boolean; onSelectChange: (checked: boolean) => void; ariaLabel: string }) {
+export function CardSelectCheckbox({
+  selected,
+  onSelectChange,
+  ariaLabel,
+}: {
+  selected: boolean
+  onSelectChange: (checked: boolean) => void
+  ariaLabel: string
+}) {
   return (
     <input
       type="checkbox"
@@ -120,7 +192,17 @@ export function CardSelectCheckbox({ selected, onSelectChange, ariaLabel }: { se
   )
 }
 
-export function RestoreCardButton({ label, ariaLabel, onRestore, isRestoring }: { label: string; ariaLabel: string; onRestore: () => void; isRestoring: boolean }) {
+export function RestoreCardButton({
+  label,
+  ariaLabel,
+  onRestore,
+  isRestoring,
+}: {
+  label: string
+  ariaLabel: string
+  onRestore: () => void
+  isRestoring: boolean
+}) {
   return (
     <Button variant="outline" className="w-full" aria-label={ariaLabel} disabled={isRestoring} onClick={onRestore}>
       <ArchiveRestore aria-hidden="true" />
@@ -153,16 +235,30 @@ function ArchivedCard({
           <CalendarDays className="h-4 w-4" aria-hidden="true" />
           {created}
         </span>
-        <RestoreCardButton label={t('common.restore')} ariaLabel={restoreLabel} isRestoring={props.isRestoring} onRestore={() => props.onRestore(id)} />
+        <RestoreCardButton
+          label={t('common.restore')}
+          ariaLabel={restoreLabel}
+          isRestoring={props.isRestoring}
+          onRestore={() => props.onRestore(id)}
+        />
       </CardContent>
     </Card>
   )
 }
 
 export function ArchivedFolderCard({ folder, ...props }: ItemProps & { folder: Folder }) {
-  return <ArchivedCard {...props} {...useItemTexts('folder', folder)} icon={<FolderTile />} created={folderDate(folder)} />
+  return (
+    <ArchivedCard {...props} {...useItemTexts('folder', folder)} icon={<FolderTile />} created={folderDate(folder)} />
+  )
 }
 
 export function ArchivedSessionCard({ session, ...props }: ItemProps & { session: Session }) {
-  return <ArchivedCard {...props} {...useItemTexts('session', session)} icon={<SessionTile session={session} />} created={sessionDate(session)} />
+  return (
+    <ArchivedCard
+      {...props}
+      {...useItemTexts('session', session)}
+      icon={<SessionTile session={session} />}
+      created={sessionDate(session)}
+    />
+  )
 }

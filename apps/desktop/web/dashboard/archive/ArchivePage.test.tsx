@@ -8,7 +8,14 @@ import { createAppRouter } from '../../core/routes/routeTree'
 import { useFolderStore } from '../../folders'
 import { TooltipProvider } from '../../ui'
 import { useSessionStore } from '../../sessions'
-import { callAs, createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  signInAs,
+  withLocalServer,
+  type LocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 
 let server: LocalServer
 let owner: TestAccount

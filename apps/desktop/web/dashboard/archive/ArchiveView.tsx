@@ -3,7 +3,18 @@ import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Folder, Session } from '../../core/records'
 import { PaginationBar, SelectionBar, TableSkeleton, ViewToggle, type ListView } from '../../sessions'
-import { BackButton, Button, Table, TableBody, TableHead, TableHeader, TableRow, checkboxClass, cn, useDateFormat } from '../../ui'
+import {
+  BackButton,
+  Button,
+  Table,
+  TableBody,
+  TableHead,
+  TableHeader,
+  TableRow,
+  checkboxClass,
+  cn,
+  useDateFormat,
+} from '../../ui'
 import { filterByQuery, isSearchActive } from '../home/homeRules'
 import { ArchivedFolderCard, ArchivedFolderRow, ArchivedSessionCard, ArchivedSessionRow } from './ArchiveItems'
 import { archivePageOf } from './archivePaging'
@@ -27,16 +38,43 @@ function keepPresent(selected: ReadonlySet<string>, present: readonly { localId:
   return kept.length === selected.size ? selected : new Set(kept)
 }
 
-function HeadCheckbox({ checked, mixed, label, onChange }: { checked: boolean; mixed: boolean; label: string; onChange: (checked: boolean) => void }) {
+function HeadCheckbox({
+  checked,
+  mixed,
+  label,
+  onChange,
+}: {
+  checked: boolean
+  mixed: boolean
+  label: string
+  onChange: (checked: boolean) => void
+}) {
   const ref = useRef<HTMLInputElement>(null)
   useEffect(() => {
     if (ref.current) ref.current.indeterminate = mixed
   }, [mixed])
-  return <input ref={ref} type="checkbox" className={checkboxClass} checked={checked} aria-label={label} onChange={(event) => onChange(event.target.checked)} />
+  return (
+    <input
+      ref={ref}
+      type="checkbox"
+      className={checkboxClass}
+      checked={checked}
+      aria-label={label}
+      onChange={(event) => onChange(event.target.checked)}
+    />
+  )
 }
 
 /** What the user archived, folders first, in one paged list or grid, with restores one by one or together. */
-export function ArchiveView({ folders, folderSessionCounts, sessions, loading, onRestoreFolder, onRestoreSession, onNavigateHome }: ArchiveViewProps) {
+export function ArchiveView({
+  folders,
+  folderSessionCounts,
+  sessions,
+  loading,
+  onRestoreFolder,
+  onRestoreSession,
+  onNavigateHome,
+}: ArchiveViewProps) {
   const { t } = useTranslation()
   useDateFormat()
   const [query, setQuery] = useState('')
@@ -54,7 +92,10 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
   const filteredFolders = useMemo(() => filterByQuery(folders, query), [folders, query])
   const filteredSessions = useMemo(() => filterByQuery(sessions, query), [sessions, query])
   const slice = archivePageOf(filteredFolders, filteredSessions, page, perPage)
-  const pageIds = [...slice.folders.map((folder) => folder.localId), ...slice.sessions.map((session) => session.localId)]
+  const pageIds = [
+    ...slice.folders.map((folder) => folder.localId),
+    ...slice.sessions.map((session) => session.localId),
+  ]
   const selectedCount = selectedFolders.size + selectedSessions.size
   const pageAllSelected =
     pageIds.length > 0 &&
@@ -114,25 +155,19 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
     body = (
       <div className="flex flex-col items-center gap-2 py-16 text-center">
         <p className="font-bold">{searching ? t('common.noResults') : t('archive.emptyTitle')}</p>
-        <p className="text-sm text-muted-foreground">{searching ? t('common.nothingMatched', { query }) : t('archive.emptyDescription')}</p>
+        <p className="text-sm text-muted-foreground">
+          {searching ? t('common.nothingMatched', { query }) : t('archive.emptyDescription')}
+        </p>
       </div>
     )
   else if (view === 'grid')
     body = (
       <div data-tour="archive-list" className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
         {slice.folders.map((folder) => (
-          <ArchivedFolderCard
-            key={folder.localId}
-            folder={folder}
-            {...folderItem(folder)}
-          />
+          <ArchivedFolderCard key={folder.localId} folder={folder} {...folderItem(folder)} />
         ))}
         {slice.sessions.map((session) => (
-          <ArchivedSessionCard
-            key={session.localId}
-            session={session}
-            {...sessionItem(session)}
-          />
+          <ArchivedSessionCard key={session.localId} session={session} {...sessionItem(session)} />
         ))}
       </div>
     )
@@ -152,9 +187,15 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
                 {t('dashboard.name')}
               </div>
             </TableHead>
-            <TableHead className="hidden w-36 text-xs font-semibold text-muted-foreground md:table-cell">{t('dashboard.notesStatus')}</TableHead>
-            <TableHead className="hidden w-36 text-xs font-semibold text-muted-foreground sm:table-cell">{t('dashboard.supplementaryFiles')}</TableHead>
-            <TableHead className="hidden w-44 text-xs font-semibold text-muted-foreground lg:table-cell">{t('dashboard.created')}</TableHead>
+            <TableHead className="hidden w-36 text-xs font-semibold text-muted-foreground md:table-cell">
+              {t('dashboard.notesStatus')}
+            </TableHead>
+            <TableHead className="hidden w-36 text-xs font-semibold text-muted-foreground sm:table-cell">
+              {t('dashboard.supplementaryFiles')}
+            </TableHead>
+            <TableHead className="hidden w-44 text-xs font-semibold text-muted-foreground lg:table-cell">
+              {t('dashboard.created')}
+            </TableHead>
             <TableHead className="w-32 text-xs font-semibold text-muted-foreground">{t('common.restore')}</TableHead>
           </TableRow>
         </TableHeader>
@@ -168,11 +209,7 @@ export function ArchiveView({ folders, folderSessionCounts, sessions, loading, o
             />
           ))}
           {slice.sessions.map((session) => (
-            <ArchivedSessionRow
-              key={session.localId}
-              session={session}
-              {...sessionItem(session)}
-            />
+            <ArchivedSessionRow key={session.localId} session={session} {...sessionItem(session)} />
           ))}
         </TableBody>
       </Table>

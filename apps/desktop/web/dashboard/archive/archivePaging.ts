@@ -12,7 +12,12 @@ export interface ArchivePageSlice<F, S> {
  * Folders and sessions run as one sequence, folders first; a page takes its folders
  * from that sequence and fills the rest of its places with sessions.
  */
-export function archivePageOf<F, S>(folders: readonly F[], sessions: readonly S[], page: number, perPage: number): ArchivePageSlice<F, S> {
+export function archivePageOf<F, S>(
+  folders: readonly F[],
+  sessions: readonly S[],
+  page: number,
+  perPage: number,
+): ArchivePageSlice<F, S> {
   const total = folders.length + sessions.length
   const totalPages = totalPagesOf(total, perPage)
   const shown = Math.min(Math.max(1, page), totalPages)

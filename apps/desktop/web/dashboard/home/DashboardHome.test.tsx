@@ -14,8 +14,15 @@ const session = (n: number, title = `Lecture ${n}`): Session => ({
   title,
   uploads: [],
 })
-const folder = (n: number, title = `Folder ${n}`): Folder => ({ ...(sampleFolder as Folder), localId: `f-${n}`, remoteId: `f-${n}`, title, remoteIsShared: false })
-const pagination = (total: number, perPage: number): Pagination => ({ total, lastPage: Math.ceil(total / perPage), currentPage: 1, perPage }) as Pagination
+const folder = (n: number, title = `Folder ${n}`): Folder => ({
+  ...(sampleFolder as Folder),
+  localId: `f-${n}`,
+  remoteId: `f-${n}`,
+  title,
+  remoteIsShared: false,
+})
+const pagination = (total: number, perPage: number): Pagination =>
+  ({ total, lastPage: Math.ceil(total / perPage), currentPage: 1, perPage }) as Pagination
 
 function renderHome(overrides: Partial<DashboardHomeProps> = {}) {
   const calls = {
@@ -72,11 +79,24 @@ function renderHome(overrides: Partial<DashboardHomeProps> = {}) {
       <Toaster />
     </>,
   )
-  return { ...calls, props, rerender: (next: Partial<DashboardHomeProps>) => view.rerender(<><DashboardHome {...props} {...next} /><Toaster /></>) }
+  return {
+    ...calls,
+    props,
+    rerender: (next: Partial<DashboardHomeProps>) =>
+      view.rerender(
+        <>
+          <DashboardHome {...props} {...next} />
+          <Toaster />
+        </>,
+      ),
+  }
 }
 
 const section = (name: string) => screen.getByRole('region', { name })
-const rowsOf = (name: string) => within(within(section(name)).getByRole('table')).getAllByRole('row').filter((row) => row.getAttribute('tabindex') === '0' && row.closest('tbody'))
+const rowsOf = (name: string) =>
+  within(within(section(name)).getByRole('table'))
+    .getAllByRole('row')
+    .filter((row) => row.getAttribute('tabindex') === '0' && row.closest('tbody'))
 const selectAllOf = (name: string) => within(section(name)).getByRole('checkbox', { name: `Select all ${name}` })
 
 beforeEach(() => {
@@ -92,7 +112,7 @@ describe('the dashboard home', () => {
     expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Welcome, there!')
   })
 
-  it("selects every matching folder, on all pages, but only the sessions shown", async () => {
+  it('selects every matching folder, on all pages, but only the sessions shown', async () => {
     const user = userEvent.setup({ delay: null })
     renderHome({ sessions: [1, 2, 3, 4, 5].map((n) => session(n)), sessionsPagination: pagination(12, 5) })
     expect(rowsOf('My folders')).toHaveLength(5)

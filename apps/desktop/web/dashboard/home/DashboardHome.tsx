@@ -154,7 +154,11 @@ export function DashboardHome(props: DashboardHomeProps) {
       ? { page: shownSearchPage, totalPages: searchPages, total: sortedSessions.length }
       : null
     : props.sessionsPagination
-      ? { page: props.sessionsPage, totalPages: props.sessionsPagination.lastPage, total: props.sessionsPagination.total }
+      ? {
+          page: props.sessionsPage,
+          totalPages: props.sessionsPagination.lastPage,
+          total: props.sessionsPagination.total,
+        }
       : null
 
   const showShared = props.sharedFolders.length > 0 || isInstructor
@@ -206,7 +210,9 @@ export function DashboardHome(props: DashboardHomeProps) {
     setRenameOpen(true)
   }
   const renameSession = (id: string) => {
-    const session = sortedSessions.find((candidate) => candidate.localId === id) ?? props.sessions.find((candidate) => candidate.localId === id)
+    const session =
+      sortedSessions.find((candidate) => candidate.localId === id) ??
+      props.sessions.find((candidate) => candidate.localId === id)
     startRename({ id, name: session?.title ?? '', type: 'session' })
   }
   const renameFolder = (id: string) => {
@@ -226,7 +232,9 @@ export function DashboardHome(props: DashboardHomeProps) {
     if (id === undefined) return
     const session = sortedSessions.find((candidate) => candidate.localId === id)
     if (session) return startRename({ id, name: session.title, type: 'session' })
-    const folder = matchingFolders.find((candidate) => candidate.localId === id) ?? props.sharedFolders.find((candidate) => candidate.localId === id)
+    const folder =
+      matchingFolders.find((candidate) => candidate.localId === id) ??
+      props.sharedFolders.find((candidate) => candidate.localId === id)
     if (folder) startRename({ id, name: folder.title, type: 'folder' })
   }
 
@@ -270,7 +278,9 @@ export function DashboardHome(props: DashboardHomeProps) {
   }
 
   const moveTargets = isInstructor ? [...props.folders, ...props.sharedFolders] : props.folders
-  const supplementarySession = supplementaryId ? props.sessions.find((session) => session.localId === supplementaryId) : undefined
+  const supplementarySession = supplementaryId
+    ? props.sessions.find((session) => session.localId === supplementaryId)
+    : undefined
   const busy = busyLabel !== null
   const sharedTitle = t(isInstructor ? 'dashboard.instructorSharedFolders' : 'dashboard.sharedFolders')
 
@@ -295,9 +305,23 @@ export function DashboardHome(props: DashboardHomeProps) {
         >
           {narrow ? (
             <nav aria-label={t('dashboard.sections')} className="flex flex-col gap-3">
-              {showShared && <SectionLinkButton title={sharedTitle} count={props.sharedFolders.length} onViewAll={props.onViewAllSharedFolders} />}
-              <SectionLinkButton title={t('dashboard.myFolders')} count={matchingFolders.length} onViewAll={props.onViewAllFolders} />
-              <SectionLinkButton title={t('dashboard.mySessions')} count={sessionsCount} onViewAll={props.onViewAllSessions} />
+              {showShared && (
+                <SectionLinkButton
+                  title={sharedTitle}
+                  count={props.sharedFolders.length}
+                  onViewAll={props.onViewAllSharedFolders}
+                />
+              )}
+              <SectionLinkButton
+                title={t('dashboard.myFolders')}
+                count={matchingFolders.length}
+                onViewAll={props.onViewAllFolders}
+              />
+              <SectionLinkButton
+                title={t('dashboard.mySessions')}
+                count={sessionsCount}
+                onViewAll={props.onViewAllSessions}
+              />
             </nav>
           ) : (
             <>

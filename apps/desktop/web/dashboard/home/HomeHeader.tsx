@@ -56,7 +56,11 @@ export function HomeHeader(props: HomeHeaderProps) {
         )}
       </div>
       <TooltipProvider delayDuration={300}>
-        <section role="menubar" aria-label={t('dashboard.actions')} className="grid grid-cols-3 gap-3 sm:flex sm:flex-row">
+        <section
+          role="menubar"
+          aria-label={t('dashboard.actions')}
+          className="grid grid-cols-3 gap-3 sm:flex sm:flex-row"
+        >
           <ActionCard
             label={t('dashboard.record')}
             subtitle={t('dashboard.recordSub')}

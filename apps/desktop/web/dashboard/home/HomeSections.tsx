@@ -80,7 +80,12 @@ function HomeListSection({
   const { t } = useTranslation()
   const { allSelected, someSelected } = selectAllState(selectableIds, state.selected)
   const emptyTexts = state.searching
-    ? { title: t('common.noResults'), description: t('common.nothingMatched', { query: state.query }), actionLabel: t('common.clearSearch'), onAction: state.onClearSearch }
+    ? {
+        title: t('common.noResults'),
+        description: t('common.nothingMatched', { query: state.query }),
+        actionLabel: t('common.clearSearch'),
+        onAction: state.onClearSearch,
+      }
     : idle
   return (
     <CollapsibleTableSection
@@ -112,7 +117,11 @@ function HomeListSection({
         ) : undefined
       }
     >
-      {children.length === 0 ? <EmptyState {...emptyTexts} colSpan={sessionTableWidth} variant={state.view === 'grid' ? 'grid' : 'table'} /> : children}
+      {children.length === 0 ? (
+        <EmptyState {...emptyTexts} colSpan={sessionTableWidth} variant={state.view === 'grid' ? 'grid' : 'table'} />
+      ) : (
+        children
+      )}
     </CollapsibleTableSection>
   )
 }
@@ -132,9 +141,14 @@ export interface MyFoldersSectionProps extends SectionState {
 
 export function MyFoldersSection(props: MyFoldersSectionProps) {
   const { t } = useTranslation()
-  const pager = !props.searching && props.matching.length > 0
-    ? { page: props.page, totalPages: totalPagesOf(props.matching.length, props.perPage), total: props.matching.length }
-    : null
+  const pager =
+    !props.searching && props.matching.length > 0
+      ? {
+          page: props.page,
+          totalPages: totalPagesOf(props.matching.length, props.perPage),
+          total: props.matching.length,
+        }
+      : null
   return (
     <HomeListSection
       state={props}
@@ -143,7 +157,12 @@ export function MyFoldersSection(props: MyFoldersSectionProps) {
       columns={folderTableColumns}
       selectableIds={props.matching.map((folder) => folder.localId)}
       pager={pager}
-      idle={{ title: t('dashboard.noFolders'), description: t('dashboard.noFoldersDescription'), actionLabel: t('dashboard.newFolder'), onAction: props.onNewFolder }}
+      idle={{
+        title: t('dashboard.noFolders'),
+        description: t('dashboard.noFoldersDescription'),
+        actionLabel: t('dashboard.newFolder'),
+        onAction: props.onNewFolder,
+      }}
     >
       {props.shown.map((folder) => {
         const itemProps = {
@@ -159,7 +178,11 @@ export function MyFoldersSection(props: MyFoldersSectionProps) {
           onRename: props.onRename,
           onRecordLocally: props.onRecordIntoFolder,
         }
-        return props.view === 'grid' ? <FolderCard key={folder.localId} {...itemProps} /> : <FolderRow key={folder.localId} {...itemProps} />
+        return props.view === 'grid' ? (
+          <FolderCard key={folder.localId} {...itemProps} />
+        ) : (
+          <FolderRow key={folder.localId} {...itemProps} />
+        )
       })}
     </HomeListSection>
   )
@@ -191,7 +214,12 @@ export function MySessionsSection(props: MySessionsSectionProps) {
       columns={sessionTableColumns}
       selectableIds={props.shown.map((session) => session.localId)}
       pager={props.pager}
-      idle={{ title: t('dashboard.noSessions'), description: t('dashboard.noSessionsDescription'), actionLabel: t('dashboard.newSession'), onAction: props.onRecord }}
+      idle={{
+        title: t('dashboard.noSessions'),
+        description: t('dashboard.noSessionsDescription'),
+        actionLabel: t('dashboard.newSession'),
+        onAction: props.onRecord,
+      }}
     >
       {props.shown.map((session) => {
         const itemProps = {
@@ -209,7 +237,11 @@ export function MySessionsSection(props: MySessionsSectionProps) {
           onDragStart: props.onDragStart,
           noteStatus: props.noteStatuses.get(session.localId) ?? 'none',
         }
-        return props.view === 'grid' ? <SessionCard key={session.localId} {...itemProps} /> : <SessionRow key={session.localId} {...itemProps} />
+        return props.view === 'grid' ? (
+          <SessionCard key={session.localId} {...itemProps} />
+        ) : (
+          <SessionRow key={session.localId} {...itemProps} />
+        )
       })}
     </HomeListSection>
   )

@@ -50,12 +50,20 @@ describe('sort values of the dashboard lists', () => {
     ['c', 'requested'],
   ])
   const sessions = [
-    session('a', 'Alpha', { uploads: [upload('audio/webm'), upload('application/pdf'), upload('image/png')], originalCreatedAt: '2026-03-01T00:00:00Z' }),
+    session('a', 'Alpha', {
+      uploads: [upload('audio/webm'), upload('application/pdf'), upload('image/png')],
+      originalCreatedAt: '2026-03-01T00:00:00Z',
+    }),
     session('b', 'bravo', { uploads: [upload('audio/webm')], originalCreatedAt: '2026-01-01T00:00:00Z' }),
-    session('c', 'Charlie', { uploads: [upload('video/mp4'), upload('text/plain')], originalCreatedAt: '2026-02-01T00:00:00Z' }),
+    session('c', 'Charlie', {
+      uploads: [upload('video/mp4'), upload('text/plain')],
+      originalCreatedAt: '2026-02-01T00:00:00Z',
+    }),
   ]
   const order = (key: string, direction: 'asc' | 'desc' = 'asc') =>
-    sortRows(sessions, { key, direction }, (row, column) => sessionSortValue(row, column, noteStatuses)).map((row) => row.localId)
+    sortRows(sessions, { key, direction }, (row, column) => sessionSortValue(row, column, noteStatuses)).map(
+      (row) => row.localId,
+    )
 
   it.each([
     ['name', 'asc', ['a', 'b', 'c']],
@@ -76,7 +84,10 @@ describe('sort values of the dashboard lists', () => {
       folder('y', 'Y', { remoteCreatedAt: '2026-04-01T00:00:00Z', localCreatedAt: '2026-06-01T00:00:00Z' }),
     ]
     const counts = { y: 3 }
-    const by = (key: string) => sortRows(folders, { key, direction: 'asc' }, (row, column) => folderSortValue(row, column, counts)).map((row) => row.localId)
+    const by = (key: string) =>
+      sortRows(folders, { key, direction: 'asc' }, (row, column) => folderSortValue(row, column, counts)).map(
+        (row) => row.localId,
+      )
     expect(by('sessions')).toEqual(['x', 'y'])
     expect(by('created')).toEqual(['y', 'x'])
     expect(folderSortValue(folders[0]!, 'actions', counts)).toBeNull()
@@ -105,7 +116,9 @@ describe('selection', () => {
 
 describe('the grants made with a new folder', () => {
   const response = (...results: string[]) =>
-    ({ results: results.map((result, index) => ({ userId: `u${index}`, result })) }) as Parameters<typeof grantResultToastKey>[0]
+    ({ results: results.map((result, index) => ({ userId: `u${index}`, result })) }) as Parameters<
+      typeof grantResultToastKey
+    >[0]
 
   it.each([
     [['granted', 'regranted', 'already_shared'], null],

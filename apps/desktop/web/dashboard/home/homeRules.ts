@@ -54,7 +54,11 @@ export function sessionSortValue(
   }
 }
 
-export function folderSortValue(folder: Folder, key: string, counts: Readonly<Record<string, number>>): string | number | null {
+export function folderSortValue(
+  folder: Folder,
+  key: string,
+  counts: Readonly<Record<string, number>>,
+): string | number | null {
   switch (key) {
     case 'name':
       return folder.title

@@ -76,7 +76,10 @@ export function useHomeSelection() {
     /** The row menu's Move: this session alone, the folder selections left as they are. */
     onlySession: useCallback((id: string) => setSessions(new Set([id])), []),
     /** What a move or an archive dealt with leaves the selection. */
-    dropSessions: useCallback((ids: readonly string[]) => setSessions((current) => new Set([...current].filter((id) => !ids.includes(id)))), []),
+    dropSessions: useCallback(
+      (ids: readonly string[]) => setSessions((current) => new Set([...current].filter((id) => !ids.includes(id)))),
+      [],
+    ),
     /** After a bulk action: only what it could not deal with stays selected. */
     keepOnly: useCallback((left: { sessions: string[]; folders: string[]; sharedFolders: string[] }) => {
       setSessions(new Set(left.sessions))

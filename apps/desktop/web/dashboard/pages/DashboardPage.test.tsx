@@ -53,7 +53,9 @@ function countRequests() {
   const count = (path: string) => counts.get(path) ?? 0
   // Resolves once the path has been asked for that often: no polling, so fake intervals cannot stall it.
   const reached = (path: string, wanted: number) =>
-    count(path) >= wanted ? Promise.resolve() : new Promise<void>((resolve) => waiting.push({ path, count: wanted, resolve }))
+    count(path) >= wanted
+      ? Promise.resolve()
+      : new Promise<void>((resolve) => waiting.push({ path, count: wanted, resolve }))
   return { count, reached }
 }
 
@@ -82,7 +84,7 @@ function openDashboardAlone() {
 }
 
 describe('the dashboard page', () => {
-  it("starts no session or folder sync for a note-taker, yet asks for the podium; hidden, it does not ask", async () => {
+  it('starts no session or folder sync for a note-taker, yet asks for the podium; hidden, it does not ask', async () => {
     let visibility: DocumentVisibilityState = 'visible'
     vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility)
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] })
@@ -107,7 +109,11 @@ describe('the dashboard page', () => {
   it('shows a student the seeded sessions and the folders made', async () => {
     const student = await seededAccount('User', 'Sam')
     const seeded = await server.api('POST', '/__test/seed', {
-      sessions: [1, 2].map((n) => ({ id: `dash-${student.id.slice(0, 8)}-${n}`, owner: student.email, title: `Seeded ${n}` })),
+      sessions: [1, 2].map((n) => ({
+        id: `dash-${student.id.slice(0, 8)}-${n}`,
+        owner: student.email,
+        title: `Seeded ${n}`,
+      })),
     })
     expect(seeded.status).toBe(200)
     await signInAs(server, student)

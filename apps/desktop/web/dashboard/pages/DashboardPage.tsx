@@ -160,7 +160,9 @@ export function DashboardPage() {
             const tour = useOnboardingStore.getState()
             if (open) {
               tour.signalEvent('folder-dialog-opened')
-              tour.registerCleanup(() => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })))
+              tour.registerCleanup(() =>
+                document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
+              )
             } else tour.signalEvent('folder-dialog-closed')
           }}
           onMoveSessionsToFolder={async (ids, folderId) => {
@@ -196,7 +198,9 @@ export function DashboardPage() {
           onViewAllFolders={() => void navigate({ to: '/folders' })}
           onViewAllSessions={() => void navigate({ to: '/sessions' })}
           onViewAllSharedFolders={() => void navigate({ to: '/shared-folders' })}
-          onNavigateToInstructorPodium={(folderId) => void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } })}
+          onNavigateToInstructorPodium={(folderId) =>
+            void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } })
+          }
           onSearchStudentsForShare={searchStudents}
           onInviteStudents={inviteStudents}
           onManageSharing={(id, title) => setSharing({ id, title })}

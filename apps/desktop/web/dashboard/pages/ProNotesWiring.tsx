@@ -7,11 +7,20 @@ import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder } from '../neig
 const isRecording = (mimeType: string) => mimeType.startsWith('audio/') || mimeType.startsWith('video/')
 
 /** The professional-notes dialog of a sessions list: the session is looked up on the page, then in allSessions. */
-export function useProNotesDialog({ sessions, allSessions, user }: { sessions: Session[]; allSessions: Session[] | null; user: User | null }) {
+export function useProNotesDialog({
+  sessions,
+  allSessions,
+  user,
+}: {
+  sessions: Session[]
+  allSessions: Session[] | null
+  user: User | null
+}) {
   const { t } = useTranslation()
   const [sessionId, setSessionId] = useState<string | null>(null)
   const session = sessionId
-    ? (sessions.find((candidate) => candidate.localId === sessionId) ?? allSessions?.find((candidate) => candidate.localId === sessionId))
+    ? (sessions.find((candidate) => candidate.localId === sessionId) ??
+      allSessions?.find((candidate) => candidate.localId === sessionId))
     : undefined
   const recording = session?.uploads.find((upload) => isRecording(upload.mimeType))
   const organisation = user?.meta.orrisfieldAdmin ?? null

@@ -18,7 +18,11 @@ export function ProfilePage() {
   if (!user) return null
   return (
     <>
-      <ProfileView user={user} onNavigateHome={() => void navigate({ to: '/dashboard' })} onLogout={() => void signOut()} />
+      <ProfileView
+        user={user}
+        onNavigateHome={() => void navigate({ to: '/dashboard' })}
+        onLogout={() => void signOut()}
+      />
       {confirmation}
     </>
   )

@@ -11,7 +11,8 @@ import { startTranscriptionPoll, type TranscriptionPollEnd } from './transcripti
 const log = createLogger('UploadPage')
 
 const endToasts: Record<Exclude<TranscriptionPollEnd, 'complete'>, string> = {
-  checksFailed: 'Unable to check transcription status. Your file is still being processed - check your dashboard shortly.',
+  checksFailed:
+    'Unable to check transcription status. Your file is still being processed - check your dashboard shortly.',
   failed: 'Transcription failed. Your file is kept in your sessions.',
   timedOut: 'Transcription is taking longer than expected. Check your dashboard later.',
 }
@@ -39,7 +40,10 @@ export function UploadPage() {
   ): Promise<string | null> => {
     try {
       const { addPendingSession, removePendingSession } = useUploadRecoveryStore.getState()
-      const uploadId = await uploadFileWithRecovery({ file, title, filename, durationMs, onProgress }, { addPendingSession, removePendingSession })
+      const uploadId = await uploadFileWithRecovery(
+        { file, title, filename, durationMs, onProgress },
+        { addPendingSession, removePendingSession },
+      )
       useSessionStore.getState().reset()
       toast.success(t('toast.fileUploaded'))
       return uploadId

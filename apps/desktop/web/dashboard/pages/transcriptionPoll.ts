@@ -20,7 +20,10 @@ export function transcriptionProgress(successfulPolls: number): number {
 }
 
 export function isFailedTranscription(answer: UploadStatusInfo): boolean {
-  return failedStatuses.has(answer.status) || (typeof answer.sollwickProjectStatus === 'string' && failedStatuses.has(answer.sollwickProjectStatus))
+  return (
+    failedStatuses.has(answer.status) ||
+    (typeof answer.sollwickProjectStatus === 'string' && failedStatuses.has(answer.sollwickProjectStatus))
+  )
 }
 
 export type TranscriptionPollEnd = 'complete' | 'failed' | 'checksFailed' | 'timedOut'

@@ -16,7 +16,11 @@ function start(work: () => Promise<void>) {
   outcome = { state: 'running' }
   work().then(
     () => (outcome = { state: 'saved' }),
-    (error: unknown) => (outcome = { state: 'failed', error: error instanceof Error ? `${error.name}: ${error.message}` : String(error) }),
+    (error: unknown) =>
+      (outcome = {
+        state: 'failed',
+        error: error instanceof Error ? `${error.name}: ${error.message}` : String(error),
+      }),
   )
   return true
 }

@@ -169,7 +169,12 @@ function FormControls() {
           />{' '}
           Some rows
         </Label>
-        <input type="checkbox" className={`${checkboxClass} bg-primary`} aria-label="Custom rule wins" data-gallery="checkbox-utility" />
+        <input
+          type="checkbox"
+          className={`${checkboxClass} bg-primary`}
+          aria-label="Custom rule wins"
+          data-gallery="checkbox-utility"
+        />
       </div>
     </Section>
   )
@@ -225,8 +230,21 @@ function Navigation() {
       <AppLogo className="h-12 w-auto text-primary" />
       <AssistantIcon className="size-6 text-primary" />
       <div className="flex flex-col gap-1">
-        <BusyButton label="Notes as PDF" busyLabel="Exporting…" busy={pending === 'notes-pdf'} disabled={pending !== null} onClick={() => setPending(null)} className="px-2 py-1 rounded-md" />
-        <BusyButton label="Notes as DOCX" busyLabel="Exporting…" busy={false} disabled={pending !== null} className="px-2 py-1 rounded-md" />
+        <BusyButton
+          label="Notes as PDF"
+          busyLabel="Exporting…"
+          busy={pending === 'notes-pdf'}
+          disabled={pending !== null}
+          onClick={() => setPending(null)}
+          className="px-2 py-1 rounded-md"
+        />
+        <BusyButton
+          label="Notes as DOCX"
+          busyLabel="Exporting…"
+          busy={false}
+          disabled={pending !== null}
+          className="px-2 py-1 rounded-md"
+        />
       </div>
       <button type="button" className={`rounded-md border px-3 py-1 ${focusRingClass}`}>
         Focus ring
@@ -266,7 +284,12 @@ function TranscriptAndNotes() {
           </p>
         </div>
       </div>
-      <div className="tiptap w-[28rem] rounded-xl border bg-card p-4" contentEditable suppressContentEditableWarning data-gallery="note">
+      <div
+        className="tiptap w-[28rem] rounded-xl border bg-card p-4"
+        contentEditable
+        suppressContentEditableWarning
+        data-gallery="note"
+      >
         <h2>Lecture notes</h2>
         <p>
           Chloroplasts hold <mark>chlorophyll</mark>; see <a href="#notes">the reading</a> and <code>ATP</code>.
@@ -278,7 +301,8 @@ function TranscriptAndNotes() {
         <blockquote>Energy is neither created nor destroyed.</blockquote>
         <hr />
         <p>
-          Formula: <span className="tiptap-mathematics-render">E = mc²</span> <span className="inline-math-error">\frac{'{'}</span>
+          Formula: <span className="tiptap-mathematics-render">E = mc²</span>{' '}
+          <span className="inline-math-error">\frac{'{'}</span>
         </p>
       </div>
     </Section>
@@ -304,12 +328,22 @@ function MosaicSample() {
         <div className="mosaic mosaic-theme">
           <div className="mosaic-root" style={{ position: 'absolute', inset: 0 }}>
             <div className="mosaic-tile" style={{ position: 'absolute', inset: 0, right: '50%' }}>
-              <div className="mosaic-window bg-primary" data-gallery="mosaic-window" style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
-                <div className="mosaic-window-toolbar" data-gallery="mosaic-toolbar">Transcript</div>
+              <div
+                className="mosaic-window bg-primary"
+                data-gallery="mosaic-window"
+                style={{ display: 'flex', flexDirection: 'column', height: '100%' }}
+              >
+                <div className="mosaic-window-toolbar" data-gallery="mosaic-toolbar">
+                  Transcript
+                </div>
                 <div className="mosaic-window-body">Body</div>
               </div>
             </div>
-            <div className="mosaic-split -row" style={{ position: 'absolute', top: 0, bottom: 0, left: '50%' }} data-gallery="mosaic-split">
+            <div
+              className="mosaic-split -row"
+              style={{ position: 'absolute', top: 0, bottom: 0, left: '50%' }}
+              data-gallery="mosaic-split"
+            >
               <div className="mosaic-split-line" data-gallery="mosaic-pill" />
             </div>
             <div className="mosaic-tile" style={{ position: 'absolute', inset: 0, left: '50%' }}>

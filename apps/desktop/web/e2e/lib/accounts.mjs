@@ -12,7 +12,10 @@ export async function apiSignIn(server, email, password) {
 export async function callWithToken(server, token, method, path, body) {
   const response = await fetch(server.url + path, {
     method,
-    headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
+    headers: {
+      Authorization: `Bearer ${token}`,
+      ...(body === undefined ? {} : { 'Content-Type': 'application/json' }),
+    },
     body: body === undefined ? undefined : JSON.stringify(body),
   })
   return { status: response.status, json: await response.json().catch(() => null) }

@@ -8,7 +8,11 @@ export function createChecks(journey) {
         console.log(`  ok   ${name}`)
       } catch (error) {
         failures += 1
-        console.log(`  FAIL ${name}\n       ${String(error?.message ?? error).split('\n').join('\n       ')}`)
+        console.log(
+          `  FAIL ${name}\n       ${String(error?.message ?? error)
+            .split('\n')
+            .join('\n       ')}`,
+        )
       }
     },
     finish() {

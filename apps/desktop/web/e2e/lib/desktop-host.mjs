@@ -33,7 +33,13 @@ export async function createHostSandbox({ frontendDir } = {}) {
     TALVANE_TEST_AUTOMATION: join(root, 'automation.sock'),
     ...(frontendDir ? { TALVANE_TEST_FRONTEND_DIR: frontendDir } : {}),
   }
-  return { root, env, socket: env.TALVANE_TEST_AUTOMATION, probeFile: env.TALVANE_TEST_PROBE, remove: () => rm(root, { recursive: true, force: true }) }
+  return {
+    root,
+    env,
+    socket: env.TALVANE_TEST_AUTOMATION,
+    probeFile: env.TALVANE_TEST_PROBE,
+    remove: () => rm(root, { recursive: true, force: true }),
+  }
 }
 
 /** Names the sandbox's Documents folder in its user folders list (as a desktop session does); its path. */
@@ -76,7 +82,17 @@ export async function startKeyring(sandbox) {
   // Ready once it has taken the Secret Service name on the bus.
   await waitUntil('the keyring on the session bus', async () => {
     const names = await new Promise((resolveNames) => {
-      const query = spawn('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.ListNames'], { env: sandbox.env })
+      const query = spawn(
+        'dbus-send',
+        [
+          '--session',
+          '--print-reply',
+          '--dest=org.freedesktop.DBus',
+          '/org/freedesktop/DBus',
+          'org.freedesktop.DBus.ListNames',
+        ],
+        { env: sandbox.env },
+      )
       let out = ''
       query.stdout.on('data', (chunk) => (out += chunk))
       query.once('exit', () => resolveNames(out))
@@ -144,7 +160,8 @@ export async function waitUntil(what, condition, timeoutMs = 20_000) {
     } catch (error) {
       last = error
     }
-    if (Date.now() > until) throw new Error(`Timed out waiting for ${what} (last: ${String(last?.message ?? JSON.stringify(last))})`)
+    if (Date.now() > until)
+      throw new Error(`Timed out waiting for ${what} (last: ${String(last?.message ?? JSON.stringify(last))})`)
     await pause(100)
   }
 }
@@ -205,13 +222,22 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speak
   const child = spawn(
     'pulseaudio',
     [
-      '--daemonize=no', '--exit-idle-time=-1', '-n', '--use-pid-file=no', '--disable-shm=yes',
-      '--realtime=no', '--high-priority=no', '--log-target=stderr',
+      '--daemonize=no',
+      '--exit-idle-time=-1',
+      '-n',
+      '--use-pid-file=no',
+      '--disable-shm=yes',
+      '--realtime=no',
+      '--high-priority=no',
+      '--log-target=stderr',
       `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
       '--load=module-null-sink sink_name=speaker',
       // The web view lists no monitor sources, so the voice sink's monitor is remapped into a source of its own.
       ...(speechFile
-        ? ['--load=module-null-sink sink_name=voice', '--load=module-remap-source source_name=microphone master=voice.monitor']
+        ? [
+            '--load=module-null-sink sink_name=voice',
+            '--load=module-remap-source source_name=microphone master=voice.monitor',
+          ]
         : [`--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`]),
       ...(speakerSineHz ? [`--load=module-sine sink=speaker frequency=${speakerSineHz}`] : []),
     ],
@@ -267,6 +293,8 @@ export async function insideXvfb(scriptUrl, main) {
     stdio: 'inherit',
     env: { ...process.env, TALVANE_INSIDE_XVFB: '1' },
   })
-  const code = await new Promise((resolveExit) => child.once('exit', (exitCode, signal) => resolveExit(signal ? 1 : (exitCode ?? 1))))
+  const code = await new Promise((resolveExit) =>
+    child.once('exit', (exitCode, signal) => resolveExit(signal ? 1 : (exitCode ?? 1))),
+  )
   process.exit(code)
 }

@@ -65,19 +65,44 @@ export async function decodeWebmOpus(bytes) {
     const input = join(dir, 'recording.webm')
     const raw = join(dir, 'decoded.raw')
     // Asking the demuxer for a pad that is not there hangs until the limit: say what is missing.
-    if (!hasOpusTrack(bytes)) throw new Error(`The recording has no Opus audio track (${hasVideoTrack(bytes) ? 'video only' : 'no video either'}, ${bytes.length} bytes)`)
+    if (!hasOpusTrack(bytes))
+      throw new Error(
+        `The recording has no Opus audio track (${hasVideoTrack(bytes) ? 'video only' : 'no video either'}, ${bytes.length} bytes)`,
+      )
     await writeFile(input, bytes)
     const { code, output } = await run('gst-launch-1.0', [
       // The audio pad by name: a screen recording's video track comes first.
-      '-q', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.audio_0', '!', 'queue', '!', 'opusdec', '!', 'audioconvert', '!', 'audioresample', '!',
-      `audio/x-raw,format=S16LE,channels=1,rate=${decodeRate}`, '!', 'filesink', `location=${raw}`,
+      '-q',
+      'filesrc',
+      `location=${input}`,
+      '!',
+      'matroskademux',
+      'name=demux',
+      'demux.audio_0',
+      '!',
+      'queue',
+      '!',
+      'opusdec',
+      '!',
+      'audioconvert',
+      '!',
+      'audioresample',
+      '!',
+      `audio/x-raw,format=S16LE,channels=1,rate=${decodeRate}`,
+      '!',
+      'filesink',
+      `location=${raw}`,
       // A video track goes nowhere rather than stall the demuxer; asking for one that is not there hangs.
       ...(hasVideoTrack(bytes) ? ['demux.video_0', '!', 'queue', '!', 'fakesink'] : []),
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording as WebM/Opus:\n${output}`)
     const pcm = await readFile(raw)
     const samples = new Int16Array(pcm.buffer, pcm.byteOffset, Math.floor(pcm.length / 2))
-    return { docType: ebmlDocType(bytes), seconds: samples.length / decodeRate, dominantHz: dominantFrequencyHz(samples) }
+    return {
+      docType: ebmlDocType(bytes),
+      seconds: samples.length / decodeRate,
+      dominantHz: dominantFrequencyHz(samples),
+    }
   } finally {
     await rm(dir, { recursive: true, force: true })
   }
@@ -95,12 +120,31 @@ export async function decodeWebmVideo(bytes) {
     const raw = join(dir, 'frames.raw')
     await writeFile(input, bytes)
     const { code, output } = await run('gst-launch-1.0', [
-      '-v', 'filesrc', `location=${input}`, '!', 'matroskademux', 'name=demux', 'demux.video_0', '!', 'queue', '!',
-      videoDecoders[videoCodecId(bytes)] ?? 'decodebin', '!',
-      'videoconvert', '!', 'video/x-raw,format=GRAY8', '!', 'filesink', `location=${raw}`,
+      '-v',
+      'filesrc',
+      `location=${input}`,
+      '!',
+      'matroskademux',
+      'name=demux',
+      'demux.video_0',
+      '!',
+      'queue',
+      '!',
+      videoDecoders[videoCodecId(bytes)] ?? 'decodebin',
+      '!',
+      'videoconvert',
+      '!',
+      'video/x-raw,format=GRAY8',
+      '!',
+      'filesink',
+      `location=${raw}`,
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording's video:\n${output}`)
-    const caps = output.split('\n').filter((line) => line.includes('video/x-raw') && line.includes('GRAY8')).at(-1) ?? ''
+    const caps =
+      output
+        .split('\n')
+        .filter((line) => line.includes('video/x-raw') && line.includes('GRAY8'))
+        .at(-1) ?? ''
     const width = Number(/width=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
     const height = Number(/height=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
     if (!width || !height) throw new Error(`GStreamer named no size for the video:\n${output}`)
@@ -109,7 +153,12 @@ export async function decodeWebmVideo(bytes) {
     const frameBytes = Math.ceil(width / 4) * 4 * height
     let sum = 0
     for (let i = 0; i < pixels.length; i += 97) sum += pixels[i]
-    return { width, height, frames: Math.floor(pixels.length / frameBytes), meanLevel: sum / Math.max(1, Math.ceil(pixels.length / 97)) }
+    return {
+      width,
+      height,
+      frames: Math.floor(pixels.length / frameBytes),
+      meanLevel: sum / Math.max(1, Math.ceil(pixels.length / 97)),
+    }
   } finally {
     await rm(dir, { recursive: true, force: true })
   }

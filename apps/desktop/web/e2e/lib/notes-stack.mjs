@@ -19,7 +19,12 @@ export async function startNotesStack(nativeBuild) {
     const first = email.split('@')[0]
     const name = `${first} Tester`
     const { status, json } = await server.api('POST', '/users', {
-      firstName: first, lastName: 'Tester', name, email, password: notesPassword, location: 'GB',
+      firstName: first,
+      lastName: 'Tester',
+      name,
+      email,
+      password: notesPassword,
+      location: 'GB',
     })
     if (status !== 201) throw new Error(`sign-up failed: ${JSON.stringify(json)}`)
     return { id: json.data.id, email, name, token: json.data.auth.accessToken }
@@ -28,7 +33,13 @@ export async function startNotesStack(nativeBuild) {
   /** The editor page's address for an account on a room. */
   stack.pageUrl = (account, room, extra = {}) => {
     const query = new URLSearchParams({
-      api: server.url, collab: stack.collab.url, room, email: account.email, password: notesPassword, name: account.name, ...extra,
+      api: server.url,
+      collab: stack.collab.url,
+      room,
+      email: account.email,
+      password: notesPassword,
+      name: account.name,
+      ...extra,
     })
     return `${site.url}/?${query}`
   }

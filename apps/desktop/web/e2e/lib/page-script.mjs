@@ -14,7 +14,11 @@ export async function buildPageScript(entry) {
     build: {
       write: false,
       minify: false,
-      lib: { entry: fileURLToPath(new URL(`../${entry}`, import.meta.url)), formats: ['iife'], name: 'pageScriptBundle' },
+      lib: {
+        entry: fileURLToPath(new URL(`../${entry}`, import.meta.url)),
+        formats: ['iife'],
+        name: 'pageScriptBundle',
+      },
     },
   })
   const outputs = Array.isArray(result) ? result : [result]

@@ -29,7 +29,10 @@ export async function uploadRecordingSession(server, token, { title, file, durat
   const put = await fetch(url.json.data, { method: 'PUT', body: await readFile(file) })
   assert.equal(put.status, 200)
   const eTag = (put.headers.get('ETag') ?? '').replaceAll('"', '')
-  const done = await call('POST', `/self/uploads/${uploadId}/complete-multipart-upload`, { parts: [{ partNumber: 1, eTag }], compressed: false })
+  const done = await call('POST', `/self/uploads/${uploadId}/complete-multipart-upload`, {
+    parts: [{ partNumber: 1, eTag }],
+    compressed: false,
+  })
   assert.equal(done.status, 200, JSON.stringify(done.json))
   return { sessionId, uploadId }
 }

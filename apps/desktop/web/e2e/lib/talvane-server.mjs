@@ -15,7 +15,12 @@ const repoRoot = fileURLToPath(new URL('../../../../../', moduleUrl))
  * E2E_BUILD_DIR when either holds them, else TALVANE_BUILD_DIR, else <repo>/build.
  */
 export function findNativeBuildDir() {
-  const candidates = [process.argv[2], process.env.E2E_BUILD_DIR, process.env.TALVANE_BUILD_DIR, join(repoRoot, 'build')]
+  const candidates = [
+    process.argv[2],
+    process.env.E2E_BUILD_DIR,
+    process.env.TALVANE_BUILD_DIR,
+    join(repoRoot, 'build'),
+  ]
   for (const candidate of candidates) {
     if (candidate && existsSync(join(resolve(candidate), 'apps/server/talvane-server'))) return resolve(candidate)
   }
@@ -77,8 +82,16 @@ export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = 
 
 /** Creates an account in the UK and returns its access token; a refusal throws with the answer. */
 export async function signUpAccount(server, { firstName, lastName, email, password }) {
-  const answer = await server.api('POST', '/users', { firstName, lastName, name: `${firstName} ${lastName}`, email, password, location: 'GB' })
-  if (answer.status !== 201) throw new Error(`sign-up of ${email} answered ${answer.status}: ${JSON.stringify(answer.json)}`)
+  const answer = await server.api('POST', '/users', {
+    firstName,
+    lastName,
+    name: `${firstName} ${lastName}`,
+    email,
+    password,
+    location: 'GB',
+  })
+  if (answer.status !== 201)
+    throw new Error(`sign-up of ${email} answered ${answer.status}: ${JSON.stringify(answer.json)}`)
   return answer.json.data.auth.accessToken
 }
 
@@ -98,6 +111,8 @@ export async function setAccountRole(server, email, role) {
   const quote = (text) => `'${String(text).replaceAll("'", "''")}'`
   const sql = `UPDATE users SET role = ${quote(role)} WHERE email = ${quote(email)};`
   await new Promise((resolveRun, rejectRun) =>
-    execFile('sqlite3', [join(server.dataDir, 'talvane.sqlite3'), sql], (error) => (error ? rejectRun(error) : resolveRun())),
+    execFile('sqlite3', [join(server.dataDir, 'talvane.sqlite3'), sql], (error) =>
+      error ? rejectRun(error) : resolveRun(),
+    ),
   )
 }

@@ -38,7 +38,13 @@ window.openBareRoom = async (room) => {
   const name = notesDocumentName(room)
   let synced: () => void = () => {}
   const done = new Promise<void>((resolve) => (synced = resolve))
-  new HocuspocusProvider({ url: need('collab'), name, document, token: connectionToken(name, undefined), onSynced: () => synced() })
+  new HocuspocusProvider({
+    url: need('collab'),
+    name,
+    document,
+    token: connectionToken(name, undefined),
+    onSynced: () => synced(),
+  })
   return { text: document.getText('bench'), synced: done }
 }
 

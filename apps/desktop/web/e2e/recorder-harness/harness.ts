@@ -24,7 +24,12 @@ const until = async (condition: () => boolean) => {
 
 async function openMicrophone(sampleRate?: number) {
   return navigator.mediaDevices.getUserMedia({
-    audio: { noiseSuppression: true, echoCancellation: true, autoGainControl: true, ...(sampleRate ? { sampleRate } : {}) },
+    audio: {
+      noiseSuppression: true,
+      echoCancellation: true,
+      autoGainControl: true,
+      ...(sampleRate ? { sampleRate } : {}),
+    },
   })
 }
 
@@ -109,7 +114,12 @@ async function primeThenEncodeVideo(frames: number) {
  * first one listed unless named), the system's audio through the bridge and the microphone,
  * mixed, into our recorder. Records `recordMs` by its clock, then reports what it made.
  */
-async function recordScreen(options: { recordMs: number; sourceId?: string; systemAudio?: boolean; microphone?: boolean }) {
+async function recordScreen(options: {
+  recordMs: number
+  sourceId?: string
+  systemAudio?: boolean
+  microphone?: boolean
+}) {
   if (running) throw new Error('a recording is running')
   // Before the first await, as the view does in its click: WebKitGTK starts no audio context made later.
   const context = createMixContext()

@@ -13,7 +13,10 @@ declare global {
   interface Window {
     bench: {
       firstRender: (words: TranscriptWord[]) => Promise<{ panelMs: number; buildMs: number; bareMs: number }>
-      highlight: (words: TranscriptWord[], updates: number) => Promise<{ tickMs: number; markMs: number; styledMs: number; bareMs: number }>
+      highlight: (
+        words: TranscriptWord[],
+        updates: number,
+      ) => Promise<{ tickMs: number; markMs: number; styledMs: number; bareMs: number }>
       peaks: (url: string) => Promise<{ ms: number; duration: number }>
     }
   }
@@ -67,7 +70,13 @@ window.bench = {
     // The floor: the same HTML built and put into a bare element, laid out.
     host.replaceChildren()
     const building = performance.now()
-    const html = buildTranscriptHtml(words, { showSpeakers: true, showTimestamps: true, speakerLabelTemplate: 'Speaker {{num}}', speakerNames: {}, speakerColours: {} }).html
+    const html = buildTranscriptHtml(words, {
+      showSpeakers: true,
+      showTimestamps: true,
+      speakerLabelTemplate: 'Speaker {{num}}',
+      speakerNames: {},
+      speakerColours: {},
+    }).html
     const buildMs = performance.now() - building
     await frame()
     const started = performance.now()
@@ -101,7 +110,13 @@ window.bench = {
     const tickMs = run(from, (time) => flushSync(() => panel.store.set(time)), false)
     // The marking alone, on the same elements.
     const container = panel.element.querySelector<HTMLElement>('[data-testid="transcript-words"]')!
-    const built = buildTranscriptHtml(words, { showSpeakers: true, showTimestamps: true, speakerLabelTemplate: 'Speaker {{num}}', speakerNames: {}, speakerColours: {} })
+    const built = buildTranscriptHtml(words, {
+      showSpeakers: true,
+      showTimestamps: true,
+      speakerLabelTemplate: 'Speaker {{num}}',
+      speakerNames: {},
+      speakerColours: {},
+    })
     const marker = new TranscriptWordMarker(container, wordTimingsOf(built.blocks))
     const markMs = run(from - updates - 10, (time) => marker.markAt(time), false)
     // A tick with the browser's style work for it done at once.

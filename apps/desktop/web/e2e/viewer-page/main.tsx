@@ -35,11 +35,19 @@ function ViewerParts() {
   const [dock, setDock] = useState<DockPosition>('top')
   const [autoScroll, setAutoScroll] = useState(true)
   const [abstractOpen, setAbstractOpen] = useState(false)
-  const time = useMemo(() => ({ subscribe: playback.subscribeTime, getSnapshot: playback.getCurrentTimeMs }), [playback.subscribeTime, playback.getCurrentTimeMs])
+  const time = useMemo(
+    () => ({ subscribe: playback.subscribeTime, getSnapshot: playback.getCurrentTimeMs }),
+    [playback.subscribeTime, playback.getCurrentTimeMs],
+  )
   const { getCurrentTimeMs } = playback
   const add = useCallback(() => {
     const placed = placeBookmark(words, getCurrentTimeMs())
-    const bookmark: Bookmark = { id: crypto.randomUUID(), colour: 'green', updatedAt: new Date().toISOString(), ...placed }
+    const bookmark: Bookmark = {
+      id: crypto.randomUUID(),
+      colour: 'green',
+      updatedAt: new Date().toISOString(),
+      ...placed,
+    }
     setBookmarks((list) => [...list, bookmark].sort((a, b) => a.timestamp - b.timestamp))
   }, [getCurrentTimeMs])
 
@@ -87,7 +95,9 @@ function ViewerParts() {
             readOnlyMode={false}
             onSeek={playback.handleSeek}
             onRemove={(id) => setBookmarks((list) => list.filter((bookmark) => bookmark.id !== id))}
-            onUpdateColour={(id, colour) => setBookmarks((list) => list.map((bookmark) => (bookmark.id === id ? { ...bookmark, colour } : bookmark)))}
+            onUpdateColour={(id, colour) =>
+              setBookmarks((list) => list.map((bookmark) => (bookmark.id === id ? { ...bookmark, colour } : bookmark)))
+            }
             onAdd={add}
           />
         </div>

@@ -10,7 +10,10 @@ export async function grantFolderAccess(
   role: GrantRole = 'viewer',
 ): Promise<FolderGrantResponse> {
   const body = { grants: grants.map(({ userId }) => ({ userId })), role }
-  return apiData(apiPath`/self/folders/${checkedFolderId(folderId)}/access`, FolderGrantResponse, { method: 'POST', body })
+  return apiData(apiPath`/self/folders/${checkedFolderId(folderId)}/access`, FolderGrantResponse, {
+    method: 'POST',
+    body,
+  })
 }
 
 export async function revokeFolderAccess(folderId: string, userId: string): Promise<void> {

@@ -68,7 +68,12 @@ describe('folder records', () => {
 
   it('reads missing optional fields as nothing, and only null roles as the owner after a change', () => {
     const bare = toFolder(
-      ServerFolder.parse({ ...without('sharedBy'), authors: undefined, sharedWithCount: undefined, myAccessRole: undefined }),
+      ServerFolder.parse({
+        ...without('sharedBy'),
+        authors: undefined,
+        sharedWithCount: undefined,
+        myAccessRole: undefined,
+      }),
     )
     expect(bare).toMatchObject({ sharedBy: null, authors: [], myAccessRole: null })
     expect('sharedWithCount' in bare).toBe(false)
@@ -93,7 +98,12 @@ describe('folder records', () => {
       isShared: 1,
       uploads: [{ ignored: true }],
     }
-    const detail = toFolderDetail(checkRecord(ApiEnvelope(ServerFolderDetail), { status: 'success', data: { ...serverFolder, sessions: [session] } }).data)
+    const detail = toFolderDetail(
+      checkRecord(ApiEnvelope(ServerFolderDetail), {
+        status: 'success',
+        data: { ...serverFolder, sessions: [session] },
+      }).data,
+    )
     expect(detail.sessions).toEqual([
       {
         localId: 's-1',
@@ -126,7 +136,9 @@ describe('isSessionCurrent', () => {
     ['archived next week', at(7 * day), null, true],
     ['an archive date that does not parse', 'soon', null, true],
   ])('%s', (_, archivedAt, deletedAt, current) => {
-    const session = { remoteArchivedAt: archivedAt, remoteDeletedAt: deletedAt } as Parameters<typeof isSessionCurrent>[0]
+    const session = { remoteArchivedAt: archivedAt, remoteDeletedAt: deletedAt } as Parameters<
+      typeof isSessionCurrent
+    >[0]
     expect(isSessionCurrent(session)).toBe(current)
   })
 })
@@ -137,7 +149,11 @@ describe('the people query', () => {
     ['nothing set', {}, ''],
     ['empty members', { query: '', cursor: '', userIds: [] }, ''],
     ['only UUIDs among the ids', { query: '', userIds: ['u-1', uuid] }, `?userIds=${uuid}`],
-    ['q, cursor and ids in that order', { userIds: [uuid, uuid], cursor: '20', query: 'ada' }, `?q=ada&cursor=20&userIds=${uuid}%2C${uuid}`],
+    [
+      'q, cursor and ids in that order',
+      { userIds: [uuid, uuid], cursor: '20', query: 'ada' },
+      `?q=ada&cursor=20&userIds=${uuid}%2C${uuid}`,
+    ],
     ['the text as typed, form-encoded', { query: ' Ada L&o ' }, '?q=+Ada+L%26o+'],
   ])('%s', (_, query, expected) => {
     expect(peopleQueryString(query)).toBe(expected)
@@ -145,12 +161,15 @@ describe('the people query', () => {
 })
 
 describe('folder ids', () => {
-  it.each(['', '..', 'not-a-folder', '6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e/../x'])('refuses %j before any request', async (id) => {
-    const fetch = vi.spyOn(globalThis, 'fetch')
-    await expect(getFolder(id)).rejects.toThrow(RangeError)
-    await expect(archiveFolder(id)).rejects.toThrow(RangeError)
-    await expect(revokeFolderAccess(id, 'u-1')).rejects.toThrow(RangeError)
-    expect(fetch).not.toHaveBeenCalled()
-    fetch.mockRestore()
-  })
+  it.each(['', '..', 'not-a-folder', '6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e/../x'])(
+    'refuses %j before any request',
+    async (id) => {
+      const fetch = vi.spyOn(globalThis, 'fetch')
+      await expect(getFolder(id)).rejects.toThrow(RangeError)
+      await expect(archiveFolder(id)).rejects.toThrow(RangeError)
+      await expect(revokeFolderAccess(id, 'u-1')).rejects.toThrow(RangeError)
+      expect(fetch).not.toHaveBeenCalled()
+      fetch.mockRestore()
+    },
+  )
 })

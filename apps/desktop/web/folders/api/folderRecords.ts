@@ -39,7 +39,12 @@ export type ServerFolderDetail = z.infer<typeof ServerFolderDetail>
 export type FolderDetail = Folder & { sessions: Session[] }
 export type FolderWithCount = Folder & { sessionCount: number }
 
-function bothDates(record: { createdAt: string; updatedAt: string; deletedAt: string | null; archivedAt: string | null }) {
+function bothDates(record: {
+  createdAt: string
+  updatedAt: string
+  deletedAt: string | null
+  archivedAt: string | null
+}) {
   return {
     localCreatedAt: record.createdAt,
     remoteCreatedAt: record.createdAt,

@@ -1,7 +1,14 @@
 import { z } from 'zod'
 import { apiData, apiJson, apiPath } from '../../core/http'
 import { isUuid, type Folder } from '../../core/records'
-import { ServerFolder, ServerFolderDetail, toFolder, toFolderDetail, withOwnerRole, type FolderDetail } from './folderRecords'
+import {
+  ServerFolder,
+  ServerFolderDetail,
+  toFolder,
+  toFolderDetail,
+  withOwnerRole,
+  type FolderDetail,
+} from './folderRecords'
 
 /** Folder ids are the server's UUIDs; anything else (a hand-typed route, say) never reaches the server. */
 export function checkedFolderId(folderId: string): string {

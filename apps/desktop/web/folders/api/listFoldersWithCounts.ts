@@ -14,7 +14,11 @@ export async function listFoldersWithCounts(): Promise<FolderWithCount[]> {
         const detail = await getFolder(folder.localId)
         // A shared folder counts only what its viewers can still see.
         const sessions = folder.remoteIsShared ? detail.sessions.filter(isSessionCurrent) : detail.sessions
-        return { ...folder, sessionCount: sessions.length, myAccessRole: detail.myAccessRole ?? folder.myAccessRole ?? null }
+        return {
+          ...folder,
+          sessionCount: sessions.length,
+          myAccessRole: detail.myAccessRole ?? folder.myAccessRole ?? null,
+        }
       } catch (error) {
         log.warn('Failed to fetch session count for folder', error)
         return { ...folder, sessionCount: 0 }

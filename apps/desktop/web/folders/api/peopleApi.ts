@@ -21,7 +21,10 @@ export function peopleQueryString({ query, cursor, userIds }: PeopleQuery): stri
   return text === '' ? '' : `?${text}`
 }
 
-export async function searchPeople(path: '/self/students' | '/self/collaborators', query: PeopleQuery): Promise<StudentPage> {
+export async function searchPeople(
+  path: '/self/students' | '/self/collaborators',
+  query: PeopleQuery,
+): Promise<StudentPage> {
   return apiData(path + peopleQueryString(query), StudentPage, query.signal ? { signal: query.signal } : {})
 }
 

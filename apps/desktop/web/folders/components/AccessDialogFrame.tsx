@@ -21,7 +21,16 @@ export interface AccessDialogFrameProps {
 }
 
 /** The form, picker and side panel that the share and collaborators dialogs both draw. */
-export function AccessDialogFrame({ open, editor, title, folderTitle, onSearch, onInviteStudents, noun, explanation }: AccessDialogFrameProps) {
+export function AccessDialogFrame({
+  open,
+  editor,
+  title,
+  folderTitle,
+  onSearch,
+  onInviteStudents,
+  noun,
+  explanation,
+}: AccessDialogFrameProps) {
   const { t } = useTranslation()
   return (
     <FormDialog

@@ -4,11 +4,18 @@ import { useState } from 'react'
 import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  seedOrganisation,
+  signInAs,
+  type LocalServer,
+  withLocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 import { grantFolderAccess, loadFolderAccess, revokeFolderAccess } from '../api/accessApi'
 import { searchCollaborators } from '../api/peopleApi'
 import { CollaboratorsDialog } from './CollaboratorsDialog'
-
 
 let server: LocalServer
 let owner: TestAccount
@@ -23,9 +30,15 @@ beforeEach(async () => {
   owner = await createAccount(server, 'Olga', 'Owner')
   colleagues = [await createAccount(server, 'Xena', 'Colleague'), await createAccount(server, 'Yuri', 'Colleague')]
   student = await createAccount(server, 'Stan', 'Student')
-  await seedOrganisation(server, [[owner, 'instructor'], [colleagues[0]!, 'instructor'], [colleagues[1]!, 'instructor'], [student, 'student']])
+  await seedOrganisation(server, [
+    [owner, 'instructor'],
+    [colleagues[0]!, 'instructor'],
+    [colleagues[1]!, 'instructor'],
+    [student, 'student'],
+  ])
   await signInAs(server, owner)
-  folderId = (await callAs(server, owner, 'POST', '/self/folders', { title: 'Shared physics', localFolderId: 'x' })).json.data.id
+  folderId = (await callAs(server, owner, 'POST', '/self/folders', { title: 'Shared physics', localFolderId: 'x' }))
+    .json.data.id
   await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, { grants: [{ userId: student.id }] })
 })
 afterEach(() => vi.restoreAllMocks())
@@ -80,21 +93,36 @@ describe('CollaboratorsDialog with the local server', () => {
     await user.click(await screen.findByRole('option', { name: 'Select Xena Colleague' }))
     await user.click(await screen.findByRole('option', { name: 'Select Yuri Colleague' }))
     // Yuri stops being an instructor before the save.
-    await seedOrganisation(server, [[owner, 'instructor'], [colleagues[0]!, 'instructor'], [colleagues[1]!, 'student'], [student, 'student']])
+    await seedOrganisation(server, [
+      [owner, 'instructor'],
+      [colleagues[0]!, 'instructor'],
+      [colleagues[1]!, 'student'],
+      [student, 'student'],
+    ])
     await user.click(screen.getByRole('button', { name: 'Save' }))
-    expect(await screen.findByText('Some collaborators could not be added. Check they are instructors in your organization.')).toBeInTheDocument()
+    expect(
+      await screen.findByText(
+        'Some collaborators could not be added. Check they are instructors in your organization.',
+      ),
+    ).toBeInTheDocument()
     expect(await authors()).toEqual([colleagues[0]!.id])
 
     await user.click(screen.getByRole('button', { name: 'Save' }))
     await waitFor(() => expect(bodies).toHaveLength(2))
     expect(bodies[1]).toEqual(bodies[0])
-    expect(bodies[0]).toEqual({ grants: [{ userId: colleagues[0]!.id }, { userId: colleagues[1]!.id }], role: 'author' })
+    expect(bodies[0]).toEqual({
+      grants: [{ userId: colleagues[0]!.id }, { userId: colleagues[1]!.id }],
+      role: 'author',
+    })
     expect(screen.getByTestId('open')).toHaveTextContent('true')
   })
 
   it('only revokes when collaborators are only taken away', async () => {
     for (const colleague of colleagues)
-      await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, { grants: [{ userId: colleague.id }], role: 'author' })
+      await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, {
+        grants: [{ userId: colleague.id }],
+        role: 'author',
+      })
     const bodies = grantBodies()
     const user = userEvent.setup({ delay: null })
     render(<Owner />)

@@ -4,13 +4,20 @@ import { useState } from 'react'
 import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  seedOrganisation,
+  signInAs,
+  type LocalServer,
+  withLocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 import { searchStudents } from '../api/peopleApi'
 import type { PendingGrant } from '../people/pendingGrants'
 import { panelWidenAfterMs } from '../people/useSidePanelStage'
 import { useFolderStore } from '../store/FolderStore'
 import { CreateFolderDialog, type CreateFolderDialogProps } from './CreateFolderDialog'
-
 
 type Confirm = CreateFolderDialogProps['onConfirm']
 
@@ -102,7 +109,9 @@ describe('CreateFolderDialog', () => {
 
   it('never widens for a switch turned on and off within 320 ms', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] })
-    render(<Owner onConfirm={async () => {}} isInstructor onSearch={async () => ({ students: [], nextCursor: null })} />)
+    render(
+      <Owner onConfirm={async () => {}} isInstructor onSearch={async () => ({ students: [], nextCursor: null })} />,
+    )
     const toggle = screen.getByRole('switch', { name: 'Make this folder shareable with users' })
     fireEvent.click(toggle)
     act(() => vi.advanceTimersByTime(panelWidenAfterMs - 20))
@@ -125,13 +134,18 @@ describe('CreateFolderDialog with the local server', () => {
     useFolderStore.getState().reset()
     instructor = await createAccount(server, 'Iris')
     students = [await createAccount(server, 'Sam'), await createAccount(server, 'Tia')]
-    await seedOrganisation(server, [[instructor, 'instructor'], ...students.map((student) => [student, 'student'] as [TestAccount, 'student'])])
+    await seedOrganisation(server, [
+      [instructor, 'instructor'],
+      ...students.map((student) => [student, 'student'] as [TestAccount, 'student']),
+    ])
     await signInAs(server, instructor)
   })
 
   it('creates the folder through the store, which then holds it', async () => {
     const user = userEvent.setup({ delay: null })
-    render(<Owner onConfirm={async (name, shared) => void (await useFolderStore.getState().createFolder(name, shared))} />)
+    render(
+      <Owner onConfirm={async (name, shared) => void (await useFolderStore.getState().createFolder(name, shared))} />,
+    )
     await user.type(nameField(), ' Astronomy {Enter}')
     await waitFor(() => expect(isOpen()).toBe(false))
     const [created] = useFolderStore.getState().folders
@@ -167,7 +181,11 @@ describe('CreateFolderDialog with the local server', () => {
     await user.click(createButton())
     await waitFor(() => expect(onConfirm).toHaveBeenCalled())
     const [name, shared, pending] = onConfirm.mock.calls[0]!
-    expect([name, shared, (pending as PendingGrant[]).map((grant) => grant.userId)]).toEqual(['Seminar', true, [students[0]!.id]])
+    expect([name, shared, (pending as PendingGrant[]).map((grant) => grant.userId)]).toEqual([
+      'Seminar',
+      true,
+      [students[0]!.id],
+    ])
   })
 
   it('empties the chosen people when sharing is switched off, keeping the name', async () => {
@@ -178,7 +196,11 @@ describe('CreateFolderDialog with the local server', () => {
     await user.click(screen.getByRole('combobox', { name: 'Search for users...' }))
     await user.click(await screen.findByRole('option', { name: 'Select Tia Person' }))
     await user.click(screen.getByRole('switch', { name: 'Make this folder shareable with users' }))
-    await user.click(within(await screen.findByRole('dialog', { name: 'Stop sharing this folder?' })).getByRole('button', { name: 'Stop sharing' }))
+    await user.click(
+      within(await screen.findByRole('dialog', { name: 'Stop sharing this folder?' })).getByRole('button', {
+        name: 'Stop sharing',
+      }),
+    )
     expect(screen.getByRole('switch', { name: 'Make this folder shareable with users' })).not.toBeChecked()
     expect(nameField()).toHaveValue('Lab')
     // Nobody is chosen now, so closing asks nothing.

@@ -140,7 +140,12 @@ export function CreateFolderDialog({
   const onUsersResolved = (found: Student[]) => setPeople((known) => addUnknownPeople(known, found))
   const onStudentsAdded = (students: Student[]) => {
     setPeople((known) => storePeople(known, students))
-    setPendingGrants((current) => appendPending(current, students.map((student) => student.userId)))
+    setPendingGrants((current) =>
+      appendPending(
+        current,
+        students.map((student) => student.userId),
+      ),
+    )
   }
   const texts = confirmTexts[confirmKind ?? lastConfirmKind.current]
 
@@ -170,7 +175,9 @@ export function CreateFolderDialog({
               sidePanel: (
                 <SelectedPeoplePanel
                   users={selectedPeople(pendingGrants, people)}
-                  onRemove={(userId) => setPendingGrants((current) => current.filter((grant) => grant.userId !== userId))}
+                  onRemove={(userId) =>
+                    setPendingGrants((current) => current.filter((grant) => grant.userId !== userId))
+                  }
                   onStudentsAdded={onStudentsAdded}
                   onInvite={onInviteStudents}
                   bulkOpen={bulkOpen}

@@ -10,7 +10,12 @@ import { RenameDialog } from './RenameDialog'
 
 const folder = (localId: string, title: string) => ({ localId, title }) as Folder
 
-function MoveOwner({ folders, sessionCount = 2, onConfirm = async () => {}, onCreateFolder = () => {} }: {
+function MoveOwner({
+  folders,
+  sessionCount = 2,
+  onConfirm = async () => {},
+  onCreateFolder = () => {},
+}: {
   folders: Folder[]
   sessionCount?: number
   onConfirm?: (id: string) => Promise<void>
@@ -20,7 +25,14 @@ function MoveOwner({ folders, sessionCount = 2, onConfirm = async () => {}, onCr
   return (
     <>
       <output data-testid="open">{String(open)}</output>
-      <MoveToFolderDialog open={open} onOpenChange={setOpen} folders={folders} sessionCount={sessionCount} onConfirm={onConfirm} onCreateFolder={onCreateFolder} />
+      <MoveToFolderDialog
+        open={open}
+        onOpenChange={setOpen}
+        folders={folders}
+        sessionCount={sessionCount}
+        onConfirm={onConfirm}
+        onCreateFolder={onCreateFolder}
+      />
       <Toaster />
     </>
   )
@@ -31,7 +43,13 @@ function RenameOwner({ currentName, onConfirm }: { currentName: string; onConfir
   return (
     <>
       <output data-testid="open">{String(open)}</output>
-      <RenameDialog open={open} onOpenChange={setOpen} currentName={currentName} itemType="folder" onConfirm={onConfirm} />
+      <RenameDialog
+        open={open}
+        onOpenChange={setOpen}
+        currentName={currentName}
+        itemType="folder"
+        onConfirm={onConfirm}
+      />
       <Toaster />
     </>
   )

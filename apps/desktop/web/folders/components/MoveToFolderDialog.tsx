@@ -17,7 +17,14 @@ export interface MoveToFolderDialogProps {
   onCreateFolder: () => void
 }
 
-export function MoveToFolderDialog({ open, onOpenChange, folders, sessionCount, onConfirm, onCreateFolder }: MoveToFolderDialogProps) {
+export function MoveToFolderDialog({
+  open,
+  onOpenChange,
+  folders,
+  sessionCount,
+  onConfirm,
+  onCreateFolder,
+}: MoveToFolderDialogProps) {
   const { t } = useTranslation()
   const selectId = useId()
   const [chosen, setChosen] = useState('')

@@ -16,7 +16,16 @@ export interface NameFieldProps {
 }
 
 /** A name input that never holds more than `maxLength` characters, with its error and counter. */
-export function NameField({ label, accessibleName, value, onChange, maxLength, error, placeholder, disabled }: NameFieldProps) {
+export function NameField({
+  label,
+  accessibleName,
+  value,
+  onChange,
+  maxLength,
+  error,
+  placeholder,
+  disabled,
+}: NameFieldProps) {
   const id = useId()
   return (
     <div className="flex flex-col gap-2">

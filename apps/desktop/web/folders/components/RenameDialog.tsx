@@ -77,7 +77,14 @@ export function RenameDialog({ open, onOpenChange, currentName, itemType, onConf
       loading={saving}
       loadingLabel="Saving…"
     >
-      <NameField label="Name" value={name} onChange={setName} maxLength={renameMaxLength} error={error} disabled={saving} />
+      <NameField
+        label="Name"
+        value={name}
+        onChange={setName}
+        maxLength={renameMaxLength}
+        error={error}
+        disabled={saving}
+      />
     </FormDialog>
   )
 }

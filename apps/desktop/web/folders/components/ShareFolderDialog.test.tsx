@@ -9,7 +9,6 @@ import { grantThenShare } from '../sharing/grantThenShare'
 import { grantedIds, sharingScene, type SharingScene } from '../testing/sharingScene'
 import { ShareOwner } from '../testing/ShareOwner'
 
-
 let server: LocalServer
 let scene: SharingScene
 
@@ -60,7 +59,9 @@ describe('ShareFolderDialog with the local server', () => {
     // Ben leaves the organisation before the save.
     await seedOrganisation(server, [[scene.students[ben]!, 'student']])
     await user.click(save())
-    expect(await screen.findByText('Some users could not be added. Check they are in your organisation.')).toBeInTheDocument()
+    expect(
+      await screen.findByText('Some users could not be added. Check they are in your organisation.'),
+    ).toBeInTheDocument()
     expect(await grantedIds(server, scene)).toEqual([scene.students[ann]!.id])
     await waitFor(() => expect(panelEmails()).toEqual([scene.students[ann]!.email, scene.students[ben]!.email]))
     expect(isOpen()).toBe(true)
@@ -76,7 +77,12 @@ describe('ShareFolderDialog with the local server', () => {
     await waitFor(() => expect(panelEmails()).toHaveLength(2))
     await user.click(screen.getByRole('button', { name: `Remove ${nameOf(ann)}` }))
     await user.click(screen.getByRole('button', { name: `Remove ${nameOf(ben)}` }))
-    await callAs(server, scene.instructor, 'DELETE', `/self/folders/${scene.folderId}/access/${scene.students[ann]!.id}`)
+    await callAs(
+      server,
+      scene.instructor,
+      'DELETE',
+      `/self/folders/${scene.folderId}/access/${scene.students[ann]!.id}`,
+    )
     await user.click(save())
     expect(await screen.findByText('Sharing updated')).toBeInTheDocument()
     expect(isOpen()).toBe(false)
@@ -92,7 +98,9 @@ describe('ShareFolderDialog with the local server', () => {
     const path = `/self/folders/${scene.folderId}/access/${scene.students[ann]!.id}`
     await server.api('POST', '/__test/faults', { method: 'DELETE', path, status: 500 })
     await user.click(save())
-    expect(await screen.findByText('Some users could not be added due to a server error. Please try again.')).toBeInTheDocument()
+    expect(
+      await screen.findByText('Some users could not be added due to a server error. Please try again.'),
+    ).toBeInTheDocument()
     expect(panelEmails()).toEqual([])
     await user.click(screen.getByRole('combobox', { name: 'Search for users...' }))
     const option = await screen.findByRole('option', { name: `Select ${nameOf(ann)}` })
@@ -181,7 +189,9 @@ describe('ShareFolderDialog with the local server', () => {
     await choose(user, ann)
     await server.api('POST', '/__test/faults', { method: 'PUT', path: `/self/folders/${scene.folderId}`, status: 500 })
     await user.click(save())
-    expect(await screen.findByText('Access was saved, but the folder could not be marked as shared. Please try again.')).toBeInTheDocument()
+    expect(
+      await screen.findByText('Access was saved, but the folder could not be marked as shared. Please try again.'),
+    ).toBeInTheDocument()
     expect(await grantedIds(server, scene)).toEqual([scene.students[ann]!.id])
     expect(isOpen()).toBe(true)
     await user.click(save())
@@ -201,7 +211,9 @@ describe('grantThenShare', () => {
     const refused = await grantThenShare(scene.folderId, [{ userId: scene.instructor.id }], { alreadyShared: false })
     expect(refused).toMatchObject({ sharedNow: false, response: { results: [{ result: 'not_eligible' }] } })
     expect(puts).toEqual([])
-    const granted = await grantThenShare(scene.folderId, [{ userId: scene.students[ann]!.id }], { alreadyShared: false })
+    const granted = await grantThenShare(scene.folderId, [{ userId: scene.students[ann]!.id }], {
+      alreadyShared: false,
+    })
     expect(granted.sharedNow).toBe(true)
     expect(puts).toEqual([`/self/folders/${scene.folderId}`])
   })

@@ -71,9 +71,7 @@ function ResultIcon({ status }: { status: StudentInviteStatus }) {
 }
 
 function Cell({ text, flagged }: { text: string; flagged: boolean }) {
-  return (
-    <TableCell className={cn(flagged && 'text-destructive italic')}>{text === '' ? '—' : text}</TableCell>
-  )
+  return <TableCell className={cn(flagged && 'text-destructive italic')}>{text === '' ? '—' : text}</TableCell>
 }
 
 export function BulkInviteDialog({ open, onOpenChange, onInvite, onStudentsAdded }: BulkInviteDialogProps) {
@@ -115,7 +113,8 @@ export function BulkInviteDialog({ open, onOpenChange, onInvite, onStudentsAdded
     try {
       const candidates = await readBulkInviteFile(file)
       if (candidates.length === 0) problem = t('folder.share.bulkInviteParseEmpty')
-      else if (candidates.length > maxBulkInviteRows) problem = t('folder.share.bulkInviteTooManyRows', { max: maxBulkInviteRows })
+      else if (candidates.length > maxBulkInviteRows)
+        problem = t('folder.share.bulkInviteTooManyRows', { max: maxBulkInviteRows })
       else read = validateBulkInviteRows(candidates)
     } catch (reason) {
       problem =
@@ -231,7 +230,9 @@ export function BulkInviteDialog({ open, onOpenChange, onInvite, onStudentsAdded
         {step === 'preview' && (
           <div className="flex flex-col gap-4">
             <div className="flex items-center justify-between gap-3 text-sm">
-              <span className="font-medium">{t('folder.share.bulkInvitePreviewCount', { count: validRows.length })}</span>
+              <span className="font-medium">
+                {t('folder.share.bulkInvitePreviewCount', { count: validRows.length })}
+              </span>
               {skipped > 0 && (
                 <span className="flex items-center gap-1 text-status-warning">
                   <AlertTriangleIcon className="size-4" aria-hidden="true" />
@@ -273,7 +274,14 @@ export function BulkInviteDialog({ open, onOpenChange, onInvite, onStudentsAdded
             </div>
             {skipped > 0 && <p className="text-xs text-muted-foreground">{t('folder.share.bulkInviteSkippedNote')}</p>}
             <div className="flex gap-3">
-              <Button type="button" variant="outline" size="lg" className="flex-1" disabled={sending} onClick={() => setStep('upload')}>
+              <Button
+                type="button"
+                variant="outline"
+                size="lg"
+                className="flex-1"
+                disabled={sending}
+                onClick={() => setStep('upload')}
+              >
                 {t('folder.share.cancel')}
               </Button>
               <Button

@@ -13,7 +13,6 @@ import { BulkInviteDialog } from './BulkInviteDialog'
 import { InviteStudentDialog } from './InviteStudentDialog'
 import { spreadsheetFile, studentRows, templateHeader } from './testing'
 
-
 let server: LocalServer
 let scene: SharingScene
 
@@ -35,7 +34,16 @@ describe('InviteStudentDialog', () => {
     ['Nora', ['Nora', '', '']],
     ['Nora de Vries', ['', '', '']],
   ])('reads "%s" into the fields', (query, [first, last, email]) => {
-    render(<InviteStudentDialog open onOpenChange={() => {}} initialQuery={query} onInvite={inviteStudents} onInvited={() => {}} onAlreadyInOrg={() => {}} />)
+    render(
+      <InviteStudentDialog
+        open
+        onOpenChange={() => {}}
+        initialQuery={query}
+        onInvite={inviteStudents}
+        onInvited={() => {}}
+        onAlreadyInOrg={() => {}}
+      />,
+    )
     expect(screen.getByLabelText('First name')).toHaveValue(first)
     expect(screen.getByLabelText('Last name')).toHaveValue(last)
     expect(screen.getByLabelText('Email address')).toHaveValue(email)
@@ -61,20 +69,33 @@ describe('InviteStudentDialog', () => {
   })
 
   it.each([
-    ['an address already in the organisation', 'member', 'This email already has an account — use the search to add them to this folder.', false],
+    [
+      'an address already in the organisation',
+      'member',
+      'This email already has an account — use the search to add them to this folder.',
+      false,
+    ],
     ['a failing server', 'fault', 'Could not send invite. Please try again.', true],
   ])('answers %s', async (_, kind, text, staysOpen) => {
     const onInvited = vi.fn()
     const onAlreadyInOrg = vi.fn()
     const user = userEvent.setup({ delay: null })
-    if (kind === 'fault') await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/students/invite', status: 500 })
+    if (kind === 'fault')
+      await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/students/invite', status: 500 })
     const email = kind === 'member' ? scene.students[0]!.email : 'someone.new@example.com'
     function Owner() {
       const [open, setOpen] = useState(true)
       return (
         <>
           <output data-testid="open">{String(open)}</output>
-          <InviteStudentDialog open={open} onOpenChange={setOpen} initialQuery={email} onInvite={inviteStudents} onInvited={onInvited} onAlreadyInOrg={onAlreadyInOrg} />
+          <InviteStudentDialog
+            open={open}
+            onOpenChange={setOpen}
+            initialQuery={email}
+            onInvite={inviteStudents}
+            onInvited={onInvited}
+            onAlreadyInOrg={onAlreadyInOrg}
+          />
           <Toaster />
         </>
       )
@@ -92,7 +113,10 @@ describe('InviteStudentDialog', () => {
 })
 
 describe('BulkInviteDialog', () => {
-  function Owner({ onInvite = inviteStudents, onStudentsAdded = () => {} }: {
+  function Owner({
+    onInvite = inviteStudents,
+    onStudentsAdded = () => {},
+  }: {
     onInvite?: (request: StudentInviteRequest) => ReturnType<typeof inviteStudents>
     onStudentsAdded?: (students: Student[]) => void
   }) {
@@ -111,8 +135,16 @@ describe('BulkInviteDialog', () => {
     user.upload(screen.getByLabelText('Upload spreadsheet'), file)
 
   it.each([
-    ['a file that is not a spreadsheet by name', async () => new File(['a,b'], 'list.csv'), "Could not read the file. Make sure it's a valid Excel file."],
-    ['a header alone', async () => spreadsheetFile({ Students: [templateHeader] }, 'EMPTY.XLSX'), 'The file appears to be empty.'],
+    [
+      'a file that is not a spreadsheet by name',
+      async () => new File(['a,b'], 'list.csv'),
+      "Could not read the file. Make sure it's a valid Excel file.",
+    ],
+    [
+      'a header alone',
+      async () => spreadsheetFile({ Students: [templateHeader] }, 'EMPTY.XLSX'),
+      'The file appears to be empty.',
+    ],
     [
       'sixteen people',
       async () => spreadsheetFile({ Students: [templateHeader, ...studentRows(16)] }),
@@ -137,8 +169,16 @@ describe('BulkInviteDialog', () => {
     const gate = new Promise<void>((resolve) => (release = resolve))
     const added: Student[][] = []
     const user = userEvent.setup({ delay: null })
-    render(<Owner onInvite={async (request) => gate.then(() => inviteStudents(request))} onStudentsAdded={(students) => added.push(students)} />)
-    await upload(user, await spreadsheetFile({ Students: [templateHeader, ['Late', 'Comer', 'late.comer@example.com']] }))
+    render(
+      <Owner
+        onInvite={async (request) => gate.then(() => inviteStudents(request))}
+        onStudentsAdded={(students) => added.push(students)}
+      />,
+    )
+    await upload(
+      user,
+      await spreadsheetFile({ Students: [templateHeader, ['Late', 'Comer', 'late.comer@example.com']] }),
+    )
     await user.click(await screen.findByRole('button', { name: 'Send 1 invite' }))
     await user.keyboard('{Escape}')
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull())

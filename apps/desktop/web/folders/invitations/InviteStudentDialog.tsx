@@ -18,7 +18,14 @@ export interface InviteStudentDialogProps {
 
 const noContact = { firstName: '', lastName: '', email: '' }
 
-export function InviteStudentDialog({ open, onOpenChange, initialQuery, onInvite, onInvited, onAlreadyInOrg }: InviteStudentDialogProps) {
+export function InviteStudentDialog({
+  open,
+  onOpenChange,
+  initialQuery,
+  onInvite,
+  onInvited,
+  onAlreadyInOrg,
+}: InviteStudentDialogProps) {
   const { t } = useTranslation()
   const id = useId()
   const [fields, setFields] = useState(noContact)

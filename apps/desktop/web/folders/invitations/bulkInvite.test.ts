@@ -4,7 +4,6 @@ import { validateBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRo
 import { buildBulkInviteTemplate } from './bulkInviteTemplate'
 import { spreadsheetFile, studentRows, templateHeader } from './testing'
 
-
 const candidate = (rowIndex: number, firstName: string, lastName: string, email: string): BulkInviteCandidate => ({
   rowIndex,
   firstName,
@@ -59,7 +58,12 @@ describe('reading a spreadsheet', () => {
   })
 
   it('knows the columns only by their exact names', async () => {
-    const file = await spreadsheetFile({ Students: [['first name', 'last name', 'email address'], ['Ada', 'Lovelace', 'ada@example.com']] })
+    const file = await spreadsheetFile({
+      Students: [
+        ['first name', 'last name', 'email address'],
+        ['Ada', 'Lovelace', 'ada@example.com'],
+      ],
+    })
     const rows = validateBulkInviteRows(await readBulkInviteFile(file))
     expect(rows.map((row) => row.errors)).toEqual([['firstNameMissing', 'lastNameMissing', 'invalidEmail']])
   })
@@ -72,9 +76,9 @@ describe('reading a spreadsheet', () => {
   })
 
   it('refuses a file over the size limit unread and a file that is no workbook', async () => {
-    await expect(readBulkInviteFile(new File([new Uint8Array(maxBulkInviteFileBytes + 1)], 'big.xlsx'))).rejects.toThrow(
-      /at most 1048576/,
-    )
+    await expect(
+      readBulkInviteFile(new File([new Uint8Array(maxBulkInviteFileBytes + 1)], 'big.xlsx')),
+    ).rejects.toThrow(/at most 1048576/)
     await expect(readBulkInviteFile(new File(['First Name,Last Name\n'], 'list.xlsx'))).rejects.toThrow()
   })
 })

@@ -7,7 +7,6 @@ import { installFakeHostBridge, type FakeHostBridge } from '../../core/host/test
 import { setLogThreshold } from '../../core/logger'
 import type { BulkInviteDialogProps } from './BulkInviteDialog'
 
-
 let bridge: FakeHostBridge
 let BulkInviteDialog: ComponentType<BulkInviteDialogProps>
 
@@ -29,7 +28,12 @@ beforeEach(() => {
 async function downloadTemplate() {
   render(
     <>
-      <BulkInviteDialog open onOpenChange={() => {}} onInvite={async () => ({ results: [] })} onStudentsAdded={() => {}} />
+      <BulkInviteDialog
+        open
+        onOpenChange={() => {}}
+        onInvite={async () => ({ results: [] })}
+        onStudentsAdded={() => {}}
+      />
       <Toaster />
     </>,
   )

@@ -22,5 +22,9 @@ export async function spreadsheetFile(
 export const templateHeader = ['First Name', 'Last Name', 'Email Address']
 
 export function studentRows(count: number, from = 1): string[][] {
-  return Array.from({ length: count }, (_, index) => [`First${from + index}`, `Last${from + index}`, `p${from + index}@example.com`])
+  return Array.from({ length: count }, (_, index) => [
+    `First${from + index}`,
+    `Last${from + index}`,
+    `p${from + index}@example.com`,
+  ])
 }

@@ -7,7 +7,14 @@ import { installLayoutStubs } from '../../core/auth/forms/testing'
 import { setLogThreshold } from '../../core/logger'
 import { createAppRouter } from '../../core/routes/routeTree'
 import type { Session } from '../../core/records'
-import { callAs, createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  signInAs,
+  withLocalServer,
+  type LocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 import { TooltipProvider } from '../../ui'
 import { getFolder } from '../api/foldersApi'
 import { folderUploadsPageSize, listAllSessionsWithUploads, mergeFolderUploads } from './folderUploads'
@@ -29,7 +36,11 @@ afterEach(async () => {
 
 let seeded = 0
 async function seedSessions(count: number, prefix = 'Lecture'): Promise<string[]> {
-  const sessions = Array.from({ length: count }, (_, index) => ({ id: `seeded-${(seeded += 1)}`, owner: owner.email, title: `${prefix} ${index + 1}` }))
+  const sessions = Array.from({ length: count }, (_, index) => ({
+    id: `seeded-${(seeded += 1)}`,
+    owner: owner.email,
+    title: `${prefix} ${index + 1}`,
+  }))
   const answer = await server.api('POST', '/__test/seed', { sessions })
   expect(answer.status).toBe(200)
   return sessions.map((session) => session.id)
@@ -57,7 +68,12 @@ const sessionRow = (title: string) => screen.findByRole('row', { name: new RegEx
 describe('the uploads of a folder page', () => {
   it('come from every page of the session list, not only the first thousand', async () => {
     await seedSessions(folderUploadsPageSize + 1)
-    const secondPage = await callAs(server, owner, 'GET', `/self/sessions/list?perPage=${folderUploadsPageSize}&currentPage=2&includeSessionsInFolders=include`)
+    const secondPage = await callAs(
+      server,
+      owner,
+      'GET',
+      `/self/sessions/list?perPage=${folderUploadsPageSize}&currentPage=2&includeSessionsInFolders=include`,
+    )
     const last = secondPage.json.data[0].id as string
     const folderId = await folderHolding('Deep', [last])
 
@@ -102,7 +118,9 @@ describe('FolderDetailPage with the local server', () => {
     const act = async (title: string, entry: string) => {
       await user.click(within(await sessionRow(title)).getByRole('button', { name: `More options for '${title}'` }))
       await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: entry }))
-      await waitFor(() => expect(screen.queryByRole('row', { name: new RegExp(`^${title}\\b`) })).not.toBeInTheDocument())
+      await waitFor(() =>
+        expect(screen.queryByRole('row', { name: new RegExp(`^${title}\\b`) })).not.toBeInTheDocument(),
+      )
     }
     await act('Topic 2', 'Remove from folder')
     await act('Topic 3', 'Archive')

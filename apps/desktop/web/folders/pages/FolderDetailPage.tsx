@@ -24,7 +24,15 @@ import { inviteStudents, searchCollaborators, searchStudents } from '../api/peop
 import { CollaboratorsDialog } from '../components/CollaboratorsDialog'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
 import { grantThenShare } from '../sharing/grantThenShare'
-import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder, deleteUpload, getUploadPresignedUrl, listOrders, uploadSupplementary } from '../neighbours'
+import {
+  ProNotesDialog,
+  createProNotesOrder,
+  quoteProNotesOrder,
+  deleteUpload,
+  getUploadPresignedUrl,
+  listOrders,
+  uploadSupplementary,
+} from '../neighbours'
 import { useFolderStore } from '../store/FolderStore'
 import { FolderDetailView } from '../views/FolderDetailView'
 import { folderPageAccess } from './folderPageAccess'
@@ -69,7 +77,10 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
     const [detail, listed] = await Promise.all([getFolder(id), listAllSessionsWithUploads()])
     const { folder: merged, missingSessionIds } = mergeFolderUploads(detail, listed)
     for (const sessionLocalId of missingSessionIds)
-      log.warn('Folder session missing from /self/sessions/list response — uploads will render empty', { folderId: id, sessionLocalId })
+      log.warn('Folder session missing from /self/sessions/list response — uploads will render empty', {
+        folderId: id,
+        sessionLocalId,
+      })
     if (!mounted.current || currentId.current !== id) return
     setLoaded({ folderId: id, folder: merged })
     setLoadFailed(false)
@@ -129,7 +140,11 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
   const noteStatuses = useMemo(() => notesStatusesFromOrders(orders), [orders])
 
   const updateSessions = (change: (sessions: Session[]) => Session[]) =>
-    setLoaded((current) => (current && current.folderId === folderId ? { ...current, folder: { ...current.folder, sessions: change(current.folder.sessions) } } : current))
+    setLoaded((current) =>
+      current && current.folderId === folderId
+        ? { ...current, folder: { ...current.folder, sessions: change(current.folder.sessions) } }
+        : current,
+    )
   const dropSession = (id: string) => updateSessions((sessions) => sessions.filter((session) => session.localId !== id))
 
   const removeFromFolder = async (id: string) => {
@@ -220,8 +235,14 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
         onDownloadSupplementary={getUploadPresignedUrl}
         onCopySessionId={(sessionId) => void copySessionId(sessionId)}
         onRequestProNotes={setProNotesSessionId}
-        onNavigateToInstructorPodium={() => void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } })}
-        onRecordLocally={access.canRecord ? () => void navigate({ to: '/record', search: { folderId, recover: undefined } }) : undefined}
+        onNavigateToInstructorPodium={() =>
+          void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } })
+        }
+        onRecordLocally={
+          access.canRecord
+            ? () => void navigate({ to: '/record', search: { folderId, recover: undefined } })
+            : undefined
+        }
         onManageShare={access.manageShare ? () => setShareOpen(true) : undefined}
         onShareFolder={access.shareFolder ? () => setShareOpen(true) : undefined}
         onManageCollaborators={access.manageCollaborators ? () => setCollaboratorsOpen(true) : undefined}

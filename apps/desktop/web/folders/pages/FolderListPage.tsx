@@ -23,7 +23,11 @@ function FolderListPage({ shared }: { shared: boolean }) {
   const isInstructor = isInstructorUser(user)
   // Managing: every own folder; shared folders for instructors only.
   const manages = !shared || isInstructor
-  const title = !shared ? t('dashboard.myFolders') : isInstructor ? t('dashboard.instructorSharedFolders') : t('dashboard.sharedFolders')
+  const title = !shared
+    ? t('dashboard.myFolders')
+    : isInstructor
+      ? t('dashboard.instructorSharedFolders')
+      : t('dashboard.sharedFolders')
 
   return (
     <FoldersAllView
@@ -46,11 +50,16 @@ function FolderListPage({ shared }: { shared: boolean }) {
         await updateFolder({ remoteFolderId: folderId, title: name })
         await refreshFolders()
       }}
-      onRecord={shared ? (folderId) => void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } }) : undefined}
+      onRecord={
+        shared
+          ? (folderId) => void navigate({ to: '/instructorpodium', search: { sharedfolder: folderId } })
+          : undefined
+      }
       {...(manages
         ? {
             onLoadAccess: (folderId: string) => loadFolderAccess(folderId, 'viewer'),
-            onGrantAccess: (folderId: string, grants: { userId: string }[]) => grantFolderAccess(folderId, grants, 'viewer'),
+            onGrantAccess: (folderId: string, grants: { userId: string }[]) =>
+              grantFolderAccess(folderId, grants, 'viewer'),
             onRevokeAccess: revokeFolderAccess,
             onSearchStudents: searchStudents,
             onInviteStudents: inviteStudents,

@@ -13,7 +13,10 @@ export interface FolderPageAccess {
   unshareFolder: boolean
 }
 
-export function folderPageAccess(folder: Pick<Folder, 'myAccessRole' | 'remoteIsShared'> | null, isInstructor: boolean): FolderPageAccess {
+export function folderPageAccess(
+  folder: Pick<Folder, 'myAccessRole' | 'remoteIsShared'> | null,
+  isInstructor: boolean,
+): FolderPageAccess {
   const { canRecord, canManage } = folder ? folderPermissions(folder) : { canRecord: false, canManage: false }
   const shared = folder?.remoteIsShared ?? false
   return {

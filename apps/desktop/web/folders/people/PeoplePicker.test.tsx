@@ -33,7 +33,15 @@ function heldSearch() {
   return { calls, search }
 }
 
-function Harness({ search, initial = [], invite }: { search: (q: PeopleQuery) => Promise<StudentPage>; initial?: PendingGrant[]; invite?: boolean }) {
+function Harness({
+  search,
+  initial = [],
+  invite,
+}: {
+  search: (q: PeopleQuery) => Promise<StudentPage>
+  initial?: PendingGrant[]
+  invite?: boolean
+}) {
   const [pending, setPending] = useState<PendingGrant[]>(initial)
   return (
     <Dialog open>
@@ -161,7 +169,9 @@ describe('PeoplePicker', () => {
     await act(async () => calls[1]?.reject(new Error('down')))
     expect(options()).toEqual(['Select Person1 Tester', 'Select Person2 Tester'])
     expect(await screen.findByText('Could not update sharing. Please try again.')).toBeInTheDocument()
-    expect(within(screen.getByRole('dialog', { name: 'Share' })).getByTestId('people-picker-sentinel')).toBeInTheDocument()
+    expect(
+      within(screen.getByRole('dialog', { name: 'Share' })).getByTestId('people-picker-sentinel'),
+    ).toBeInTheDocument()
     vi.unstubAllGlobals()
   })
 })

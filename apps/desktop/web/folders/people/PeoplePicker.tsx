@@ -90,7 +90,14 @@ export function PeoplePicker({
   useEffect(() => {
     const root = popupRef.current
     const sentinel = sentinelRef.current
-    if (!open || nextCursor === null || loadingMore || !root || !sentinel || typeof IntersectionObserver === 'undefined')
+    if (
+      !open ||
+      nextCursor === null ||
+      loadingMore ||
+      !root ||
+      !sentinel ||
+      typeof IntersectionObserver === 'undefined'
+    )
       return
     const observer = new IntersectionObserver(
       (entries) => {
@@ -135,7 +142,10 @@ export function PeoplePicker({
   return (
     <div ref={rootRef} className="relative" data-mode={mode}>
       <div className="relative">
-        <SearchIcon className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground" aria-hidden="true" />
+        <SearchIcon
+          className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground"
+          aria-hidden="true"
+        />
         <Input
           role="combobox"
           aria-autocomplete="list"
@@ -220,8 +230,14 @@ export function PeoplePicker({
             ))}
           </ul>
           {nextCursor !== null && (
-            <div ref={sentinelRef} data-testid="people-picker-sentinel" className="flex h-6 items-center justify-center">
-              {loadingMore && <LoaderCircleIcon className="size-4 animate-spin text-muted-foreground" aria-hidden="true" />}
+            <div
+              ref={sentinelRef}
+              data-testid="people-picker-sentinel"
+              className="flex h-6 items-center justify-center"
+            >
+              {loadingMore && (
+                <LoaderCircleIcon className="size-4 animate-spin text-muted-foreground" aria-hidden="true" />
+              )}
             </div>
           )}
         </div>
@@ -233,7 +249,8 @@ export function PeoplePicker({
           initialQuery={text}
           onInvite={onInviteStudents}
           onInvited={(student) => {
-            if (!isPending(pendingRef.current, student.userId)) onPendingGrantsChange(togglePending(pendingRef.current, student.userId))
+            if (!isPending(pendingRef.current, student.userId))
+              onPendingGrantsChange(togglePending(pendingRef.current, student.userId))
             remember([student])
             setOpen(true)
           }}

@@ -35,7 +35,8 @@ export function SelectedPeoplePanel({
     noun === 'instructor'
       ? t('folder.share.selectedPanelTitleInstructors', { count: users.length })
       : t('folder.share.selectedPanelTitle', { count: users.length })
-  const empty = noun === 'instructor' ? t('folder.share.selectedPanelEmptyInstructors') : t('folder.share.selectedPanelEmpty')
+  const empty =
+    noun === 'instructor' ? t('folder.share.selectedPanelEmptyInstructors') : t('folder.share.selectedPanelEmpty')
 
   return (
     <aside
@@ -47,7 +48,10 @@ export function SelectedPeoplePanel({
       )}
     >
       <div
-        className={cn('flex min-w-0 flex-col gap-4 transition-opacity duration-200 sm:min-w-140', contentVisible ? 'opacity-100' : 'opacity-0')}
+        className={cn(
+          'flex min-w-0 flex-col gap-4 transition-opacity duration-200 sm:min-w-140',
+          contentVisible ? 'opacity-100' : 'opacity-0',
+        )}
       >
         <div className="flex items-center justify-between gap-3">
           <h3 className="text-base font-semibold">{title}</h3>

@@ -76,7 +76,10 @@ export function accessChange(existing: readonly FolderAccessGrant[], pending: re
  * The pending set once the grants have loaded: the loaded people, then whoever was added
  * while they loaded.
  */
-export function pendingAfterLoad(grants: readonly FolderAccessGrant[], addedMeanwhile: readonly PendingGrant[]): PendingGrant[] {
+export function pendingAfterLoad(
+  grants: readonly FolderAccessGrant[],
+  addedMeanwhile: readonly PendingGrant[],
+): PendingGrant[] {
   return appendPending(
     grants.map((grant) => ({ userId: grant.userId })),
     addedMeanwhile.map((grant) => grant.userId),

@@ -59,7 +59,12 @@ export function usePeopleSearch(
       }
       const userIds = (pendingRef.current ?? []).map((grant) => grant.userId)
       try {
-        const page = await onSearch({ query, ...(cursor === null ? {} : { cursor }), userIds, signal: controller.signal })
+        const page = await onSearch({
+          query,
+          ...(cursor === null ? {} : { cursor }),
+          userIds,
+          signal: controller.signal,
+        })
         if (controller.signal.aborted) return
         setResults((shown) => (firstPage ? page.students : appendNew(shown, page.students)))
         setNextCursor(page.nextCursor)

@@ -1,6 +1,12 @@
 import { ApiError } from '../../core/http'
 import { FolderGrantResult, type FolderAccessGrant } from '../../core/records'
-import { accessChange, addUnknownPeople, appendPending, pendingAfterLoad, pendingAfterPartialFailure } from '../people/pendingGrants'
+import {
+  accessChange,
+  addUnknownPeople,
+  appendPending,
+  pendingAfterLoad,
+  pendingAfterPartialFailure,
+} from '../people/pendingGrants'
 import { anyGrantSucceeded } from './grantThenShare'
 import { grantResultClass, saveAccessChange } from './saveAccessChange'
 
@@ -91,7 +97,12 @@ describe('saving a change', () => {
   it('revokes nothing when the grant call fails', async () => {
     const revoke = vi.fn(async () => {})
     await expect(
-      saveAccessChange('f', { toGrant: [{ userId: 'n' }], toRevoke: [grant('a')] }, async () => Promise.reject(new ApiError(422, null)), revoke),
+      saveAccessChange(
+        'f',
+        { toGrant: [{ userId: 'n' }], toRevoke: [grant('a')] },
+        async () => Promise.reject(new ApiError(422, null)),
+        revoke,
+      ),
     ).rejects.toMatchObject({ status: 422 })
     expect(revoke).not.toHaveBeenCalled()
   })

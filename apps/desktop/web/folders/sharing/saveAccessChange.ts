@@ -38,7 +38,10 @@ export async function saveAccessChange(
   if (toGrant.length > 0) {
     let response: FolderGrantResponse
     try {
-      response = await grant(folderId, toGrant.map(({ userId }) => ({ userId })))
+      response = await grant(
+        folderId,
+        toGrant.map(({ userId }) => ({ userId })),
+      )
     } catch (error) {
       if (!(error instanceof SharingNotSavedError)) throw error
       response = error.response

@@ -15,7 +15,13 @@ import {
   type PendingGrant,
 } from '../people/pendingGrants'
 import { useSidePanelStage } from '../people/useSidePanelStage'
-import { hasFailures, isArchivedFolderError, saveAccessChange, type GrantAccess, type RevokeAccess } from './saveAccessChange'
+import {
+  hasFailures,
+  isArchivedFolderError,
+  saveAccessChange,
+  type GrantAccess,
+  type RevokeAccess,
+} from './saveAccessChange'
 
 export interface AccessDialogProps {
   open: boolean
@@ -167,7 +173,12 @@ export function useAccessEditor(
     onRemove: (userId: string) => setPendingGrants((current) => current.filter((grant) => grant.userId !== userId)),
     onStudentsAdded: (students: Student[]) => {
       setPeople((known) => storePeople(known, students))
-      setPendingGrants((current) => appendPending(current, students.map((student) => student.userId)))
+      setPendingGrants((current) =>
+        appendPending(
+          current,
+          students.map((student) => student.userId),
+        ),
+      )
     },
     onOpenChange: (next: boolean) => (next ? onToggleDialog(true) : close()),
     save,

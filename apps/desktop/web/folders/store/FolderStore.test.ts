@@ -1,12 +1,19 @@
 import { act, renderHook, waitFor } from '@testing-library/react'
 import { clearUserData } from '../../core/auth'
 import { setLogThreshold } from '../../core/logger'
-import { callAs, createAccount, seedOrganisation, signInAs, type LocalServer, withLocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  seedOrganisation,
+  signInAs,
+  type LocalServer,
+  withLocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 import { createFolderOnServer } from '../api/foldersApi'
 import { listFoldersWithCounts } from '../api/listFoldersWithCounts'
 import { useArchivedFolders, useOwnFolders, useSharedFolders } from './folderHooks'
 import { useFolderStore } from './FolderStore'
-
 
 let server: LocalServer
 let owner: TestAccount
@@ -48,11 +55,16 @@ function countRequests(path: string) {
 describe('the folder list with counts', () => {
   it('counts every session of an own folder but only current ones of a shared folder', async () => {
     const student = await createAccount(server, 'Stu')
-    await seedOrganisation(server, [[owner, 'instructor'], [student, 'student']])
+    await seedOrganisation(server, [
+      [owner, 'instructor'],
+      [student, 'student'],
+    ])
     const own = await folderWithSessions('Own', 3, 1)
     const shared = await folderWithSessions('Shared', 3, 1)
     await callAs(server, owner, 'POST', `/self/folders/${shared}/access`, { grants: [{ userId: student.id }] })
-    const counts = Object.fromEntries((await listFoldersWithCounts()).map((folder) => [folder.title, folder.sessionCount]))
+    const counts = Object.fromEntries(
+      (await listFoldersWithCounts()).map((folder) => [folder.title, folder.sessionCount]),
+    )
     expect(counts).toEqual({ Own: 3, Shared: 2 })
     expect(own).not.toBe(shared)
   })
@@ -176,7 +188,10 @@ describe('FolderStore', () => {
 describe('the folder hooks', () => {
   it('split own, shared and archived folders and keep a list while its folders stay the same', async () => {
     const student = await createAccount(server, 'Stu')
-    await seedOrganisation(server, [[owner, 'instructor'], [student, 'student']])
+    await seedOrganisation(server, [
+      [owner, 'instructor'],
+      [student, 'student'],
+    ])
     await folderWithSessions('Own', 0, 0)
     const shared = await folderWithSessions('Shared', 0, 0)
     const sharedArchived = await folderWithSessions('Shared archived', 0, 0)

@@ -5,7 +5,11 @@ import { inviteStudents, searchStudents } from '../api/peopleApi'
 import { ShareFolderDialog, type ShareFolderDialogProps } from '../components/ShareFolderDialog'
 
 /** The share dialog as an owner holds it, wired to the real calls; tests may replace any of them. */
-export function ShareOwner({ folderId, folderTitle = 'Biology', ...overrides }: { folderId: string } & Partial<ShareFolderDialogProps>) {
+export function ShareOwner({
+  folderId,
+  folderTitle = 'Biology',
+  ...overrides
+}: { folderId: string } & Partial<ShareFolderDialogProps>) {
   const [open, setOpen] = useState(true)
   return (
     <>

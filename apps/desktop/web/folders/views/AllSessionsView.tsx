@@ -52,7 +52,11 @@ export interface AllSessionsViewProps {
   onRenameSession: (sessionId: string, title: string) => Promise<void>
   onCopySessionId: (sessionId: string) => void
   onRequestProNotes: (sessionId: string) => void
-  onUploadSupplementary: (sessionId: string, file: File, onProgress: (done: number, total: number) => void) => Promise<string>
+  onUploadSupplementary: (
+    sessionId: string,
+    file: File,
+    onProgress: (done: number, total: number) => void,
+  ) => Promise<string>
   onDeleteSupplementary: (uploadId: string) => Promise<void>
   onDownloadSupplementary: (uploadId: string) => Promise<string>
   noteStatuses?: ReadonlyMap<string, NotesStatus>
@@ -145,7 +149,12 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   else if (variant === 'grid')
     content = (
       <div>
-        <SelectAllLine label={t('dashboard.selectAll', { title })} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
+        <SelectAllLine
+          label={t('dashboard.selectAll', { title })}
+          allSelected={allSelected}
+          someSelected={someSelected}
+          onSelectAll={selectAll}
+        />
         <CardGrid>
           {displayed.map((session) => (
             <SessionCard key={session.localId} {...itemProps(session)} />
@@ -161,7 +170,13 @@ export function AllSessionsView(props: AllSessionsViewProps) {
         sort={sort}
         onSortChange={setSort}
         leading={
-          <SelectAllBox label={t('dashboard.selectAll', { title })} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable />
+          <SelectAllBox
+            label={t('dashboard.selectAll', { title })}
+            allSelected={allSelected}
+            someSelected={someSelected}
+            onSelectAll={selectAll}
+            inTable
+          />
         }
       >
         {displayed.map((session) => (
@@ -170,30 +185,27 @@ export function AllSessionsView(props: AllSessionsViewProps) {
       </ListTable>
     )
 
-  const pager = searching ? (
-    rows.length > perPage && (
-      <PaginationBar
-        page={localPage}
-        totalPages={localTotalPages}
-        totalCount={rows.length}
-        perPage={perPage}
-        onPageChange={setLocalPage}
-        onPerPageChange={props.onSessionsPerPageChange}
-      />
-    )
-  ) : (
-    sessionsPagination && (
-      <PaginationBar
-        page={props.sessionsPage}
-        totalPages={sessionsPagination.lastPage}
-        totalCount={sessionsPagination.total}
-        perPage={perPage}
-        onPageChange={props.onSessionsPageChange}
-        onPerPageChange={props.onSessionsPerPageChange}
-      />
-    )
-  )
-
+  const pager = searching
+    ? rows.length > perPage && (
+        <PaginationBar
+          page={localPage}
+          totalPages={localTotalPages}
+          totalCount={rows.length}
+          perPage={perPage}
+          onPageChange={setLocalPage}
+          onPerPageChange={props.onSessionsPerPageChange}
+        />
+      )
+    : sessionsPagination && (
+        <PaginationBar
+          page={props.sessionsPage}
+          totalPages={sessionsPagination.lastPage}
+          totalCount={sessionsPagination.total}
+          perPage={perPage}
+          onPageChange={props.onSessionsPageChange}
+          onPerPageChange={props.onSessionsPerPageChange}
+        />
+      )
 
   return (
     <div className="relative flex min-h-full flex-col p-4 sm:p-8">
@@ -235,7 +247,12 @@ export function AllSessionsView(props: AllSessionsViewProps) {
         onOpenChange={setCreateFolderOpen}
         onConfirm={(name, shared) => props.onCreateFolder(name, shared)}
       />
-      <RenameTargetDialog target={renameTarget} itemType="session" onRename={props.onRenameSession} onDone={() => setRenameTarget(null)} />
+      <RenameTargetDialog
+        target={renameTarget}
+        itemType="session"
+        onRename={props.onRenameSession}
+        onDone={() => setRenameTarget(null)}
+      />
       <SessionFilesDialog
         sessionId={supplementaryTarget}
         sessions={rows}

@@ -35,7 +35,11 @@ function callbacks() {
 }
 
 /** The view as the folder page wires it for a role, in a shared folder, for an instructor. */
-function renderForRole(role: FolderAccessRole | null, sessions: Session[], overrides: Partial<FolderDetailViewProps> = {}) {
+function renderForRole(
+  role: FolderAccessRole | null,
+  sessions: Session[],
+  overrides: Partial<FolderDetailViewProps> = {},
+) {
   const access = folderPageAccess({ myAccessRole: role, remoteIsShared: true }, true)
   const calls = callbacks()
   const noop = () => {}
@@ -89,7 +93,20 @@ afterEach(() => vi.restoreAllMocks())
 
 describe('FolderDetailView by role', () => {
   it.each([
-    ['owner', true, ['Open', 'Rename', 'Request Pro Notes', 'Add Supplementary Material', 'Remove from folder', 'Archive', 'Copy Session ID'], 5],
+    [
+      'owner',
+      true,
+      [
+        'Open',
+        'Rename',
+        'Request Pro Notes',
+        'Add Supplementary Material',
+        'Remove from folder',
+        'Archive',
+        'Copy Session ID',
+      ],
+      5,
+    ],
     ['author', true, ['Open', 'Rename', 'Request Pro Notes', 'Add Supplementary Material', 'Copy Session ID'], 3],
     ['viewer', false, ['Open', 'Copy Session ID'], 0],
     [null, false, ['Open', 'Copy Session ID'], 0],
@@ -114,7 +131,10 @@ describe('FolderDetailView by role', () => {
 describe('FolderDetailView', () => {
   it('selects every match across pages, and the bar shows only Rename to an author with one selected', async () => {
     const user = userEvent.setup({ delay: null })
-    renderForRole('author', Array.from({ length: 12 }, (_, index) => session(index + 1)))
+    renderForRole(
+      'author',
+      Array.from({ length: 12 }, (_, index) => session(index + 1)),
+    )
     expect(screen.getByText('Page 1 of 3')).toBeInTheDocument()
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     const bar = screen.getByRole('toolbar', { name: 'Selection actions' })
@@ -122,7 +142,11 @@ describe('FolderDetailView', () => {
     expect(within(bar).queryByRole('button', { name: 'Rename' })).not.toBeInTheDocument()
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(screen.getByRole('checkbox', { name: "Select session 'Lecture 2'" }))
-    expect(within(screen.getByRole('toolbar', { name: 'Selection actions' })).getAllByRole('button').map((button) => button.textContent)).toEqual(['', 'Rename'])
+    expect(
+      within(screen.getByRole('toolbar', { name: 'Selection actions' }))
+        .getAllByRole('button')
+        .map((button) => button.textContent),
+    ).toEqual(['', 'Rename'])
   })
 
   it('shows the plural removing label until every call returns, then clears the selection', async () => {
@@ -152,7 +176,9 @@ describe('FolderDetailView', () => {
     })
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(screen.getByRole('button', { name: 'Archive' }))
-    await waitFor(() => expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('2 selected'))
+    await waitFor(() =>
+      expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('2 selected'),
+    )
   })
 
   it('searches titles, keeps hidden selections, and clears the search from the no-results state', async () => {
@@ -183,7 +209,10 @@ describe('FolderDetailView', () => {
 
   it('returns to page 1 when the page size changes', async () => {
     const user = userEvent.setup({ delay: null })
-    renderForRole('owner', Array.from({ length: 12 }, (_, index) => session(index + 1)))
+    renderForRole(
+      'owner',
+      Array.from({ length: 12 }, (_, index) => session(index + 1)),
+    )
     await user.click(screen.getByRole('button', { name: 'Next page' }))
     await user.click(screen.getByRole('button', { name: 'Next page' }))
     expect(screen.getByText('Page 3 of 3')).toBeInTheDocument()
@@ -215,6 +244,8 @@ describe('FolderDetailView', () => {
     await user.keyboard('{Escape}')
     expect(screen.getByRole('dialog', { name: 'Stop sharing this folder?' })).toHaveTextContent('Stopping...')
     finish()
-    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Stop sharing this folder?' })).not.toBeInTheDocument())
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Stop sharing this folder?' })).not.toBeInTheDocument(),
+    )
   })
 })

@@ -46,7 +46,11 @@ export interface FolderDetailViewProps {
   onRemoveFromFolder: (sessionId: string) => Promise<void>
   onRenameSession: (sessionId: string, title: string) => Promise<void>
   onArchiveSession: (sessionId: string) => Promise<void>
-  onUploadSupplementary: (sessionId: string, file: File, onProgress: (done: number, total: number) => void) => Promise<string>
+  onUploadSupplementary: (
+    sessionId: string,
+    file: File,
+    onProgress: (done: number, total: number) => void,
+  ) => Promise<string>
   onDeleteSupplementary: (sessionId: string, uploadId: string) => Promise<void>
   onDownloadSupplementary: (uploadId: string) => Promise<string>
   onCopySessionId: (sessionId: string) => void
@@ -62,9 +66,21 @@ export interface FolderDetailViewProps {
 function detailColumns(isShared: boolean): TableColumn[] {
   return [
     { labelKey: 'dashboard.name', key: 'name' },
-    { labelKey: isShared ? 'dashboard.status' : 'dashboard.notesStatus', key: 'notesStatus', className: 'w-36 hidden md:table-cell' },
+    {
+      labelKey: isShared ? 'dashboard.status' : 'dashboard.notesStatus',
+      key: 'notesStatus',
+      className: 'w-36 hidden md:table-cell',
+    },
     { labelKey: 'dashboard.supplementaryFiles', key: 'files', className: 'w-48 hidden md:table-cell' },
-    ...(isShared ? [{ labelKey: 'dashboard.sharedBy', key: 'sharedBy', className: 'w-36 hidden min-[546px]:table-cell' } as TableColumn] : []),
+    ...(isShared
+      ? [
+          {
+            labelKey: 'dashboard.sharedBy',
+            key: 'sharedBy',
+            className: 'w-36 hidden min-[546px]:table-cell',
+          } as TableColumn,
+        ]
+      : []),
     { labelKey: 'dashboard.created', key: 'created', className: 'w-44 hidden sm:table-cell' },
   ]
 }
@@ -109,7 +125,10 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   }
   const selectAll = (checked: boolean) => replace(checked ? filtered.map((session) => session.localId) : [])
 
-  const showActionRow = isInstructor && !isReadOnly && (isShared || props.onShareFolder !== undefined || props.onManageCollaborators !== undefined)
+  const showActionRow =
+    isInstructor &&
+    !isReadOnly &&
+    (isShared || props.onShareFolder !== undefined || props.onManageCollaborators !== undefined)
   const variant = view === 'grid' ? 'grid' : 'table'
   const columns = detailColumns(isShared)
   const colSpan = columns.length + 2
@@ -126,7 +145,15 @@ export function FolderDetailView(props: FolderDetailViewProps) {
           onAction={() => changeQuery('')}
         />
       )
-    if (isReadOnly) return <EmptyState variant={variant} colSpan={colSpan} title={t('folder.emptyTitle')} description={t('folder.emptyDescription')} />
+    if (isReadOnly)
+      return (
+        <EmptyState
+          variant={variant}
+          colSpan={colSpan}
+          title={t('folder.emptyTitle')}
+          description={t('folder.emptyDescription')}
+        />
+      )
     if (isShared)
       return (
         <EmptyState
@@ -188,10 +215,23 @@ export function FolderDetailView(props: FolderDetailViewProps) {
     content = (
       <div>
         {!isReadOnly && filtered.length > 0 && (
-          <SelectAllLine label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
+          <SelectAllLine
+            label={selectAllLabel}
+            allSelected={allSelected}
+            someSelected={someSelected}
+            onSelectAll={selectAll}
+          />
         )}
         <div className="grid grid-cols-5 gap-4">
-          {pageRows.length === 0 ? emptyState() : pageRows.map((session) => <SessionCard key={session.localId} {...itemProps(session)} sharedBy={isShared ? props.sharedBy : null} />)}
+          {pageRows.length === 0
+            ? emptyState()
+            : pageRows.map((session) => (
+                <SessionCard
+                  key={session.localId}
+                  {...itemProps(session)}
+                  sharedBy={isShared ? props.sharedBy : null}
+                />
+              ))}
         </div>
       </div>
     )
@@ -202,18 +242,28 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         columns={columns}
         leading={
           isReadOnly ? undefined : (
-            <SelectAllBox label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable />
+            <SelectAllBox
+              label={selectAllLabel}
+              allSelected={allSelected}
+              someSelected={someSelected}
+              onSelectAll={selectAll}
+              inTable
+            />
           )
         }
       >
         {pageRows.length === 0
           ? emptyState()
           : pageRows.map((session) => (
-              <SessionRow key={session.localId} {...itemProps(session)} showSharedByColumn={isShared && props.sharedBy !== ''} sharedBy={props.sharedBy} />
+              <SessionRow
+                key={session.localId}
+                {...itemProps(session)}
+                showSharedByColumn={isShared && props.sharedBy !== ''}
+                sharedBy={props.sharedBy}
+              />
             ))}
       </ListTable>
     )
-
 
   return (
     <div className="relative flex min-h-full flex-col p-4 sm:p-8">
@@ -230,7 +280,11 @@ export function FolderDetailView(props: FolderDetailViewProps) {
       {showActionRow && (
         <div className="mb-4 flex flex-wrap items-center gap-2">
           {isShared && (
-            <Button variant="outline" aria-label={t('folder.podiumRecordAriaLabel')} onClick={props.onNavigateToInstructorPodium}>
+            <Button
+              variant="outline"
+              aria-label={t('folder.podiumRecordAriaLabel')}
+              onClick={props.onNavigateToInstructorPodium}
+            >
               <Mic aria-hidden="true" />
               {t('folder.podiumRecord')}
             </Button>
@@ -253,12 +307,20 @@ export function FolderDetailView(props: FolderDetailViewProps) {
               </Button>
             )}
             {props.onManageCollaborators && (
-              <Button variant="outline" aria-label={t('folder.collaborators.manageAriaLabel')} onClick={props.onManageCollaborators}>
+              <Button
+                variant="outline"
+                aria-label={t('folder.collaborators.manageAriaLabel')}
+                onClick={props.onManageCollaborators}
+              >
                 {t('folder.collaborators.manageButton')}
               </Button>
             )}
             {props.onUnshareFolder && (
-              <Button variant="destructive" aria-label={t('folder.unshare.ariaLabel')} onClick={() => setUnshareConfirmOpen(true)}>
+              <Button
+                variant="destructive"
+                aria-label={t('folder.unshare.ariaLabel')}
+                onClick={() => setUnshareConfirmOpen(true)}
+              >
                 {t('folder.unshare.button')}
               </Button>
             )}
@@ -266,7 +328,9 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         </div>
       )}
       <div className="flex-1">{content}</div>
-      {!props.loading && !props.loadError && filtered.length > 0 && <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />}
+      {!props.loading && !props.loadError && filtered.length > 0 && (
+        <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />
+      )}
       <FolderSelectionBar
         selectedCount={selected.size}
         isLoading={bulk.busy}
@@ -275,12 +339,19 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         onRename={() => {
           if (first !== undefined) openRename(first)
         }}
-        onRemoveFromFolder={() => void bulkRun(t('folder.removing', { count: selected.size }), props.onRemoveFromFolder)}
+        onRemoveFromFolder={() =>
+          void bulkRun(t('folder.removing', { count: selected.size }), props.onRemoveFromFolder)
+        }
         onArchive={() => void bulkRun(t('dashboard.archiving', { count: selected.size }), props.onArchiveSession)}
         canRemoveFromFolder={isOwner}
         canArchive={isOwner}
       />
-      <RenameTargetDialog target={renameTarget} itemType="session" onRename={props.onRenameSession} onDone={() => setRenameTarget(null)} />
+      <RenameTargetDialog
+        target={renameTarget}
+        itemType="session"
+        onRename={props.onRenameSession}
+        onDone={() => setRenameTarget(null)}
+      />
       <SessionFilesDialog
         sessionId={supplementaryTarget}
         sessions={sessions}

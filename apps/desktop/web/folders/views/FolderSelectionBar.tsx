@@ -15,7 +15,10 @@ export interface FolderSelectionBarProps {
   canArchive: boolean
 }
 
-const actionClass = cn('inline-flex items-center gap-1.5 rounded-md px-2 py-1 text-sm font-medium hover:bg-accent', focusRingClass)
+const actionClass = cn(
+  'inline-flex items-center gap-1.5 rounded-md px-2 py-1 text-sm font-medium hover:bg-accent',
+  focusRingClass,
+)
 
 /** The floating bar of a folder's selected sessions: rename one; remove or archive for the owner. */
 export function FolderSelectionBar(props: FolderSelectionBarProps) {

@@ -146,7 +146,12 @@ export function FoldersAllView(props: FoldersAllViewProps) {
     content = (
       <div>
         {selectable && (
-          <SelectAllLine label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} />
+          <SelectAllLine
+            label={selectAllLabel}
+            allSelected={allSelected}
+            someSelected={someSelected}
+            onSelectAll={selectAll}
+          />
         )}
         <CardGrid>
           {pageRows.map((folder) => (
@@ -164,14 +169,25 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         onSortChange={setSort}
         leading={
           selectable ? (
-            <SelectAllBox label={selectAllLabel} allSelected={allSelected} someSelected={someSelected} onSelectAll={selectAll} inTable />
+            <SelectAllBox
+              label={selectAllLabel}
+              allSelected={allSelected}
+              someSelected={someSelected}
+              onSelectAll={selectAll}
+              inTable
+            />
           ) : (
             <span className="sr-only">{t('dashboard.select')}</span>
           )
         }
       >
         {pageRows.map((folder) => (
-          <FolderRow key={folder.localId} {...itemProps(folder)} showRecordAction={showRecordColumn} currentUserName={props.currentUserName} />
+          <FolderRow
+            key={folder.localId}
+            {...itemProps(folder)}
+            showRecordAction={showRecordColumn}
+            currentUserName={props.currentUserName}
+          />
         ))}
       </ListTable>
     )
@@ -206,7 +222,12 @@ export function FoldersAllView(props: FoldersAllViewProps) {
         }}
         onArchive={() => void archiveSelected()}
       />
-      <RenameTargetDialog target={renameTarget} itemType="folder" onRename={props.onRenameFolder} onDone={() => setRenameTarget(null)} />
+      <RenameTargetDialog
+        target={renameTarget}
+        itemType="folder"
+        onRename={props.onRenameFolder}
+        onDone={() => setRenameTarget(null)}
+      />
       {shareTarget && onLoadAccess && onGrantAccess && onRevokeAccess && onSearchStudents && onInviteStudents && (
         <ShareFolderDialog
           open

@@ -15,7 +15,16 @@ export interface ListPageHeaderProps {
 }
 
 /** The head of a full-page list: back, the title (hidden on narrow screens), the view switch and the search. */
-export function ListPageHeader({ title, onBack, view, onViewChange, query, onQueryChange, searchPlaceholder, searchLabel }: ListPageHeaderProps) {
+export function ListPageHeader({
+  title,
+  onBack,
+  view,
+  onViewChange,
+  query,
+  onQueryChange,
+  searchPlaceholder,
+  searchLabel,
+}: ListPageHeaderProps) {
   const { t } = useTranslation()
   return (
     <header className="mb-4 flex flex-wrap items-center gap-3">
@@ -24,7 +33,10 @@ export function ListPageHeader({ title, onBack, view, onViewChange, query, onQue
       <div className="ml-auto flex items-center gap-2">
         <ViewToggle view={view} onViewChange={onViewChange} />
         <div className="relative">
-          <Search className="pointer-events-none absolute top-1/2 left-2.5 h-4 w-4 -translate-y-1/2 text-muted-foreground" aria-hidden="true" />
+          <Search
+            className="pointer-events-none absolute top-1/2 left-2.5 h-4 w-4 -translate-y-1/2 text-muted-foreground"
+            aria-hidden="true"
+          />
           <Input
             type="search"
             value={query}

@@ -46,7 +46,14 @@ export interface SharedFoldersSectionProps {
 
 /** The dashboard's shared folders: five to a page, sorted and searched by the dashboard's query. */
 export function SharedFoldersSection(props: SharedFoldersSectionProps) {
-  const { sharedFolders, sharedFolderSessionCounts: counts, isInstructor, isSearching, searchQuery, selectedSharedFolderIds: selected } = props
+  const {
+    sharedFolders,
+    sharedFolderSessionCounts: counts,
+    isInstructor,
+    isSearching,
+    searchQuery,
+    selectedSharedFolderIds: selected,
+  } = props
   const { t } = useTranslation()
   const [sort, setSort] = useState<SortState>(unsorted)
   const [page, setPage] = useState(1)
@@ -55,7 +62,10 @@ export function SharedFoldersSection(props: SharedFoldersSectionProps) {
 
   useEffect(() => setPage(1), [searchQuery])
 
-  const showRecordColumn = useMemo(() => sharedFolders.some((folder) => folderPermissions(folder).canRecord), [sharedFolders])
+  const showRecordColumn = useMemo(
+    () => sharedFolders.some((folder) => folderPermissions(folder).canRecord),
+    [sharedFolders],
+  )
   const filtered = useMemo(() => {
     const found = isSearching ? filterByTitle(sharedFolders, searchQuery) : sharedFolders
     return sortRows(found, sort, (folder, key) => folderSortValue(folder, key, counts))
@@ -109,7 +119,12 @@ export function SharedFoldersSection(props: SharedFoldersSectionProps) {
       onAction={props.onShareDialogOpen}
     />
   ) : (
-    <EmptyState variant={variant} colSpan={columns.length + 2} title={t('dashboard.noSharedFolders')} description={t('dashboard.noSharedFoldersDescription')} />
+    <EmptyState
+      variant={variant}
+      colSpan={columns.length + 2}
+      title={t('dashboard.noSharedFolders')}
+      description={t('dashboard.noSharedFoldersDescription')}
+    />
   )
 
   const itemProps = (folder: Folder) => ({
@@ -138,7 +153,9 @@ export function SharedFoldersSection(props: SharedFoldersSectionProps) {
       onViewAll={props.onViewAll}
       allSelected={allSelected}
       someSelected={someSelected}
-      onSelectAll={(checked) => props.onSelectAllChange(checked ? new Set(filtered.map((folder) => folder.localId)) : new Set())}
+      onSelectAll={(checked) =>
+        props.onSelectAllChange(checked ? new Set(filtered.map((folder) => folder.localId)) : new Set())
+      }
       selectAllDisabled={props.selectAllDisabled}
       currentView={view}
       onViewChange={setView}

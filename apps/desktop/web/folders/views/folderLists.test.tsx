@@ -116,7 +116,11 @@ describe('FoldersAllView', () => {
   })
 
   it('shows a student on the shared list no checkboxes and no select-all', () => {
-    renderFolders({ isShared: true, isInstructor: false, folders: [folder(1, { remoteIsShared: true, myAccessRole: 'viewer', sharedBy: 'Iris Owner' })] })
+    renderFolders({
+      isShared: true,
+      isInstructor: false,
+      folders: [folder(1, { remoteIsShared: true, myAccessRole: 'viewer', sharedBy: 'Iris Owner' })],
+    })
     expect(screen.queryAllByRole('checkbox')).toEqual([])
     expect(screen.getByRole('columnheader', { name: /Folder owner/ })).toBeInTheDocument()
   })
@@ -148,11 +152,16 @@ function renderSessions(props: Partial<AllSessionsViewProps> = {}) {
     ...props,
   }
   const view = render(wrap(<AllSessionsView {...all} />))
-  return { ...all, rerender: (next: Partial<AllSessionsViewProps>) => view.rerender(wrap(<AllSessionsView {...all} {...next} />)) }
+  return {
+    ...all,
+    rerender: (next: Partial<AllSessionsViewProps>) => view.rerender(wrap(<AllSessionsView {...all} {...next} />)),
+  }
 }
 
 describe('AllSessionsView', () => {
-  const every = Array.from({ length: 15 }, (_, index) => session(index + 1, index % 5 === 0 ? `Match ${index + 1}` : `Other ${index + 1}`))
+  const every = Array.from({ length: 15 }, (_, index) =>
+    session(index + 1, index % 5 === 0 ? `Match ${index + 1}` : `Other ${index + 1}`),
+  )
 
   it('asks for all sessions on a search and pages the matches here; clearing returns to the server page', async () => {
     const user = userEvent.setup({ delay: null })
@@ -165,7 +174,10 @@ describe('AllSessionsView', () => {
     await user.type(box, 'match')
     expect(view.onSearchStart).toHaveBeenCalled()
     view.rerender({ sessions: every.slice(0, 5), allSessions: every, sessionsPerPage: 2 })
-    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([expect.stringContaining('Match 1'), expect.stringContaining('Match 6')])
+    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([
+      expect.stringContaining('Match 1'),
+      expect.stringContaining('Match 6'),
+    ])
     expect(screen.getByText('Page 1 of 2')).toBeInTheDocument()
     await user.click(screen.getByRole('button', { name: 'Next page' }))
     expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([expect.stringContaining('Match 11')])
@@ -229,7 +241,11 @@ function renderSection(props: Partial<SharedFoldersSectionProps> = {}) {
     ...props,
   }
   const view = render(wrap(<SharedFoldersSection {...all} />))
-  return { ...all, rerender: (next: Partial<SharedFoldersSectionProps>) => view.rerender(wrap(<SharedFoldersSection {...all} {...next} />)) }
+  return {
+    ...all,
+    rerender: (next: Partial<SharedFoldersSectionProps>) =>
+      view.rerender(wrap(<SharedFoldersSection {...all} {...next} />)),
+  }
 }
 
 describe('SharedFoldersSection', () => {
@@ -252,7 +268,11 @@ describe('SharedFoldersSection', () => {
     view.rerender({ sharedFolders: folders, isSearching: true, searchQuery: 'folder 1' })
     expect(screen.getByRole('heading', { name: /Shared folders\s*\(3\)/ })).toBeInTheDocument()
     // Folders 10 to 12 match: page 1 again, and no pager while searching.
-    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual(['Folder 10 folder', 'Folder 11 folder', 'Folder 12 folder'])
+    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([
+      'Folder 10 folder',
+      'Folder 11 folder',
+      'Folder 12 folder',
+    ])
     expect(screen.queryByRole('button', { name: 'Next page' })).not.toBeInTheDocument()
   })
 
@@ -267,7 +287,10 @@ describe('SharedFoldersSection', () => {
   })
 
   it('shows a student no checkboxes and the Record column once one folder lets them record', () => {
-    renderSection({ isInstructor: false, sharedFolders: [shared(1, { myAccessRole: 'viewer' }), shared(2, { myAccessRole: 'author' })] })
+    renderSection({
+      isInstructor: false,
+      sharedFolders: [shared(1, { myAccessRole: 'viewer' }), shared(2, { myAccessRole: 'author' })],
+    })
     expect(screen.getByRole('heading', { name: /Shared with me/ })).toBeInTheDocument()
     expect(screen.queryAllByRole('checkbox')).toEqual([])
     expect(screen.getByRole('columnheader', { name: 'Record' })).toBeInTheDocument()

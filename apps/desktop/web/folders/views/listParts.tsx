@@ -26,7 +26,15 @@ export function useClientPaging(initialPerPage: number) {
 }
 
 /** The pager of a list paged here, with its total. */
-export function ClientPager({ paging, totalPages, count }: { paging: ReturnType<typeof useClientPaging>; totalPages: number; count: number }) {
+export function ClientPager({
+  paging,
+  totalPages,
+  count,
+}: {
+  paging: ReturnType<typeof useClientPaging>
+  totalPages: number
+  count: number
+}) {
   return (
     <div className="mt-4">
       <PaginationBar

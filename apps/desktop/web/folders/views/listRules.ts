@@ -20,7 +20,11 @@ function timeOf(date: string | null | undefined): number | null {
 }
 
 /** A folder's value in a column of the folder lists; null where it has none. */
-export function folderSortValue(folder: Folder, key: string, sessionCounts: Readonly<Record<string, number>>): string | number | null {
+export function folderSortValue(
+  folder: Folder,
+  key: string,
+  sessionCounts: Readonly<Record<string, number>>,
+): string | number | null {
   switch (key) {
     case 'name':
       return folder.title
@@ -38,7 +42,11 @@ export function folderSortValue(folder: Folder, key: string, sessionCounts: Read
 }
 
 /** A session's value in a column of the all-sessions list; null where it has none. */
-export function sessionSortValue(session: Session, key: string, noteStatuses: ReadonlyMap<string, NotesStatus>): string | number | null {
+export function sessionSortValue(
+  session: Session,
+  key: string,
+  noteStatuses: ReadonlyMap<string, NotesStatus>,
+): string | number | null {
   switch (key) {
     case 'name':
       return session.title
@@ -56,12 +64,25 @@ export function sessionSortValue(session: Session, key: string, noteStatuses: Re
 const sharedWithClass = 'w-36 hidden md:table-cell'
 
 /** The columns of a list of shared folders; every one but Record sorts where `sortable` says. */
-export function sharedFolderColumns({ showRecord, sortOwners }: { showRecord: boolean; sortOwners: boolean }): TableColumn[] {
+export function sharedFolderColumns({
+  showRecord,
+  sortOwners,
+}: {
+  showRecord: boolean
+  sortOwners: boolean
+}): TableColumn[] {
   return [
     { labelKey: 'dashboard.name', key: 'name', sortable: true },
-    { labelKey: 'dashboard.folderOwner', key: 'sharedBy', sortable: sortOwners, className: 'w-44 hidden lg:table-cell' },
+    {
+      labelKey: 'dashboard.folderOwner',
+      key: 'sharedBy',
+      sortable: sortOwners,
+      className: 'w-44 hidden lg:table-cell',
+    },
     { labelKey: 'dashboard.sharedWith', key: 'sharedWith', sortable: sortOwners, className: sharedWithClass },
-    ...(showRecord ? [{ labelKey: 'dashboard.record', key: 'actions', className: 'w-44 hidden md:table-cell' } as TableColumn] : []),
+    ...(showRecord
+      ? [{ labelKey: 'dashboard.record', key: 'actions', className: 'w-44 hidden md:table-cell' } as TableColumn]
+      : []),
     { labelKey: 'dashboard.sessions', key: 'sessions', sortable: true, className: 'w-36 hidden xs:table-cell' },
     { labelKey: 'dashboard.created', key: 'created', sortable: true, className: 'w-40 hidden sm:table-cell' },
   ]

@@ -6,7 +6,7 @@ import { useCallback, useState } from 'react'
  */
 export function useBulkAction() {
   const [busyLabel, setBusyLabel] = useState<string | null>(null)
-  const withBusy = useCallback(async <T,>(label: string, action: () => Promise<T>): Promise<T> => {
+  const withBusy = useCallback(async <T>(label: string, action: () => Promise<T>): Promise<T> => {
     setBusyLabel(label)
     try {
       return await action()

@@ -25,7 +25,7 @@ describe('note rooms', () => {
 })
 
 describe('the token a connection sends', () => {
-  it('is the room\'s own, else the build\'s fixed one, else a per-document token', () => {
+  it("is the room's own, else the build's fixed one, else a per-document token", () => {
     expect(connectionToken('notes:s1', 'given', 'fixed')).toBe('given')
     expect(connectionToken('notes:s1', undefined, 'fixed')).toBe('fixed')
     expect(typeof connectionToken('notes:s1', undefined, null)).toBe('function')

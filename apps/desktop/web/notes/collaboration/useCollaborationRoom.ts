@@ -41,7 +41,9 @@ const idle: ConnectionState = {
 }
 
 /** What the toolbar shows: connected only once the server has admitted us, offline once it refused. */
-export function displayedStatus(state: Pick<ConnectionState, 'socket' | 'authenticated' | 'refused'>): CollaborationStatus {
+export function displayedStatus(
+  state: Pick<ConnectionState, 'socket' | 'authenticated' | 'refused'>,
+): CollaborationStatus {
   if (state.refused) return 'disconnected'
   if (state.socket === 'connected' && !state.authenticated) return 'connecting'
   return state.socket

@@ -10,7 +10,8 @@ globalThis.ClipboardEvent ??= class extends Event {
   clipboardData = null
 } as unknown as typeof ClipboardEvent
 
-const png = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII='
+const png =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII='
 
 async function mountEditor(props: NoteEditorProps = {}) {
   let editor: Editor | null = null
@@ -24,7 +25,9 @@ function typeText(editor: Editor, text: string) {
   for (const character of text) {
     act(() => {
       const { from, to } = editor.state.selection
-      const handled = editor.view.someProp('handleTextInput', (handler) => handler(editor.view, from, to, character, () => editor.state.tr))
+      const handled = editor.view.someProp('handleTextInput', (handler) =>
+        handler(editor.view, from, to, character, () => editor.state.tr),
+      )
       if (!handled) editor.view.dispatch(editor.state.tr.insertText(character, from, to))
     })
   }
@@ -34,7 +37,9 @@ describe('NoteEditor', () => {
   it('keeps a pasted javascript: link as text, and a web link as a link', async () => {
     const { editor } = await mountEditor()
     act(() => {
-      editor.view.pasteHTML('<p><a href="javascript:alert(1)">run me</a> and <a href="https://example.com">site</a></p>')
+      editor.view.pasteHTML(
+        '<p><a href="javascript:alert(1)">run me</a> and <a href="https://example.com">site</a></p>',
+      )
     })
     const html = editor.getHTML()
     expect(html).toContain('run me')
@@ -43,7 +48,9 @@ describe('NoteEditor', () => {
   })
 
   it('draws formulas with KaTeX and keeps their source for the exports', async () => {
-    const { editor, container } = await mountEditor({ content: '<p><span data-type="inline-math" data-latex="x^2"></span></p>' })
+    const { editor, container } = await mountEditor({
+      content: '<p><span data-type="inline-math" data-latex="x^2"></span></p>',
+    })
     expect(container.querySelector('.tiptap-mathematics-render .katex')).not.toBeNull()
     expect(editor.getHTML()).toContain('data-latex="x^2"')
   })
@@ -68,7 +75,9 @@ describe('NoteEditor', () => {
 
   it('shows long descriptions cut, with Read more', async () => {
     const user = userEvent.setup()
-    await mountEditor({ content: `<img src="${png}" alt="${'a'.repeat(151)}"><img src="${png}" alt="${'b'.repeat(150)}">` })
+    await mountEditor({
+      content: `<img src="${png}" alt="${'a'.repeat(151)}"><img src="${png}" alt="${'b'.repeat(150)}">`,
+    })
     const [long, exact] = screen.getAllByTestId('alt-caption')
     expect(long).toHaveTextContent(`[ALT TEXT] ${'a'.repeat(150)}... Read more`)
     expect(exact).toHaveTextContent(`[ALT TEXT] ${'b'.repeat(150)}`)
@@ -123,7 +132,9 @@ describe('NoteEditor', () => {
     act(() => {
       editor.chain().selectAll().toggleBold().run()
     })
-    await waitFor(() => expect(screen.getByRole('button', { name: 'Bold, on' })).toHaveAttribute('aria-pressed', 'true'))
+    await waitFor(() =>
+      expect(screen.getByRole('button', { name: 'Bold, on' })).toHaveAttribute('aria-pressed', 'true'),
+    )
 
     expect(screen.queryByRole('button', { name: 'Strikethrough, off' })).toBeNull()
     await user.click(screen.getByRole('button', { name: 'Advanced toolbar, off' }))
@@ -172,7 +183,10 @@ describe('NoteEditor', () => {
 
   it('opens a web link of a read-only note on a plain click', async () => {
     const opened = vi.spyOn(window, 'open').mockReturnValue({ opener: {} } as Window)
-    const { container } = await mountEditor({ editable: false, content: '<p><a href="http://example.com/page">page</a></p>' })
+    const { container } = await mountEditor({
+      editable: false,
+      content: '<p><a href="http://example.com/page">page</a></p>',
+    })
     fireEvent.click(container.querySelector('a')!)
     expect(opened).toHaveBeenCalledWith('http://example.com/page', '_blank')
     opened.mockRestore()

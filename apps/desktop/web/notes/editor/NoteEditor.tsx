@@ -47,7 +47,9 @@ export function NoteEditor(props: NoteEditorProps) {
   const room = useCollaborationRoom(props.collaboration)
   // The editor is built only once the room's provider exists, so it binds the shared document from the start.
   if (props.collaboration && (!room.provider || !room.document)) {
-    return <div className={cn('flex h-full flex-col', props.className)} data-testid="note-editor" data-state="joining" />
+    return (
+      <div className={cn('flex h-full flex-col', props.className)} data-testid="note-editor" data-state="joining" />
+    )
   }
   return <NoteEditorView {...props} room={props.collaboration ? room : null} />
 }
@@ -164,15 +166,18 @@ function NoteEditorView({
     setMathDialog(null)
   }
 
-  const showEmptyMessage =
-    !canEdit && emptyReadOnlyMessage !== undefined && isEmpty && (room === null || room.synced)
+  const showEmptyMessage = !canEdit && emptyReadOnlyMessage !== undefined && isEmpty && (room === null || room.synced)
 
   return (
     <AltTextContext.Provider value={altTextContext}>
       <div
         data-testid="note-editor"
         data-state="ready"
-        className={cn('relative flex h-full min-h-0 flex-col', isExtraSmall ? 'overflow-y-auto' : 'overflow-hidden', className)}
+        className={cn(
+          'relative flex h-full min-h-0 flex-col',
+          isExtraSmall ? 'overflow-y-auto' : 'overflow-hidden',
+          className,
+        )}
       >
         {canEdit && (
           <EditorToolbar
@@ -196,7 +201,11 @@ function NoteEditorView({
             <EditorContent editor={editor} className="h-full" />
           </div>
           {!canEdit && emptyReadOnlyMessage !== undefined && (
-            <div role="status" aria-live="polite" className="pointer-events-none absolute inset-0 flex items-center justify-center p-4 text-center text-muted-foreground">
+            <div
+              role="status"
+              aria-live="polite"
+              className="pointer-events-none absolute inset-0 flex items-center justify-center p-4 text-center text-muted-foreground"
+            >
               {showEmptyMessage ? emptyReadOnlyMessage : null}
             </div>
           )}

@@ -69,7 +69,12 @@ export function buildNoteExtensions({ placeholder, room, onMathClick }: NoteExte
       : { name: 'Anonymous', color: cursor }
     extensions.push(
       Collaboration.configure({ document: room.document }),
-      CollaborationCaret.configure({ provider: room.provider, user, render: renderCaret, selectionRender: renderSelection }),
+      CollaborationCaret.configure({
+        provider: room.provider,
+        user,
+        render: renderCaret,
+        selectionRender: renderSelection,
+      }),
     )
   }
   return extensions

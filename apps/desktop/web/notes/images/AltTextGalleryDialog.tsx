@@ -46,7 +46,9 @@ export function AltTextGalleryDialog({ open, images, initialIndex, onClose, onSa
     event.preventDefault()
   }
   const describe = (text: string) =>
-    setWorking((list) => list.map((image, index) => (index === selected ? { ...image, alt: text.slice(0, maxAltTextLength) } : image)))
+    setWorking((list) =>
+      list.map((image, index) => (index === selected ? { ...image, alt: text.slice(0, maxAltTextLength) } : image)),
+    )
 
   return (
     <Dialog open={open} onOpenChange={(next) => !next && onClose()}>
@@ -68,20 +70,41 @@ export function AltTextGalleryDialog({ open, images, initialIndex, onClose, onSa
           className="flex w-[180px] shrink-0 flex-col gap-2 overflow-y-auto"
         >
           {working.map((image, index) => (
-            <AltTextThumbnail key={`${image.pos}-${index}`} image={image} index={index} isSelected={index === selected} onSelect={select} />
+            <AltTextThumbnail
+              key={`${image.pos}-${index}`}
+              image={image}
+              index={index}
+              isSelected={index === selected}
+              onSelect={select}
+            />
           ))}
         </div>
         {current && (
           <div className="flex min-w-0 flex-1 flex-col gap-4">
             {working.length > 1 && (
               <div className="flex items-center justify-between">
-                <Button variant="ghost" size="icon-sm" aria-label={t('editor.altText.previousImage')} disabled={selected === 0} onClick={() => select(selected - 1)}>
+                <Button
+                  variant="ghost"
+                  size="icon-sm"
+                  aria-label={t('editor.altText.previousImage')}
+                  disabled={selected === 0}
+                  onClick={() => select(selected - 1)}
+                >
                   <ChevronLeftIcon aria-hidden="true" />
                 </Button>
-                <span aria-live="polite" aria-label={t('editor.altText.imageCounter', { current: selected + 1, total: working.length })}>
+                <span
+                  aria-live="polite"
+                  aria-label={t('editor.altText.imageCounter', { current: selected + 1, total: working.length })}
+                >
                   {selected + 1} / {working.length}
                 </span>
-                <Button variant="ghost" size="icon-sm" aria-label={t('editor.altText.nextImage')} disabled={selected === working.length - 1} onClick={() => select(selected + 1)}>
+                <Button
+                  variant="ghost"
+                  size="icon-sm"
+                  aria-label={t('editor.altText.nextImage')}
+                  disabled={selected === working.length - 1}
+                  onClick={() => select(selected + 1)}
+                >
                   <ChevronRightIcon aria-hidden="true" />
                 </Button>
               </div>
@@ -102,7 +125,9 @@ export function AltTextGalleryDialog({ open, images, initialIndex, onClose, onSa
                       <InfoIcon className="size-4" aria-hidden="true" />
                     </button>
                   </TooltipTrigger>
-                  <TooltipContent side="top" className="max-w-xs">{t('editor.altText.tooltip')}</TooltipContent>
+                  <TooltipContent side="top" className="max-w-xs">
+                    {t('editor.altText.tooltip')}
+                  </TooltipContent>
                 </Tooltip>
               </TooltipProvider>
             </div>
@@ -120,8 +145,12 @@ export function AltTextGalleryDialog({ open, images, initialIndex, onClose, onSa
               {t('common.charactersUsed', { count: current.alt.length, max: maxAltTextLength })}
             </span>
             <div className="mt-auto flex justify-end gap-3">
-              <Button variant="outline" onClick={onClose}>{t('common.cancel')}</Button>
-              <Button disabled={!changed} onClick={() => onSave(working)}>{t('common.save')}</Button>
+              <Button variant="outline" onClick={onClose}>
+                {t('common.cancel')}
+              </Button>
+              <Button disabled={!changed} onClick={() => onSave(working)}>
+                {t('common.save')}
+              </Button>
             </div>
           </div>
         )}

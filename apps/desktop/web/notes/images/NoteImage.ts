@@ -25,7 +25,12 @@ export const NoteImage = Image.extend({
   },
 
   parseHTML() {
-    return [{ tag: 'img[src]', getAttrs: (element: HTMLElement) => (isAllowedImageSource(element.getAttribute('src')) ? null : false) }]
+    return [
+      {
+        tag: 'img[src]',
+        getAttrs: (element: HTMLElement) => (isAllowedImageSource(element.getAttribute('src')) ? null : false),
+      },
+    ]
   },
 
   addNodeView() {

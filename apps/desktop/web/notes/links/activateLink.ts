@@ -15,7 +15,15 @@ export function isOpenableLink(href: string): boolean {
 }
 
 /** Which link a click activates: none in an editable note without the modifier. */
-export function linkClickTarget({ href, editable, modifierClick }: { href: string | null; editable: boolean; modifierClick: boolean }): string | null {
+export function linkClickTarget({
+  href,
+  editable,
+  modifierClick,
+}: {
+  href: string | null
+  editable: boolean
+  modifierClick: boolean
+}): string | null {
   if (!href) return null
   if (editable && !modifierClick) return null
   return href
@@ -40,7 +48,12 @@ function linkAround(target: EventTarget | null): HTMLAnchorElement | null {
 }
 
 /** A primary-button click inside a link: opens it in a read-only note, or with the modifier. */
-export function activateLinkOnClick(event: MouseEvent, editable: boolean, mac: boolean = isMac, desktop: boolean = isDesktop): boolean {
+export function activateLinkOnClick(
+  event: MouseEvent,
+  editable: boolean,
+  mac: boolean = isMac,
+  desktop: boolean = isDesktop,
+): boolean {
   if (event.button !== 0 || (mac && event.ctrlKey)) return false
   const link = linkAround(event.target)
   const modifierClick = mac ? event.metaKey : event.ctrlKey

@@ -3,7 +3,16 @@ import { MathInputDialog } from './MathInputDialog'
 import { mathPreviewDelayMs } from './mathematics'
 
 function renderDialog(initialLatex: string, kind: 'inline' | 'block' = 'inline', onSubmit = vi.fn()) {
-  render(<MathInputDialog open mode="insert" kind={kind} initialLatex={initialLatex} onOpenChange={() => {}} onSubmit={onSubmit} />)
+  render(
+    <MathInputDialog
+      open
+      mode="insert"
+      kind={kind}
+      initialLatex={initialLatex}
+      onOpenChange={() => {}}
+      onSubmit={onSubmit}
+    />,
+  )
   return onSubmit
 }
 
@@ -36,7 +45,7 @@ describe('MathInputDialog', () => {
     expect(preview).toBeEmptyDOMElement()
   })
 
-  it('shows KaTeX\'s own error drawing for a malformed formula', () => {
+  it("shows KaTeX's own error drawing for a malformed formula", () => {
     vi.useFakeTimers()
     renderDialog('\\frac{1}{')
     act(() => vi.advanceTimersByTime(mathPreviewDelayMs))

@@ -16,8 +16,7 @@ export interface MathRequest {
 }
 
 export type MathDialogState =
-  | { mode: 'insert'; initialLatex: string }
-  | { mode: 'edit'; initialLatex: string; request: MathRequest }
+  { mode: 'insert'; initialLatex: string } | { mode: 'edit'; initialLatex: string; request: MathRequest }
 
 export const mathPreviewDelayMs = 200
 
@@ -41,7 +40,11 @@ export function createMathematicsExtension(callback: (request: MathRequest) => v
 export function insertInlineMath(editor: Editor, latex: string): void {
   const source = latex.trim()
   if (source === '') return
-  editor.chain().focus().insertContent({ type: 'inlineMath', attrs: { latex: source } }).run()
+  editor
+    .chain()
+    .focus()
+    .insertContent({ type: 'inlineMath', attrs: { latex: source } })
+    .run()
 }
 
 /** Sets the source of the formula a request names; nothing when it is gone. */
@@ -49,10 +52,14 @@ export function applyMathEdit(editor: Editor, request: MathRequest, latex: strin
   const source = latex.trim()
   const node = editor.state.doc.nodeAt(request.pos)
   if (source === '' || !node || node.type.name !== nodeTypeOf[request.kind]) return
-  editor.chain().focus().command(({ tr }) => {
-    tr.setNodeMarkup(request.pos, undefined, { ...node.attrs, latex: source })
-    return true
-  }).run()
+  editor
+    .chain()
+    .focus()
+    .command(({ tr }) => {
+      tr.setNodeMarkup(request.pos, undefined, { ...node.attrs, latex: source })
+      return true
+    })
+    .run()
 }
 
 /** What the toolbar's formula button opens: the selected formula, or the selected text as a new one. */

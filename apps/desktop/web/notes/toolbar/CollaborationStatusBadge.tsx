@@ -14,7 +14,11 @@ export function CollaborationStatusBadge({ status }: { status: CollaborationStat
   return (
     <Tooltip>
       <TooltipTrigger asChild>
-        <span className="inline-flex items-center gap-1.5 px-2 text-xs text-muted-foreground" data-testid="collab-status" data-status={status}>
+        <span
+          className="inline-flex items-center gap-1.5 px-2 text-xs text-muted-foreground"
+          data-testid="collab-status"
+          data-status={status}
+        >
           <span className={cn('size-2 rounded-full', look.dot)} aria-hidden="true" />
           {look.text}
         </span>

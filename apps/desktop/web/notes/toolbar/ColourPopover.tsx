@@ -16,7 +16,16 @@ export interface ColourPopoverProps {
 }
 
 /** A grid of swatches below its button, with a last cell that removes the colour. */
-export function ColourPopover({ icon: Icon, label, isActive, swatchPrefix, options, removeLabel, onChoose, onRemove }: ColourPopoverProps) {
+export function ColourPopover({
+  icon: Icon,
+  label,
+  isActive,
+  swatchPrefix,
+  options,
+  removeLabel,
+  onChoose,
+  onRemove,
+}: ColourPopoverProps) {
   const [open, setOpen] = useState(false)
   const pick = (action: () => void) => {
     action()
@@ -29,7 +38,10 @@ export function ColourPopover({ icon: Icon, label, isActive, swatchPrefix, optio
           type="button"
           aria-label={isActive === undefined ? label : `${label}, ${isActive ? 'on' : 'off'}`}
           aria-pressed={isActive}
-          className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', isActive && 'bg-primary/20 text-primary')}
+          className={cn(
+            'inline-flex size-8 items-center justify-center rounded-md hover:bg-accent',
+            isActive && 'bg-primary/20 text-primary',
+          )}
         >
           <Icon className="size-4" aria-hidden="true" />
         </button>

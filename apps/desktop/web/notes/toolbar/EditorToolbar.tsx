@@ -2,9 +2,29 @@ import { useState, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Editor } from '@tiptap/core'
 import {
-  BoldIcon, CodeIcon, HighlighterIcon, ImageIcon, ItalicIcon, LinkIcon, ListChecksIcon, ListIcon, ListOrderedIcon,
-  MinusIcon, PaletteIcon, QuoteIcon, Redo2Icon, SigmaIcon, SlidersHorizontalIcon, StrikethroughIcon, SubscriptIcon,
-  SuperscriptIcon, TextAlignCenterIcon, TextAlignEndIcon, TextAlignJustifyIcon, TextAlignStartIcon, UnderlineIcon,
+  BoldIcon,
+  CodeIcon,
+  HighlighterIcon,
+  ImageIcon,
+  ItalicIcon,
+  LinkIcon,
+  ListChecksIcon,
+  ListIcon,
+  ListOrderedIcon,
+  MinusIcon,
+  PaletteIcon,
+  QuoteIcon,
+  Redo2Icon,
+  SigmaIcon,
+  SlidersHorizontalIcon,
+  StrikethroughIcon,
+  SubscriptIcon,
+  SuperscriptIcon,
+  TextAlignCenterIcon,
+  TextAlignEndIcon,
+  TextAlignJustifyIcon,
+  TextAlignStartIcon,
+  UnderlineIcon,
   Undo2Icon,
 } from 'lucide-react'
 import { cn, TooltipProvider } from '../../ui'
@@ -12,7 +32,13 @@ import type { CollaborationStatus } from '../collaboration/roomOptions'
 import { insertImageFromFile, pickImage } from '../images/insertImageFromFile'
 import { CollaborationStatusBadge } from './CollaborationStatusBadge'
 import { ColourPopover } from './ColourPopover'
-import { fontSizeOptions, headingOptions, highlightColourOptions, textColourOptions, zoomOptions } from './editorOptions'
+import {
+  fontSizeOptions,
+  headingOptions,
+  highlightColourOptions,
+  textColourOptions,
+  zoomOptions,
+} from './editorOptions'
 import { LinkInputPopover } from './LinkInputPopover'
 import { ToolbarButton } from './ToolbarButton'
 import { ToolbarDropdown } from './ToolbarDropdown'
@@ -74,7 +100,9 @@ export function EditorToolbar({
         </Group>
         <Separator />
         <Group>
-          <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">Font Size</span>
+          <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
+            Font Size
+          </span>
           <ToolbarDropdown
             id="note-font-size"
             label="Font size"
@@ -85,14 +113,39 @@ export function EditorToolbar({
         </Group>
         <Separator />
         <Group>
-          <ToolbarButton icon={BoldIcon} label="Bold" isActive={state.bold} onClick={() => chain().toggleBold().run()} />
-          <ToolbarButton icon={ItalicIcon} label="Italic" isActive={state.italic} onClick={() => chain().toggleItalic().run()} />
-          <ToolbarButton icon={UnderlineIcon} label="Underline" isActive={state.underline} onClick={() => chain().toggleUnderline().run()} />
+          <ToolbarButton
+            icon={BoldIcon}
+            label="Bold"
+            isActive={state.bold}
+            onClick={() => chain().toggleBold().run()}
+          />
+          <ToolbarButton
+            icon={ItalicIcon}
+            label="Italic"
+            isActive={state.italic}
+            onClick={() => chain().toggleItalic().run()}
+          />
+          <ToolbarButton
+            icon={UnderlineIcon}
+            label="Underline"
+            isActive={state.underline}
+            onClick={() => chain().toggleUnderline().run()}
+          />
         </Group>
         <Separator />
         <Group>
-          <ToolbarButton icon={ListIcon} label="Bullet list" isActive={state.bulletList} onClick={() => chain().toggleBulletList().run()} />
-          <ToolbarButton icon={ListOrderedIcon} label="Numbered list" isActive={state.orderedList} onClick={() => chain().toggleOrderedList().run()} />
+          <ToolbarButton
+            icon={ListIcon}
+            label="Bullet list"
+            isActive={state.bulletList}
+            onClick={() => chain().toggleBulletList().run()}
+          />
+          <ToolbarButton
+            icon={ListOrderedIcon}
+            label="Numbered list"
+            isActive={state.orderedList}
+            onClick={() => chain().toggleOrderedList().run()}
+          />
         </Group>
         <Separator />
         <div className="relative">
@@ -110,7 +163,9 @@ export function EditorToolbar({
           <>
             <Separator />
             <Group>
-              <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">Headings</span>
+              <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
+                Headings
+              </span>
               <ToolbarDropdown
                 id="note-heading"
                 label="Heading"
@@ -119,13 +174,20 @@ export function EditorToolbar({
                 onChange={(choice) =>
                   choice === 'paragraph'
                     ? chain().setParagraph().run()
-                    : chain().toggleHeading({ level: Number(choice) as 1 | 2 | 3 }).run()
+                    : chain()
+                        .toggleHeading({ level: Number(choice) as 1 | 2 | 3 })
+                        .run()
                 }
               />
             </Group>
             <Separator />
             <Group>
-              <ToolbarButton icon={StrikethroughIcon} label="Strikethrough" isActive={state.strike} onClick={() => chain().toggleStrike().run()} />
+              <ToolbarButton
+                icon={StrikethroughIcon}
+                label="Strikethrough"
+                isActive={state.strike}
+                onClick={() => chain().toggleStrike().run()}
+              />
               <ColourPopover
                 icon={HighlighterIcon}
                 label="Highlight"
@@ -148,25 +210,78 @@ export function EditorToolbar({
             </Group>
             <Separator />
             <Group>
-              <ToolbarButton icon={SubscriptIcon} label="Subscript" isActive={state.subscript} onClick={() => chain().toggleSubscript().run()} />
-              <ToolbarButton icon={SuperscriptIcon} label="Superscript" isActive={state.superscript} onClick={() => chain().toggleSuperscript().run()} />
+              <ToolbarButton
+                icon={SubscriptIcon}
+                label="Subscript"
+                isActive={state.subscript}
+                onClick={() => chain().toggleSubscript().run()}
+              />
+              <ToolbarButton
+                icon={SuperscriptIcon}
+                label="Superscript"
+                isActive={state.superscript}
+                onClick={() => chain().toggleSuperscript().run()}
+              />
             </Group>
             <Separator />
             <Group>
-              <ToolbarButton icon={TextAlignStartIcon} label="Align left" isActive={state.align === 'left'} onClick={() => chain().setTextAlign('left').run()} />
-              <ToolbarButton icon={TextAlignCenterIcon} label="Align center" isActive={state.align === 'center'} onClick={() => chain().setTextAlign('center').run()} />
-              <ToolbarButton icon={TextAlignEndIcon} label="Align right" isActive={state.align === 'right'} onClick={() => chain().setTextAlign('right').run()} />
-              <ToolbarButton icon={TextAlignJustifyIcon} label="Justify" isActive={state.align === 'justify'} onClick={() => chain().setTextAlign('justify').run()} />
+              <ToolbarButton
+                icon={TextAlignStartIcon}
+                label="Align left"
+                isActive={state.align === 'left'}
+                onClick={() => chain().setTextAlign('left').run()}
+              />
+              <ToolbarButton
+                icon={TextAlignCenterIcon}
+                label="Align center"
+                isActive={state.align === 'center'}
+                onClick={() => chain().setTextAlign('center').run()}
+              />
+              <ToolbarButton
+                icon={TextAlignEndIcon}
+                label="Align right"
+                isActive={state.align === 'right'}
+                onClick={() => chain().setTextAlign('right').run()}
+              />
+              <ToolbarButton
+                icon={TextAlignJustifyIcon}
+                label="Justify"
+                isActive={state.align === 'justify'}
+                onClick={() => chain().setTextAlign('justify').run()}
+              />
             </Group>
             <Separator />
             <Group>
-              <ToolbarButton icon={ListChecksIcon} label="Task list" isActive={state.taskList} onClick={() => chain().toggleTaskList().run()} />
-              <ToolbarButton icon={QuoteIcon} label="Blockquote" isActive={state.blockquote} onClick={() => chain().toggleBlockquote().run()} />
-              <ToolbarButton icon={CodeIcon} label="Code block" isActive={state.codeBlock} onClick={() => chain().toggleCodeBlock().run()} />
-              <ToolbarButton icon={MinusIcon} label="Horizontal rule" onClick={() => chain().setHorizontalRule().run()} />
+              <ToolbarButton
+                icon={ListChecksIcon}
+                label="Task list"
+                isActive={state.taskList}
+                onClick={() => chain().toggleTaskList().run()}
+              />
+              <ToolbarButton
+                icon={QuoteIcon}
+                label="Blockquote"
+                isActive={state.blockquote}
+                onClick={() => chain().toggleBlockquote().run()}
+              />
+              <ToolbarButton
+                icon={CodeIcon}
+                label="Code block"
+                isActive={state.codeBlock}
+                onClick={() => chain().toggleCodeBlock().run()}
+              />
+              <ToolbarButton
+                icon={MinusIcon}
+                label="Horizontal rule"
+                onClick={() => chain().setHorizontalRule().run()}
+              />
             </Group>
             <Separator />
-            <ToolbarButton icon={ImageIcon} label="Insert image" onClick={() => pickImage((file) => void insertImageFromFile(editor, file))} />
+            <ToolbarButton
+              icon={ImageIcon}
+              label="Insert image"
+              onClick={() => pickImage((file) => void insertImageFromFile(editor, file))}
+            />
           </>
         )}
         <div className="flex-1" />
@@ -177,7 +292,9 @@ export function EditorToolbar({
             isActive={advanced}
             onClick={() => setAdvanced((was) => !was)}
           />
-          <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">Zoom</span>
+          <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
+            Zoom
+          </span>
           <ToolbarDropdown
             id="note-zoom"
             label="Zoom"

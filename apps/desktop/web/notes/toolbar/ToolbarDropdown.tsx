@@ -95,7 +95,10 @@ export function ToolbarDropdown({ id, label, value, options, onChange, openDirec
                   role="option"
                   aria-selected={selected}
                   onClick={() => choose(option)}
-                  className={cn('block w-full rounded px-2 py-1 text-left text-sm hover:bg-accent', selected && 'bg-accent font-medium')}
+                  className={cn(
+                    'block w-full rounded px-2 py-1 text-left text-sm hover:bg-accent',
+                    selected && 'bg-accent font-medium',
+                  )}
                 >
                   {option.label}
                 </button>

@@ -33,7 +33,10 @@ function orderBody(uploadId: string, turnaroundTime: Turnaround) {
 }
 
 /** The price of professional notes for a recording; nothing is ordered. */
-export async function quoteProNotesOrder(uploadId: string, turnaroundTime: Turnaround = '48hours'): Promise<ProNotesQuote> {
+export async function quoteProNotesOrder(
+  uploadId: string,
+  turnaroundTime: Turnaround = '48hours',
+): Promise<ProNotesQuote> {
   const answer = await apiJson<{ data: Partial<ProNotesOrder> }>('/self/orders', {
     method: 'POST',
     body: { ...orderBody(uploadId, turnaroundTime), quote: true },
@@ -65,7 +68,8 @@ export async function markOrderInReview(orderId: string): Promise<void> {
 /** The session's professional-notes order that is still open, the one a note-taker hands in. */
 export function openProNotesOrder(orders: readonly ProNotesOrder[], sessionId: string): ProNotesOrder | undefined {
   return orders.find(
-    (order) => order.sessionId === sessionId && order.orderType === 'pro-notes' && !closedStatuses.has(order.orderStatus),
+    (order) =>
+      order.sessionId === sessionId && order.orderType === 'pro-notes' && !closedStatuses.has(order.orderStatus),
   )
 }
 

@@ -82,7 +82,10 @@ describe('ProNotesDialog', () => {
   })
 
   it('stays without a price after a failed quote, and starts afresh when reopened', async () => {
-    const onGetQuote = vi.fn().mockRejectedValueOnce(new Error('offline')).mockResolvedValue({ totalAmount: 900, currency: 'gbp' })
+    const onGetQuote = vi
+      .fn()
+      .mockRejectedValueOnce(new Error('offline'))
+      .mockResolvedValue({ totalAmount: 900, currency: 'gbp' })
     const { props, view } = setup({ onGetQuote })
     await waitFor(() => expect(screen.getByText(/You will be charged after placing the order/)).toBeInTheDocument())
     expect(screen.getByRole('button', { name: 'Confirm & Pay' })).toBeDisabled()

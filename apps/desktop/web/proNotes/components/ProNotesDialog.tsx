@@ -88,7 +88,9 @@ export function ProNotesDialog({
       setPlaced(true)
     } catch (error) {
       log.error(
-        isOrganisationUser ? 'Failed to place organisation pro notes order' : 'Failed to confirm personal pro notes order',
+        isOrganisationUser
+          ? 'Failed to place organisation pro notes order'
+          : 'Failed to confirm personal pro notes order',
         error,
       )
     } finally {

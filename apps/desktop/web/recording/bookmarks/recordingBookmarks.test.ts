@@ -31,7 +31,12 @@ describe('recording bookmarks in local storage', () => {
 
   it('makes bookmarks named bm- with the time, blue, at word 0', () => {
     const bookmark = newRecordingBookmark(7, new Date(Date.UTC(2026, 0, 2, 3, 4, 5)))
-    expect(bookmark).toMatchObject({ timestamp: 7, wordIndex: 0, colour: 'blue', updatedAt: '2026-01-02T03:04:05.000Z' })
+    expect(bookmark).toMatchObject({
+      timestamp: 7,
+      wordIndex: 0,
+      colour: 'blue',
+      updatedAt: '2026-01-02T03:04:05.000Z',
+    })
     expect(bookmark.id).toMatch(/^bm-1767323045000-[0-9a-z]{1,6}$/)
   })
 })

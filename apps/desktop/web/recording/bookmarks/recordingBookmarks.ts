@@ -43,5 +43,11 @@ export function clearRecordingBookmarks(localSessionId: string): void {
 /** A bookmark at `elapsedSeconds` of the recording. */
 export function newRecordingBookmark(elapsedSeconds: number, now: Date = new Date()): Bookmark {
   const suffix = Math.random().toString(36).slice(2, 8)
-  return { id: `bm-${now.getTime()}-${suffix}`, timestamp: elapsedSeconds, wordIndex: 0, colour: 'blue', updatedAt: now.toISOString() }
+  return {
+    id: `bm-${now.getTime()}-${suffix}`,
+    timestamp: elapsedSeconds,
+    wordIndex: 0,
+    colour: 'blue',
+    updatedAt: now.toISOString(),
+  }
 }

@@ -16,7 +16,16 @@ export interface BarButtonProps {
 }
 
 /** An icon button of the recording bar with its tooltip below it. */
-export function BarButton({ label, tooltip, onClick, disabled = false, pressed, className, children, attributes }: BarButtonProps) {
+export function BarButton({
+  label,
+  tooltip,
+  onClick,
+  disabled = false,
+  pressed,
+  className,
+  children,
+  attributes,
+}: BarButtonProps) {
   return (
     <Tooltip delayDuration={barTooltipDelayMs}>
       <TooltipTrigger asChild>

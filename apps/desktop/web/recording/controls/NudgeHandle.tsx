@@ -21,7 +21,11 @@ export function NudgeHandle({ nudgeMode, onNudgeModeChange, onNudge, className }
       type="button"
       aria-label={label}
       onClick={() => onNudge(direction)}
-      className={cn('absolute flex size-6 items-center justify-center rounded-full bg-card shadow', place, focusRingClass)}
+      className={cn(
+        'absolute flex size-6 items-center justify-center rounded-full bg-card shadow',
+        place,
+        focusRingClass,
+      )}
     >
       <Icon aria-hidden="true" className="size-3.5" />
     </button>

@@ -75,7 +75,13 @@ export function RecordingControlBar({
   const paused = recordingState === 'paused'
   const iconsOnly = !docked && compact
 
-  const panelToggle = (panel: RecordingPanelId, show: string, hide: string, Icon: typeof NotebookPenIcon, names = { show, hide }) => {
+  const panelToggle = (
+    panel: RecordingPanelId,
+    show: string,
+    hide: string,
+    Icon: typeof NotebookPenIcon,
+    names = { show, hide },
+  ) => {
     const open = openPanels.has(panel)
     return (
       <BarButton
@@ -118,7 +124,13 @@ export function RecordingControlBar({
                 finishing ? 'bg-status-success-subtle' : 'bg-status-error-subtle',
               )}
             />
-            <Icon aria-hidden="true" className={cn('relative', finishing ? 'text-status-success-foreground' : 'fill-current text-status-error-foreground')} />
+            <Icon
+              aria-hidden="true"
+              className={cn(
+                'relative',
+                finishing ? 'text-status-success-foreground' : 'fill-current text-status-error-foreground',
+              )}
+            />
             {docked && <span className="relative">{shortText}</span>}
             {!docked && !compact && (
               <>
@@ -138,7 +150,14 @@ export function RecordingControlBar({
     if (!onNudgeModeChange || !onNudge) {
       return <GripVerticalIcon aria-hidden="true" className="size-5 shrink-0 text-muted-foreground" />
     }
-    return <NudgeHandle nudgeMode={nudgeMode} onNudgeModeChange={onNudgeModeChange} onNudge={onNudge} className="size-11 [&_svg]:size-5" />
+    return (
+      <NudgeHandle
+        nudgeMode={nudgeMode}
+        onNudgeModeChange={onNudgeModeChange}
+        onNudge={onNudge}
+        className="size-11 [&_svg]:size-5"
+      />
+    )
   }
 
   return (
@@ -161,7 +180,10 @@ export function RecordingControlBar({
       <div className="flex items-center gap-2 px-2" data-testid="recording-status">
         <span
           aria-hidden="true"
-          className={cn('size-2.5 rounded-full', recordingState === 'recording' ? 'animate-pulse bg-status-error-foreground' : 'bg-muted-foreground/50')}
+          className={cn(
+            'size-2.5 rounded-full',
+            recordingState === 'recording' ? 'animate-pulse bg-status-error-foreground' : 'bg-muted-foreground/50',
+          )}
         />
         <span className="font-mono text-sm tabular-nums" data-testid="recording-elapsed">
           {formatDurationSeconds(elapsedSeconds)}
@@ -187,7 +209,13 @@ export function RecordingControlBar({
       >
         <Trash2Icon aria-hidden="true" />
       </BarButton>
-      <BarButton label={t('session.addBookmark')} tooltip={t('session.addBookmark')} disabled={!isActive} onClick={onAddBookmark} className={iconButton}>
+      <BarButton
+        label={t('session.addBookmark')}
+        tooltip={t('session.addBookmark')}
+        disabled={!isActive}
+        onClick={onAddBookmark}
+        className={iconButton}
+      >
         <BookmarkPlusIcon aria-hidden="true" />
       </BarButton>
       {panelToggle(
@@ -195,11 +223,20 @@ export function RecordingControlBar({
         t('recording.showNotes'),
         t('recording.hideNotes'),
         NotebookPenIcon,
-        sessionNotesNames ? { show: t('recording.showSessionNotes'), hide: t('recording.hideSessionNotes') } : undefined,
+        sessionNotesNames
+          ? { show: t('recording.showSessionNotes'), hide: t('recording.hideSessionNotes') }
+          : undefined,
       )}
-      {showSlidesToggle && panelToggle('slides', t('recording.showSlides'), t('recording.hideSlides'), PresentationIcon)}
-      {showCaptionsToggle && panelToggle('captions', t('recording.showCaptions'), t('recording.hideCaptions'), CaptionsIcon)}
-      <BarButton label={t('recording.recordingSettings')} tooltip={t('nav.settings')} onClick={onOpenSettings} className={iconButton}>
+      {showSlidesToggle &&
+        panelToggle('slides', t('recording.showSlides'), t('recording.hideSlides'), PresentationIcon)}
+      {showCaptionsToggle &&
+        panelToggle('captions', t('recording.showCaptions'), t('recording.hideCaptions'), CaptionsIcon)}
+      <BarButton
+        label={t('recording.recordingSettings')}
+        tooltip={t('nav.settings')}
+        onClick={onOpenSettings}
+        className={iconButton}
+      >
         <SettingsIcon aria-hidden="true" />
       </BarButton>
       {mainButton()}

@@ -13,7 +13,10 @@ export function openMicrophone(deviceId: string): Promise<MediaStream> {
 }
 
 /** Asks for the microphone once, lists the inputs, and gives back which device the request opened. */
-export async function listMicrophones(): Promise<{ devices: AudioInputDevice[]; permissionDeviceId: string | undefined }> {
+export async function listMicrophones(): Promise<{
+  devices: AudioInputDevice[]
+  permissionDeviceId: string | undefined
+}> {
   const permission = await navigator.mediaDevices.getUserMedia({ audio: true })
   try {
     const listed = await navigator.mediaDevices.enumerateDevices()

@@ -14,6 +14,11 @@ export interface RecordingResult {
 }
 
 /** Called for every chunk in order; the next waits for this one. A rejection stops the recording. */
-export type RecordingChunkCallback = (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => Promise<void> | void
+export type RecordingChunkCallback = (
+  chunkIndex: number,
+  chunk: Blob,
+  mimeType: string,
+  title: string,
+) => Promise<void> | void
 
 export type RecordingStateCallback = (state: RecordingState, elapsedSeconds: number, title: string) => void

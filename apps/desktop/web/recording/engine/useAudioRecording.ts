@@ -11,7 +11,13 @@ import { buildLevelGraph, type LevelGraph } from './levelGraph'
 import { listMicrophones, openMicrophone, stopTracks } from './microphone'
 import { recordingChunkHandler } from './recordingChunkHandler'
 import { attachTitle, titleOf, type TitleBox } from './recordingTitles'
-import type { RecordingChunkCallback, RecordingResult, RecordingState, RecordingStateCallback, RecoveredRecording } from './recordingTypes'
+import type {
+  RecordingChunkCallback,
+  RecordingResult,
+  RecordingState,
+  RecordingStateCallback,
+  RecoveredRecording,
+} from './recordingTypes'
 
 const log = createLogger('useAudioRecording')
 
@@ -46,7 +52,10 @@ export interface AudioRecording {
 function initialState(options: AudioRecordingOptions): { state: RecordingState; elapsedSeconds: number } {
   const parked = getRecordingHandoff().mediaRecorder
   if (parked) {
-    return { state: parked.state === 'recording' ? 'recording' : 'paused', elapsedSeconds: options.getBackgroundElapsedSeconds?.() ?? 0 }
+    return {
+      state: parked.state === 'recording' ? 'recording' : 'paused',
+      elapsedSeconds: options.getBackgroundElapsedSeconds?.() ?? 0,
+    }
   }
   if (options.recoveredSession) return { state: 'paused', elapsedSeconds: options.recoveredSession.durationSeconds }
   return { state: 'idle', elapsedSeconds: 0 }
@@ -307,7 +316,13 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
       if (parked.state === 'recording') startElapsedTimer()
       if (parked.state === 'inactive') setHalted(true)
       watchRecorder(parked)
-      updateRecordingHandoff({ mediaRecorder: null, audioStream: null, audioContext: null, analyserNode: null, chunks: [] })
+      updateRecordingHandoff({
+        mediaRecorder: null,
+        audioStream: null,
+        audioContext: null,
+        analyserNode: null,
+        chunks: [],
+      })
     } else {
       openingRef.current = (async () => {
         try {

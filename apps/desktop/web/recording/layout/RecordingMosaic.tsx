@@ -33,7 +33,10 @@ export function RecordingMosaic({ layout, onChange, panels, onClose, onOpen }: R
 
   if (layout === null) {
     return (
-      <div className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center" data-testid="all-panels-closed">
+      <div
+        className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center"
+        data-testid="all-panels-closed"
+      >
         <p className="font-medium">{t('session.allPanelsClosed')}</p>
         <p className="text-sm text-muted-foreground">{t('session.selectPanelsToShow')}</p>
         <div className="flex flex-wrap justify-center gap-2">
@@ -73,7 +76,11 @@ export function RecordingMosaic({ layout, onChange, panels, onClose, onOpen }: R
                 </span>
                 <span className="min-w-0 flex-1 truncate text-sm font-medium">{panel.title}</span>
                 {panel.actions}
-                <ToolbarIconButton label={t('session.closePanelNamed', { name: panel.title })} className="size-7" onClick={() => onClose(id)}>
+                <ToolbarIconButton
+                  label={t('session.closePanelNamed', { name: panel.title })}
+                  className="size-7"
+                  onClick={() => onClose(id)}
+                >
                   <XIcon aria-hidden="true" />
                 </ToolbarIconButton>
               </div>

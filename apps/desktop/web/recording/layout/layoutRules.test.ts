@@ -1,17 +1,33 @@
 import { collectLayoutPanelIds, type LayoutNode } from '../../shell/panels/layoutTree'
-import { acceptLayoutChange, capRecordingLayout, initialRecordingLayout, openRecordingPanels, togglePanelInLayout } from './layoutRules'
+import {
+  acceptLayoutChange,
+  capRecordingLayout,
+  initialRecordingLayout,
+  openRecordingPanels,
+  togglePanelInLayout,
+} from './layoutRules'
 import { defaultRecordingLayout } from './recordingPanels'
 import { parseRecordingLayout } from './storedLayout'
 
 const everything = { captions: true, slides: true }
-const three: LayoutNode = { direction: 'row', first: { direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 }, second: 'slides', splitPercentage: 66 }
+const three: LayoutNode = {
+  direction: 'row',
+  first: { direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 },
+  second: 'slides',
+  splitPercentage: 66,
+}
 const wide = { paneCap: Infinity, width: 1200, height: 700 }
 
 describe('the recording panel layout', () => {
   it.each([
     ['nothing stored', undefined, everything, defaultRecordingLayout],
     ['nothing stored, no captions', undefined, { captions: false, slides: true }, 'notes'],
-    ['slides stored without a converter', three, { captions: true, slides: false }, { direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 }],
+    [
+      'slides stored without a converter',
+      three,
+      { captions: true, slides: false },
+      { direction: 'row', first: 'captions', second: 'notes', splitPercentage: 50 },
+    ],
     ['every panel closed', null, everything, null],
   ] as const)('opens with %s', (_, stored, available, expected) => {
     expect(initialRecordingLayout(stored as LayoutNode | null | undefined, available)).toEqual(expected)
@@ -25,7 +41,9 @@ describe('the recording panel layout', () => {
     [1, ['notes'], 'captions', ['captions']],
     [1, ['captions'], 'notes', ['notes']],
   ] as const)('with a cap of %s panes and %o open, opening %s leaves %o', (paneCap, before, opened, after) => {
-    const layout = before.slice(1).reduce<LayoutNode>((tree, panel) => ({ direction: 'row', first: tree, second: panel }), before[0])
+    const layout = before
+      .slice(1)
+      .reduce<LayoutNode>((tree, panel) => ({ direction: 'row', first: tree, second: panel }), before[0])
     const next = togglePanelInLayout(layout, opened, everything, { ...wide, paneCap })
     expect(openRecordingPanels(next).sort()).toEqual([...after].sort())
   })
@@ -67,7 +85,10 @@ describe('the recording panel layout', () => {
 describe('the stored recording layout', () => {
   it.each([
     ['a binary tree', JSON.stringify(three)],
-    ['the tiles\u2019 n-ary tree', JSON.stringify({ type: 'split', direction: 'row', children: ['notes', 'captions'], splitPercentages: [40, 60] })],
+    [
+      'the tiles\u2019 n-ary tree',
+      JSON.stringify({ type: 'split', direction: 'row', children: ['notes', 'captions'], splitPercentages: [40, 60] }),
+    ],
     ['one panel', '"notes"'],
   ])('reads %s', (_, text) => {
     expect(collectLayoutPanelIds(parseRecordingLayout(text)).size).toBeGreaterThan(0)
@@ -81,7 +102,10 @@ describe('the stored recording layout', () => {
     ['text that is not JSON', '{"direction":'],
     ['an unknown panel', '"transcript"'],
     ['a panel twice', JSON.stringify({ direction: 'row', first: 'notes', second: 'notes' })],
-    ['a share out of range', JSON.stringify({ direction: 'row', first: 'notes', second: 'captions', splitPercentage: 140 })],
+    [
+      'a share out of range',
+      JSON.stringify({ direction: 'row', first: 'notes', second: 'captions', splitPercentage: 140 }),
+    ],
     ['a stray field', JSON.stringify({ direction: 'row', first: 'notes', second: 'captions', script: 'x' })],
     ['a number', '42'],
   ])('refuses %s', (_, text) => {

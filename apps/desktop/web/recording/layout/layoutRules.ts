@@ -18,14 +18,18 @@ import {
 
 // The recording view's panel rules, pure: what to open, close, evict and refuse.
 
-const without = (layout: LayoutNode | null, panel: RecordingPanelId) => normalizeLayout(removePanelFromLayout(layout, panel))
+const without = (layout: LayoutNode | null, panel: RecordingPanelId) =>
+  normalizeLayout(removePanelFromLayout(layout, panel))
 
 export function openRecordingPanels(layout: LayoutNode | null): RecordingPanelId[] {
   return recordingPanelOrder.filter((panel) => collectLayoutPanelIds(layout).has(panel))
 }
 
 /** The layout at mount: the stored one (undefined: none usable) less the panels not offered. */
-export function initialRecordingLayout(stored: LayoutNode | null | undefined, available: PanelAvailability): LayoutNode | null {
+export function initialRecordingLayout(
+  stored: LayoutNode | null | undefined,
+  available: PanelAvailability,
+): LayoutNode | null {
   let layout = stored === undefined ? defaultRecordingLayout : stored
   if (!available.slides) layout = without(layout, 'slides')
   if (!available.captions) layout = without(layout, 'captions')
@@ -65,6 +69,11 @@ export function capRecordingLayout(layout: LayoutNode | null, paneCap: number): 
 }
 
 /** A dragged or resized layout, or the current one when it would squeeze a pane under the minimum. */
-export function acceptLayoutChange(proposed: LayoutNode | null, current: LayoutNode | null, width: number, height: number): LayoutNode | null {
+export function acceptLayoutChange(
+  proposed: LayoutNode | null,
+  current: LayoutNode | null,
+  width: number,
+  height: number,
+): LayoutNode | null {
   return constrainLayoutResize(normalizeLayout(proposed), current, width, height, minPanePx, minPanePx)
 }

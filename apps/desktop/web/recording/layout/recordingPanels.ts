@@ -8,7 +8,12 @@ export const recordingPanelOrder: readonly RecordingPanelId[] = ['notes', 'capti
 /** The order of the buttons shown when every panel is closed. */
 export const reopenOrder: readonly RecordingPanelId[] = ['captions', 'notes', 'slides']
 
-export const defaultRecordingLayout: LayoutNode = { direction: 'row', first: 'captions', second: 'notes', splitPercentage: 65 }
+export const defaultRecordingLayout: LayoutNode = {
+  direction: 'row',
+  first: 'captions',
+  second: 'notes',
+  splitPercentage: 65,
+}
 
 /** The least width and height of a pane, in CSS pixels. */
 export const minPanePx = 258

@@ -14,14 +14,23 @@ const Share = z.number().min(0).max(100)
 const LayoutNodeSchema: z.ZodType<LayoutNode> = z.lazy(() =>
   z.union([
     PanelId,
-    z.strictObject({ direction: Direction, first: LayoutNodeSchema, second: LayoutNodeSchema, splitPercentage: Share.optional() }),
+    z.strictObject({
+      direction: Direction,
+      first: LayoutNodeSchema,
+      second: LayoutNodeSchema,
+      splitPercentage: Share.optional(),
+    }),
     z.strictObject({
       type: z.literal('split').optional(),
       direction: Direction,
       children: z.array(LayoutNodeSchema).min(1),
       splitPercentages: z.array(Share).optional(),
     }),
-    z.strictObject({ type: z.literal('tabs').optional(), tabs: z.array(PanelId).min(1), activeTabIndex: z.number().int().min(0).optional() }),
+    z.strictObject({
+      type: z.literal('tabs').optional(),
+      tabs: z.array(PanelId).min(1),
+      activeTabIndex: z.number().int().min(0).optional(),
+    }),
   ]),
 )
 

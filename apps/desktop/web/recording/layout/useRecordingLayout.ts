@@ -2,7 +2,13 @@ import { useCallback, useEffect, useRef, useState } from 'react'
 import type { LayoutNode } from '../../shell/panels/layoutTree'
 import { useElementSize } from '../../shell/panels/useElementSize'
 import { extraSmallQuery, maxPanesFor, narrowQuery, useMediaQuery } from '../../ui'
-import { acceptLayoutChange, capRecordingLayout, initialRecordingLayout, openRecordingPanels, togglePanelInLayout } from './layoutRules'
+import {
+  acceptLayoutChange,
+  capRecordingLayout,
+  initialRecordingLayout,
+  openRecordingPanels,
+  togglePanelInLayout,
+} from './layoutRules'
 import type { PanelAvailability, RecordingPanelId } from './recordingPanels'
 import { readRecordingLayout, writeRecordingLayout } from './storedLayout'
 
@@ -35,7 +41,8 @@ export function useRecordingLayout(available: PanelAvailability): RecordingLayou
   useEffect(() => apply(capRecordingLayout(layoutRef.current, paneCap)), [apply, paneCap])
 
   const togglePanel = useCallback(
-    (panel: RecordingPanelId) => apply(togglePanelInLayout(layoutRef.current, panel, available, { paneCap, width, height })),
+    (panel: RecordingPanelId) =>
+      apply(togglePanelInLayout(layoutRef.current, panel, available, { paneCap, width, height })),
     [apply, available, paneCap, width, height],
   )
   const closePanel = useCallback(

@@ -72,7 +72,8 @@ export function RecordPage() {
     () => () => {
       if (!cachedRef.current) return
       setTimeout(() => {
-        if (!useActiveRecordingStore.getState().isActive) void clearRecordingRecovery({ recordingRecoveryId: recoveryId })
+        if (!useActiveRecordingStore.getState().isActive)
+          void clearRecordingRecovery({ recordingRecoveryId: recoveryId })
       }, parkingSettleMs)
     },
     [recoveryId],

@@ -10,7 +10,13 @@ const log = createLogger('RecordPage')
  * entry. The engine waits for each chunk in turn; a chunk that cannot be kept rejects, which
  * stops the recording rather than leaving a hole in what a crash would leave behind.
  */
-export async function cacheChunkInOrder(recoveryId: string, chunkIndex: number, chunk: Blob, mimeType: string, title: string): Promise<void> {
+export async function cacheChunkInOrder(
+  recoveryId: string,
+  chunkIndex: number,
+  chunk: Blob,
+  mimeType: string,
+  title: string,
+): Promise<void> {
   markRecordingInProgress(recoveryId)
   try {
     await putRecoveryChunk(recoveryId, chunkIndex, chunk)
@@ -21,5 +27,7 @@ export async function cacheChunkInOrder(recoveryId: string, chunkIndex: number, 
   const store = useUploadRecoveryStore.getState()
   const previous = store.pendingSessions.find((entry) => entry.recoveryId === recoveryId)
   store.removePendingSession(recoveryId)
-  store.addPendingSession(pendingEntryForChunk(previous, { kind: 'audio', recoveryId, chunkIndex, chunk, mimeType, title }, Date.now()))
+  store.addPendingSession(
+    pendingEntryForChunk(previous, { kind: 'audio', recoveryId, chunkIndex, chunk, mimeType, title }, Date.now()),
+  )
 }

@@ -30,5 +30,8 @@ export async function loadRecoveredRecording(recoveryId: string): Promise<Recove
     return { outcome: 'no-data' }
   }
   const blob = cached.type ? cached : new Blob([cached], { type: entry.mimeType })
-  return { outcome: 'found', recording: { blob, title: entry.title, durationSeconds: durationSecondsOf(entry.durationMs, blob.size) } }
+  return {
+    outcome: 'found',
+    recording: { blob, title: entry.title, durationSeconds: durationSecondsOf(entry.durationMs, blob.size) },
+  }
 }

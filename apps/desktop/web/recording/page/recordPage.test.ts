@@ -10,8 +10,10 @@ import { durationSecondsOf, loadRecoveredRecording } from './loadRecoveredRecord
 import { idsForNewPage, recordingRecoveryId } from './recordingIds'
 
 const recoveryId = 'recording-page-test'
-const pendingOf = (id: string) => useUploadRecoveryStore.getState().pendingSessions.find((entry) => entry.recoveryId === id)
-const bytes = (size: number, mimeType = 'audio/webm;codecs=opus') => new Blob([new Uint8Array(size)], { type: mimeType })
+const pendingOf = (id: string) =>
+  useUploadRecoveryStore.getState().pendingSessions.find((entry) => entry.recoveryId === id)
+const bytes = (size: number, mimeType = 'audio/webm;codecs=opus') =>
+  new Blob([new Uint8Array(size)], { type: mimeType })
 
 beforeAll(() => setLogThreshold('error'))
 
@@ -115,7 +117,10 @@ describe('the ids of a record page', () => {
   ])('%s: the page records under %s', (_case, parked, active, expected) => {
     if (parked) parkRecorder()
     if (active) useActiveRecordingStore.getState().activate('parked-id', 'Lecture', 'recording', 12)
-    expect(idsForNewPage(() => 'new-id')).toEqual({ localSessionId: expected, recoveryId: recordingRecoveryId(expected) })
+    expect(idsForNewPage(() => 'new-id')).toEqual({
+      localSessionId: expected,
+      recoveryId: recordingRecoveryId(expected),
+    })
   })
 })
 
@@ -128,7 +133,13 @@ describe('the indicator follows the engine', () => {
     const store = () => useActiveRecordingStore.getState()
 
     report('recording', 7, 'Lecture')
-    expect(store()).toMatchObject({ isActive: true, localSessionId: 'local-1', state: 'recording', elapsedSeconds: 7, title: 'Lecture' })
+    expect(store()).toMatchObject({
+      isActive: true,
+      localSessionId: 'local-1',
+      state: 'recording',
+      elapsedSeconds: 7,
+      title: 'Lecture',
+    })
     vi.advanceTimersByTime(2000)
     expect(store().elapsedSeconds).toBe(9)
 

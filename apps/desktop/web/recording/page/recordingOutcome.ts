@@ -1,7 +1,12 @@
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useUploadRecoveryStore } from '../../core/stores'
 import { useSessionStore, moveSessionToFolder } from '../../sessions'
-import { clearRecordingRecovery, fixWebmDuration, uploadRecordingWithRecovery, uploadSupplementary } from '../../uploads'
+import {
+  clearRecordingRecovery,
+  fixWebmDuration,
+  uploadRecordingWithRecovery,
+  uploadSupplementary,
+} from '../../uploads'
 import { createBookmarksBatch } from '../bookmarks/bookmarksBatch'
 import { clearRecordingBookmarks } from '../bookmarks/recordingBookmarks'
 import { resetRecordingHandoff } from '../handoff/recordingHandoff'
@@ -51,7 +56,10 @@ export async function saveRecordedSession(request: SaveRequest): Promise<SaveOut
     const recoveryActions = useUploadRecoveryStore.getState()
     ;({ sessionId, uploadId } = await uploadRecordingWithRecovery(
       { localSessionId, title, audioBlob, durationMs, onProgress: request.onProgress },
-      { addPendingSession: recoveryActions.addPendingSession, removePendingSession: recoveryActions.removePendingSession },
+      {
+        addPendingSession: recoveryActions.addPendingSession,
+        removePendingSession: recoveryActions.removePendingSession,
+      },
       { recordingRecoveryId: request.recoveryId, resumedFromRecoveryId: request.recoverId ?? null },
     ))
   } catch (error) {
@@ -97,7 +105,11 @@ export async function saveRecordedSession(request: SaveRequest): Promise<SaveOut
 }
 
 /** Throws the recording away for good: its chunks and entry (and a recovered one's) are gone once this settles. */
-export async function discardRecordedSession(localSessionId: string, recoveryId: string, recoverId?: string): Promise<void> {
+export async function discardRecordedSession(
+  localSessionId: string,
+  recoveryId: string,
+  recoverId?: string,
+): Promise<void> {
   releaseBackgroundRecording()
   clearRecordingBookmarks(localSessionId)
   await clearRecordingRecovery({ recordingRecoveryId: recoveryId, resumedFromRecoveryId: recoverId ?? null })

@@ -27,7 +27,8 @@ async function recorded(fields: Partial<SaveRequest> = {}): Promise<SaveRequest>
   const localSessionId = crypto.randomUUID()
   const recoveryId = recordingRecoveryId(localSessionId)
   const chunks = ['first ', 'second ', 'third'].map((text) => new Blob([text], { type: 'audio/webm' }))
-  for (const [index, chunk] of chunks.entries()) await cacheChunkInOrder(recoveryId, index, chunk, 'audio/webm', 'Lecture')
+  for (const [index, chunk] of chunks.entries())
+    await cacheChunkInOrder(recoveryId, index, chunk, 'audio/webm', 'Lecture')
   return {
     localSessionId,
     recoveryId,
@@ -55,7 +56,10 @@ function failNext(pattern: RegExp, status: number): void {
 
 describe('saving a recording against the local server', () => {
   it('uploads it into the folder with its bookmarks in milliseconds, and leaves nothing cached', async () => {
-    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f-1' })
+    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', {
+      title: 'Biology',
+      localFolderId: 'f-1',
+    })
     const request = await recorded({ folderId: folder.json.data.id })
     saveRecordingBookmarks(request.localSessionId, [newRecordingBookmark(1), newRecordingBookmark(2.5)])
     const progress: [number, number][] = []
@@ -82,11 +86,17 @@ describe('saving a recording against the local server', () => {
     ['the bookmark batch', /\/bookmarks\/batch$/, 'bookmarks'],
     ['filing into the folder', /^\/self\/sessions\/[^/]+$/, 'folder'],
   ] as const)('names %s when it fails, keeps the session and the bookmarks not sent', async (_part, path, part) => {
-    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', { title: 'Chemistry', localFolderId: 'f-2' })
+    const folder = await callAs(local.server, local.account, 'POST', '/self/folders', {
+      title: 'Chemistry',
+      localFolderId: 'f-2',
+    })
     const request = await recorded({ folderId: folder.json.data.id })
     saveRecordingBookmarks(request.localSessionId, [newRecordingBookmark(1)])
     failNext(path, 500)
-    const outcome = await saveRecordedSession({ ...request, extras: { bookmarkTimestamps: [1], supplementaryFiles: [] } })
+    const outcome = await saveRecordedSession({
+      ...request,
+      extras: { bookmarkTimestamps: [1], supplementaryFiles: [] },
+    })
 
     expect(outcome).toMatchObject({ saved: true, failedParts: [part] })
     if (!outcome.saved) return

@@ -31,7 +31,9 @@ export function PageOverview({ pdfUrl, pageCount, currentPage, onSelectPage, chi
     const startY = event.clientY
     const start = size
     const onMove = (move: MouseEvent) =>
-      setSize(resizedOverview(start, move.clientX - startX, move.clientY - startY, window.innerWidth, window.innerHeight))
+      setSize(
+        resizedOverview(start, move.clientX - startX, move.clientY - startY, window.innerWidth, window.innerHeight),
+      )
     const stop = () => {
       document.removeEventListener('mousemove', onMove)
       document.removeEventListener('mouseup', stop)
@@ -71,7 +73,13 @@ export function PageOverview({ pdfUrl, pageCount, currentPage, onSelectPage, chi
                   )}
                 >
                   <Document file={pdfUrl} options={pdfDocumentOptions} loading={null} error={null}>
-                    <Page pageNumber={pageNumber} width={thumbnailWidth} renderTextLayer={false} renderAnnotationLayer={false} loading={null} />
+                    <Page
+                      pageNumber={pageNumber}
+                      width={thumbnailWidth}
+                      renderTextLayer={false}
+                      renderAnnotationLayer={false}
+                      loading={null}
+                    />
                   </Document>
                   <span className={cn('text-xs', current && 'font-bold')}>{pageNumber}</span>
                 </button>

@@ -48,26 +48,50 @@ export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
   return (
     <div className="flex h-full min-h-0 flex-col" data-pdf-viewer="">
       <div className="flex shrink-0 items-center gap-1 border-b border-border px-2 py-1">
-        <ToolbarIconButton label={t('session.firstPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(1)} disabled={atFirst}>
+        <ToolbarIconButton
+          label={t('session.firstPage')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => goTo(1)}
+          disabled={atFirst}
+        >
           <ChevronFirstIcon aria-hidden="true" />
         </ToolbarIconButton>
-        <ToolbarIconButton label={t('session.previousPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(page - 1)} disabled={atFirst}>
+        <ToolbarIconButton
+          label={t('session.previousPage')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => goTo(page - 1)}
+          disabled={atFirst}
+        >
           <ChevronLeftIcon aria-hidden="true" />
         </ToolbarIconButton>
         <span className="min-w-14 text-center text-sm tabular-nums" data-testid="pdf-page-indicator">
           {loading ? '...' : `${page} / ${pageCount}`}
         </span>
-        <ToolbarIconButton label={t('session.nextPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(page + 1)} disabled={atLast}>
+        <ToolbarIconButton
+          label={t('session.nextPage')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => goTo(page + 1)}
+          disabled={atLast}
+        >
           <ChevronRightIcon aria-hidden="true" />
         </ToolbarIconButton>
-        <ToolbarIconButton label={t('session.lastPage')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => goTo(pageCount)} disabled={atLast}>
+        <ToolbarIconButton
+          label={t('session.lastPage')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => goTo(pageCount)}
+          disabled={atLast}
+        >
           <ChevronLastIcon aria-hidden="true" />
         </ToolbarIconButton>
         <PageOverview pdfUrl={pdfUrl} pageCount={pageCount} currentPage={page} onSelectPage={goTo}>
           <LayoutGridIcon aria-hidden="true" />
         </PageOverview>
         <span aria-hidden="true" className="mx-1 h-5 w-px bg-border" />
-        <ToolbarIconButton label={t('session.zoomOut')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => setZoom((z) => nextZoomStep(z, 'out'))}>
+        <ToolbarIconButton
+          label={t('session.zoomOut')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => setZoom((z) => nextZoomStep(z, 'out'))}
+        >
           <ZoomOutIcon aria-hidden="true" />
         </ToolbarIconButton>
         <Tooltip delayDuration={pdfTooltipDelayMs}>
@@ -84,7 +108,11 @@ export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
           </TooltipTrigger>
           <TooltipContent side="bottom">{t('session.resetZoom')}</TooltipContent>
         </Tooltip>
-        <ToolbarIconButton label={t('session.zoomIn')} tooltipDelayMs={pdfTooltipDelayMs} onClick={() => setZoom((z) => nextZoomStep(z, 'in'))}>
+        <ToolbarIconButton
+          label={t('session.zoomIn')}
+          tooltipDelayMs={pdfTooltipDelayMs}
+          onClick={() => setZoom((z) => nextZoomStep(z, 'in'))}
+        >
           <ZoomInIcon aria-hidden="true" />
         </ToolbarIconButton>
       </div>
@@ -97,7 +125,11 @@ export const PdfViewer = memo(function PdfViewer({ pdfUrl }: PdfViewerProps) {
             setLoading(false)
           }}
           loading={
-            <div role="status" aria-live="polite" className="flex flex-col items-center gap-3 py-10 text-sm text-muted-foreground">
+            <div
+              role="status"
+              aria-live="polite"
+              className="flex flex-col items-center gap-3 py-10 text-sm text-muted-foreground"
+            >
               <Spinner className="size-8" />
               {t('session.loadingDocument')}
             </div>

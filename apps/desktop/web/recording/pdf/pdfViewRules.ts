@@ -46,7 +46,13 @@ export const defaultOverviewSize: OverviewSize = { width: 400, height: 300 }
 const minOverview: OverviewSize = { width: 200, height: 150 }
 
 /** The overview dragged by its grip: at least 200 × 150, at most 80 % × 70 % of the window. */
-export function resizedOverview(start: OverviewSize, dx: number, dy: number, windowWidth: number, windowHeight: number): OverviewSize {
+export function resizedOverview(
+  start: OverviewSize,
+  dx: number,
+  dy: number,
+  windowWidth: number,
+  windowHeight: number,
+): OverviewSize {
   const clamp = (value: number, low: number, high: number) => Math.max(low, Math.min(value, high))
   return {
     width: clamp(start.width + dx, minOverview.width, windowWidth * 0.8),

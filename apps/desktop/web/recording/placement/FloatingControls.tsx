@@ -17,7 +17,10 @@ export interface FloatingControlsProps {
 export function FloatingControls({ drag, analyserNode, compact, lift = '15%', children }: FloatingControlsProps) {
   const { t } = useTranslation()
   const { toolbarPos } = drag
-  const placed = toolbarPos === null ? { left: '50%', bottom: lift, transform: 'translateX(-50%)' } : { left: toolbarPos.x, top: toolbarPos.y }
+  const placed =
+    toolbarPos === null
+      ? { left: '50%', bottom: lift, transform: 'translateX(-50%)' }
+      : { left: toolbarPos.x, top: toolbarPos.y }
   return (
     <section
       ref={drag.toolbarRef}

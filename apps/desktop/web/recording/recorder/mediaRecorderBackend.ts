@@ -1,5 +1,10 @@
 import { createChunkDelivery } from './chunkDelivery'
-import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions, type ChunkRecorderState } from './chunkRecorder'
+import {
+  defaultTimesliceMs,
+  type ChunkRecorder,
+  type ChunkRecorderOptions,
+  type ChunkRecorderState,
+} from './chunkRecorder'
 import { createRecordingClock } from './recordingClock'
 import { createStateListeners } from './stateListeners'
 

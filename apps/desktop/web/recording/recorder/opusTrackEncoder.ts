@@ -15,7 +15,11 @@ export interface OpusTrackEncoder {
  * the output starts). A packet's time is the count of samples before it, so a pause leaves
  * no gap and no jump in the file's timeline.
  */
-export function createOpusTrackEncoder(output: Output, sampleRate: number, onError: (error: Error) => void): OpusTrackEncoder {
+export function createOpusTrackEncoder(
+  output: Output,
+  sampleRate: number,
+  onError: (error: Error) => void,
+): OpusTrackEncoder {
   const source = new EncodedAudioPacketSource('opus')
   output.addAudioTrack(source)
   let frames = 0

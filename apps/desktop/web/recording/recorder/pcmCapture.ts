@@ -23,7 +23,8 @@ export async function startPcmCapture(
 ): Promise<PcmCapture> {
   const ownContext = input instanceof MediaStream
   const context = ownContext ? new AudioContext({ sampleRate }) : (input.context as AudioContext)
-  if (context.sampleRate !== sampleRate) throw new Error(`The audio runs at ${context.sampleRate} Hz, not ${sampleRate} Hz`)
+  if (context.sampleRate !== sampleRate)
+    throw new Error(`The audio runs at ${context.sampleRate} Hz, not ${sampleRate} Hz`)
   await addWorkletModule(context, workletSource, ownContext)
   const source = input instanceof MediaStream ? context.createMediaStreamSource(input) : input
   // About 43 ms at 48 kHz: few messages, little held back at a crash.
@@ -31,7 +32,9 @@ export async function startPcmCapture(
 
   let finished: (() => void) | null = null
   const stopped = new Promise<void>((resolve) => (finished = resolve))
-  node.port.onmessage = (event: MessageEvent<{ type: 'pcm'; samples: Float32Array<ArrayBuffer> } | { type: 'stopped' }>) => {
+  node.port.onmessage = (
+    event: MessageEvent<{ type: 'pcm'; samples: Float32Array<ArrayBuffer> } | { type: 'stopped' }>,
+  ) => {
     if (event.data.type === 'pcm') onSamples(event.data.samples)
     else finished?.()
   }

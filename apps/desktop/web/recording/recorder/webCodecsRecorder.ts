@@ -1,5 +1,10 @@
 import { createChunkDelivery } from './chunkDelivery'
-import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions, type ChunkRecorderState } from './chunkRecorder'
+import {
+  defaultTimesliceMs,
+  type ChunkRecorder,
+  type ChunkRecorderOptions,
+  type ChunkRecorderState,
+} from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
 import { createOpusTrackEncoder, type OpusTrackEncoder } from './opusTrackEncoder'
 import { startPcmCapture, type PcmCapture } from './pcmCapture'
@@ -45,7 +50,9 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     void stop()
   }
   const delivery = createChunkDelivery(options.onChunk, haltWith)
-  const audioTrack: OpusTrackEncoder | null = hasAudio ? createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith) : null
+  const audioTrack: OpusTrackEncoder | null = hasAudio
+    ? createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith)
+    : null
   const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, haltWith) : null
   await muxer.output.start()
 

@@ -11,7 +11,13 @@ export interface DiscardRecordingDialogProps {
   discarding?: boolean
 }
 
-export function DiscardRecordingDialog({ open, onOpenChange, onConfirm, saveLocked = false, discarding = false }: DiscardRecordingDialogProps) {
+export function DiscardRecordingDialog({
+  open,
+  onOpenChange,
+  onConfirm,
+  saveLocked = false,
+  discarding = false,
+}: DiscardRecordingDialogProps) {
   const { t } = useTranslation()
   return (
     <ConfirmDialog

@@ -17,7 +17,16 @@ export interface SaveRecordingDialogProps {
 }
 
 /** Names the recording and shows the upload while it runs; it cannot be closed meanwhile. */
-export function SaveRecordingDialog({ open, onOpenChange, title, onTitleChange, elapsedSeconds, saving, progress, onSave }: SaveRecordingDialogProps) {
+export function SaveRecordingDialog({
+  open,
+  onOpenChange,
+  title,
+  onTitleChange,
+  elapsedSeconds,
+  saving,
+  progress,
+  onSave,
+}: SaveRecordingDialogProps) {
   const titleId = useId()
   const countId = useId()
   const submit = (event: FormEvent) => {
@@ -33,7 +42,11 @@ export function SaveRecordingDialog({ open, onOpenChange, title, onTitleChange, 
       onOpenChange={onOpenChange}
       icon={SaveIcon}
       title="Save Session"
-      description={saving ? undefined : 'Please provide a title for your recording. It will be securely saved in your Talvane account.'}
+      description={
+        saving
+          ? undefined
+          : 'Please provide a title for your recording. It will be securely saved in your Talvane account.'
+      }
       submitLabel="Save"
       cancelLabel="Cancel"
       submitDisabled={title.trim() === ''}

@@ -25,7 +25,8 @@ export function NotesResizeHandle({ width, limits, onWidthChange }: NotesResizeH
     const saved = { cursor: body.cursor, userSelect: body.userSelect }
     body.cursor = 'col-resize'
     body.userSelect = 'none'
-    const move = (moved: globalThis.MouseEvent) => onWidthChange(clampWidth(startWidth + (startX - moved.clientX), limits()))
+    const move = (moved: globalThis.MouseEvent) =>
+      onWidthChange(clampWidth(startWidth + (startX - moved.clientX), limits()))
     const end = () => {
       body.cursor = saved.cursor
       body.userSelect = saved.userSelect

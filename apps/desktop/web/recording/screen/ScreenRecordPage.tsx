@@ -23,7 +23,11 @@ export function ScreenRecordPage() {
   const [active, setActive] = useState(false)
   const bridge = useMemo(() => createSystemAudioBridge((message, error) => log.warn(message, error)), [])
 
-  const blocker = useBlocker({ shouldBlockFn: () => active && !done.current, withResolver: true, enableBeforeUnload: false })
+  const blocker = useBlocker({
+    shouldBlockFn: () => active && !done.current,
+    withResolver: true,
+    enableBeforeUnload: false,
+  })
 
   // Leaving after chunks were cached drops them: a screen recording never goes on in the background.
   useEffect(
@@ -44,7 +48,14 @@ export function ScreenRecordPage() {
   const onFinish: ScreenRecordingViewProps['onFinish'] = useCallback(
     async (title, recording, durationMs, onProgress, extras) => {
       try {
-        await saveScreenRecording({ recoveryId, title, blob: recording, durationMs, onProgress, bookmarkTimestamps: extras.bookmarkTimestamps })
+        await saveScreenRecording({
+          recoveryId,
+          title,
+          blob: recording,
+          durationMs,
+          onProgress,
+          bookmarkTimestamps: extras.bookmarkTimestamps,
+        })
       } catch (error) {
         log.warn('Failed to save screen recording', error)
         toast.error(t('toast.recordingSaveFailed'))

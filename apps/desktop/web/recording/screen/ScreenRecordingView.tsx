@@ -20,7 +20,13 @@ import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { ScreenRecordingSettingsDialog } from '../settings/ScreenRecordingSettingsDialog'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 import { buildAudioMix, createMixContext, type AudioMix } from './audioMix'
-import { chooseScreenMimeType, hostDisplay, openBrowserDisplay, screenFrameRate, type DisplaySource } from './displaySource'
+import {
+  chooseScreenMimeType,
+  hostDisplay,
+  openBrowserDisplay,
+  screenFrameRate,
+  type DisplaySource,
+} from './displaySource'
 import { startHostScreenFeed } from './hostScreenFeed'
 import { newBookmark, type ScreenBookmark } from './screenBookmark'
 import type { ScreenRecordingViewProps } from './screenRecordingProps'
@@ -208,7 +214,9 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
               toast.warning(t('recording.systemAudioPermissionTitle'), {
                 description: t('recording.systemAudioPermissionDescription'),
                 duration: 10_000,
-                action: onOpenSystemAudioSettings ? { label: t('recording.openScreenRecordingSettings'), onClick: onOpenSystemAudioSettings } : undefined,
+                action: onOpenSystemAudioSettings
+                  ? { label: t('recording.openScreenRecordingSettings'), onClick: onOpenSystemAudioSettings }
+                  : undefined,
               })
             } else {
               toast.warning('System audio could not be started. This recording will not include it.')
@@ -233,7 +241,10 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
             video: source.feed,
             onChunk,
           })
-        : startMediaRecorder({ stream: new MediaStream([...source.stream!.getVideoTracks(), ...audioTracks]), onChunk }, chooseScreenMimeType())
+        : startMediaRecorder(
+            { stream: new MediaStream([...source.stream!.getVideoTracks(), ...audioTracks]), onChunk },
+            chooseScreenMimeType(),
+          )
       recorder.current = started
       elapsedRef.current = 0
       setElapsed(0)
@@ -283,10 +294,16 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
       recorder.current = null
       // The recorder is stopped whatever the save's outcome: the view shows that.
       setState('idle')
-      await latest.current.onFinish(title.trim(), blob, elapsedRef.current * 1000, (done, total) => setProgress({ current: done, total }), {
-        bookmarkTimestamps: bookmarks.current.map((bookmark) => bookmark.timestamp),
-        supplementaryFiles: [],
-      })
+      await latest.current.onFinish(
+        title.trim(),
+        blob,
+        elapsedRef.current * 1000,
+        (done, total) => setProgress({ current: done, total }),
+        {
+          bookmarkTimestamps: bookmarks.current.map((bookmark) => bookmark.timestamp),
+          supplementaryFiles: [],
+        },
+      )
     } finally {
       setSaving(false)
       setSaveOpen(false)
@@ -326,7 +343,12 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     [],
   )
 
-  const status = state === 'idle' ? 'Press the record button to choose a screen and start' : state === 'paused' ? 'Recording paused' : 'Recording in progress'
+  const status =
+    state === 'idle'
+      ? 'Press the record button to choose a screen and start'
+      : state === 'paused'
+        ? 'Recording paused'
+        : 'Recording in progress'
 
   return (
     <div ref={viewRef} className="relative flex h-full min-h-0 flex-col gap-3 p-4">
@@ -362,7 +384,12 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
             />
           ) : null}
           {micEnabled ? (
-            <LevelMeterBlock icon={<MicIcon aria-hidden="true" className="size-4" />} label="Microphone" analyserNode={micAnalyser} colour="52, 211, 153" />
+            <LevelMeterBlock
+              icon={<MicIcon aria-hidden="true" className="size-4" />}
+              label="Microphone"
+              analyserNode={micAnalyser}
+              colour="52, 211, 153"
+            />
           ) : null}
           <p role="status" className="text-sm text-muted-foreground">
             {status}
@@ -375,9 +402,17 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
               limits={() => notesPanelWidthLimits(viewRef.current?.clientWidth || viewWidth)}
               onWidthChange={setNotesWidth}
             />
-            <div className="min-h-0 shrink-0 overflow-hidden rounded-md border border-border" style={{ width: notesWidth }} data-panel="notes-editor">
+            <div
+              className="min-h-0 shrink-0 overflow-hidden rounded-md border border-border"
+              style={{ width: notesWidth }}
+              data-panel="notes-editor"
+            >
               {/* Kept in the editor while the view lives; these notes are not saved. */}
-              <NoteEditor className="h-full" placeholder={t('recording.notesPlaceholder')} stickySimpleToolbar={false} />
+              <NoteEditor
+                className="h-full"
+                placeholder={t('recording.notesPlaceholder')}
+                stickySimpleToolbar={false}
+              />
             </div>
           </>
         ) : null}

@@ -9,7 +9,16 @@ import { acceptTitle, maxTitleLength } from '../view/titleRules'
 export type ScreenSaveDialogProps = SaveRecordingDialogProps
 
 /** Names the screen recording and shows its upload; it cannot be closed while saving. */
-export function ScreenSaveDialog({ open, onOpenChange, title, onTitleChange, elapsedSeconds, saving, progress, onSave }: ScreenSaveDialogProps) {
+export function ScreenSaveDialog({
+  open,
+  onOpenChange,
+  title,
+  onTitleChange,
+  elapsedSeconds,
+  saving,
+  progress,
+  onSave,
+}: ScreenSaveDialogProps) {
   const titleId = useId()
   const submit = (event: FormEvent) => {
     event.preventDefault()

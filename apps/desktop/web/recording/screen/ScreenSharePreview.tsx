@@ -11,5 +11,14 @@ export function ScreenSharePreview({ stream }: { stream: MediaStream }) {
       element.srcObject = null
     }
   }, [stream])
-  return <video ref={video} muted autoPlay playsInline aria-label="Screen preview" className="aspect-video w-full rounded-md bg-black object-contain" />
+  return (
+    <video
+      ref={video}
+      muted
+      autoPlay
+      playsInline
+      aria-label="Screen preview"
+      className="aspect-video w-full rounded-md bg-black object-contain"
+    />
+  )
 }

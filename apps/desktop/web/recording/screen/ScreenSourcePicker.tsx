@@ -58,9 +58,19 @@ export function ScreenSourcePicker({ open, onPick }: ScreenSourcePickerProps) {
         if (chosen) onPick(chosen)
       }}
     >
-      {failure ? <p role="alert" className="text-sm text-destructive">{failure}</p> : null}
-      {sources === null && !failure ? <p className="text-sm text-muted-foreground">Looking for screens and windows…</p> : null}
-      <div role="radiogroup" aria-label="Screens and windows" className="grid max-h-96 grid-cols-2 gap-2 overflow-y-auto">
+      {failure ? (
+        <p role="alert" className="text-sm text-destructive">
+          {failure}
+        </p>
+      ) : null}
+      {sources === null && !failure ? (
+        <p className="text-sm text-muted-foreground">Looking for screens and windows…</p>
+      ) : null}
+      <div
+        role="radiogroup"
+        aria-label="Screens and windows"
+        className="grid max-h-96 grid-cols-2 gap-2 overflow-y-auto"
+      >
         {sources?.map((source) => (
           <button
             key={source.id}
@@ -70,7 +80,9 @@ export function ScreenSourcePicker({ open, onPick }: ScreenSourcePickerProps) {
             onClick={() => setChosen(source.id)}
             className={`flex flex-col gap-1 rounded-md border p-2 text-left text-xs ${chosen === source.id ? 'border-primary ring-2 ring-primary' : ''}`}
           >
-            {source.thumbnail ? <img src={source.thumbnail} alt="" className="aspect-video w-full object-contain" /> : null}
+            {source.thumbnail ? (
+              <img src={source.thumbnail} alt="" className="aspect-video w-full object-contain" />
+            ) : null}
             <span className="truncate">{source.name}</span>
           </button>
         ))}

@@ -32,7 +32,8 @@ export function createMixContext(): AudioContext {
   return context
 }
 
-const hasAudio = (stream: MediaStream | null): stream is MediaStream => stream !== null && stream.getAudioTracks().length > 0
+const hasAudio = (stream: MediaStream | null): stream is MediaStream =>
+  stream !== null && stream.getAudioTracks().length > 0
 
 /**
  * Null when neither source is there (the context is closed then): the recording has video

@@ -16,7 +16,10 @@ export interface DisplaySource {
 
 /** The browser's share picker, at 30 frames a second; null when the user cancels. */
 export async function openBrowserDisplay(withAudio: boolean): Promise<DisplaySource> {
-  const stream = await navigator.mediaDevices.getDisplayMedia({ video: { frameRate: screenFrameRate }, audio: withAudio })
+  const stream = await navigator.mediaDevices.getDisplayMedia({
+    video: { frameRate: screenFrameRate },
+    audio: withAudio,
+  })
   const first = stream.getVideoTracks()[0]
   return {
     stream,

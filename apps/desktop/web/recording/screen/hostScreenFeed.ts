@@ -15,7 +15,8 @@ export interface HostScreenFeed extends VideoFrameFeed {
   onEnded(listener: () => void): void
 }
 
-type WorkerMessage = { type: 'frame'; frame: VideoFrame; missed: number } | { type: 'ended' } | { type: 'failed'; message: string }
+type WorkerMessage =
+  { type: 'frame'; frame: VideoFrame; missed: number } | { type: 'ended' } | { type: 'failed'; message: string }
 
 /**
  * The host's own screen source as a feed of VideoFrames: WebKitGTK cannot capture the
@@ -62,7 +63,13 @@ export async function startHostScreenFeed(sourceId: string, frameRate = 30): Pro
           frame.close()
         }
       }
-      worker.postMessage({ type: 'start', url: new URL(screenFramePath, location.href).href, frameRate, width: size.width, height: size.height })
+      worker.postMessage({
+        type: 'start',
+        url: new URL(screenFramePath, location.href).href,
+        frameRate,
+        width: size.width,
+        height: size.height,
+      })
     },
     stop() {
       running = false

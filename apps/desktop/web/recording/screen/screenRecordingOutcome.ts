@@ -26,11 +26,19 @@ export interface ScreenSaveRequest {
  * cached under an entry of its own, then its bookmarks follow. A failed batch of bookmarks
  * only warns: the session exists by then. Rejects when the upload fails.
  */
-export async function saveScreenRecording(request: ScreenSaveRequest): Promise<{ uploadId: string; bookmarksSaved: boolean }> {
+export async function saveScreenRecording(
+  request: ScreenSaveRequest,
+): Promise<{ uploadId: string; bookmarksSaved: boolean }> {
   const file = new File([request.blob], screenRecordingFilename, { type: request.blob.type })
   const actions = useUploadRecoveryStore.getState()
   const uploadId = await uploadFileWithRecovery(
-    { file, title: request.title, filename: screenRecordingFilename, durationMs: request.durationMs, onProgress: request.onProgress },
+    {
+      file,
+      title: request.title,
+      filename: screenRecordingFilename,
+      durationMs: request.durationMs,
+      onProgress: request.onProgress,
+    },
     { addPendingSession: actions.addPendingSession, removePendingSession: actions.removePendingSession },
     { recordingRecoveryId: request.recoveryId, resumedFromRecoveryId: null },
   )

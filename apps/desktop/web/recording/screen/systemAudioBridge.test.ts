@@ -33,7 +33,9 @@ vi.mock('../../core/host', () => ({
 }))
 
 class FakeProcessor {
-  onaudioprocess: ((event: { outputBuffer: { numberOfChannels: number; getChannelData(c: number): Float32Array } }) => void) | null = null
+  onaudioprocess:
+    ((event: { outputBuffer: { numberOfChannels: number; getChannelData(c: number): Float32Array } }) => void) | null =
+    null
   constructor(readonly channels: number) {}
   connect() {}
   disconnect() {}
@@ -78,7 +80,7 @@ afterEach(() => {
 })
 
 describe('system-audio bridge', () => {
-  it('with the config on time, plays the data in order through a processor of the host\'s format', async () => {
+  it("with the config on time, plays the data in order through a processor of the host's format", async () => {
     const warn = vi.fn()
     const bridge = createSystemAudioBridge(warn)
     const context = mixContext()
@@ -101,23 +103,30 @@ describe('system-audio bridge', () => {
     expect(context.state).toBe('running')
   })
 
-  it('plays audio of another rate at the mix\'s rate: a 44.1 kHz tone keeps its pitch and its samples\' order', async () => {
+  it("plays audio of another rate at the mix's rate: a 44.1 kHz tone keeps its pitch and its samples' order", async () => {
     host.onStart = () => host.raise('system-audio-config', { sampleRate: 44100, channels: 1 })
     const bridge = createSystemAudioBridge(vi.fn())
     const context = mixContext(48000)
     await bridge.start(context)
     const hz = 1000
-    host.raise('system-audio-data', Array.from({ length: 8820 }, (_, i) => Math.sin((2 * Math.PI * hz * i) / 44100)))
+    host.raise(
+      'system-audio-data',
+      Array.from({ length: 8820 }, (_, i) => Math.sin((2 * Math.PI * hz * i) / 44100)),
+    )
     const played = [...context.processor.pull()[0]!, ...context.processor.pull()[0]!].slice(0, 8000)
     // Each output frame is the tone at its own time on the 48 kHz clock, also across the block edge.
-    const worst = played.reduce((error, sample, t) => Math.max(error, Math.abs(sample - Math.sin((2 * Math.PI * hz * t) / 48000))), 0)
+    const worst = played.reduce(
+      (error, sample, t) => Math.max(error, Math.abs(sample - Math.sin((2 * Math.PI * hz * t) / 48000))),
+      0,
+    )
     expect(worst).toBeLessThan(0.02)
     bridge.stop()
   })
 
   it('waits for a late config, and without one gives up after 5 s and stops the capture it began', async () => {
     vi.useFakeTimers()
-    host.onStart = () => void setTimeout(() => host.raise('system-audio-config', { sampleRate: 44100, channels: 1 }), configWaitMs - 1000)
+    host.onStart = () =>
+      void setTimeout(() => host.raise('system-audio-config', { sampleRate: 44100, channels: 1 }), configWaitMs - 1000)
     const late = createSystemAudioBridge(vi.fn()).start(mixContext())
     await vi.advanceTimersByTimeAsync(configWaitMs - 1000)
     expect((await late)?.analyserNode).toBeDefined()
@@ -127,12 +136,15 @@ describe('system-audio bridge', () => {
     const never = createSystemAudioBridge(warn).start(mixContext())
     await vi.advanceTimersByTimeAsync(configWaitMs)
     expect(await never).toBeNull()
-    expect(warn).toHaveBeenCalledWith('[ScreenRecord] Failed to start system audio:', new Error('Timeout waiting for audio config'))
+    expect(warn).toHaveBeenCalledWith(
+      '[ScreenRecord] Failed to start system audio:',
+      new Error('Timeout waiting for audio config'),
+    )
     expect(host.calls.at(-1)).toBe('stop_system_audio')
     expect(host.listening('system-audio-config')).toBe(0)
   })
 
-  it('a start the host refuses yields null and stops the host\'s capture', async () => {
+  it("a start the host refuses yields null and stops the host's capture", async () => {
     host.failStart = 'No output device available for loopback'
     const warn = vi.fn()
     expect(await createSystemAudioBridge(warn).start(mixContext())).toBeNull()

@@ -7,7 +7,10 @@ import { createSystemAudioResampler } from './systemAudioResampler'
 export const systemAudioBlockFrames = 4096
 export const configWaitMs = 5000
 
-const systemAudioConfig = z.object({ sampleRate: z.number().int().positive(), channels: z.number().int().min(1).max(32) })
+const systemAudioConfig = z.object({
+  sampleRate: z.number().int().positive(),
+  channels: z.number().int().min(1).max(32),
+})
 const systemAudioChunk = z.array(z.number())
 export type SystemAudioConfig = z.infer<typeof systemAudioConfig>
 
@@ -73,7 +76,10 @@ export function createSystemAudioBridge(warn: (message: string, error: unknown) 
       let timer: ReturnType<typeof setTimeout> | undefined
       const config = await Promise.race([
         configured,
-        new Promise<never>((_, reject) => (timer = setTimeout(() => reject(new Error('Timeout waiting for audio config')), configWaitMs))),
+        new Promise<never>(
+          (_, reject) =>
+            (timer = setTimeout(() => reject(new Error('Timeout waiting for audio config')), configWaitMs)),
+        ),
       ]).finally(() => clearTimeout(timer))
       unlistenConfig()
       unlistenConfig = null
@@ -90,7 +96,8 @@ export function createSystemAudioBridge(warn: (message: string, error: unknown) 
       })
       processor.onaudioprocess = (event) => {
         const outputs: Float32Array[] = []
-        for (let c = 0; c < event.outputBuffer.numberOfChannels; c += 1) outputs.push(event.outputBuffer.getChannelData(c))
+        for (let c = 0; c < event.outputBuffer.numberOfChannels; c += 1)
+          outputs.push(event.outputBuffer.getChannelData(c))
         resampler.fill(outputs)
       }
       const analyserNode = createMeterAnalyser(context)

@@ -3,7 +3,7 @@ import { createSystemAudioQueue, deinterleave, jitterBufferMs } from './systemAu
 const counting = (from: number, length: number) => Float32Array.from({ length }, (_, i) => from + i)
 
 describe('system-audio queue', () => {
-  it('takes whole blocks in arrival order, keeps a part array\'s tail, and waits with silence when short', () => {
+  it("takes whole blocks in arrival order, keeps a part array's tail, and waits with silence when short", () => {
     const queue = createSystemAudioQueue(48000, 2, 4096)
     const block = new Float32Array(8192)
     queue.push(counting(0, 8000))
@@ -48,8 +48,24 @@ describe('system-audio queue', () => {
 
   it.each([
     [1, [[0, 1, 2, 3]]],
-    [2, [[0, 2], [1, 3]]],
-    [6, [[0, 6], [1, 7], [2, 8], [3, 9], [4, 10], [5, 11]]],
+    [
+      2,
+      [
+        [0, 2],
+        [1, 3],
+      ],
+    ],
+    [
+      6,
+      [
+        [0, 6],
+        [1, 7],
+        [2, 8],
+        [3, 9],
+        [4, 10],
+        [5, 11],
+      ],
+    ],
   ])('deinterleaves %i channels, each taking every n-th sample', (channels, expected) => {
     const frames = expected[0]!.length
     const outputs = Array.from({ length: channels }, () => new Float32Array(frames))

@@ -11,7 +11,12 @@ export interface SystemAudioResampler {
  * mix runs at the recorder's 48 kHz. The read position carries over from block to block, so a
  * steady tone stays steady across block edges. At equal rates the frames pass as they are.
  */
-export function createSystemAudioResampler(queue: SystemAudioQueue, channels: number, fromRate: number, toRate: number): SystemAudioResampler {
+export function createSystemAudioResampler(
+  queue: SystemAudioQueue,
+  channels: number,
+  fromRate: number,
+  toRate: number,
+): SystemAudioResampler {
   const step = fromRate / toRate
   // Source frames not yet passed: `window` holds `held` frames; `position` is where the next output frame reads.
   let window = new Float32Array(0)

@@ -1,7 +1,17 @@
 import { InfoIcon } from 'lucide-react'
 import { useId } from 'react'
 import type { AudioInputDevice } from '../devices/chooseInputDevice'
-import { Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import {
+  Label,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+} from '../../ui'
 
 /** A device's name in the list: its label, or "Microphone" and the start of its id. */
 export function inputDeviceName(device: AudioInputDevice): string {
@@ -18,7 +28,13 @@ export interface InputDeviceSelectProps {
 }
 
 /** The "Input device" field of the recording settings. */
-export function InputDeviceSelect({ devices, value, onChange, disabled = false, explainDisabled = false }: InputDeviceSelectProps) {
+export function InputDeviceSelect({
+  devices,
+  value,
+  onChange,
+  disabled = false,
+  explainDisabled = false,
+}: InputDeviceSelectProps) {
   const id = useId()
   return (
     <div className="flex flex-col gap-2">
@@ -27,7 +43,11 @@ export function InputDeviceSelect({ devices, value, onChange, disabled = false, 
         {disabled && explainDisabled && (
           <Tooltip delayDuration={200}>
             <TooltipTrigger asChild>
-              <button type="button" aria-label="Why is this disabled?" className="rounded-full text-muted-foreground hover:text-foreground">
+              <button
+                type="button"
+                aria-label="Why is this disabled?"
+                className="rounded-full text-muted-foreground hover:text-foreground"
+              >
                 <InfoIcon aria-hidden="true" className="size-3.5" />
               </button>
             </TooltipTrigger>

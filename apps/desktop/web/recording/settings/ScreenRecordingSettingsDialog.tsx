@@ -18,7 +18,19 @@ export interface ScreenRecordingSettingsDialogProps extends ScreenRecordingSetti
   onApply: (settings: ScreenRecordingSettings) => void
 }
 
-function SwitchRow({ label, icon, checked, onChange, disabled }: { label: string; icon: ReactNode; checked: boolean; onChange: (on: boolean) => void; disabled: boolean }) {
+function SwitchRow({
+  label,
+  icon,
+  checked,
+  onChange,
+  disabled,
+}: {
+  label: string
+  icon: ReactNode
+  checked: boolean
+  onChange: (on: boolean) => void
+  disabled: boolean
+}) {
   const id = useId()
   return (
     <div className="flex items-center justify-between gap-3">
@@ -48,7 +60,8 @@ export function ScreenRecordingSettingsDialog({
     if (open) setCopy({ systemAudio, micEnabled, selectedDeviceId })
   }, [open, systemAudio, micEnabled, selectedDeviceId])
 
-  const changed = copy.systemAudio !== systemAudio || copy.micEnabled !== micEnabled || copy.selectedDeviceId !== selectedDeviceId
+  const changed =
+    copy.systemAudio !== systemAudio || copy.micEnabled !== micEnabled || copy.selectedDeviceId !== selectedDeviceId
   const apply = (event: FormEvent) => {
     event.preventDefault()
     if (!changed) return
@@ -71,14 +84,26 @@ export function ScreenRecordingSettingsDialog({
     >
       <SwitchRow
         label="System audio"
-        icon={copy.systemAudio ? <Volume2Icon aria-hidden="true" className={iconClass} /> : <VolumeXIcon aria-hidden="true" className={iconClass} />}
+        icon={
+          copy.systemAudio ? (
+            <Volume2Icon aria-hidden="true" className={iconClass} />
+          ) : (
+            <VolumeXIcon aria-hidden="true" className={iconClass} />
+          )
+        }
         checked={copy.systemAudio}
         onChange={(on) => setCopy((current) => ({ ...current, systemAudio: on }))}
         disabled={isActive}
       />
       <SwitchRow
         label="Microphone"
-        icon={copy.micEnabled ? <MicIcon aria-hidden="true" className={iconClass} /> : <MicOffIcon aria-hidden="true" className={iconClass} />}
+        icon={
+          copy.micEnabled ? (
+            <MicIcon aria-hidden="true" className={iconClass} />
+          ) : (
+            <MicOffIcon aria-hidden="true" className={iconClass} />
+          )
+        }
         checked={copy.micEnabled}
         onChange={(on) => setCopy((current) => ({ ...current, micEnabled: on }))}
         disabled={isActive}

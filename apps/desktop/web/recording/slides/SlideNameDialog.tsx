@@ -43,8 +43,14 @@ export function SlideNameDialog({ file, onCancel, onAdd }: SlideNameDialogProps)
         </div>
       </div>
       {file && file.size > maxSlideFileBytes && (
-        <p role="alert" className="rounded-md bg-status-warning-subtle px-3 py-2 text-sm text-status-warning-foreground">
-          {t('recording.slidesSizeWarning', { size: formatMegabytes(file.size), max: formatMegabytes(maxSlideFileBytes) })}
+        <p
+          role="alert"
+          className="rounded-md bg-status-warning-subtle px-3 py-2 text-sm text-status-warning-foreground"
+        >
+          {t('recording.slidesSizeWarning', {
+            size: formatMegabytes(file.size),
+            max: formatMegabytes(maxSlideFileBytes),
+          })}
         </p>
       )}
     </FormDialog>

@@ -40,7 +40,11 @@ export function SlidesPanel({ status, pdfUrl, fileName, onPickFile, ref }: Slide
     }
     if (status === 'converting') {
       return (
-        <div role="status" aria-live="polite" className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center text-sm">
+        <div
+          role="status"
+          aria-live="polite"
+          className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center text-sm"
+        >
           <Spinner className="size-8" />
           <p>{t('recording.convertingSlides')}</p>
           <p className="text-muted-foreground">{fileName}</p>

@@ -38,7 +38,9 @@ describe('slide file names', () => {
   })
 
   it('warns above 45 MiB, naming that limit, and not at it', () => {
-    const { rerender } = render(<SlideNameDialog file={fileOf('big.pdf', 47_185_921)} onCancel={() => {}} onAdd={() => {}} />)
+    const { rerender } = render(
+      <SlideNameDialog file={fileOf('big.pdf', 47_185_921)} onCancel={() => {}} onAdd={() => {}} />,
+    )
     expect(screen.getByRole('alert')).toHaveTextContent('This file is 45.0 MB - files over 45.0 MB may be rejected.')
     rerender(<SlideNameDialog file={fileOf('limit.pdf', 47_185_920)} onCancel={() => {}} onAdd={() => {}} />)
     expect(screen.queryByRole('alert')).not.toBeInTheDocument()

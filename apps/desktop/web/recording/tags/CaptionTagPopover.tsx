@@ -31,7 +31,10 @@ export function CaptionTagPopover({ onInsertTag }: CaptionTagPopoverProps) {
                   onInsertTag(tag.label)
                   setOpen(false)
                 }}
-                className={cn('flex w-full items-center justify-between rounded-md px-2 py-1.5 text-left hover:bg-muted', focusRingClass)}
+                className={cn(
+                  'flex w-full items-center justify-between rounded-md px-2 py-1.5 text-left hover:bg-muted',
+                  focusRingClass,
+                )}
               >
                 <span className="font-mono text-xs">{tag.label}</span>
                 <kbd className="text-[0.7rem] text-muted-foreground">{tag.hotkey}</kbd>

@@ -6,5 +6,11 @@ import { captionerTags } from '../../captions/captionTables'
  * and while typing in a field or editor. Inserting does nothing unless captioning is active.
  */
 export function useCaptionTagHotkeys(insertCaptionerTag: (label: string) => void): void {
-  useHotkeys(captionerTags.map((tag) => ({ hotkey: tag.hotkey, callback: () => insertCaptionerTag(tag.label), options: { ignoreInputs: true } })))
+  useHotkeys(
+    captionerTags.map((tag) => ({
+      hotkey: tag.hotkey,
+      callback: () => insertCaptionerTag(tag.label),
+      options: { ignoreInputs: true },
+    })),
+  )
 }

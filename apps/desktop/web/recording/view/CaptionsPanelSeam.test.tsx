@@ -30,7 +30,11 @@ describe('the captions panel', () => {
   it('lists the blocks with their times, tags apart, the partial line at the current time; live, it offers to stop', async () => {
     const live = captions({
       liveCaptionActive: true,
-      captionBlocks: [{ text: 'the library opens', elapsedSeconds: 5 }, { text: '[music]', elapsedSeconds: 65, isTag: true }, { text: 'untimed' }],
+      captionBlocks: [
+        { text: 'the library opens', elapsedSeconds: 5 },
+        { text: '[music]', elapsedSeconds: 65, isTag: true },
+        { text: 'untimed' },
+      ],
       captionPartial: 'at eight',
     })
     renderPanel(live)

@@ -18,7 +18,11 @@ export function CaptionsPanelSeam({ captions, recordingState, elapsedSeconds }: 
   const running = active || connecting
   const inert = !running && !recording
   const empty = captionBlocks.length === 0 && captionPartial === '' && !connecting
-  const tooltip = running ? t('recording.stopCaptioning') : recording ? t('recording.captionsStartHint') : t('recording.captionsNeedsRecording')
+  const tooltip = running
+    ? t('recording.stopCaptioning')
+    : recording
+      ? t('recording.captionsStartHint')
+      : t('recording.captionsNeedsRecording')
 
   return (
     <div className="flex h-full min-h-0 flex-col" data-seam="live-captions">
@@ -39,12 +43,21 @@ export function CaptionsPanelSeam({ captions, recordingState, elapsedSeconds }: 
               </li>
             )}
             {captionBlocks.map((block, index) => (
-              <CaptionLine key={index} seconds={block.elapsedSeconds} className={block.isTag ? 'font-mono italic text-muted-foreground' : undefined} data-caption-block={block.isTag ? 'tag' : 'caption'}>
+              <CaptionLine
+                key={index}
+                seconds={block.elapsedSeconds}
+                className={block.isTag ? 'font-mono italic text-muted-foreground' : undefined}
+                data-caption-block={block.isTag ? 'tag' : 'caption'}
+              >
                 {block.text}
               </CaptionLine>
             ))}
             {captionPartial !== '' && (
-              <CaptionLine seconds={elapsedSeconds} className="italic text-muted-foreground" data-caption-block="partial">
+              <CaptionLine
+                seconds={elapsedSeconds}
+                className="italic text-muted-foreground"
+                data-caption-block="partial"
+              >
                 {captionPartial}
               </CaptionLine>
             )}
@@ -79,7 +92,11 @@ export function CaptionsPanelSeam({ captions, recordingState, elapsedSeconds }: 
                 focusRingClass,
               )}
             >
-              {running ? <SquareIcon aria-hidden="true" className="size-4" /> : <MicIcon aria-hidden="true" className="size-4" />}
+              {running ? (
+                <SquareIcon aria-hidden="true" className="size-4" />
+              ) : (
+                <MicIcon aria-hidden="true" className="size-4" />
+              )}
               {running ? t('recording.stopCaptioning') : t('recording.startCaptioning')}
             </button>
           </TooltipTrigger>
@@ -90,10 +107,17 @@ export function CaptionsPanelSeam({ captions, recordingState, elapsedSeconds }: 
   )
 }
 
-function CaptionLine({ seconds, className, children, ...attributes }: { seconds: number | undefined; className?: string; children: string } & Record<`data-${string}`, string>) {
+function CaptionLine({
+  seconds,
+  className,
+  children,
+  ...attributes
+}: { seconds: number | undefined; className?: string; children: string } & Record<`data-${string}`, string>) {
   return (
     <li className="grid grid-cols-[3.5rem_1fr] gap-3" {...attributes}>
-      <span className="text-right text-xs tabular-nums text-muted-foreground">{seconds === undefined ? '' : formatDurationSeconds(seconds)}</span>
+      <span className="text-right text-xs tabular-nums text-muted-foreground">
+        {seconds === undefined ? '' : formatDurationSeconds(seconds)}
+      </span>
       <span className={cn('whitespace-pre-wrap', className)}>{children}</span>
     </li>
   )

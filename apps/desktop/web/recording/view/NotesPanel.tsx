@@ -5,14 +5,24 @@ import { NoteEditor, roomOptionsFor } from '../../notes'
 import { SelectionToolbar } from '../../writing'
 import type { CollaborationConfig, RecordingViewProps } from './recordingViewProps'
 
-export interface NotesPanelProps extends Pick<RecordingViewProps, 'onDefine' | 'onSimplify' | 'onRewrite' | 'onProofread'> {
+export interface NotesPanelProps extends Pick<
+  RecordingViewProps,
+  'onDefine' | 'onSimplify' | 'onRewrite' | 'onProofread'
+> {
   localSessionId: string
   collaboration?: CollaborationConfig
 }
 
 // The personal notes of the recording, in the room named by its local session id; without a
 // collaboration server they stay in the editor alone.
-export function NotesPanel({ localSessionId, collaboration, onDefine, onSimplify, onRewrite, onProofread }: NotesPanelProps) {
+export function NotesPanel({
+  localSessionId,
+  collaboration,
+  onDefine,
+  onSimplify,
+  onRewrite,
+  onProofread,
+}: NotesPanelProps) {
   const { t } = useTranslation()
   const containerRef = useRef<HTMLDivElement>(null)
   const editorRef = useRef<Editor | null>(null)

@@ -114,7 +114,9 @@ describe('the recording view', () => {
     expect(localStorage.getItem('qv-recording-toolbar-docked')).toBe('true')
     await userEvent.keyboard('{Escape}')
     // Docked, the bar has no move handle, and the nudge keys are off.
-    await vi.waitFor(() => expect(screen.queryByRole('button', { name: /moving toolbar|Move toolbar/ })).not.toBeInTheDocument())
+    await vi.waitFor(() =>
+      expect(screen.queryByRole('button', { name: /moving toolbar|Move toolbar/ })).not.toBeInTheDocument(),
+    )
     await userEvent.keyboard('{Control>};{/Control}')
     expect(screen.queryByRole('button', { name: 'Stop moving toolbar' })).not.toBeInTheDocument()
   })

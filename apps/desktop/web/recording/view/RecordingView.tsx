@@ -5,7 +5,12 @@ import { toast } from 'sonner'
 import { useLiveCaptioning } from '../../captions'
 import { createLogger } from '../../core/logger'
 import { BackButton } from '../../ui'
-import { getRecordingBookmarkTimestamps, loadRecordingBookmarks, newRecordingBookmark, saveRecordingBookmarks } from '../bookmarks/recordingBookmarks'
+import {
+  getRecordingBookmarkTimestamps,
+  loadRecordingBookmarks,
+  newRecordingBookmark,
+  saveRecordingBookmarks,
+} from '../bookmarks/recordingBookmarks'
 import { RecordingControlBar } from '../controls/RecordingControlBar'
 import { useAudioRecording } from '../engine/useAudioRecording'
 import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
@@ -56,7 +61,14 @@ export function RecordingView(props: RecordingViewProps) {
     onRecordingHalted: props.onRecordingHalted,
   })
   const { recordingState, elapsedSeconds, handleToggleRecording } = engine
-  const captions = useLiveCaptioning(recordingState, engine.selectedDeviceId, onGetLiveCaptionToken, undefined, undefined, () => elapsedSeconds)
+  const captions = useLiveCaptioning(
+    recordingState,
+    engine.selectedDeviceId,
+    onGetLiveCaptionToken,
+    undefined,
+    undefined,
+    () => elapsedSeconds,
+  )
   const [title, setTitle] = useState(() =>
     engine.hasBackgroundRecording ? (getBackgroundTitle?.() ?? '') : (recoveredSession?.title ?? ''),
   )
@@ -71,7 +83,10 @@ export function RecordingView(props: RecordingViewProps) {
   const [progress, setProgress] = useState<SaveProgress>(noSaveProgress)
   const captionsAvailable = onGetLiveCaptionToken !== undefined
   const slidesAvailable = onConvertSlides !== undefined
-  const available = useMemo(() => ({ captions: captionsAvailable, slides: slidesAvailable }), [captionsAvailable, slidesAvailable])
+  const available = useMemo(
+    () => ({ captions: captionsAvailable, slides: slidesAvailable }),
+    [captionsAvailable, slidesAvailable],
+  )
   const { layout, openPanels, togglePanel, closePanel, changeLayout, areaRef } = useRecordingLayout(available)
   const placement = useToolbarPlacement()
   const { docked } = placement
@@ -98,7 +113,10 @@ export function RecordingView(props: RecordingViewProps) {
 
   const addBookmark = () => {
     try {
-      saveRecordingBookmarks(localSessionId, [...loadRecordingBookmarks(localSessionId), newRecordingBookmark(elapsedSeconds)])
+      saveRecordingBookmarks(localSessionId, [
+        ...loadRecordingBookmarks(localSessionId),
+        newRecordingBookmark(elapsedSeconds),
+      ])
     } catch (error) {
       log.warn('Failed to store bookmark', error)
       toast.error(t('toast.bookmarkNotSaved'))
@@ -116,10 +134,17 @@ export function RecordingView(props: RecordingViewProps) {
     setSaving(true)
     try {
       const { audioBlob, durationMs } = await engine.finaliseRecording()
-      await onFinish(title.trim(), audioBlob, durationMs, localSessionId, (current, total) => setProgress({ current, total }), {
-        bookmarkTimestamps: getRecordingBookmarkTimestamps(localSessionId),
-        supplementaryFiles: slides.file ? [slides.file] : [],
-      })
+      await onFinish(
+        title.trim(),
+        audioBlob,
+        durationMs,
+        localSessionId,
+        (current, total) => setProgress({ current, total }),
+        {
+          bookmarkTimestamps: getRecordingBookmarkTimestamps(localSessionId),
+          supplementaryFiles: slides.file ? [slides.file] : [],
+        },
+      )
     } catch (error) {
       log.warn('Saving the recording failed', error)
     } finally {
@@ -196,7 +221,9 @@ export function RecordingView(props: RecordingViewProps) {
       title: 'Live Caption',
       icon: <CaptionsIcon />,
       actions: captions.liveCaptionActive ? <CaptionTagPopover onInsertTag={captions.insertCaptionerTag} /> : undefined,
-      content: <CaptionsPanelSeam captions={captions} recordingState={recordingState} elapsedSeconds={elapsedSeconds} />,
+      content: (
+        <CaptionsPanelSeam captions={captions} recordingState={recordingState} elapsedSeconds={elapsedSeconds} />
+      ),
     }
   }
   if (slidesAvailable) {
@@ -205,29 +232,53 @@ export function RecordingView(props: RecordingViewProps) {
       icon: <PresentationIcon />,
       actions: slidesReady ? (
         <>
-          <span title={slides.fileName} className="hidden max-w-[16ch] truncate text-xs text-muted-foreground sm:inline">
+          <span
+            title={slides.fileName}
+            className="hidden max-w-[16ch] truncate text-xs text-muted-foreground sm:inline"
+          >
             {slides.fileName}
           </span>
-          <ToolbarIconButton label={t('recording.replaceSlides')} tooltipDelayMs={400} className="size-7" onClick={() => slidesPanelRef.current?.openPicker()}>
+          <ToolbarIconButton
+            label={t('recording.replaceSlides')}
+            tooltipDelayMs={400}
+            className="size-7"
+            onClick={() => slidesPanelRef.current?.openPicker()}
+          >
             <RefreshCwIcon aria-hidden="true" />
           </ToolbarIconButton>
         </>
       ) : undefined,
       content: (
-        <SlidesPanel ref={slidesPanelRef} status={slides.status} pdfUrl={slides.pdfUrl} fileName={slides.fileName} onPickFile={slides.convertFile} />
+        <SlidesPanel
+          ref={slidesPanelRef}
+          status={slides.status}
+          pdfUrl={slides.pdfUrl}
+          fileName={slides.fileName}
+          onPickFile={slides.convertFile}
+        />
       ),
     }
   }
 
   return (
-    <div ref={placement.drag.containerRef} className="relative flex h-full min-h-0 flex-col" data-recording-state={recordingState}>
+    <div
+      ref={placement.drag.containerRef}
+      className="relative flex h-full min-h-0 flex-col"
+      data-recording-state={recordingState}
+    >
       <header className="flex items-center gap-3 border-b border-border px-4 py-2">
         <BackButton label={t('nav.home')} onClick={onNavigateHome} />
         <TitleField title={title} onTitleChange={setTitle} />
         {docked && bar('docked')}
       </header>
       <div ref={areaRef} className="min-h-0 flex-1" data-testid="recording-panels">
-        <RecordingMosaic layout={layout} onChange={changeLayout} panels={panelViews} onClose={closePanel} onOpen={togglePanel} />
+        <RecordingMosaic
+          layout={layout}
+          onChange={changeLayout}
+          panels={panelViews}
+          onClose={closePanel}
+          onOpen={togglePanel}
+        />
       </div>
       {!docked && (
         <FloatingControls drag={placement.drag} analyserNode={engine.analyserNode} compact={placement.compact}>

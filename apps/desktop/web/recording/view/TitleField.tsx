@@ -7,7 +7,11 @@ export function TitleField({ title, onTitleChange }: { title: string; onTitleCha
   const [hovered, setHovered] = useState(false)
   const [focused, setFocused] = useState(false)
   return (
-    <div className="relative flex min-w-0 flex-1 items-center" onPointerEnter={() => setHovered(true)} onPointerLeave={() => setHovered(false)}>
+    <div
+      className="relative flex min-w-0 flex-1 items-center"
+      onPointerEnter={() => setHovered(true)}
+      onPointerLeave={() => setHovered(false)}
+    >
       <input
         type="text"
         value={title}
@@ -21,7 +25,10 @@ export function TitleField({ title, onTitleChange }: { title: string; onTitleCha
       />
       <span
         aria-hidden="true"
-        className={cn('pointer-events-none ml-2 shrink-0 font-mono text-xs text-muted-foreground', hovered || focused ? 'visible' : 'invisible')}
+        className={cn(
+          'pointer-events-none ml-2 shrink-0 font-mono text-xs text-muted-foreground',
+          hovered || focused ? 'visible' : 'invisible',
+        )}
       >
         {String(title.length).padStart(2, '0')}/{maxTitleLength}
       </span>

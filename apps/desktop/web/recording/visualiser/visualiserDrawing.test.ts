@@ -1,4 +1,12 @@
-import { barsPerSide, binOfBar, drawBars, drawBaseline, nextLevelFactor, readVisualiserColour, type BarCanvas } from './visualiserDrawing'
+import {
+  barsPerSide,
+  binOfBar,
+  drawBars,
+  drawBaseline,
+  nextLevelFactor,
+  readVisualiserColour,
+  type BarCanvas,
+} from './visualiserDrawing'
 
 function recordingCanvas() {
   const fills: string[] = []

@@ -52,7 +52,14 @@ export function drawBaseline(canvas: BarCanvas, rgb: string, width: number, heig
 }
 
 /** One frame of bars from byte frequency data; returns how many bars were drawn. */
-export function drawBars(canvas: BarCanvas, bins: Uint8Array, factor: number, rgb: string, width: number, height: number): number {
+export function drawBars(
+  canvas: BarCanvas,
+  bins: Uint8Array,
+  factor: number,
+  rgb: string,
+  width: number,
+  height: number,
+): number {
   const perSide = barsPerSide(bins.length, width)
   const bars = perSide * 2
   const widthOfBar = barWidth(width, bars)

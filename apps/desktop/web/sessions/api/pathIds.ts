@@ -3,7 +3,10 @@
 const acceptedId = /^[A-Za-z0-9_-]{1,128}$/
 
 export class InvalidIdError extends Error {
-  constructor(readonly kind: string, readonly id: unknown) {
+  constructor(
+    readonly kind: string,
+    readonly id: unknown,
+  ) {
     super(`Invalid ${kind} id: ${JSON.stringify(id)}`)
     this.name = 'InvalidIdError'
   }

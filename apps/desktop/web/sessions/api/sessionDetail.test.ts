@@ -26,12 +26,30 @@ const detail = {
 describe('lenient booleans', () => {
   const Flags = z.object({ flag: lenientBooleanField, maybe: optionalLenientBooleanField })
   it.each([
-    [{ flag: 1, maybe: '1' }, { flag: true, maybe: true }],
-    [{ flag: 7, maybe: 'true' }, { flag: true, maybe: true }],
-    [{ flag: 'true', maybe: 0 }, { flag: true, maybe: false }],
-    [{ flag: '0', maybe: 'false' }, { flag: false, maybe: false }],
-    [{ flag: '', maybe: '' }, { flag: false, maybe: false }],
-    [{ flag: null, maybe: null }, { flag: false, maybe: null }],
+    [
+      { flag: 1, maybe: '1' },
+      { flag: true, maybe: true },
+    ],
+    [
+      { flag: 7, maybe: 'true' },
+      { flag: true, maybe: true },
+    ],
+    [
+      { flag: 'true', maybe: 0 },
+      { flag: true, maybe: false },
+    ],
+    [
+      { flag: '0', maybe: 'false' },
+      { flag: false, maybe: false },
+    ],
+    [
+      { flag: '', maybe: '' },
+      { flag: false, maybe: false },
+    ],
+    [
+      { flag: null, maybe: null },
+      { flag: false, maybe: null },
+    ],
     [{}, { flag: false }],
   ])('fields read %j as %j', (input, expected) => {
     expect(Flags.parse(input)).toEqual(expected)
@@ -46,7 +64,10 @@ describe('lenient booleans', () => {
 describe('parseKeywords and parseQuiz', () => {
   it.each([
     ['["alpha","beta",3]', ['alpha', 'beta']],
-    [['alpha', 4, 'beta'], ['alpha', 'beta']],
+    [
+      ['alpha', 4, 'beta'],
+      ['alpha', 'beta'],
+    ],
     ['[]', []],
     ['{"a":1}', null],
     ['not json', null],
@@ -114,7 +135,9 @@ describe('the session detail', () => {
     [512, 512],
     ['lots', null],
   ])('reads fileSize %j as %j', (fileSize, expected) => {
-    expect(ServerSessionDetail.parse({ ...detail, uploads: [{ ...upload, fileSize }] }).uploads[0]?.fileSize).toBe(expected)
+    expect(ServerSessionDetail.parse({ ...detail, uploads: [{ ...upload, fileSize }] }).uploads[0]?.fileSize).toBe(
+      expected,
+    )
   })
 
   it('leaves deleted uploads out and keeps the order of the others', () => {

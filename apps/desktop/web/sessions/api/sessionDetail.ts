@@ -135,22 +135,20 @@ export const ServerSessionDetail = z
     isShared: lenientBooleanField,
     podiumHardwareId: optionalText,
   })
-  .transform(
-    (detail): SessionDetail => ({
-      id: detail.id,
-      userId: detail.userId,
-      title: detail.title,
-      createdAt: detail.createdAt,
-      updatedAt: detail.updatedAt,
-      originalCreatedAt: detail.originalCreatedAt,
-      folderId: detail.folderId ?? null,
-      noteTakerId: detail.noteTakerId ?? null,
-      uploads: withoutDeleted(detail.uploads).map(toSessionUpload),
-      orders: detail.orders.map((order) => ({ ...order })),
-      isShared: detail.isShared,
-      podiumHardwareId: detail.podiumHardwareId ?? null,
-    }),
-  )
+  .transform((detail): SessionDetail => ({
+    id: detail.id,
+    userId: detail.userId,
+    title: detail.title,
+    createdAt: detail.createdAt,
+    updatedAt: detail.updatedAt,
+    originalCreatedAt: detail.originalCreatedAt,
+    folderId: detail.folderId ?? null,
+    noteTakerId: detail.noteTakerId ?? null,
+    uploads: withoutDeleted(detail.uploads).map(toSessionUpload),
+    orders: detail.orders.map((order) => ({ ...order })),
+    isShared: detail.isShared,
+    podiumHardwareId: detail.podiumHardwareId ?? null,
+  }))
 
 export async function getSessionDetail(sessionId: string): Promise<SessionDetail> {
   return apiData(apiPath`/self/sessions/${checkedId(sessionId, 'session')}`, ServerSessionDetail)

@@ -48,7 +48,13 @@ describe('sessions on the server', () => {
     const first = await createSession({ title: 'First', localSessionId: 'lecture-1' })
     await createSession({ title: 'Second' })
     await createSession({ title: 'Third' })
-    expect(first).toMatchObject({ localId: 'lecture-1', remoteId: 'lecture-1', title: 'First', remoteIsShared: false, uploads: [] })
+    expect(first).toMatchObject({
+      localId: 'lecture-1',
+      remoteId: 'lecture-1',
+      title: 'First',
+      remoteIsShared: false,
+      uploads: [],
+    })
 
     const everything = await listSessions()
     expect(everything.sessions.map((session) => session.title)).toEqual(['Third', 'Second', 'First'])
@@ -58,10 +64,16 @@ describe('sessions on the server', () => {
     expect(second.pagination).toMatchObject({ lastPage: 2, prevPage: 1, nextPage: null })
 
     expect((await updateSession({ remoteSessionId: 'lecture-1', title: 'Renamed' })).title).toBe('Renamed')
-    const folder = await callAs(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const folder = await callAs(server(), account, 'POST', '/self/folders', {
+      title: 'Biology',
+      localFolderId: 'f',
+      isShared: false,
+    })
     const folderId: string = folder.json.data.id
     expect((await moveSessionToFolder('lecture-1', folderId)).folderId).toBe(folderId)
-    expect((await listSessions({ includeSessionsInFolders: 'only' })).sessions.map((s) => s.localId)).toEqual(['lecture-1'])
+    expect((await listSessions({ includeSessionsInFolders: 'only' })).sessions.map((s) => s.localId)).toEqual([
+      'lecture-1',
+    ])
     expect((await moveSessionToFolder('lecture-1', null)).folderId).toBeNull()
 
     await archiveSession('lecture-1')
@@ -75,7 +87,14 @@ describe('sessions on the server', () => {
   it('reads the detail of an own session and refuses another user’s', async () => {
     await createSession({ title: 'Mine', localSessionId: 'mine-1' })
     const detail = await getSessionDetail('mine-1')
-    expect(detail).toMatchObject({ id: 'mine-1', userId: account.id, title: 'Mine', isShared: false, noteTakerId: null, uploads: [] })
+    expect(detail).toMatchObject({
+      id: 'mine-1',
+      userId: account.id,
+      title: 'Mine',
+      isShared: false,
+      noteTakerId: null,
+      uploads: [],
+    })
 
     await signInNewAccount(server(), 'Bob')
     await expect(getSessionDetail('mine-1')).rejects.toMatchObject({ name: 'ApiError', status: 404 })
@@ -143,7 +162,15 @@ describe('captioner bookings and note-taker jobs', () => {
         status: 'success',
         data: {
           calendar_tasks: [
-            { id: 'a', name: null, status: null, service_type: null, start_time: null, end_time: null, updated_at: '2030-01-01T00:00:00Z' },
+            {
+              id: 'a',
+              name: null,
+              status: null,
+              service_type: null,
+              start_time: null,
+              end_time: null,
+              updated_at: '2030-01-01T00:00:00Z',
+            },
             { id: 'b', name: null, status: null, service_type: null, start_time: null, end_time: null },
           ],
         },
@@ -182,7 +209,12 @@ describe('captioner bookings and note-taker jobs', () => {
       college: 'North',
       courseName: 'Biology',
     })
-    expect(await getNoteTakerInfo('private-1')).toMatchObject({ name: 'Tutorial', courseCode: null, college: null, courseName: null })
+    expect(await getNoteTakerInfo('private-1')).toMatchObject({
+      name: 'Tutorial',
+      courseCode: null,
+      college: null,
+      courseName: null,
+    })
     expect(await getNoteTakerInfo('missing')).toBeNull()
 
     expect(await getPublicNoteTakerInfo('open-1')).toEqual({
@@ -212,7 +244,9 @@ describe('captioner bookings and note-taker jobs', () => {
     const owner = account
     await createSession({ title: 'Lecture 3', localSessionId: 'lecture-3' })
     const noteTaker = await signInNewAccount(server(), 'Nina')
-    await seed({ assignments: [{ orderId: 'order-1', session: 'lecture-3', noteTaker: noteTaker.email, turnaroundHours: 24 }] })
+    await seed({
+      assignments: [{ orderId: 'order-1', session: 'lecture-3', noteTaker: noteTaker.email, turnaroundHours: 24 }],
+    })
 
     const jobs = await listNoteTakerSessions()
     expect(jobs).toEqual([
@@ -234,9 +268,22 @@ describe('captioner bookings and note-taker jobs', () => {
     stubAnswer(
       JSON.stringify({
         status: 'success',
-        data: [{ id: 's', title: 'T', orderId: 'o', orderStatus: 'assigned', uploads: [{ mimeType: 'audio/webm', duration: 3, deletedAt: '2030-01-01T00:00:00Z' }, { mimeType: 'video/mp4', duration: 4, deletedAt: null }] }],
+        data: [
+          {
+            id: 's',
+            title: 'T',
+            orderId: 'o',
+            orderStatus: 'assigned',
+            uploads: [
+              { mimeType: 'audio/webm', duration: 3, deletedAt: '2030-01-01T00:00:00Z' },
+              { mimeType: 'video/mp4', duration: 4, deletedAt: null },
+            ],
+          },
+        ],
       }),
     )
-    expect((await listNoteTakerSessions())[0]?.uploads).toEqual([{ mimeType: 'video/mp4', duration: 4, deletedAt: null }])
+    expect((await listNoteTakerSessions())[0]?.uploads).toEqual([
+      { mimeType: 'video/mp4', duration: 4, deletedAt: null },
+    ])
   })
 })

@@ -1,7 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { saveTokens } from '../../core/auth/tokens'
 import { setApiBaseUrl } from '../../core/http'
-import { getUploadPresignedUrl, getUploadVoice, getVoiceAudioUrl, getVoiceSample, listUploadVoices, synthesizeSpeech } from './voicesApi'
+import {
+  getUploadPresignedUrl,
+  getUploadVoice,
+  getVoiceAudioUrl,
+  getVoiceSample,
+  listUploadVoices,
+  synthesizeSpeech,
+} from './voicesApi'
 
 // The voices belong to the speech subsystem's server side; a fixture answers for it here.
 let requests: { path: string; method: string; body: unknown }[]
@@ -12,9 +19,21 @@ beforeEach(async () => {
   requests = []
   answer = { status: 'success' }
   setApiBaseUrl('http://api.test')
-  await saveTokens({ accessToken: 'a', accessTokenExpiresAt: '2099-01-01T00:00:00Z', refreshToken: 'r', refreshTokenExpiresAt: '2099-01-01T00:00:00Z' }, true)
+  await saveTokens(
+    {
+      accessToken: 'a',
+      accessTokenExpiresAt: '2099-01-01T00:00:00Z',
+      refreshToken: 'r',
+      refreshTokenExpiresAt: '2099-01-01T00:00:00Z',
+    },
+    true,
+  )
   vi.stubGlobal('fetch', async (input: RequestInfo | URL, init?: RequestInit) => {
-    requests.push({ path: new URL(String(input)).pathname, method: init?.method ?? 'GET', body: init?.body ? JSON.parse(String(init.body)) : undefined })
+    requests.push({
+      path: new URL(String(input)).pathname,
+      method: init?.method ?? 'GET',
+      body: init?.body ? JSON.parse(String(init.body)) : undefined,
+    })
     return new Response(JSON.stringify(answer), { status: 200, headers: { 'Content-Type': 'application/json' } })
   })
 })

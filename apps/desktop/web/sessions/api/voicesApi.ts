@@ -38,7 +38,9 @@ export async function getUploadPresignedUrl(uploadId: string): Promise<string> {
 }
 
 export async function listUploadVoices(uploadId: string): Promise<UploadVoice[]> {
-  const data = await dataOf<{ voices?: UploadVoice[] }>(apiPath`/self/uploads/${checkedId(uploadId, 'upload')}/voices/list`)
+  const data = await dataOf<{ voices?: UploadVoice[] }>(
+    apiPath`/self/uploads/${checkedId(uploadId, 'upload')}/voices/list`,
+  )
   return data?.voices ?? []
 }
 
@@ -49,7 +51,9 @@ export async function getUploadVoice(uploadId: string, voiceId: string): Promise
 }
 
 export async function getVoiceAudioUrl(voiceRecordId: string): Promise<string> {
-  return (await dataOf<string>(apiPath`/self/voices/${checkedId(voiceRecordId, 'voice record')}/get-presigned-url`)) ?? ''
+  return (
+    (await dataOf<string>(apiPath`/self/voices/${checkedId(voiceRecordId, 'voice record')}/get-presigned-url`)) ?? ''
+  )
 }
 
 /** A short preview clip; callers pick the sample from 0 to 17. */

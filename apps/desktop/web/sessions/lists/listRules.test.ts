@@ -8,7 +8,8 @@ import { hasMedia, sessionDuration, sessionMediaKind, supplementaryCount } from 
 import { nextSortState, sortRows, type SortState } from './sortRows'
 
 type Row = { id: string; value: string | number | null }
-const rows = (...values: (string | number | null)[]): Row[] => values.map((value, index) => ({ id: `r${index}`, value }))
+const rows = (...values: (string | number | null)[]): Row[] =>
+  values.map((value, index) => ({ id: `r${index}`, value }))
 const byValue = (row: Row) => row.value
 const ids = (list: Row[]) => list.map((row) => row.id)
 
@@ -27,13 +28,13 @@ describe('sortRows', () => {
     expect(ids(input)).toEqual(input.map((_, index) => `r${index}`))
   })
 
-  it.each([
-    [{ key: '', direction: 'asc' }],
-    [{ key: 'value', direction: null }],
-  ] as const)('returns the list itself when unsorted (%j)', (sort) => {
-    const input = rows(3, 1)
-    expect(sortRows(input, sort, byValue)).toBe(input)
-  })
+  it.each([[{ key: '', direction: 'asc' }], [{ key: 'value', direction: null }]] as const)(
+    'returns the list itself when unsorted (%j)',
+    (sort) => {
+      const input = rows(3, 1)
+      expect(sortRows(input, sort, byValue)).toBe(input)
+    },
+  )
 })
 
 describe('the sort cycle', () => {
@@ -82,7 +83,11 @@ describe('rowCellClass', () => {
     [{ selected: true, dragOver: true }, 'bg-primary/15 border-primary/50'],
   ])('%j ends with %s', (state, ending) => {
     const classes = rowCellClass(state)
-    expect(classes.startsWith('px-0 py-0 xs:px-1 xs:py-1 sm:py-3 md:py-5 bg-card transition-colors border-y border-transparent ')).toBe(true)
+    expect(
+      classes.startsWith(
+        'px-0 py-0 xs:px-1 xs:py-1 sm:py-3 md:py-5 bg-card transition-colors border-y border-transparent ',
+      ),
+    ).toBe(true)
     expect(classes.endsWith(ending)).toBe(true)
   })
 })
@@ -136,7 +141,11 @@ describe('notes status', () => {
     expect(notesStatusFromOrder(orderStatus)).toBe(expected)
   })
 
-  const order = (sessionId: string | undefined, orderStatus: string, orderType = 'pro-notes') => ({ sessionId, orderType, orderStatus })
+  const order = (sessionId: string | undefined, orderStatus: string, orderType = 'pro-notes') => ({
+    sessionId,
+    orderType,
+    orderStatus,
+  })
   it.each([
     [[order('s', 'pending-completion'), order('s', 'completed')], 'requested'],
     [[order('s', 'canceled'), order('s', 'completed')], 'done'],

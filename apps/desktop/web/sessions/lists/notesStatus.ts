@@ -42,7 +42,8 @@ export function notesStatusesFromOrders(orders: readonly OrderForStatus[]): Map<
     if (!order.sessionId || order.orderType !== 'pro-notes') continue
     const status = notesStatusFromOrder(order.orderStatus)
     const held = statuses.get(order.sessionId)
-    if (held === undefined || held === 'none' || (held === 'error' && status !== 'error')) statuses.set(order.sessionId, status)
+    if (held === undefined || held === 'none' || (held === 'error' && status !== 'error'))
+      statuses.set(order.sessionId, status)
   }
   return statuses
 }

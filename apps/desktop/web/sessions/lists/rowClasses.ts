@@ -8,11 +8,13 @@ export const rowStartCellClass = 'rounded-l-xl border-l'
 export const rowEndCellClass = 'rounded-r-xl border-r'
 export const rowCheckboxClass = `m-0 shrink-0 ${checkboxClass}`
 
-const rowCellBase =
-  'px-0 py-0 xs:px-1 xs:py-1 sm:py-3 md:py-5 bg-card transition-colors border-y border-transparent'
+const rowCellBase = 'px-0 py-0 xs:px-1 xs:py-1 sm:py-3 md:py-5 bg-card transition-colors border-y border-transparent'
 
 /** Every cell of a row: a drag over it wins over selection; otherwise the row lights up on hover or focus. */
-export function rowCellClass({ selected = false, dragOver = false }: { selected?: boolean; dragOver?: boolean } = {}): string {
+export function rowCellClass({
+  selected = false,
+  dragOver = false,
+}: { selected?: boolean; dragOver?: boolean } = {}): string {
   if (dragOver) return `${rowCellBase} bg-primary/15 border-primary/50`
   if (selected) return `${rowCellBase} bg-card/60 border-primary/30`
   return `${rowCellBase} group-hover:bg-card/70 group-focus-within:bg-card/70`

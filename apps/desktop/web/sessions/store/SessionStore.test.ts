@@ -25,8 +25,12 @@ afterEach(() => {
 })
 
 const store = () => useSessionStore.getState()
-const titlesOf = (page: number) => store().pages.get(page)?.map((session) => session.title)
-const isList = (perPage: number) => (url: string) => url.includes('/self/sessions/list?') && url.includes(`perPage=${perPage}&`)
+const titlesOf = (page: number) =>
+  store()
+    .pages.get(page)
+    ?.map((session) => session.title)
+const isList = (perPage: number) => (url: string) =>
+  url.includes('/self/sessions/list?') && url.includes(`perPage=${perPage}&`)
 
 /** Sessions "S1" to "Sn" on the server; the list shows the newest first. */
 async function createSessions(count: number, from = 1): Promise<string[]> {
@@ -97,7 +101,11 @@ describe('loading pages', () => {
   })
 
   it.each([
-    ['an error object', async () => void (await server().api('POST', '/__test/faults', { path: '/self/sessions/list', status: 500 })), 'API error 500'],
+    [
+      'an error object',
+      async () => void (await server().api('POST', '/__test/faults', { path: '/self/sessions/list', status: 500 })),
+      'API error 500',
+    ],
     ['something else', async () => vi.stubGlobal('fetch', () => Promise.reject('offline')), 'Failed to sync sessions'],
   ])('keeps a sync that fails with %s as its message', async (_name, breakIt, message) => {
     await breakIt()
@@ -115,7 +123,13 @@ describe('late and overlapping answers', () => {
     clearUserData()
     late.release()
     await syncing
-    expect(store()).toMatchObject({ pages: new Map(), pagination: null, syncState: 'idle', perPage: 5, lastSyncedAt: null })
+    expect(store()).toMatchObject({
+      pages: new Map(),
+      pagination: null,
+      syncState: 'idle',
+      perPage: 5,
+      lastSyncedAt: null,
+    })
   })
 
   it('applies the newer of two overlapping refreshes, whichever answers first', async () => {
@@ -166,7 +180,11 @@ describe('late and overlapping answers', () => {
 describe('moving sessions to a folder', () => {
   it('moves what it can, keeps the failure in place and reports both', async () => {
     const ids = await createSessions(7)
-    const { json } = await callAs(server(), account, 'POST', '/self/folders', { title: 'Biology', localFolderId: 'f', isShared: false })
+    const { json } = await callAs(server(), account, 'POST', '/self/folders', {
+      title: 'Biology',
+      localFolderId: 'f',
+      isShared: false,
+    })
     const folderId: string = json.data.id
     await store().sync()
     await store().fetchPage(2)
@@ -184,9 +202,16 @@ describe('moving sessions to a folder', () => {
     expect(titlesOf(1)).toEqual(['S6', 'S5', 'S4', 'S3'])
     expect(titlesOf(2)).toEqual(['S2'])
     expect(store().allSessions).toBeNull()
-    const puts = answers.requests.filter((request) => request.method === 'PUT').map((request) => new URL(request.url).pathname)
+    const puts = answers.requests
+      .filter((request) => request.method === 'PUT')
+      .map((request) => new URL(request.url).pathname)
     expect(puts.sort()).toEqual([s1, s2, s7].map((id) => `/self/sessions/${id}`).sort())
-    const filed = await callAs(server(), account, 'GET', '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only')
+    const filed = await callAs(
+      server(),
+      account,
+      'GET',
+      '/self/sessions/list?perPage=20&currentPage=1&includeSessionsInFolders=only',
+    )
     expect(filed.json.data.map((session: { title: string }) => session.title)).toEqual(['S7', 'S1'])
   })
 
@@ -196,7 +221,9 @@ describe('moving sessions to a folder', () => {
     await store().fetchAll()
     // S1 is on no loaded page, only in the list of all sessions.
     expect(await store().moveToFolder([ids[0]!], null)).toBe(1)
-    expect(answers.requests.some((request) => request.method === 'PUT' && request.url.endsWith(`/self/sessions/${ids[0]}`))).toBe(true)
+    expect(
+      answers.requests.some((request) => request.method === 'PUT' && request.url.endsWith(`/self/sessions/${ids[0]}`)),
+    ).toBe(true)
   })
 })
 

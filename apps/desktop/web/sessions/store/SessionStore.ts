@@ -170,7 +170,11 @@ export const useSessionStore = create<SessionStoreState>()((set, get) => {
 
       if (isCurrentGeneration(generation) && moved.size > 0) {
         const next = new Map<number, Session[]>()
-        for (const [page, sessions] of get().pages) next.set(page, sessions.filter((session) => !moved.has(session.localId)))
+        for (const [page, sessions] of get().pages)
+          next.set(
+            page,
+            sessions.filter((session) => !moved.has(session.localId)),
+          )
         set({ pages: next, ...dropAllSessions() })
       }
       if (failedIds.length > 0) {

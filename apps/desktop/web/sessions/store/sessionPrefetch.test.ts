@@ -34,8 +34,8 @@ afterEach(() => {
 
 describe('against the local server', () => {
   let localServer: LocalServer
-withLocalServer((started) => (localServer = started))
-const server = () => localServer
+  withLocalServer((started) => (localServer = started))
+  const server = () => localServer
   let account: TestAccount
 
   beforeEach(async () => {
@@ -90,7 +90,16 @@ const server = () => localServer
     prefetch.prefetchSessions(ids)
     await prefetch.waitForPrefetches()
     expect(answers.requests.length - before).toBe(5)
-    expect(ids.map((id) => prefetch.getPrefetchedSession(id) !== null)).toEqual([true, true, true, true, true, false, false, false])
+    expect(ids.map((id) => prefetch.getPrefetchedSession(id) !== null)).toEqual([
+      true,
+      true,
+      true,
+      true,
+      true,
+      false,
+      false,
+      false,
+    ])
   })
 
   it('does not fetch again while a stale entry is there, until it has been read', async () => {
@@ -142,7 +151,14 @@ const server = () => localServer
 // server does not have yet: a small fixture answers them here.
 describe('a session with media', () => {
   const base = 'http://api.test'
-  const upload = { id: 'up-1', type: 'qv-desktop-recording', mimeType: 'audio/webm', status: 'completed', duration: 5000, createdAt: '2030-01-01T08:00:00Z' }
+  const upload = {
+    id: 'up-1',
+    type: 'qv-desktop-recording',
+    mimeType: 'audio/webm',
+    status: 'completed',
+    duration: 5000,
+    createdAt: '2030-01-01T08:00:00Z',
+  }
   const detailOf = (uploads: unknown[]) => ({
     status: 'success',
     data: {
@@ -171,10 +187,18 @@ describe('a session with media', () => {
       '/self/uploads/up-1/get-presigned-url': { status: 'success', data: 'http://files.test/up-1?signature=secret' },
       '/self/uploads/up-1/voices/list': {
         status: 'success',
-        data: { voices: [{ voiceId: 'reader', status: 'ready' }, { voiceId: 'default', status: 'ready' }] },
+        data: {
+          voices: [
+            { voiceId: 'reader', status: 'ready' },
+            { voiceId: 'default', status: 'ready' },
+          ],
+        },
       },
       '/self/uploads/up-1/voices/default': { status: 'success', data: { id: 'v-1', alignmentJson: [word] } },
-      '/self/uploads/up-1/voices/reader': { status: 'success', data: { id: 'v-2', alignmentJson: [{ ...word, text: 'hi' }] } },
+      '/self/uploads/up-1/voices/reader': {
+        status: 'success',
+        data: { id: 'v-2', alignmentJson: [{ ...word, text: 'hi' }] },
+      },
     }
     vi.stubGlobal('fetch', async (input: RequestInfo | URL) => {
       const path = new URL(String(input)).pathname
@@ -186,7 +210,12 @@ describe('a session with media', () => {
     prefetch = await loadPrefetch(base)
     const tokens = await import('../../core/auth/tokens')
     await tokens.saveTokens(
-      { accessToken: 'a', accessTokenExpiresAt: '2099-01-01T00:00:00Z', refreshToken: 'r', refreshTokenExpiresAt: '2099-01-01T00:00:00Z' },
+      {
+        accessToken: 'a',
+        accessTokenExpiresAt: '2099-01-01T00:00:00Z',
+        refreshToken: 'r',
+        refreshTokenExpiresAt: '2099-01-01T00:00:00Z',
+      },
       true,
     )
   })
@@ -237,7 +266,10 @@ describe('a session with media', () => {
     expect(stored).not.toContain('signature')
     expect(JSON.parse(stored)[0][0]).toBe('s-1')
 
-    routes['/self/uploads/up-1/get-presigned-url'] = { status: 'success', data: 'http://files.test/up-1?signature=fresh' }
+    routes['/self/uploads/up-1/get-presigned-url'] = {
+      status: 'success',
+      data: 'http://files.test/up-1?signature=fresh',
+    }
     prefetch = await loadPrefetch(base)
     // Without its URL the entry is not complete: the page loads the session itself meanwhile.
     expect(prefetch.getPrefetchedSession('s-1')).toBeNull()
@@ -265,7 +297,10 @@ describe('a session with media', () => {
       ]),
     )
     prefetch = await loadPrefetch(base)
-    expect(prefetch.getPrefetchedSession('fresh')).toMatchObject({ audioUrl: null, sessionDetail: { title: 'Lecture' } })
+    expect(prefetch.getPrefetchedSession('fresh')).toMatchObject({
+      audioUrl: null,
+      sessionDetail: { title: 'Lecture' },
+    })
     expect(prefetch.getPrefetchedSession('old')).toBeNull()
     expect(prefetch.getPrefetchedSession('broken')).toBeNull()
     expect(warnings).toEqual(['Dropped a stored prefetch entry that does not match its record'])

@@ -6,7 +6,8 @@ import { useOnlineStatus } from './useOnlineStatus'
 
 export const reconnectedBannerMs = 3000
 
-const floating = 'absolute top-3 left-1/2 z-[100] -translate-x-1/2 flex items-center gap-3 rounded-xl border px-4 py-2 text-sm shadow-lg'
+const floating =
+  'absolute top-3 left-1/2 z-[100] -translate-x-1/2 flex items-center gap-3 rounded-xl border px-4 py-2 text-sm shadow-lg'
 
 /** Says when the network is gone, and for a moment when it is back. */
 export function OfflineBanner() {

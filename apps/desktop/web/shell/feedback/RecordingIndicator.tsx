@@ -34,7 +34,11 @@ export function RecordingIndicator({
       )}
     >
       {recording && <RecordingDot />}
-      <button type="button" onClick={onNavigateToRecording} className={cn('flex items-center gap-2 rounded-full px-1', focusRingClass)}>
+      <button
+        type="button"
+        onClick={onNavigateToRecording}
+        className={cn('flex items-center gap-2 rounded-full px-1', focusRingClass)}
+      >
         <span className="max-w-48 truncate font-medium">{title || t('recording.untitled')}</span>
         <span className="tabular-nums">{formatDuration(elapsedSeconds * 1000)}</span>
       </button>
@@ -45,9 +49,18 @@ export function RecordingIndicator({
         onClick={onTogglePause}
         className={control}
       >
-        {recording ? <PauseIcon aria-hidden="true" className="size-4" /> : <PlayIcon aria-hidden="true" className="size-4" />}
+        {recording ? (
+          <PauseIcon aria-hidden="true" className="size-4" />
+        ) : (
+          <PlayIcon aria-hidden="true" className="size-4" />
+        )}
       </button>
-      <button type="button" aria-label={t('recording.goToRecording')} onClick={onNavigateToRecording} className={control}>
+      <button
+        type="button"
+        aria-label={t('recording.goToRecording')}
+        onClick={onNavigateToRecording}
+        className={control}
+      >
         <ArrowRightIcon aria-hidden="true" className="size-4" />
       </button>
     </div>

@@ -24,7 +24,8 @@ const student = { ...sampleUser, meta: { ...sampleUser.meta, orrisfieldAdmin: nu
 const noteTaker = { ...student, role: 'Worker' }
 
 function storeSignIn(user: object = student, refreshTokenExpiresAt = sampleTokens.refreshTokenExpiresAt) {
-  for (const [key, value] of Object.entries({ ...sampleTokens, refreshTokenExpiresAt })) localStorage.setItem(key, value)
+  for (const [key, value] of Object.entries({ ...sampleTokens, refreshTokenExpiresAt }))
+    localStorage.setItem(key, value)
   localStorage.setItem('user', JSON.stringify(user))
 }
 
@@ -41,10 +42,19 @@ async function start(path: string) {
 }
 
 const pathname = (router: ReturnType<typeof createAppRouter>) => router.state.location.pathname
-const onPath = (router: ReturnType<typeof createAppRouter>, path: string) => waitFor(() => expect(pathname(router)).toBe(path))
+const onPath = (router: ReturnType<typeof createAppRouter>, path: string) =>
+  waitFor(() => expect(pathname(router)).toBe(path))
 
 function pending(recoveryId: string, createdAt = Date.now()): PendingSession {
-  return { recoveryId, type: 'recording', title: 'Lecture', filename: 'recording.webm', mimeType: 'audio/webm', blobSizeBytes: 10, createdAt }
+  return {
+    recoveryId,
+    type: 'recording',
+    title: 'Lecture',
+    filename: 'recording.webm',
+    mimeType: 'audio/webm',
+    blobSizeBytes: 10,
+    createdAt,
+  }
 }
 
 function runningRecorder() {
@@ -122,19 +132,27 @@ describe('the frame of a page', () => {
     useUiPreferencesStore.setState({ textSize: 'large', bulletStyle: 'dash' })
     await open('/dashboard')
     const root = document.documentElement.style
-    expect([root.getPropertyValue('--reading-scale'), root.getPropertyValue('--bullet-marker'), root.getPropertyValue('--bullet-glyph')]).toEqual([
-      '1.25',
-      'none',
-      '"–  "',
-    ])
+    expect([
+      root.getPropertyValue('--reading-scale'),
+      root.getPropertyValue('--bullet-marker'),
+      root.getPropertyValue('--bullet-glyph'),
+    ]).toEqual(['1.25', 'none', '"–  "'])
     act(() => useUiPreferencesStore.setState({ textSize: 'huge' as never, bulletStyle: 'star' as never }))
-    expect([root.getPropertyValue('--reading-scale'), root.getPropertyValue('--bullet-marker'), root.getPropertyValue('--bullet-glyph')]).toEqual([
-      '1',
-      'disc',
-      'none',
-    ])
-    expect(console.warn).toHaveBeenCalledWith(expect.any(String), expect.any(String), 'Unknown persisted textSize "huge"; using default')
-    expect(console.warn).toHaveBeenCalledWith(expect.any(String), expect.any(String), 'Unknown persisted bulletStyle "star"; using default')
+    expect([
+      root.getPropertyValue('--reading-scale'),
+      root.getPropertyValue('--bullet-marker'),
+      root.getPropertyValue('--bullet-glyph'),
+    ]).toEqual(['1', 'disc', 'none'])
+    expect(console.warn).toHaveBeenCalledWith(
+      expect.any(String),
+      expect.any(String),
+      'Unknown persisted textSize "huge"; using default',
+    )
+    expect(console.warn).toHaveBeenCalledWith(
+      expect.any(String),
+      expect.any(String),
+      'Unknown persisted bulletStyle "star"; using default',
+    )
     setLogThreshold('silent')
   })
 })
@@ -222,7 +240,9 @@ describe('the end of a sign-in', () => {
     // 40 seconds left at the next check.
     localStorage.setItem('refreshTokenExpiresAt', new Date(Date.now() + 100_000).toISOString())
     await act(() => vi.advanceTimersByTimeAsync(60_000))
-    expect(await screen.findByText('Your session expires in 1 minute. Save your work to avoid losing progress.')).toBeInTheDocument()
+    expect(
+      await screen.findByText('Your session expires in 1 minute. Save your work to avoid losing progress.'),
+    ).toBeInTheDocument()
 
     await act(() => vi.advanceTimersByTimeAsync(60_000))
     expect(await screen.findByText('Your session has expired. Please log in again.')).toBeInTheDocument()
@@ -308,6 +328,9 @@ describe('dialogs', () => {
     await open('/dashboard')
     await user.click(screen.getByRole('button', { name: 'Create new' }))
     await user.click(await screen.findByRole('menuitem', { name: /New folder/ }))
-    expect(await screen.findByRole('dialog', { name: 'Create new folder' })).toHaveAttribute('data-tour', 'folder-dialog')
+    expect(await screen.findByRole('dialog', { name: 'Create new folder' })).toHaveAttribute(
+      'data-tour',
+      'folder-dialog',
+    )
   })
 })

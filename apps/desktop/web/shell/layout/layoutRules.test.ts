@@ -34,13 +34,21 @@ describe('password and country errors', () => {
   const unmapped = new ApiError(500, null)
 
   it.each<[string, unknown, unknown]>([
-    ['the server’s message wins over the status', new ApiError(400, { message: 'Use twelve characters.' }), 'Use twelve characters.'],
+    [
+      'the server’s message wins over the status',
+      new ApiError(400, { message: 'Use twelve characters.' }),
+      'Use twelve characters.',
+    ],
     ['then its error', new ApiError(403, { error: 'Nope' }), 'Nope'],
     ['a wrong current password', new ApiError(403, null), 'Your current password is incorrect.'],
     ['an expired sign-in', new ApiError(401, { status: 'error' }), 'Your current password is incorrect.'],
     ['a weak new password', new ApiError(400, null), "The new password doesn't meet the requirements."],
     ['too many attempts', new ApiError(429, {}), 'Too many attempts. Please wait and try again.'],
-    ['markup stays text', new ApiError(403, { message: '<img src=x onerror=alert(1)>' }), '<img src=x onerror=alert(1)>'],
+    [
+      'markup stays text',
+      new ApiError(403, { message: '<img src=x onerror=alert(1)>' }),
+      '<img src=x onerror=alert(1)>',
+    ],
     ['another status passes unchanged', unmapped, unmapped],
     ['a failure without a status passes unchanged', plain, plain],
   ])('password: %s', (_name, error, expected) => {
@@ -49,7 +57,11 @@ describe('password and country errors', () => {
   })
 
   it.each<[string, unknown, unknown]>([
-    ['the server’s message', new ApiError(400, { message: 'Choose one of the listed countries.' }), 'Choose one of the listed countries.'],
+    [
+      'the server’s message',
+      new ApiError(400, { message: 'Choose one of the listed countries.' }),
+      'Choose one of the listed countries.',
+    ],
     ['a bare status passes unchanged', unmapped, unmapped],
     ['another failure passes unchanged', plain, plain],
   ])('country: %s', (_name, error, expected) => {

@@ -34,7 +34,14 @@ export function mainAreaLabelKey(pathname: string): MainAreaLabelKey {
 export const maxContentWidth = 1920
 export const collapsedSidebarWidth = 72
 
-export const fullWidthRoutes = ['/session/', '/record', '/screen-record', '/upload', '/instructorpodium', '/captioner/'] as const
+export const fullWidthRoutes = [
+  '/session/',
+  '/record',
+  '/screen-record',
+  '/upload',
+  '/instructorpodium',
+  '/captioner/',
+] as const
 
 export function isFullWidthRoute(pathname: string): boolean {
   return fullWidthRoutes.some((prefix) => pathname.startsWith(prefix))

@@ -6,10 +6,7 @@ export const sessionExpiryWarningWindowMs = 300_000
 export const sessionExpiryWarningDurationMs = 15_000
 
 export type SessionExpiryAction =
-  | { kind: 'nothing' }
-  | { kind: 'expired' }
-  | { kind: 'warn'; minutes: number }
-  | { kind: 'rearm' }
+  { kind: 'nothing' } | { kind: 'expired' } | { kind: 'warn'; minutes: number } | { kind: 'rearm' }
 
 /** What one check does, given the refresh token's time left and whether it has warned. */
 export function sessionExpiryAction(left: number | null, warned: boolean): SessionExpiryAction {

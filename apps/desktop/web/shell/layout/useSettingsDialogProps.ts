@@ -1,5 +1,13 @@
 import { useMemo } from 'react'
-import { defaultVoiceId, bulletStyles, dateFormats, displayLanguages, textSizes, useReadingVoiceStore, useUiPreferencesStore } from '../../core/stores'
+import {
+  defaultVoiceId,
+  bulletStyles,
+  dateFormats,
+  displayLanguages,
+  textSizes,
+  useReadingVoiceStore,
+  useUiPreferencesStore,
+} from '../../core/stores'
 import { releaseNotesMarkdown, type SettingsDialogProps } from '../neighbours/settings'
 import { getVoiceSample, listUploadVoices } from '../neighbours/voices'
 import { changePasswordForSettings, updateLocationForSettings } from './accountActions'
@@ -12,7 +20,10 @@ const releases = parseReleaseNotes(releaseNotesMarkdown)
 const voiceSampleCount = 18
 
 /** Everything the settings dialog is given, from the stores. */
-export function useSettingsDialogProps(dismissalLocked: boolean, onReplayTour: () => void): Omit<SettingsDialogProps, 'user'> {
+export function useSettingsDialogProps(
+  dismissalLocked: boolean,
+  onReplayTour: () => void,
+): Omit<SettingsDialogProps, 'user'> {
   const preferences = useUiPreferencesStore()
   const voiceByLanguage = useReadingVoiceStore((state) => state.voiceByLanguage)
   const setVoiceForLanguage = useReadingVoiceStore((state) => state.setVoiceForLanguage)
@@ -23,7 +34,12 @@ export function useSettingsDialogProps(dismissalLocked: boolean, onReplayTour: (
     return async () => {
       const voices = await listUploadVoices(currentSessionUploadId)
       return {
-        voices: voices.map(({ voiceId, name, description, accents }) => ({ voiceId, name: name ?? voiceId, description: description ?? '', accents })),
+        voices: voices.map(({ voiceId, name, description, accents }) => ({
+          voiceId,
+          name: name ?? voiceId,
+          description: description ?? '',
+          accents,
+        })),
         defaultVoiceId,
       }
     }

@@ -12,7 +12,9 @@ import {
 } from './layoutTree'
 
 const row = (first: LayoutNode, second: LayoutNode, splitPercentage?: number): LayoutNode =>
-  splitPercentage === undefined ? { direction: 'row', first, second } : { direction: 'row', first, second, splitPercentage }
+  splitPercentage === undefined
+    ? { direction: 'row', first, second }
+    : { direction: 'row', first, second, splitPercentage }
 const third = 100 / 3
 
 describe('removePanelFromLayout', () => {
@@ -20,8 +22,18 @@ describe('removePanelFromLayout', () => {
     ['null stays null', null, 'a', null],
     ['the panel itself goes', 'a', 'a', null],
     ['another panel stays', 'b', 'a', 'b'],
-    ['a tab group keeps its index in range', { tabs: ['a', 'b', 'c'], activeTabIndex: 2 }, 'c', { tabs: ['a', 'b'], activeTabIndex: 1 }],
-    ['a tab group without an index starts at 0', { tabs: ['a', 'b', 'c'] }, 'b', { tabs: ['a', 'c'], activeTabIndex: 0 }],
+    [
+      'a tab group keeps its index in range',
+      { tabs: ['a', 'b', 'c'], activeTabIndex: 2 },
+      'c',
+      { tabs: ['a', 'b'], activeTabIndex: 1 },
+    ],
+    [
+      'a tab group without an index starts at 0',
+      { tabs: ['a', 'b', 'c'] },
+      'b',
+      { tabs: ['a', 'c'], activeTabIndex: 0 },
+    ],
     ['a two-tab group dissolves into its last panel', { tabs: ['a', 'b'], activeTabIndex: 1 }, 'b', 'a'],
     ['a group of one tab goes with it', { tabs: ['a'] }, 'a', null],
     [
@@ -51,9 +63,19 @@ describe('removePanelFromLayout', () => {
   })
 
   it('keeps fields it does not know and never changes its input', () => {
-    const layout: LayoutNode = { type: 'split', direction: 'row', children: ['a', 'b', 'c'], splitPercentages: [10, 10, 80] }
+    const layout: LayoutNode = {
+      type: 'split',
+      direction: 'row',
+      children: ['a', 'b', 'c'],
+      splitPercentages: [10, 10, 80],
+    }
     const before = structuredClone(layout)
-    expect(removePanelFromLayout(layout, 'c')).toEqual({ type: 'split', direction: 'row', children: ['a', 'b'], splitPercentages: [50, 50] })
+    expect(removePanelFromLayout(layout, 'c')).toEqual({
+      type: 'split',
+      direction: 'row',
+      children: ['a', 'b'],
+      splitPercentages: [50, 50],
+    })
     expect(layout).toEqual(before)
   })
 })
@@ -83,7 +105,11 @@ describe('normalizeLayout', () => {
     ['a split of empty tab groups is empty', { direction: 'row', children: [{ tabs: [] }, { tabs: [] }] }, null],
     ['a binary split of empty groups is empty', row({ tabs: [] }, { tabs: [] }, 40), null],
     ['a one-tab group becomes its panel', { tabs: ['a'] }, 'a'],
-    ['a group keeps an out-of-range index', { tabs: ['a', 'b'], activeTabIndex: 7 }, { tabs: ['a', 'b'], activeTabIndex: 7 }],
+    [
+      'a group keeps an out-of-range index',
+      { tabs: ['a', 'b'], activeTabIndex: 7 },
+      { tabs: ['a', 'b'], activeTabIndex: 7 },
+    ],
     ['a split with one real child becomes it', row({ tabs: [] }, 'b', 40), 'b'],
   ])('%s', (_name, layout, expected) => {
     expect(normalizeLayout(layout)).toEqual(expected)
@@ -103,7 +129,13 @@ describe('pane sizes', () => {
     ['a row divides the width, not the height', row('a', 'b', 25), 800, 200, 600],
     ['a nested column divides the height', nested, 800, 200, 240],
     ['an n-ary row without shares divides evenly', { direction: 'row', children: ['a', 'b', 'c', 'd'] }, 800, 200, 600],
-    ['a missing n-ary share counts as nothing', { direction: 'row', children: ['a', 'b'], splitPercentages: [100] }, 800, 0, 600],
+    [
+      'a missing n-ary share counts as nothing',
+      { direction: 'row', children: ['a', 'b'], splitPercentages: [100] },
+      800,
+      0,
+      600,
+    ],
     ['an n-ary split without children is the whole size', { direction: 'row', children: [] }, 800, 800, 600],
   ])('%s', (_name, layout, width, expectedWidth, expectedHeight) => {
     expect(minPaneWidth(layout, width)).toBeCloseTo(expectedWidth)
@@ -119,7 +151,12 @@ describe('pane sizes', () => {
 describe('sameLayoutShape', () => {
   it.each<[string, LayoutNode | null, LayoutNode | null, boolean]>([
     ['shares differ only', row('a', 'b', 30), row('a', 'b', 70), true],
-    ['an absent second counts as null', { direction: 'row', first: 'a' }, { direction: 'row', first: 'a', second: null }, true],
+    [
+      'an absent second counts as null',
+      { direction: 'row', first: 'a' },
+      { direction: 'row', first: 'a', second: null },
+      true,
+    ],
     ['panels differ', row('a', 'b'), row('a', 'c'), false],
     ['directions differ', row('a', 'b'), { direction: 'column', first: 'a', second: 'b' }, false],
     ['active tabs are ignored', { tabs: ['a', 'b'], activeTabIndex: 0 }, { tabs: ['a', 'b'], activeTabIndex: 1 }, true],
@@ -132,7 +169,12 @@ describe('sameLayoutShape', () => {
       { direction: 'row', children: ['a', 'b'] },
       true,
     ],
-    ['n-ary child counts differ', { direction: 'row', children: ['a', 'b'] }, { direction: 'row', children: ['a', 'b', 'c'] }, false],
+    [
+      'n-ary child counts differ',
+      { direction: 'row', children: ['a', 'b'] },
+      { direction: 'row', children: ['a', 'b', 'c'] },
+      false,
+    ],
     ['binary and n-ary never match', row('a', 'b'), { direction: 'row', children: ['a', 'b'] }, false],
   ])('%s', (_name, a, b, expected) => {
     expect(sameLayoutShape(a, b)).toBe(expected)
@@ -143,8 +185,22 @@ describe('sameLayoutShape', () => {
 describe('constrainLayoutResize', () => {
   // 1000 px wide: a share of 25 leaves 250 px, 30 leaves 300, 24 leaves 240, 20 leaves 200.
   it.each<[string, LayoutNode | null, LayoutNode | null, number, number, 'next' | 'previous']>([
-    ['a resize to under the minimum and smaller than before is refused', row('a', 'b', 25), row('a', 'b', 30), 1000, 600, 'previous'],
-    ['a resize that enlarges a pane still under the minimum is taken', row('a', 'b', 24), row('a', 'b', 20), 1000, 600, 'next'],
+    [
+      'a resize to under the minimum and smaller than before is refused',
+      row('a', 'b', 25),
+      row('a', 'b', 30),
+      1000,
+      600,
+      'previous',
+    ],
+    [
+      'a resize that enlarges a pane still under the minimum is taken',
+      row('a', 'b', 24),
+      row('a', 'b', 20),
+      1000,
+      600,
+      'next',
+    ],
     ['an unmeasured width never refuses', row('a', 'b', 1), row('a', 'b', 50), 0, 600, 'next'],
     ['a structural edit is never refused', row('a', 'c', 1), row('a', 'b', 50), 1000, 600, 'next'],
     ['without a current layout a too-small pane gives null', row('a', 'b', 10), null, 1000, 600, 'previous'],

@@ -45,7 +45,10 @@ export function isLayoutTabs(node: LayoutNode | null | undefined): node is Layou
 
 export function isNarySplit(node: LayoutNode | null | undefined): node is LayoutNarySplit {
   return (
-    typeof node === 'object' && node !== null && !isLayoutTabs(node) && Array.isArray((node as LayoutNarySplit).children)
+    typeof node === 'object' &&
+    node !== null &&
+    !isLayoutTabs(node) &&
+    Array.isArray((node as LayoutNarySplit).children)
   )
 }
 
@@ -139,7 +142,9 @@ function minPaneExtent(layout: LayoutNode | null, size: number, axis: SplitDirec
     const shares = layout.splitPercentages ?? equalShares(layout.children.length)
     const divides = layout.direction === axis
     return Math.min(
-      ...layout.children.map((child, i) => minPaneExtent(child, divides ? (size * (shares[i] ?? 0)) / 100 : size, axis)),
+      ...layout.children.map((child, i) =>
+        minPaneExtent(child, divides ? (size * (shares[i] ?? 0)) / 100 : size, axis),
+      ),
     )
   }
   if (isBinarySplit(layout)) {
@@ -147,7 +152,10 @@ function minPaneExtent(layout: LayoutNode | null, size: number, axis: SplitDirec
     const divides = layout.direction === axis
     const firstSize = divides ? (size * share) / 100 : size
     const secondSize = divides ? (size * (100 - share)) / 100 : size
-    return Math.min(minPaneExtent(layout.first, firstSize, axis), minPaneExtent(layout.second ?? null, secondSize, axis))
+    return Math.min(
+      minPaneExtent(layout.first, firstSize, axis),
+      minPaneExtent(layout.second ?? null, secondSize, axis),
+    )
   }
   return size
 }
@@ -230,7 +238,12 @@ export function addPanelToLayout(
 ): LayoutBinarySplit {
   const row: LayoutBinarySplit = { direction: 'row', first: layout, second: panelId, splitPercentage: keptShareOnAdd }
   if (!(width > 0 && minPaneWidth(row, width) < minWidth)) return row
-  const column: LayoutBinarySplit = { direction: 'column', first: layout, second: panelId, splitPercentage: keptShareOnAdd }
+  const column: LayoutBinarySplit = {
+    direction: 'column',
+    first: layout,
+    second: panelId,
+    splitPercentage: keptShareOnAdd,
+  }
   if (height > 0 && minPaneHeight(column, height) < minHeight) return row
   return column
 }

@@ -1,4 +1,13 @@
-import { useCallback, useEffect, useRef, useState, type Dispatch, type MouseEvent as ReactMouseEvent, type RefObject, type SetStateAction } from 'react'
+import {
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type Dispatch,
+  type MouseEvent as ReactMouseEvent,
+  type RefObject,
+  type SetStateAction,
+} from 'react'
 
 export interface ToolbarPosition {
   x: number
@@ -57,7 +66,8 @@ export function useDraggableToolbar(): DraggableToolbar {
 
     const onMove = (move: MouseEvent) => {
       if (!dragging) {
-        if (Math.abs(move.clientX - startX) < dragThresholdPx && Math.abs(move.clientY - startY) < dragThresholdPx) return
+        if (Math.abs(move.clientX - startX) < dragThresholdPx && Math.abs(move.clientY - startY) < dragThresholdPx)
+          return
         dragging = true
         document.body.style.userSelect = 'none'
       }

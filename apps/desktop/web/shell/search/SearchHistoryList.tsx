@@ -100,7 +100,9 @@ export function SearchHistoryList({ history, onSelect, onRemove, onDismiss }: Se
               onDismiss()
             }}
             onKeyDown={onTermKey(row)}
-            className={cn('flex min-w-0 flex-1 items-center gap-2 rounded-md px-2 py-1.5 text-left text-sm outline-hidden focus-visible:bg-accent')}
+            className={cn(
+              'flex min-w-0 flex-1 items-center gap-2 rounded-md px-2 py-1.5 text-left text-sm outline-hidden focus-visible:bg-accent',
+            )}
           >
             <HistoryIcon aria-hidden="true" className="size-4 shrink-0 text-muted-foreground" />
             <span className="truncate">{term}</span>

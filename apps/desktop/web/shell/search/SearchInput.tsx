@@ -56,7 +56,10 @@ export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(functi
 
   return (
     <div className={cn('relative', className)} onFocus={onFocus} onBlur={onBlur}>
-      <SearchIcon aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground" />
+      <SearchIcon
+        aria-hidden="true"
+        className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground"
+      />
       <Input
         ref={inputRef}
         type="search"
@@ -72,7 +75,12 @@ export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(functi
       />
       <div id={historyContainerId}>
         {showList && (
-          <SearchHistoryList history={searchHistory} onSelect={onQueryChange} onRemove={onRemoveSearch} onDismiss={dismiss} />
+          <SearchHistoryList
+            history={searchHistory}
+            onSelect={onQueryChange}
+            onRemove={onRemoveSearch}
+            onDismiss={dismiss}
+          />
         )}
       </div>
     </div>

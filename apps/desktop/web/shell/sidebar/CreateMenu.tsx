@@ -37,12 +37,38 @@ export function CreateMenu({ collapsed, inDrawer, onRecord, onScreenRecord, onUp
   const [open, setOpen] = useState(false)
   const [tooltipOpen, setTooltipOpen] = useState(false)
   const entries: CreateEntry[] = [
-    { icon: MicIcon, tile: 'bg-status-error-subtle text-status-error-foreground', name: t('nav.audioRecording'), description: t('nav.audioRecordingSub'), action: onRecord },
+    {
+      icon: MicIcon,
+      tile: 'bg-status-error-subtle text-status-error-foreground',
+      name: t('nav.audioRecording'),
+      description: t('nav.audioRecordingSub'),
+      action: onRecord,
+    },
     ...(onScreenRecord
-      ? [{ icon: MonitorIcon, tile: 'bg-status-info-subtle text-status-info-foreground', name: t('nav.screenRecording'), description: t('nav.screenRecordingSub'), action: onScreenRecord }]
+      ? [
+          {
+            icon: MonitorIcon,
+            tile: 'bg-status-info-subtle text-status-info-foreground',
+            name: t('nav.screenRecording'),
+            description: t('nav.screenRecordingSub'),
+            action: onScreenRecord,
+          },
+        ]
       : []),
-    { icon: UploadIcon, tile: 'bg-status-success-subtle text-status-success-foreground', name: t('nav.uploadFiles'), description: t('nav.uploadFilesSub'), action: onUpload },
-    { icon: FolderPlusIcon, tile: 'bg-status-accent-subtle text-status-accent', name: t('nav.newFolder'), description: t('nav.newFolderSub'), action: onNewFolder },
+    {
+      icon: UploadIcon,
+      tile: 'bg-status-success-subtle text-status-success-foreground',
+      name: t('nav.uploadFiles'),
+      description: t('nav.uploadFilesSub'),
+      action: onUpload,
+    },
+    {
+      icon: FolderPlusIcon,
+      tile: 'bg-status-accent-subtle text-status-accent',
+      name: t('nav.newFolder'),
+      description: t('nav.newFolderSub'),
+      action: onNewFolder,
+    },
   ]
   return (
     <DropdownMenu open={open} onOpenChange={setOpen}>
@@ -68,7 +94,10 @@ export function CreateMenu({ collapsed, inDrawer, onRecord, onScreenRecord, onUp
         <DropdownMenuLabel>{t('common.create')}</DropdownMenuLabel>
         {entries.map(({ icon: Icon, tile, name, description, action }) => (
           <DropdownMenuItem key={name} onSelect={action} className="gap-3">
-            <span aria-hidden="true" className={cn('flex size-9 shrink-0 items-center justify-center rounded-lg', tile)}>
+            <span
+              aria-hidden="true"
+              className={cn('flex size-9 shrink-0 items-center justify-center rounded-lg', tile)}
+            >
               <Icon className="size-4" />
             </span>
             <span className="flex min-w-0 flex-col">

@@ -95,7 +95,11 @@ describe('Sidebar contents', () => {
   it('marks no item on a folder page', () => {
     renderSidebar({ currentPath: '/folder/x' })
     const nav = screen.getByRole('navigation', { name: 'Site navigation' })
-    expect(within(nav).getAllByRole('button').filter((b) => b.hasAttribute('aria-current'))).toEqual([])
+    expect(
+      within(nav)
+        .getAllByRole('button')
+        .filter((b) => b.hasAttribute('aria-current')),
+    ).toEqual([])
   })
 
   it.each([
@@ -110,11 +114,11 @@ describe('Sidebar contents', () => {
     const props = renderSidebar()
     await userEvent.click(screen.getByRole('button', { name: 'Create new' }))
     const menu = await screen.findByRole('menu')
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.querySelector('.font-medium')?.textContent)).toEqual([
-      'Audio recording',
-      'Upload files',
-      'New folder',
-    ])
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.querySelector('.font-medium')?.textContent),
+    ).toEqual(['Audio recording', 'Upload files', 'New folder'])
     await userEvent.click(within(menu).getByRole('menuitem', { name: /New folder/ }))
     expect(props.onNewFolder).toHaveBeenCalledTimes(1)
     expect(props.onMobileOpenChange).not.toHaveBeenCalled()
@@ -139,7 +143,11 @@ describe('Sidebar contents', () => {
     expect(screen.getByRole('button', { name: 'Home' })).toHaveAttribute('aria-current', 'page')
     await userEvent.click(screen.getByRole('button', { name: 'Account - Ada Lovelace' }))
     const menu = await screen.findByRole('menu')
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['Sign out'])
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.textContent),
+    ).toEqual(['Sign out'])
     await userEvent.click(within(menu).getByRole('menuitem', { name: 'Sign out' }))
     expect(props.onLogout).toHaveBeenCalledTimes(1)
   })

@@ -79,7 +79,10 @@ export function Sidebar({
           aria-hidden="true"
           data-drawer-overlay
           onClick={() => onMobileOpenChange(false)}
-          className={cn('fixed inset-x-0 bottom-0 z-30 bg-black/40 backdrop-blur-sm md:hidden', belowMobileTopBarTopClass)}
+          className={cn(
+            'fixed inset-x-0 bottom-0 z-30 bg-black/40 backdrop-blur-sm md:hidden',
+            belowMobileTopBarTopClass,
+          )}
         />
       )}
       <aside
@@ -91,7 +94,9 @@ export function Sidebar({
         className={cn(
           'relative shrink-0 flex-col gap-2 border-r border-sidebar-border bg-sidebar p-3 text-sidebar-foreground',
           !dragging && 'transition-[width] duration-250 ease-in-out',
-          mobileOpen ? cn('fixed inset-x-0 bottom-0 z-40 flex w-full overflow-y-auto', belowMobileTopBarTopClass) : 'hidden md:flex',
+          mobileOpen
+            ? cn('fixed inset-x-0 bottom-0 z-40 flex w-full overflow-y-auto', belowMobileTopBarTopClass)
+            : 'hidden md:flex',
         )}
       >
         {!mobileOpen && (
@@ -105,7 +110,9 @@ export function Sidebar({
               >
                 <AppLogo className="size-8 shrink-0 text-sidebar-primary" />
                 <span className="flex min-w-0 flex-col">
-                  <span className="truncate font-heading text-lg font-semibold leading-tight">{t('nav.brandName')}</span>
+                  <span className="truncate font-heading text-lg font-semibold leading-tight">
+                    {t('nav.brandName')}
+                  </span>
                   <span className="truncate text-xs text-muted-foreground">{t('nav.brandSubtitle')}</span>
                 </span>
               </button>
@@ -119,7 +126,11 @@ export function Sidebar({
                   onClick={() => onCollapsedChange(!collapsedChoice)}
                   className={cn('rounded-md p-2 hover:bg-sidebar-accent', sidebarFocusRing)}
                 >
-                  {collapsed ? <PanelLeftOpenIcon aria-hidden="true" className="size-5" /> : <PanelLeftCloseIcon aria-hidden="true" className="size-5" />}
+                  {collapsed ? (
+                    <PanelLeftOpenIcon aria-hidden="true" className="size-5" />
+                  ) : (
+                    <PanelLeftCloseIcon aria-hidden="true" className="size-5" />
+                  )}
                 </button>
               </TooltipTrigger>
               <TooltipContent {...tooltipSide}>{toggleLabel}</TooltipContent>

@@ -1,4 +1,11 @@
-import { createMemoryHistory, createRootRoute, createRoute, createRouter, Outlet, RouterProvider } from '@tanstack/react-router'
+import {
+  createMemoryHistory,
+  createRootRoute,
+  createRoute,
+  createRouter,
+  Outlet,
+  RouterProvider,
+} from '@tanstack/react-router'
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
@@ -55,7 +62,11 @@ describe('AppTitleBar', () => {
 
     await user.click(screen.getByRole('button', { name: 'Navigation history' }))
     const menu = await screen.findByRole('menu')
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['Session', 'Archive', 'Dashboard'])
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.textContent),
+    ).toEqual(['Session', 'Archive', 'Dashboard'])
     expect(within(menu).getByRole('menuitem', { name: 'Archive' })).toHaveAttribute('aria-current', 'page')
     await user.click(within(menu).getByRole('menuitem', { name: 'Dashboard' }))
     await waitFor(() => expect(pathname(router)).toBe('/dashboard'))

@@ -47,7 +47,9 @@ export function AppTitleBar() {
     record(history.location.pathname, routerIndexOf(history.location.state), 'PUSH')
     setLocation(history.location)
     return history.subscribe(({ location: next, action }) => {
-      useNavigationHistoryStore.getState().record(next.pathname, routerIndexOf(next.state), action.type as HistoryAction)
+      useNavigationHistoryStore
+        .getState()
+        .record(next.pathname, routerIndexOf(next.state), action.type as HistoryAction)
       setLocation(next)
     })
   }, [history])

@@ -13,11 +13,21 @@ const windowButton =
   'flex h-12 w-12 items-center justify-center text-foreground transition-colors focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-inset focus-visible:ring-ring'
 
 /** Minimise, maximise or restore, and close, drawn where the window has no frame of its own. */
-export function WindowControlButtons({ isMaximized, onMinimize, onToggleMaximize, onClose }: WindowControlButtonsProps) {
+export function WindowControlButtons({
+  isMaximized,
+  onMinimize,
+  onToggleMaximize,
+  onClose,
+}: WindowControlButtonsProps) {
   const { t } = useTranslation()
   return (
     <div className="flex h-full items-stretch">
-      <button type="button" aria-label={t('titleBar.minimize')} onClick={onMinimize} className={cn(windowButton, 'hover:bg-accent')}>
+      <button
+        type="button"
+        aria-label={t('titleBar.minimize')}
+        onClick={onMinimize}
+        className={cn(windowButton, 'hover:bg-accent')}
+      >
         <MinusIcon aria-hidden="true" className="size-4" />
       </button>
       <button
@@ -26,7 +36,11 @@ export function WindowControlButtons({ isMaximized, onMinimize, onToggleMaximize
         onClick={onToggleMaximize}
         className={cn(windowButton, 'hover:bg-accent')}
       >
-        {isMaximized ? <CopyIcon aria-hidden="true" className="size-3.5" /> : <SquareIcon aria-hidden="true" className="size-3.5" />}
+        {isMaximized ? (
+          <CopyIcon aria-hidden="true" className="size-3.5" />
+        ) : (
+          <SquareIcon aria-hidden="true" className="size-3.5" />
+        )}
       </button>
       <button
         type="button"

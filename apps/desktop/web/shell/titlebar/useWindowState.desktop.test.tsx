@@ -15,7 +15,14 @@ afterAll(() => bridge.uninstall())
 function Controls() {
   const { showWindowControls, isMaximized } = useWindowState()
   if (!showWindowControls) return <p>framed</p>
-  return <WindowControlButtons isMaximized={isMaximized} onMinimize={() => {}} onToggleMaximize={() => {}} onClose={() => {}} />
+  return (
+    <WindowControlButtons
+      isMaximized={isMaximized}
+      onMinimize={() => {}}
+      onToggleMaximize={() => {}}
+      onClose={() => {}}
+    />
+  )
 }
 
 const questions = () => bridge.calls.filter((call) => call.command === 'plugin:window|is_maximized').length

@@ -1,6 +1,14 @@
 import { LoaderCircleIcon } from 'lucide-react'
 
-export function BusyLabel({ loading, label, loadingLabel }: { loading: boolean; label: string; loadingLabel?: string | undefined }) {
+export function BusyLabel({
+  loading,
+  label,
+  loadingLabel,
+}: {
+  loading: boolean
+  label: string
+  loadingLabel?: string | undefined
+}) {
   if (!loading) return <>{label}</>
   return (
     <>

@@ -32,7 +32,13 @@ export interface DialogContentProps extends ComponentProps<typeof DialogPrimitiv
   unstyled?: boolean
 }
 
-export function DialogContent({ className, children, showCloseButton = false, unstyled = false, ...props }: DialogContentProps) {
+export function DialogContent({
+  className,
+  children,
+  showCloseButton = false,
+  unstyled = false,
+  ...props
+}: DialogContentProps) {
   const { t } = useTranslation()
   return (
     <DialogPortal>
@@ -88,7 +94,11 @@ export function DialogFooter({ className, children, showCloseButton = false, ...
 
 export function DialogTitle({ className, ...props }: ComponentProps<typeof DialogPrimitive.Title>) {
   return (
-    <DialogPrimitive.Title {...props} data-slot="dialog-title" className={cn('font-heading text-2xl font-semibold', className)} />
+    <DialogPrimitive.Title
+      {...props}
+      data-slot="dialog-title"
+      className={cn('font-heading text-2xl font-semibold', className)}
+    />
   )
 }
 

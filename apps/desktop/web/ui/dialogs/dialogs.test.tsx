@@ -5,8 +5,11 @@ import '../../i18n'
 import { FormDialog } from './form-dialog'
 import { ConfirmDialog } from './confirm-dialog'
 
-
-function FormHarness({ loading = false, submitDisabled = false, onOpenChange }: {
+function FormHarness({
+  loading = false,
+  submitDisabled = false,
+  onOpenChange,
+}: {
   loading?: boolean
   submitDisabled?: boolean
   onOpenChange?: (open: boolean) => void
@@ -14,7 +17,9 @@ function FormHarness({ loading = false, submitDisabled = false, onOpenChange }: 
   const [open, setOpen] = useState(false)
   return (
     <>
-      <button type="button" onClick={() => setOpen(true)}>New folder</button>
+      <button type="button" onClick={() => setOpen(true)}>
+        New folder
+      </button>
       <FormDialog
         open={open}
         onOpenChange={(next) => {
@@ -126,7 +131,16 @@ describe('FormDialog side-panel layout', () => {
   })
 
   it('takes the caller’s width over the default', () => {
-    render(<FormDialog open onOpenChange={() => {}} title="Settings" onSubmit={() => {}} maxWidth="sm:max-w-xl" className="min-h-96" />)
+    render(
+      <FormDialog
+        open
+        onOpenChange={() => {}}
+        title="Settings"
+        onSubmit={() => {}}
+        maxWidth="sm:max-w-xl"
+        className="min-h-96"
+      />,
+    )
     const panel = screen.getByRole('dialog')
     expect(panel).toHaveClass('sm:max-w-xl', 'min-h-96', 'bg-card')
     expect(panel).not.toHaveClass('sm:max-w-md')
@@ -155,7 +169,13 @@ function RowHarness({ withMain }: { withMain: boolean }) {
       />
     </>
   )
-  return withMain ? <main id="main-content" tabIndex={-1}>{page}</main> : <div>{page}</div>
+  return withMain ? (
+    <main id="main-content" tabIndex={-1}>
+      {page}
+    </main>
+  ) : (
+    <div>{page}</div>
+  )
 }
 
 describe('ConfirmDialog', () => {
@@ -164,7 +184,9 @@ describe('ConfirmDialog', () => {
       const [open, setOpen] = useState(false)
       return (
         <>
-          <button type="button" onClick={() => setOpen(true)}>Archive</button>
+          <button type="button" onClick={() => setOpen(true)}>
+            Archive
+          </button>
           <ConfirmDialog open={open} onOpenChange={setOpen} title="Archive folder?" onConfirm={() => setOpen(false)} />
         </>
       )
@@ -211,7 +233,14 @@ describe('ConfirmDialog', () => {
         }
       }
       return (
-        <ConfirmDialog open={open} onOpenChange={setOpen} title="End session?" onConfirm={() => void confirm()} confirmVariant="destructive" loading={loading}>
+        <ConfirmDialog
+          open={open}
+          onOpenChange={setOpen}
+          title="End session?"
+          onConfirm={() => void confirm()}
+          confirmVariant="destructive"
+          loading={loading}
+        >
           {error && <p role="status">{error}</p>}
         </ConfirmDialog>
       )
@@ -237,8 +266,16 @@ describe('ConfirmDialog', () => {
     const outside = vi.fn()
     render(
       <>
-        <button type="button" onClick={outside}>Next step</button>
-        <ConfirmDialog open onOpenChange={onOpenChange} title="Discard recording?" onConfirm={() => {}} dismissalLocked />
+        <button type="button" onClick={outside}>
+          Next step
+        </button>
+        <ConfirmDialog
+          open
+          onOpenChange={onOpenChange}
+          title="Discard recording?"
+          onConfirm={() => {}}
+          dismissalLocked
+        />
       </>,
     )
     await userEvent.click(screen.getByRole('button', { name: 'Next step' }))

@@ -9,10 +9,9 @@ const cancel = (event: Event) => event.preventDefault()
  * While the onboarding tour points into a dialog, only the dialog's own buttons may
  * close it: Escape and clicks outside are cancelled (and the page stays usable).
  */
-export function lockedDismissalHandlers(locked: boolean): Pick<
-  ContentProps,
-  'onEscapeKeyDown' | 'onPointerDownOutside' | 'onInteractOutside'
-> {
+export function lockedDismissalHandlers(
+  locked: boolean,
+): Pick<ContentProps, 'onEscapeKeyDown' | 'onPointerDownOutside' | 'onInteractOutside'> {
   if (!locked) return {}
   return { onEscapeKeyDown: cancel, onPointerDownOutside: cancel, onInteractOutside: cancel }
 }

@@ -10,7 +10,12 @@ describe('runAsyncAction', () => {
     const onError = vi.fn()
     const failure = new Error('disk full')
     await expect(
-      runAsyncAction('notes-pdf', () => Promise.reject(failure), (id) => pending.push(id), onError),
+      runAsyncAction(
+        'notes-pdf',
+        () => Promise.reject(failure),
+        (id) => pending.push(id),
+        onError,
+      ),
     ).resolves.toBeUndefined()
     expect(onError).toHaveBeenCalledExactlyOnceWith(failure)
     expect(pending).toEqual(['notes-pdf', null])
@@ -34,7 +39,13 @@ describe('an export menu of BusyButtons', () => {
     return { promise, reject }
   }
 
-  function ExportMenu({ exportNotes, onError }: { exportNotes: () => Promise<void>; onError: (error: unknown) => void }) {
+  function ExportMenu({
+    exportNotes,
+    onError,
+  }: {
+    exportNotes: () => Promise<void>
+    onError: (error: unknown) => void
+  }) {
     const [pending, setPending] = useState<string | null>(null)
     const items = [
       { id: 'notes-pdf', label: 'Notes as PDF', action: exportNotes },

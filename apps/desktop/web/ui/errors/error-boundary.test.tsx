@@ -24,12 +24,20 @@ beforeEach(() => {
 describe('ErrorBoundary', () => {
   it('shows its children while nothing fails', () => {
     broken.failing = false
-    render(<ErrorBoundary><Panel /></ErrorBoundary>)
+    render(
+      <ErrorBoundary>
+        <Panel />
+      </ErrorBoundary>,
+    )
     expect(screen.getByText('Transcript ready')).toBeInTheDocument()
   })
 
   it('as the root boundary shows its title, Try again and no way home', () => {
-    render(<ErrorBoundary title="Talvane ran into a problem"><Panel /></ErrorBoundary>)
+    render(
+      <ErrorBoundary title="Talvane ran into a problem">
+        <Panel />
+      </ErrorBoundary>,
+    )
     const alert = screen.getByRole('alert')
     expect(alert).toContainElement(screen.getByRole('heading', { level: 2, name: 'Talvane ran into a problem' }))
     expect(alert).toHaveTextContent('An unexpected error occurred. You can try again or return to the dashboard.')
@@ -40,7 +48,13 @@ describe('ErrorBoundary', () => {
 
   it('renders a child that throws every time again on Try again, and fails again', async () => {
     render(
-      <ErrorBoundary fallback={(_error, reset) => <button type="button" onClick={reset}>Retry panel</button>}>
+      <ErrorBoundary
+        fallback={(_error, reset) => (
+          <button type="button" onClick={reset}>
+            Retry panel
+          </button>
+        )}
+      >
         <Panel />
       </ErrorBoundary>,
     )
@@ -51,7 +65,11 @@ describe('ErrorBoundary', () => {
   })
 
   it('shows the children again once Try again succeeds', async () => {
-    render(<ErrorBoundary><Panel /></ErrorBoundary>)
+    render(
+      <ErrorBoundary>
+        <Panel />
+      </ErrorBoundary>,
+    )
     broken.failing = false
     await userEvent.click(screen.getByRole('button', { name: 'Try again' }))
     expect(screen.getByText('Transcript ready')).toBeInTheDocument()
@@ -85,7 +103,11 @@ describe('ErrorBoundary', () => {
     const threshold = getLogThreshold()
     setLogThreshold('error')
     try {
-      render(<ErrorBoundary><Panel /></ErrorBoundary>)
+      render(
+        <ErrorBoundary>
+          <Panel />
+        </ErrorBoundary>,
+      )
       const line = vi.mocked(console.error).mock.calls.find((args) => String(args[0]).includes('[ErrorBoundary]'))
       expect(line?.[2]).toBe('render failed')
       expect(line?.[3]).toMatchObject({ error: expect.any(Error), componentStack: expect.stringContaining('Panel') })
@@ -107,7 +129,11 @@ describe('ErrorBoundary', () => {
     function ThrowsNull(): never {
       throw null
     }
-    render(<ErrorBoundary><ThrowsNull /></ErrorBoundary>)
+    render(
+      <ErrorBoundary>
+        <ThrowsNull />
+      </ErrorBoundary>,
+    )
     expect(screen.getByRole('alert')).toBeInTheDocument()
   })
 

@@ -18,7 +18,8 @@ interface ErrorBoundaryState {
   caught: { error: unknown } | null
 }
 
-const buttonFocus = 'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-offset-1'
+const buttonFocus =
+  'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring focus-visible:ring-offset-1'
 
 /** Keeps a failure while drawing one part of the window from blanking the rest. */
 export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundaryState> {

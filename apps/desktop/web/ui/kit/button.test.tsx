@@ -21,7 +21,11 @@ describe('Button', () => {
     ['ghost', 'xs', 'h-6'],
     ['link', 'icon-lg', 'size-11'],
   ])('writes variant %s and size %s to its data attributes', (variant, size, sizeClass) => {
-    render(<Button variant={variant} size={size}>Go</Button>)
+    render(
+      <Button variant={variant} size={size}>
+        Go
+      </Button>,
+    )
     const button = screen.getByRole('button')
     expect(button).toHaveAttribute('data-variant', variant)
     expect(button).toHaveAttribute('data-size', size)

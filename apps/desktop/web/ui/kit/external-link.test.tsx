@@ -38,7 +38,11 @@ describe('ExternalLink', () => {
   it('inside the desktop host opens the address outside and does not navigate the window', async () => {
     const watch = watchNavigation()
     const onClick = vi.fn()
-    render(<ExternalLink href={href} onClick={onClick}>Privacy Policy</ExternalLink>)
+    render(
+      <ExternalLink href={href} onClick={onClick}>
+        Privacy Policy
+      </ExternalLink>,
+    )
     await userEvent.click(screen.getByRole('link'))
     expect(onClick).toHaveBeenCalledOnce()
     expect(host.openUrl).toHaveBeenCalledWith(href)

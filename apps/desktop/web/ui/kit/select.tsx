@@ -43,15 +43,26 @@ const scrollButtonClass =
 
 export function SelectScrollUpButton({ className, ...props }: ComponentProps<typeof SelectPrimitive.ScrollUpButton>) {
   return (
-    <SelectPrimitive.ScrollUpButton {...props} data-slot="select-scroll-up-button" className={cn(scrollButtonClass, className)}>
+    <SelectPrimitive.ScrollUpButton
+      {...props}
+      data-slot="select-scroll-up-button"
+      className={cn(scrollButtonClass, className)}
+    >
       <ChevronUpIcon />
     </SelectPrimitive.ScrollUpButton>
   )
 }
 
-export function SelectScrollDownButton({ className, ...props }: ComponentProps<typeof SelectPrimitive.ScrollDownButton>) {
+export function SelectScrollDownButton({
+  className,
+  ...props
+}: ComponentProps<typeof SelectPrimitive.ScrollDownButton>) {
   return (
-    <SelectPrimitive.ScrollDownButton {...props} data-slot="select-scroll-down-button" className={cn(scrollButtonClass, className)}>
+    <SelectPrimitive.ScrollDownButton
+      {...props}
+      data-slot="select-scroll-down-button"
+      className={cn(scrollButtonClass, className)}
+    >
       <ChevronDownIcon />
     </SelectPrimitive.ScrollDownButton>
   )

@@ -49,7 +49,10 @@ export function TableCell({ className, ...props }: ComponentProps<'td'>) {
     <td
       {...props}
       data-slot="table-cell"
-      className={cn('px-1 py-0.5 sm:p-1 md:p-2 align-middle whitespace-nowrap [&:has([role=checkbox])]:pr-0', className)}
+      className={cn(
+        'px-1 py-0.5 sm:p-1 md:p-2 align-middle whitespace-nowrap [&:has([role=checkbox])]:pr-0',
+        className,
+      )}
     />
   )
 }

@@ -7,7 +7,9 @@ describe('Tooltip', () => {
       <TooltipProvider>
         <Tooltip defaultOpen>
           <TooltipTrigger asChild>
-            <button type="button" aria-label="Archive">A</button>
+            <button type="button" aria-label="Archive">
+              A
+            </button>
           </TooltipTrigger>
           <TooltipContent>Move to the archive</TooltipContent>
         </Tooltip>

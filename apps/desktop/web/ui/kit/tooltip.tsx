@@ -38,7 +38,11 @@ function TriggerElement({ asChild, ownDescription, 'aria-describedby': _linked, 
   return <Element {...props} aria-describedby={ownDescription} />
 }
 
-export function TooltipContent({ className, sideOffset = 0, ...props }: ComponentProps<typeof TooltipPrimitive.Content>) {
+export function TooltipContent({
+  className,
+  sideOffset = 0,
+  ...props
+}: ComponentProps<typeof TooltipPrimitive.Content>) {
   return (
     <TooltipPrimitive.Portal>
       <TooltipPrimitive.Content

@@ -26,8 +26,18 @@ export function useDateFormat(): string {
 // Month names stay English whatever the display language.
 const shortMonths = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec']
 const longMonths = [
-  'January', 'February', 'March', 'April', 'May', 'June',
-  'July', 'August', 'September', 'October', 'November', 'December',
+  'January',
+  'February',
+  'March',
+  'April',
+  'May',
+  'June',
+  'July',
+  'August',
+  'September',
+  'October',
+  'November',
+  'December',
 ]
 
 const pad2 = (value: number) => String(value).padStart(2, '0')
@@ -39,16 +49,26 @@ export function formatDatePart(date: Date, format: string): string {
   const mmm = shortMonths[date.getMonth()] ?? ''
   const mmmm = longMonths[date.getMonth()] ?? ''
   switch (format) {
-    case 'MM/DD/YYYY': return `${mm}/${dd}/${yyyy}`
-    case 'YYYY/MM/DD': return `${yyyy}/${mm}/${dd}`
-    case 'DD-MM-YYYY': return `${dd}-${mm}-${yyyy}`
-    case 'MM-DD-YYYY': return `${mm}-${dd}-${yyyy}`
-    case 'YYYY-MM-DD': return `${yyyy}-${mm}-${dd}`
-    case 'DD MMM YYYY': return `${dd} ${mmm} ${yyyy}`
-    case 'MMM DD, YYYY': return `${mmm} ${dd}, ${yyyy}`
-    case 'DD MMMM YYYY': return `${dd} ${mmmm} ${yyyy}`
-    case 'MMMM DD, YYYY': return `${mmmm} ${dd}, ${yyyy}`
-    default: return `${dd}/${mm}/${yyyy}`
+    case 'MM/DD/YYYY':
+      return `${mm}/${dd}/${yyyy}`
+    case 'YYYY/MM/DD':
+      return `${yyyy}/${mm}/${dd}`
+    case 'DD-MM-YYYY':
+      return `${dd}-${mm}-${yyyy}`
+    case 'MM-DD-YYYY':
+      return `${mm}-${dd}-${yyyy}`
+    case 'YYYY-MM-DD':
+      return `${yyyy}-${mm}-${dd}`
+    case 'DD MMM YYYY':
+      return `${dd} ${mmm} ${yyyy}`
+    case 'MMM DD, YYYY':
+      return `${mmm} ${dd}, ${yyyy}`
+    case 'DD MMMM YYYY':
+      return `${dd} ${mmmm} ${yyyy}`
+    case 'MMMM DD, YYYY':
+      return `${mmmm} ${dd}, ${yyyy}`
+    default:
+      return `${dd}/${mm}/${yyyy}`
   }
 }
 

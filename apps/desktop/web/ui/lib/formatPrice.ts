@@ -3,8 +3,10 @@ const prefixes: Record<string, string> = { usd: '$', gbp: '£', cad: 'CA$', eur:
 /** How many minor-unit digits a currency has (2 for dollars, 0 for yen), 2 when unknown. */
 export function minorUnitDigits(currency: string): number {
   try {
-    return new Intl.NumberFormat('en', { style: 'currency', currency: currency.toUpperCase() }).resolvedOptions()
-      .maximumFractionDigits ?? 2
+    return (
+      new Intl.NumberFormat('en', { style: 'currency', currency: currency.toUpperCase() }).resolvedOptions()
+        .maximumFractionDigits ?? 2
+    )
   } catch {
     return 2
   }

@@ -1,5 +1,8 @@
 export function getInitials(name: string): string {
-  const parts = name.trim().split(/\s+/).filter((part) => part.length > 0)
+  const parts = name
+    .trim()
+    .split(/\s+/)
+    .filter((part) => part.length > 0)
   const first = parts[0]
   const last = parts[parts.length - 1]
   if (first === undefined || last === undefined) return '?'

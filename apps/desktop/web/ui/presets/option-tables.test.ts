@@ -1,5 +1,11 @@
 import { cssVarName } from '../theme/tokens'
-import { bookmarkColourOptions, bookmarkColourToken, speakerColourOptions, speakerTextClasses, validPanelIds } from './option-tables'
+import {
+  bookmarkColourOptions,
+  bookmarkColourToken,
+  speakerColourOptions,
+  speakerTextClasses,
+  validPanelIds,
+} from './option-tables'
 import { defaultSessionLayouts, type PresetLayout } from './session-layouts'
 
 describe('bookmark colours', () => {
@@ -13,7 +19,14 @@ describe('bookmark colours', () => {
   })
 
   it('offers the six colours in order', () => {
-    expect(bookmarkColourOptions.map((option) => option.value)).toEqual(['red', 'orange', 'yellow', 'green', 'blue', 'purple'])
+    expect(bookmarkColourOptions.map((option) => option.value)).toEqual([
+      'red',
+      'orange',
+      'yellow',
+      'green',
+      'blue',
+      'purple',
+    ])
   })
 })
 
@@ -43,7 +56,15 @@ describe('panel presets', () => {
   })
 
   it('knows exactly the seven panel ids', () => {
-    expect([...validPanelIds]).toEqual(['transcript', 'notes', 'proNotes', 'assistant', 'document', 'bookmarks', 'video'])
+    expect([...validPanelIds]).toEqual([
+      'transcript',
+      'notes',
+      'proNotes',
+      'assistant',
+      'document',
+      'bookmarks',
+      'video',
+    ])
     expect(validPanelIds.has('aiNotes')).toBe(false)
   })
 })

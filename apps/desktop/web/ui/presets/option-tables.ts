@@ -10,8 +10,16 @@ export const speakerTextClasses: readonly string[] = Array.from({ length: 10 }, 
 const speakerColours = themeTokens.color.speaker
 export const speakerColourOptions: readonly string[] = [
   themeTokens.color['surface-white'],
-  speakerColours[1], speakerColours[2], speakerColours[3], speakerColours[4], speakerColours[5],
-  speakerColours[6], speakerColours[7], speakerColours[8], speakerColours[9], speakerColours[10],
+  speakerColours[1],
+  speakerColours[2],
+  speakerColours[3],
+  speakerColours[4],
+  speakerColours[5],
+  speakerColours[6],
+  speakerColours[7],
+  speakerColours[8],
+  speakerColours[9],
+  speakerColours[10],
 ]
 
 export interface BookmarkColourOption {
@@ -43,7 +51,11 @@ export const captionSizeOptions = [
 ] as const
 
 export const captionPositionOptions = [
-  { value: 'bottom', labelKey: 'session.captionPositionBottom', ariaLabelKey: 'session.captionPositionBottomAriaLabel' },
+  {
+    value: 'bottom',
+    labelKey: 'session.captionPositionBottom',
+    ariaLabelKey: 'session.captionPositionBottomAriaLabel',
+  },
   { value: 'top', labelKey: 'session.captionPositionTop', ariaLabelKey: 'session.captionPositionTopAriaLabel' },
 ] as const
 

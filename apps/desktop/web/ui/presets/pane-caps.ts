@@ -17,5 +17,8 @@ export function panesToEvict<Id extends string>(
   if (!Number.isFinite(maxPanes) || openPaneIds.length <= maxPanes) return []
   const open = new Set(openPaneIds)
   const excess = openPaneIds.length - maxPanes
-  return [...panelOrder].reverse().filter((id) => open.has(id)).slice(0, excess)
+  return [...panelOrder]
+    .reverse()
+    .filter((id) => open.has(id))
+    .slice(0, excess)
 }

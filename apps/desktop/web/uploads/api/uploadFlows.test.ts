@@ -3,12 +3,22 @@ import { setLogThreshold } from '../../core/logger'
 import { createUpload } from './uploadApi'
 import { uploadFile, uploadInstantSession, uploadRecording, uploadSupplementary } from './uploadFlows'
 import { uploadMultipart } from './uploadMultipart'
-import { failNextPart, injectFault, patternBytes, sameBytes, storedBytes, uploadRecord, withSignedInAccount } from '../testing/uploadServer'
+import {
+  failNextPart,
+  injectFault,
+  patternBytes,
+  sameBytes,
+  storedBytes,
+  uploadRecord,
+  withSignedInAccount,
+} from '../testing/uploadServer'
 
 const local = withSignedInAccount('Uploader')
 
 async function sessionOf(sessionId: string) {
-  const answer = await fetch(`${local.server.url}/self/sessions/${sessionId}`, { headers: { Authorization: `Bearer ${local.account.accessToken}` } })
+  const answer = await fetch(`${local.server.url}/self/sessions/${sessionId}`, {
+    headers: { Authorization: `Bearer ${local.account.accessToken}` },
+  })
   return ((await answer.json()) as { data: { title: string; uploads: { id: string; type: string }[] } }).data
 }
 
@@ -31,7 +41,13 @@ describe('upload flows against the local server', () => {
     ])
     expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
     const record = await uploadRecord(local.server, local.account, uploadId)
-    expect(record).toMatchObject({ type: 'qv-video', mimeType: 'video/mp4', filename: 'Week 3.Lecture.MP4', sizeBytes: bytes.length, duration: 65_000 })
+    expect(record).toMatchObject({
+      type: 'qv-video',
+      mimeType: 'video/mp4',
+      filename: 'Week 3.Lecture.MP4',
+      sizeBytes: bytes.length,
+      duration: 65_000,
+    })
     expect((await sessionOf(record.sessionId as string)).title).toBe('Week 3')
   })
 
@@ -51,13 +67,21 @@ describe('upload flows against the local server', () => {
     })
     expect(progress[0]).toBe(size > 5_242_880 ? 2 : 1)
     expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
-    expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({ type: 'qv-supplementary', mimeType: 'application/octet-stream' })
+    expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({
+      type: 'qv-supplementary',
+      mimeType: 'application/octet-stream',
+    })
   })
 
   it('files a recording without a type as WebM audio in a session of its own', async () => {
     const localSessionId = crypto.randomUUID()
     const bytes = patternBytes(3000)
-    const { sessionId, uploadId } = await uploadRecording({ localSessionId, title: 'Seminar', audioBlob: new Blob([bytes]), durationMs: 3000 })
+    const { sessionId, uploadId } = await uploadRecording({
+      localSessionId,
+      title: 'Seminar',
+      audioBlob: new Blob([bytes]),
+      durationMs: 3000,
+    })
     expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({
       sessionId,
       type: 'qv-desktop-recording',
@@ -69,14 +93,32 @@ describe('upload flows against the local server', () => {
     expect(session.title).toBe('Seminar')
     expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
 
-    const captioned = await uploadInstantSession({ localSessionId: crypto.randomUUID(), title: 'Live', audioBlob: new Blob([bytes], { type: 'audio/webm;codecs=opus' }), durationMs: 1000 })
+    const captioned = await uploadInstantSession({
+      localSessionId: crypto.randomUUID(),
+      title: 'Live',
+      audioBlob: new Blob([bytes], { type: 'audio/webm;codecs=opus' }),
+      durationMs: 1000,
+    })
     expect((await sessionOf(captioned)).uploads.map((upload) => upload.type)).toEqual(['qv-instant-session'])
   })
 
   it('attaches a supplementary file to an existing session under its own name', async () => {
-    const { sessionId } = await uploadRecording({ localSessionId: crypto.randomUUID(), title: 'With slides', audioBlob: new Blob(['a']), durationMs: 1 })
-    const uploadId = await uploadSupplementary({ sessionId, file: new File(['%PDF-1.4'], 'Slides.Final.PDF', { type: 'application/pdf' }) })
-    expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({ sessionId, type: 'qv-supplementary', filename: 'Slides.Final.PDF', duration: null })
+    const { sessionId } = await uploadRecording({
+      localSessionId: crypto.randomUUID(),
+      title: 'With slides',
+      audioBlob: new Blob(['a']),
+      durationMs: 1,
+    })
+    const uploadId = await uploadSupplementary({
+      sessionId,
+      file: new File(['%PDF-1.4'], 'Slides.Final.PDF', { type: 'application/pdf' }),
+    })
+    expect(await uploadRecord(local.server, local.account, uploadId)).toMatchObject({
+      sessionId,
+      type: 'qv-supplementary',
+      filename: 'Slides.Final.PDF',
+      duration: null,
+    })
     expect((await sessionOf(sessionId)).uploads).toHaveLength(2)
   })
 
@@ -106,8 +148,19 @@ describe('upload flows against the local server', () => {
   })
 
   it('refuses to complete when a part is answered without an ETag', async () => {
-    const { sessionId } = await uploadRecording({ localSessionId: crypto.randomUUID(), title: 'Host', audioBlob: new Blob(['a']), durationMs: 1 })
-    const upload = await createUpload({ sessionId, type: 'qv-supplementary', duration: null, mimeType: 'text/plain', fileExtension: 'txt' })
+    const { sessionId } = await uploadRecording({
+      localSessionId: crypto.randomUUID(),
+      title: 'Host',
+      audioBlob: new Blob(['a']),
+      durationMs: 1,
+    })
+    const upload = await createUpload({
+      sessionId,
+      type: 'qv-supplementary',
+      duration: null,
+      mimeType: 'text/plain',
+      fileExtension: 'txt',
+    })
     // A success that carries no ETag header, as storage that hides it from pages would answer.
     await injectFault(local.server, `/storage/parts/${upload.id}/1`, 200, 'PUT')
     await expect(uploadMultipart(upload.id, new Blob(['hello']))).rejects.toThrow(
@@ -118,8 +171,13 @@ describe('upload flows against the local server', () => {
 
   it('stops before any upload when the session comes back without an id', async () => {
     await injectFault(local.server, '/self/sessions', 200, 'POST')
-    await expect(uploadFile({ file: new File(['x'], 'a.pdf', { type: 'application/pdf' }), title: 'No id', filename: 'a.pdf', durationMs: null })).rejects.toThrow(
-      'Session was not created on the server',
-    )
+    await expect(
+      uploadFile({
+        file: new File(['x'], 'a.pdf', { type: 'application/pdf' }),
+        title: 'No id',
+        filename: 'a.pdf',
+        durationMs: null,
+      }),
+    ).rejects.toThrow('Session was not created on the server')
   })
 })

@@ -1,7 +1,13 @@
 import { createLogger } from '../../core/logger'
 import { createUpload } from './uploadApi'
 import { uploadMultipart } from './uploadMultipart'
-import type { FileUploadInput, RecordingUploadInput, RecordingUploadResult, SupplementaryUploadInput, UploadType } from './uploadRecords'
+import type {
+  FileUploadInput,
+  RecordingUploadInput,
+  RecordingUploadResult,
+  SupplementaryUploadInput,
+  UploadType,
+} from './uploadRecords'
 import { createSession } from './uploadSession'
 import { fileExtensionOf, uploadTypeForMime } from './uploadTypes'
 

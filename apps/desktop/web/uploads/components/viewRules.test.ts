@@ -1,6 +1,14 @@
 import type { PendingSession } from '../../core/stores'
 import { filterByTitle, formatTimeAgo, pageSlice, progressPercent } from './recovery/recoveryListRules'
-import { baseNameOf, dottedExtension, fileKindLabel, formatClockDuration, isAcceptedUpload, storedFileName, withKnownType } from './upload/uploadRules'
+import {
+  baseNameOf,
+  dottedExtension,
+  fileKindLabel,
+  formatClockDuration,
+  isAcceptedUpload,
+  storedFileName,
+  withKnownType,
+} from './upload/uploadRules'
 import { supplementaryFilesOf } from './supplementary/supplementaryRules'
 
 describe('upload page rules', () => {
@@ -69,7 +77,12 @@ describe('recovery list rules', () => {
   })
 
   it('filters by the trimmed text in any letter case and pages what is left', () => {
-    const sessions = ['Biology 1', 'biology 2', 'Chemistry', ...Array.from({ length: 20 }, (_, n) => `Bio extra ${n}`)].map(entry)
+    const sessions = [
+      'Biology 1',
+      'biology 2',
+      'Chemistry',
+      ...Array.from({ length: 20 }, (_, n) => `Bio extra ${n}`),
+    ].map(entry)
     expect(filterByTitle(sessions, '  BIOLOGY ').map((s) => s.title)).toEqual(['Biology 1', 'biology 2'])
     expect(filterByTitle(sessions, '   ')).toHaveLength(23)
     const bio = filterByTitle(sessions, 'bio')
@@ -99,8 +112,23 @@ describe('recovery list rules', () => {
   })
 
   it('lists neither the recording nor any other audio or video upload as supplementary', () => {
-    const upload = (id: string, mimeType: string) => ({ id, sessionId: 's', filename: id, mimeType, sizeBytes: 1, duration: null, status: 'complete', createdAt: '', updatedAt: '' })
-    const listed = supplementaryFilesOf([upload('rec', 'audio/webm'), upload('screen', 'video/webm'), upload('slides', 'application/pdf'), upload('photo', 'image/jpeg')])
+    const upload = (id: string, mimeType: string) => ({
+      id,
+      sessionId: 's',
+      filename: id,
+      mimeType,
+      sizeBytes: 1,
+      duration: null,
+      status: 'complete',
+      createdAt: '',
+      updatedAt: '',
+    })
+    const listed = supplementaryFilesOf([
+      upload('rec', 'audio/webm'),
+      upload('screen', 'video/webm'),
+      upload('slides', 'application/pdf'),
+      upload('photo', 'image/jpeg'),
+    ])
     expect(listed.map((u) => u.id)).toEqual(['slides', 'photo'])
   })
 })

@@ -18,7 +18,10 @@ export async function convertHeicToJpeg(file: File): Promise<File> {
     // The decoder is large: it loads on the first photo that needs it.
     const { heicTo } = await import('heic-to')
     const jpeg = await heicTo({ blob: file, type: 'image/jpeg', quality: heicJpegQuality })
-    return new File([jpeg], file.name.replace(heicEnding, '.jpg'), { type: 'image/jpeg', lastModified: file.lastModified })
+    return new File([jpeg], file.name.replace(heicEnding, '.jpg'), {
+      type: 'image/jpeg',
+      lastModified: file.lastModified,
+    })
   } catch (error) {
     log.warn('HEIC conversion failed', error)
     throw error

@@ -15,7 +15,9 @@ const log = createLogger('RecoveryPage')
 
 /** What the recovery page offers: neither captioner sessions nor a recording still being made. */
 function listedEntries(pendingSessions: ReturnType<typeof useUploadRecoveryStore.getState>['pendingSessions']) {
-  return pendingSessions.filter((entry) => entry.type !== 'captioner-session' && !isRecordingInProgress(entry.recoveryId))
+  return pendingSessions.filter(
+    (entry) => entry.type !== 'captioner-session' && !isRecordingInProgress(entry.recoveryId),
+  )
 }
 
 export function RecoveryPage() {

@@ -10,7 +10,16 @@ async function waitFor(check: () => Promise<boolean>): Promise<void> {
 
 describe('the recovery cache at sign-out', () => {
   it('is emptied with the pending list, unless the unsent recordings are kept', async () => {
-    const entry = { recoveryId: 'r', type: 'recording' as const, title: 'T', filename: 'recording.webm', mimeType: 'audio/webm', durationMs: 1, blobSizeBytes: 1, createdAt: Date.now() }
+    const entry = {
+      recoveryId: 'r',
+      type: 'recording' as const,
+      title: 'T',
+      filename: 'recording.webm',
+      mimeType: 'audio/webm',
+      durationMs: 1,
+      blobSizeBytes: 1,
+      createdAt: Date.now(),
+    }
     await putRecoveryBlob('file', new Blob(['f']))
     await putRecoveryChunk('r', 0, new Blob(['c']))
     useUploadRecoveryStore.getState().addPendingSession(entry)

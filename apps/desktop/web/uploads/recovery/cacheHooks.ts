@@ -12,6 +12,8 @@ registerBackgroundWipeStep(recoveryBlobsStep, clearRecoveryDb, 'Failed to clear 
 onStaleEntriesPruned((pruned) => {
   if (typeof indexedDB === 'undefined') return
   for (const entry of pruned) {
-    deleteRecoveryEntry(entry.recoveryId).catch((error: unknown) => log.warn('Failed to delete a stale recovery entry', error))
+    deleteRecoveryEntry(entry.recoveryId).catch((error: unknown) =>
+      log.warn('Failed to delete a stale recovery entry', error),
+    )
   }
 })

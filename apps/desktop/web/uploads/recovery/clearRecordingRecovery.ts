@@ -7,7 +7,10 @@ import { deleteRecoveryEntry } from './recoveryCache'
 const log = createLogger('clearRecordingRecovery')
 
 /** Drops a recording's cached chunks and entry, and those of the recovery it continued. */
-export async function clearRecordingRecovery({ recordingRecoveryId, resumedFromRecoveryId }: RecordingRecoveryIds): Promise<void> {
+export async function clearRecordingRecovery({
+  recordingRecoveryId,
+  resumedFromRecoveryId,
+}: RecordingRecoveryIds): Promise<void> {
   const { removePendingSession } = useUploadRecoveryStore.getState()
   try {
     await deleteRecoveryEntry(recordingRecoveryId)

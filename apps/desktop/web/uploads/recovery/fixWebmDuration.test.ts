@@ -14,7 +14,10 @@ const timecodeScale = element([0x2a, 0xd7, 0xb1], [0x0f, 0x42, 0x40])
 
 /** A WebM head as a streamed recording leaves it: no duration, unless one is given. */
 function webmHead(durationMs?: number): Uint8Array<ArrayBuffer> {
-  const info = element([0x15, 0x49, 0xa9, 0x66], [...timecodeScale, ...(durationMs === undefined ? [] : element([0x44, 0x89], float64(durationMs)))])
+  const info = element(
+    [0x15, 0x49, 0xa9, 0x66],
+    [...timecodeScale, ...(durationMs === undefined ? [] : element([0x44, 0x89], float64(durationMs)))],
+  )
   return new Uint8Array([...ebmlHeader, ...element([0x18, 0x53, 0x80, 0x67], info)])
 }
 

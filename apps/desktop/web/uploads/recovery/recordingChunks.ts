@@ -6,7 +6,12 @@ import { putRecoveryChunk } from './recoveryCache'
 export type RecordingKind = 'audio' | 'screen'
 
 const kinds = {
-  audio: { filename: 'recording.webm', untitled: 'Untitled recording', failure: 'Failed to cache recording chunk', logger: createLogger('RecordPage') },
+  audio: {
+    filename: 'recording.webm',
+    untitled: 'Untitled recording',
+    failure: 'Failed to cache recording chunk',
+    logger: createLogger('RecordPage'),
+  },
   screen: {
     filename: 'screen-recording.webm',
     untitled: 'Untitled screen recording',
@@ -27,7 +32,11 @@ export interface RecordingChunk {
 }
 
 /** The pending entry of a recording once this chunk is cached. */
-export function pendingEntryForChunk(previous: PendingSession | undefined, chunk: RecordingChunk, now: number): PendingSession {
+export function pendingEntryForChunk(
+  previous: PendingSession | undefined,
+  chunk: RecordingChunk,
+  now: number,
+): PendingSession {
   const kind = kinds[chunk.kind]
   return {
     recoveryId: chunk.recoveryId,
@@ -48,7 +57,9 @@ export function pendingEntryForChunk(previous: PendingSession | undefined, chunk
 export function cacheRecordingChunk(chunk: RecordingChunk): void {
   const kind = kinds[chunk.kind]
   markRecordingInProgress(chunk.recoveryId)
-  putRecoveryChunk(chunk.recoveryId, chunk.chunkIndex, chunk.chunk).catch((error: unknown) => kind.logger.warn(kind.failure, error))
+  putRecoveryChunk(chunk.recoveryId, chunk.chunkIndex, chunk.chunk).catch((error: unknown) =>
+    kind.logger.warn(kind.failure, error),
+  )
   const store = useUploadRecoveryStore.getState()
   const previous = store.pendingSessions.find((entry) => entry.recoveryId === chunk.recoveryId)
   store.removePendingSession(chunk.recoveryId)

@@ -28,13 +28,16 @@ beforeEach(async () => {
 })
 
 describe('recovery cache', () => {
-  it.each([3, 10, 100])('reads %i chunks back in recording order whatever order they were written in', async (count) => {
-    const id = `recording-${count}`
-    await Promise.all(shuffled(count).map((index) => putRecoveryChunk(id, index, new Blob([`<${index}>`]))))
-    const expected = [...Array(count).keys()].map((index) => `<${index}>`).join('')
-    expect(await text(await getRecoveryBlob(id))).toBe(expected)
-    expect(await getRecoveryChunks(id)).toHaveLength(count)
-  })
+  it.each([3, 10, 100])(
+    'reads %i chunks back in recording order whatever order they were written in',
+    async (count) => {
+      const id = `recording-${count}`
+      await Promise.all(shuffled(count).map((index) => putRecoveryChunk(id, index, new Blob([`<${index}>`]))))
+      const expected = [...Array(count).keys()].map((index) => `<${index}>`).join('')
+      expect(await text(await getRecoveryBlob(id))).toBe(expected)
+      expect(await getRecoveryChunks(id)).toHaveLength(count)
+    },
+  )
 
   it('pads chunk keys to six digits and still orders indexes past a million', async () => {
     expect(recoveryChunkKey('r', 7)).toBe('r:000007')

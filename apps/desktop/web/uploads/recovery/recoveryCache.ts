@@ -59,7 +59,10 @@ export function putRecoveryBlob(recoveryId: string, blob: Blob): Promise<void> {
 export function putRecoveryChunk(recoveryId: string, chunkIndex: number, chunk: Blob): Promise<void> {
   return withRecoveryDb(async (db) => {
     const tx = db.transaction('chunks', 'readwrite')
-    await Promise.all([tx.store.put({ key: recoveryChunkKey(recoveryId, chunkIndex), recoveryId, chunkIndex, chunk }), tx.done])
+    await Promise.all([
+      tx.store.put({ key: recoveryChunkKey(recoveryId, chunkIndex), recoveryId, chunkIndex, chunk }),
+      tx.done,
+    ])
   })
 }
 

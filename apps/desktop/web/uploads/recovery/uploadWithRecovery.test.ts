@@ -1,6 +1,11 @@
 import '../testing/nodeBlobs'
 import 'fake-indexeddb/auto'
-import { createUploadRecoveryStore, pendingSessionMaxAgeMs, useUploadRecoveryStore, type PendingSession } from '../../core/stores'
+import {
+  createUploadRecoveryStore,
+  pendingSessionMaxAgeMs,
+  useUploadRecoveryStore,
+  type PendingSession,
+} from '../../core/stores'
 import { failNextPart, patternBytes, sameBytes, storedBytes, withSignedInAccount } from '../testing/uploadServer'
 import './cacheHooks'
 import { clearRecordingRecovery } from './clearRecordingRecovery'
@@ -44,11 +49,19 @@ const gate = vi.hoisted(() => {
 
 vi.mock('./recoveryCache', async (importOriginal) => {
   const real = await importOriginal<typeof import('./recoveryCache')>()
-  return { ...real, putRecoveryBlob: gate.gated('cache the whole blob', real.putRecoveryBlob), deleteRecoveryEntry: gate.gated('delete cached bytes', real.deleteRecoveryEntry) }
+  return {
+    ...real,
+    putRecoveryBlob: gate.gated('cache the whole blob', real.putRecoveryBlob),
+    deleteRecoveryEntry: gate.gated('delete cached bytes', real.deleteRecoveryEntry),
+  }
 })
 vi.mock('../api/uploadFlows', async (importOriginal) => {
   const real = await importOriginal<typeof import('../api/uploadFlows')>()
-  return { ...real, uploadRecording: gate.gated('upload the recording', real.uploadRecording), uploadFile: gate.gated('upload the file', real.uploadFile) }
+  return {
+    ...real,
+    uploadRecording: gate.gated('upload the recording', real.uploadRecording),
+    uploadFile: gate.gated('upload the file', real.uploadFile),
+  }
 })
 
 const cache = await vi.importActual<typeof import('./recoveryCache')>('./recoveryCache')
@@ -84,7 +97,9 @@ const text = async (blob: Blob | null) => (blob === null ? null : new Uint8Array
 /** The persisted pending list, as a restarted window would read it, with each entry's cached bytes. */
 async function afterRestart() {
   const entries = createUploadRecoveryStore().getState().pendingSessions
-  return Promise.all(entries.map(async (entry) => ({ entry, bytes: await text(await cache.getRecoveryBlob(entry.recoveryId)) })))
+  return Promise.all(
+    entries.map(async (entry) => ({ entry, bytes: await text(await cache.getRecoveryBlob(entry.recoveryId)) })),
+  )
 }
 
 /** A recording of three one-second chunks, continued from a recovered original. */
@@ -103,7 +118,14 @@ async function recordingInChunks() {
   })
   const chunks = [0, 1, 2].map((index) => patternBytes(1000, 10 + index))
   chunks.forEach((chunk, chunkIndex) =>
-    cacheRecordingChunk({ kind: 'audio', recoveryId: 'recording-1', chunkIndex, chunk: new Blob([chunk]), mimeType: 'audio/webm', title: ' Lecture ' }),
+    cacheRecordingChunk({
+      kind: 'audio',
+      recoveryId: 'recording-1',
+      chunkIndex,
+      chunk: new Blob([chunk]),
+      mimeType: 'audio/webm',
+      title: ' Lecture ',
+    }),
   )
   await waitFor(async () => (await cache.getRecoveryChunks('recording-1')).length === 3)
   const joinedChunks = new Uint8Array(await new Blob(chunks).arrayBuffer())
@@ -117,18 +139,30 @@ describe('uploads with recovery', () => {
     const file = new File([bytes], 'Lecture.mp4', { type: 'video/mp4' })
     const restore = failNextPart(local.server, 2, 503)
     try {
-      await expect(uploadFileWithRecovery({ file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 }, actions())).rejects.toThrow('Upload failed with status 503')
+      await expect(
+        uploadFileWithRecovery({ file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 }, actions()),
+      ).rejects.toThrow('Upload failed with status 503')
     } finally {
       restore()
     }
     const [kept, ...others] = await afterRestart()
     expect(others).toEqual([])
     if (!kept) throw new Error('the failed upload left no entry')
-    expect(kept.entry).toMatchObject({ type: 'file-upload', title: 'Week 1', filename: 'Lecture.mp4', mimeType: 'video/mp4', durationMs: 1000, blobSizeBytes: bytes.length })
+    expect(kept.entry).toMatchObject({
+      type: 'file-upload',
+      title: 'Week 1',
+      filename: 'Lecture.mp4',
+      mimeType: 'video/mp4',
+      durationMs: 1000,
+      blobSizeBytes: bytes.length,
+    })
     expect(sameBytes(kept.bytes!, bytes)).toBe(true)
 
     useUploadRecoveryStore.getState().clearAllPendingSessions()
-    const uploadId = await uploadFileWithRecovery({ file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 }, actions())
+    const uploadId = await uploadFileWithRecovery(
+      { file, title: 'Week 1', filename: 'Lecture.mp4', durationMs: 1000 },
+      actions(),
+    )
     expect(await afterRestart()).toEqual([])
     expect(sameBytes(await storedBytes(local.server, local.account, uploadId), bytes)).toBe(true)
   })
@@ -139,7 +173,15 @@ describe('uploads with recovery', () => {
       throw new DOMException('The quota has been exceeded.', 'QuotaExceededError')
     })
     try {
-      const { uploadId } = await uploadRecordingWithRecovery({ localSessionId: crypto.randomUUID(), title: 'Full disk', audioBlob: new Blob(['abc'], { type: 'audio/webm' }), durationMs: 1000 }, actions())
+      const { uploadId } = await uploadRecordingWithRecovery(
+        {
+          localSessionId: crypto.randomUUID(),
+          title: 'Full disk',
+          audioBlob: new Blob(['abc'], { type: 'audio/webm' }),
+          durationMs: 1000,
+        },
+        actions(),
+      )
       expect(new TextDecoder().decode(await storedBytes(local.server, local.account, uploadId))).toBe('abc')
     } finally {
       put.mockRestore()
@@ -153,7 +195,16 @@ describe('uploads with recovery', () => {
     const restore = failNextPart(local.server, 1, 500)
     try {
       await expect(
-        uploadRecordingWithRecovery({ localSessionId: crypto.randomUUID(), title: 'Lecture', audioBlob: new Blob([joinedChunks]), durationMs: 3000 }, actions(), { recordingRecoveryId: 'recording-1' }),
+        uploadRecordingWithRecovery(
+          {
+            localSessionId: crypto.randomUUID(),
+            title: 'Lecture',
+            audioBlob: new Blob([joinedChunks]),
+            durationMs: 3000,
+          },
+          actions(),
+          { recordingRecoveryId: 'recording-1' },
+        ),
       ).rejects.toThrow('Upload failed with status 500')
     } finally {
       restore()
@@ -170,7 +221,12 @@ describe('uploads with recovery', () => {
   ] as const)('loses nothing when the save %s at any step', async (_label, mode) => {
     // A whole run first: how many gated steps a save takes.
     await recordingInChunks()
-    const input = (whole: Uint8Array<ArrayBuffer>) => ({ localSessionId: crypto.randomUUID(), title: 'Lecture', audioBlob: new Blob([whole], { type: 'audio/webm' }), durationMs: 5000 })
+    const input = (whole: Uint8Array<ArrayBuffer>) => ({
+      localSessionId: crypto.randomUUID(),
+      title: 'Lecture',
+      audioBlob: new Blob([whole], { type: 'audio/webm' }),
+      durationMs: 5000,
+    })
     const replaces = { recordingRecoveryId: 'recording-1', resumedFromRecoveryId: 'recovered-original' }
     const { whole: firstWhole } = await recordingInChunks()
     await uploadRecordingWithRecovery(input(firstWhole), actions(), replaces)
@@ -190,7 +246,8 @@ describe('uploads with recovery', () => {
       const step = await stopped
       if (mode === 'fail') await save
       const listed = await afterRestart()
-      const has = (bytes: Uint8Array) => listed.some((cached) => cached.bytes !== null && sameBytes(cached.bytes, bytes))
+      const has = (bytes: Uint8Array) =>
+        listed.some((cached) => cached.bytes !== null && sameBytes(cached.bytes, bytes))
       const recoverable = has(whole) || (has(joinedChunks) && has(original))
       expect({ stopAt, step, safe: gate.uploaded || recoverable }).toEqual({ stopAt, step, safe: true })
       // Nothing listed points at bytes that are gone.
@@ -210,12 +267,25 @@ describe('uploads with recovery', () => {
   it('counts a hundred chunks into one entry dated by the first', async () => {
     const first = Date.now()
     for (let chunkIndex = 0; chunkIndex < 100; chunkIndex += 1)
-      cacheRecordingChunk({ kind: 'screen', recoveryId: 'screen-recording-1', chunkIndex, chunk: new Blob(['x'.repeat(chunkIndex + 1)]), mimeType: 'video/webm', title: '  ' })
+      cacheRecordingChunk({
+        kind: 'screen',
+        recoveryId: 'screen-recording-1',
+        chunkIndex,
+        chunk: new Blob(['x'.repeat(chunkIndex + 1)]),
+        mimeType: 'video/webm',
+        title: '  ',
+      })
     await waitFor(async () => (await cache.getRecoveryChunks('screen-recording-1')).length === 100)
     const [entry, ...others] = useUploadRecoveryStore.getState().pendingSessions
     expect(others).toEqual([])
     if (!entry) throw new Error('the chunks left no entry')
-    expect(entry).toMatchObject({ type: 'recording', title: 'Untitled screen recording', filename: 'screen-recording.webm', durationMs: 100_000, blobSizeBytes: 5050 })
+    expect(entry).toMatchObject({
+      type: 'recording',
+      title: 'Untitled screen recording',
+      filename: 'screen-recording.webm',
+      durationMs: 100_000,
+      blobSizeBytes: 5050,
+    })
     expect(entry.createdAt).toBeGreaterThanOrEqual(first)
     expect(entry.createdAt).toBeLessThanOrEqual(Date.now())
     expect((await cache.getRecoveryBlob('screen-recording-1'))?.size).toBe(5050)

@@ -22,7 +22,14 @@ interface ProtectedUpload<T> {
  * The bytes are cached whole and listed before the upload starts, and only then does the
  * copy they replace (a recording's chunks) go; nothing is deleted before it is safe elsewhere.
  */
-async function uploadProtected<T>({ bytes, entry, cacheFailure, upload, actions, replaces }: ProtectedUpload<T>): Promise<T> {
+async function uploadProtected<T>({
+  bytes,
+  entry,
+  cacheFailure,
+  upload,
+  actions,
+  replaces,
+}: ProtectedUpload<T>): Promise<T> {
   try {
     await putRecoveryBlob(entry.recoveryId, bytes)
   } catch (error) {

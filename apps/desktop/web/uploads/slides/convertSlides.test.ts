@@ -53,7 +53,9 @@ describe('convertSlides', () => {
   it('goes by the name alone: a PDF is shown as it is, a sheet refused, a fake deck sent and its refusal passed on', async () => {
     const pdfUrl = await convertSlides(new File(['%PDF-1.4 not really a deck'], 'notes.pdf'))
     expect(await bytesAt(pdfUrl)).toBe('%PDF-1.4 not really a deck')
-    await expect(convertSlides(new File(['x'], 'sheet.xlsx'))).rejects.toThrow('Unsupported slide file type: sheet.xlsx')
+    await expect(convertSlides(new File(['x'], 'sheet.xlsx'))).rejects.toThrow(
+      'Unsupported slide file type: sheet.xlsx',
+    )
     expect(sent).toEqual([])
     const refused = convertSlides(new File(['%PDF-1.4 a PDF under a deck’s name'], 'Deck.PPTX'))
     await expect(refused).rejects.toBeInstanceOf(ApiError)

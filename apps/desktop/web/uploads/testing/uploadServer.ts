@@ -38,7 +38,9 @@ export async function storedBytes(server: LocalServer, account: TestAccount, upl
 }
 
 export async function uploadRecord(server: LocalServer, account: TestAccount, uploadId: string) {
-  const answer = await fetch(`${server.url}/self/uploads/${uploadId}`, { headers: { Authorization: `Bearer ${account.accessToken}` } })
+  const answer = await fetch(`${server.url}/self/uploads/${uploadId}`, {
+    headers: { Authorization: `Bearer ${account.accessToken}` },
+  })
   return ((await answer.json()) as { data: Record<string, unknown> }).data
 }
 

@@ -51,11 +51,23 @@ export async function listBookmarks(uploadId: string): Promise<UploadBookmark[]>
 
 /** A bookmark at `timestamp` milliseconds, placed on a word of the transcript. */
 export async function createBookmark(uploadId: string, timestamp: number, wordIndex: number): Promise<UploadBookmark> {
-  return serverBookmark(await apiJson<{ data?: ServerBookmark }>(bookmarksPath(uploadId), { method: 'POST', body: { timestamp, wordIndex } }))
+  return serverBookmark(
+    await apiJson<{ data?: ServerBookmark }>(bookmarksPath(uploadId), {
+      method: 'POST',
+      body: { timestamp, wordIndex },
+    }),
+  )
 }
 
-export async function updateBookmarkColour(uploadId: string, bookmarkId: string, colour: BookmarkColour): Promise<UploadBookmark> {
-  const answer = await apiJson<{ data?: ServerBookmark }>(bookmarkPath(uploadId, bookmarkId), { method: 'PUT', body: { color: colour } })
+export async function updateBookmarkColour(
+  uploadId: string,
+  bookmarkId: string,
+  colour: BookmarkColour,
+): Promise<UploadBookmark> {
+  const answer = await apiJson<{ data?: ServerBookmark }>(bookmarkPath(uploadId, bookmarkId), {
+    method: 'PUT',
+    body: { color: colour },
+  })
   return serverBookmark(answer)
 }
 

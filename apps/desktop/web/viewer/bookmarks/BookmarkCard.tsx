@@ -2,7 +2,16 @@ import { EllipsisIcon } from 'lucide-react'
 import { useState, type KeyboardEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Bookmark, BookmarkColour } from '../../core/records'
-import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import {
+  cn,
+  focusRingClass,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+} from '../../ui'
 import { formatDateTime, useDateFormat } from '../../ui/lib/date-format'
 import { formatDuration } from '../../ui/lib/duration'
 import { bookmarkColourOptions, bookmarkColourToken } from '../../ui/presets/option-tables'
@@ -22,7 +31,17 @@ export interface BookmarkCardProps {
 const expandableLength = 40
 const menuItem = cn('rounded px-2 py-1.5 text-left text-xs hover:bg-muted', focusRingClass)
 
-export function BookmarkCard({ bookmark, transcriptText, displayTimeMs, readOnlyMode, onSeek, onRemove, onUpdateColour, onCopyText, onAddToNotes }: BookmarkCardProps) {
+export function BookmarkCard({
+  bookmark,
+  transcriptText,
+  displayTimeMs,
+  readOnlyMode,
+  onSeek,
+  onRemove,
+  onUpdateColour,
+  onCopyText,
+  onAddToNotes,
+}: BookmarkCardProps) {
   const { t } = useTranslation()
   const dateFormat = useDateFormat()
   const [expanded, setExpanded] = useState(false)
@@ -47,11 +66,16 @@ export function BookmarkCard({ bookmark, transcriptText, displayTimeMs, readOnly
       onKeyDown={onKeyDown}
       data-testid="bookmark-card"
       data-bookmark-id={bookmark.id}
-      className={cn('flex flex-col gap-1.5 rounded-lg border border-border bg-card p-2.5 text-left hover:bg-muted/50', focusRingClass)}
+      className={cn(
+        'flex flex-col gap-1.5 rounded-lg border border-border bg-card p-2.5 text-left hover:bg-muted/50',
+        focusRingClass,
+      )}
       style={{ borderLeft: `3px solid ${bookmarkColourToken(bookmark.colour)}` }}
     >
       <div className="flex items-center justify-between gap-2">
-        <span className="rounded bg-muted px-1.5 py-0.5 font-mono text-xs font-bold tabular-nums">{formatDuration(displayTimeMs)}</span>
+        <span className="rounded bg-muted px-1.5 py-0.5 font-mono text-xs font-bold tabular-nums">
+          {formatDuration(displayTimeMs)}
+        </span>
         <Popover open={menuOpen} onOpenChange={setMenuOpen}>
           <PopoverTrigger asChild>
             <button
@@ -64,7 +88,13 @@ export function BookmarkCard({ bookmark, transcriptText, displayTimeMs, readOnly
               <EllipsisIcon aria-hidden="true" className="size-4" />
             </button>
           </PopoverTrigger>
-          <PopoverContent side="bottom" align="end" className="w-48 gap-1 p-1.5" onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+          <PopoverContent
+            side="bottom"
+            align="end"
+            className="w-48 gap-1 p-1.5"
+            onClick={(event) => event.stopPropagation()}
+            onKeyDown={(event) => event.stopPropagation()}
+          >
             {!readOnlyMode && (
               <>
                 <div className="flex flex-wrap gap-1.5 p-1">
@@ -75,7 +105,11 @@ export function BookmarkCard({ bookmark, transcriptText, displayTimeMs, readOnly
                       aria-label={option.label}
                       aria-pressed={bookmark.colour === option.value}
                       onClick={act(() => onUpdateColour(bookmark.id, option.value))}
-                      className={cn('size-5 rounded-full', bookmark.colour === option.value && 'ring-2 ring-foreground ring-offset-1', focusRingClass)}
+                      className={cn(
+                        'size-5 rounded-full',
+                        bookmark.colour === option.value && 'ring-2 ring-foreground ring-offset-1',
+                        focusRingClass,
+                      )}
                       style={{ background: option.token }}
                     />
                   ))}
@@ -94,7 +128,11 @@ export function BookmarkCard({ bookmark, transcriptText, displayTimeMs, readOnly
               </button>
             )}
             {!readOnlyMode && (
-              <button type="button" className={cn(menuItem, 'text-destructive')} onClick={act(() => onRemove(bookmark.id))}>
+              <button
+                type="button"
+                className={cn(menuItem, 'text-destructive')}
+                onClick={act(() => onRemove(bookmark.id))}
+              >
                 {t('session.removeBookmark')}
               </button>
             )}

@@ -10,7 +10,13 @@ const words = [
   { text: `${'x'.repeat(39)}.`, start: 3, end: 3.5 },
   { text: `${'y'.repeat(40)}.`, start: 4, end: 4.5 },
 ]
-const bookmark = (id: string, wordIndex: number | null, timestamp = 9000): Bookmark => ({ id, timestamp, wordIndex, colour: 'red', updatedAt: '2026-01-02T10:00:00.000Z' })
+const bookmark = (id: string, wordIndex: number | null, timestamp = 9000): Bookmark => ({
+  id,
+  timestamp,
+  wordIndex,
+  colour: 'red',
+  updatedAt: '2026-01-02T10:00:00.000Z',
+})
 
 function panel(overrides: Partial<BookmarksPanelProps>) {
   const props: BookmarksPanelProps = {

@@ -9,7 +9,15 @@ describe('placing a new bookmark on the nearest word', () => {
     ['the earlier word on a tie', at(1, 3), 2000, 0],
     ['before the first word', at(5, 6), 0, 0],
     ['after the last word', at(5, 6), 99_000, 1],
-    ['a transcript in milliseconds', [{ text: 'a', start: 1_000_000, end: 1_000_400 }, { text: 'b', start: 1_002_000, end: 1_002_500 }], 1_001_900, 1],
+    [
+      'a transcript in milliseconds',
+      [
+        { text: 'a', start: 1_000_000, end: 1_000_400 },
+        { text: 'b', start: 1_002_000, end: 1_002_500 },
+      ],
+      1_001_900,
+      1,
+    ],
     ['no words', [], 1234, 0],
   ])('%s', (_name, words, timeMs, expected) => expect(findNearestWordIndex(words, timeMs)).toBe(expected))
 

@@ -17,7 +17,10 @@ export function findNearestWordIndex(words: readonly TranscriptWord[], timeMs: n
 }
 
 /** What a new bookmark at the playback time is created with. */
-export function placeBookmark(words: readonly TranscriptWord[], timeMs: number): { timestamp: number; wordIndex: number } {
+export function placeBookmark(
+  words: readonly TranscriptWord[],
+  timeMs: number,
+): { timestamp: number; wordIndex: number } {
   return { timestamp: Math.round(timeMs), wordIndex: findNearestWordIndex(words, timeMs) }
 }
 
@@ -27,10 +30,18 @@ export interface BookmarkExcerpt {
 }
 
 /** The sentence that holds the bookmark's word, and that word's start. */
-export function findBookmarkExcerpt(words: readonly TranscriptWord[], wordIndex: number | null): BookmarkExcerpt | null {
+export function findBookmarkExcerpt(
+  words: readonly TranscriptWord[],
+  wordIndex: number | null,
+): BookmarkExcerpt | null {
   if (wordIndex === null || wordIndex < 0 || wordIndex >= words.length) return null
   const word = words[wordIndex]!
   const sentence = splitSentences(words).find((group) => group.startIndex <= wordIndex && wordIndex <= group.endIndex)
-  const text = sentence ? sentence.words.map((entry) => entry.text).join(' ').trim() : word.text
+  const text = sentence
+    ? sentence.words
+        .map((entry) => entry.text)
+        .join(' ')
+        .trim()
+    : word.text
   return { text, displayTimeMs: toMilliseconds(word.start) }
 }

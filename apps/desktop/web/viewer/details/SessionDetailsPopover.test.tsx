@@ -81,7 +81,8 @@ describe('the session details popover', () => {
     )
     vi.spyOn(console, 'warn').mockImplementation(() => {})
     const { details } = await openDetails({ onDeleteSupplementary })
-    const deleteOf = (id: string) => within(details.querySelector(`[data-upload-id="${id}"]`) as HTMLElement).getByRole('button', { name: 'Delete' })
+    const deleteOf = (id: string) =>
+      within(details.querySelector(`[data-upload-id="${id}"]`) as HTMLElement).getByRole('button', { name: 'Delete' })
     await userEvent.click(deleteOf('b'))
     expect(deleteOf('b')).toBeDisabled()
     await userEvent.click(deleteOf('a'))

@@ -19,7 +19,10 @@ import { formatCompactDuration } from './compactDuration'
 
 const log = createLogger('SessionDetailsPopover')
 
-export type DetailsUpload = Pick<SessionUpload, 'id' | 'type' | 'mimeType' | 'status' | 'duration' | 'createdAt' | 'title' | 'fileSize'>
+export type DetailsUpload = Pick<
+  SessionUpload,
+  'id' | 'type' | 'mimeType' | 'status' | 'duration' | 'createdAt' | 'title' | 'fileSize'
+>
 
 export interface SessionDetailsPopoverProps {
   createdAt: string | null
@@ -44,7 +47,10 @@ export function DetailRow({ label, value }: { label: string; value: ReactNode })
   )
 }
 
-const smallIconButton = cn('inline-flex size-7 shrink-0 items-center justify-center rounded-md hover:bg-muted disabled:opacity-50 [&_svg]:size-3.5', focusRingClass)
+const smallIconButton = cn(
+  'inline-flex size-7 shrink-0 items-center justify-center rounded-md hover:bg-muted disabled:opacity-50 [&_svg]:size-3.5',
+  focusRingClass,
+)
 
 /** What the session is, its dates, length and speakers, and its supplementary files. */
 export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
@@ -72,25 +78,45 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
             aria-label={triggerLabel}
             data-tour="session-details"
             data-testid="session-details-trigger"
-            className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-accent', open && 'bg-accent', focusRingClass)}
+            className={cn(
+              'inline-flex size-8 items-center justify-center rounded-md hover:bg-accent',
+              open && 'bg-accent',
+              focusRingClass,
+            )}
           >
             <InfoIcon className="size-4" aria-hidden="true" />
           </button>
         </TooltipPopoverTrigger>
-        <PopoverContent align="start" className="max-h-[70vh] w-80 max-w-[calc(100vw-2rem)] gap-3 overflow-y-auto text-sm" data-testid="session-details">
+        <PopoverContent
+          align="start"
+          className="max-h-[70vh] w-80 max-w-[calc(100vw-2rem)] gap-3 overflow-y-auto text-sm"
+          data-testid="session-details"
+        >
           <div className="flex items-center justify-between gap-2">
             <h2 className="text-sm font-semibold">{t('session.details')}</h2>
-            <button type="button" aria-label={t('common.close')} className={smallIconButton} onClick={() => setOpen(false)}>
+            <button
+              type="button"
+              aria-label={t('common.close')}
+              className={smallIconButton}
+              onClick={() => setOpen(false)}
+            >
               <XIcon aria-hidden="true" />
             </button>
           </div>
           <dl className="flex flex-col divide-y divide-border">
             <DetailRow label={t('session.sessionType')} value={sessionType} />
-            {props.updatedAt && <DetailRow label={t('session.lastModified')} value={formatDateTime(props.updatedAt, dateFormat)} />}
-            {props.createdAt && <DetailRow label={t('dashboard.created')} value={formatDateTime(props.createdAt, dateFormat)} />}
+            {props.updatedAt && (
+              <DetailRow label={t('session.lastModified')} value={formatDateTime(props.updatedAt, dateFormat)} />
+            )}
+            {props.createdAt && (
+              <DetailRow label={t('dashboard.created')} value={formatDateTime(props.createdAt, dateFormat)} />
+            )}
             {duration && <DetailRow label={t('session.duration')} value={duration} />}
             {speakerCount !== null && speakerCount > 0 && (
-              <DetailRow label={t('session.speakers')} value={t('session.speakersIdentified', { count: speakerCount })} />
+              <DetailRow
+                label={t('session.speakers')}
+                value={t('session.speakersIdentified', { count: speakerCount })}
+              />
             )}
           </dl>
           <section className="flex flex-col gap-2">
@@ -103,7 +129,10 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                     setOpen(false)
                     props.onOpenSupplementaryDialog()
                   }}
-                  className={cn('inline-flex items-center gap-1 rounded-md px-2 py-1 text-xs font-medium hover:bg-muted', focusRingClass)}
+                  className={cn(
+                    'inline-flex items-center gap-1 rounded-md px-2 py-1 text-xs font-medium hover:bg-muted',
+                    focusRingClass,
+                  )}
                 >
                   <UploadIcon className="size-3.5" aria-hidden="true" />
                   {t('dashboard.upload')}
@@ -115,15 +144,26 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                 const busy = deleting.has(upload.id)
                 const size = formatFileSize(upload.fileSize)
                 return (
-                  <li key={upload.id} className="flex items-center gap-2 rounded-md border px-2 py-1.5" data-upload-id={upload.id}>
-                    <span className="rounded bg-muted px-1.5 py-0.5 text-[10px] font-semibold">{fileTypeBadge(upload.mimeType)}</span>
+                  <li
+                    key={upload.id}
+                    className="flex items-center gap-2 rounded-md border px-2 py-1.5"
+                    data-upload-id={upload.id}
+                  >
+                    <span className="rounded bg-muted px-1.5 py-0.5 text-[10px] font-semibold">
+                      {fileTypeBadge(upload.mimeType)}
+                    </span>
                     <div className="flex min-w-0 flex-1 flex-col">
                       <span className="truncate font-medium">{upload.title || 'Untitled'}</span>
                       <span className="text-xs text-muted-foreground">
                         {upload.createdAt ? `${size} · ${formatDateTime(upload.createdAt, dateFormat)}` : size}
                       </span>
                     </div>
-                    <button type="button" aria-label={t('supplementary.download')} className={smallIconButton} onClick={() => void downloadFile(upload.id, upload.title || 'Untitled')}>
+                    <button
+                      type="button"
+                      aria-label={t('supplementary.download')}
+                      className={smallIconButton}
+                      onClick={() => void downloadFile(upload.id, upload.title || 'Untitled')}
+                    >
                       <DownloadIcon aria-hidden="true" />
                     </button>
                     {!hideSupplementaryActions && (
@@ -135,7 +175,11 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                         className={cn(smallIconButton, 'text-destructive')}
                         onClick={() => void deleteFile(upload.id)}
                       >
-                        {busy ? <Loader2Icon aria-hidden="true" className="animate-spin" /> : <Trash2Icon aria-hidden="true" />}
+                        {busy ? (
+                          <Loader2Icon aria-hidden="true" className="animate-spin" />
+                        ) : (
+                          <Trash2Icon aria-hidden="true" />
+                        )}
                       </button>
                     )}
                   </li>

@@ -1,2 +1,7 @@
-export { SessionDetailsPopover, DetailRow, type DetailsUpload, type SessionDetailsPopoverProps } from './SessionDetailsPopover'
+export {
+  SessionDetailsPopover,
+  DetailRow,
+  type DetailsUpload,
+  type SessionDetailsPopoverProps,
+} from './SessionDetailsPopover'
 export { formatCompactDuration } from './compactDuration'

@@ -28,7 +28,13 @@ import { escapeHtml, paragraphHtml, SelectionToolbar } from '../../writing'
 import { applyPaneCap, minPaneSizePx, togglePanelCapped } from '../layout/panelToggle'
 import type { DockPosition, ViewerPanelId } from '../layout/savedLayout'
 import { useSessionLayout } from '../layout/useSessionLayout'
-import { BookmarksPanel, bookmarkWordIndex, PlaybackBar, PlaybackTranscriptPanel, useMediaPlayback } from '../neighbours'
+import {
+  BookmarksPanel,
+  bookmarkWordIndex,
+  PlaybackBar,
+  PlaybackTranscriptPanel,
+  useMediaPlayback,
+} from '../neighbours'
 import { StudyAssistantUnavailable } from '../panels/laterPanels'
 import { NotesPanel } from '../panels/NotesPanel'
 import { availablePanelIds, panelCatalogue, type PanelOption } from '../panels/panelCatalogue'
@@ -40,7 +46,13 @@ import { useExports } from '../panels/useExports'
 import { SessionDetailsPopover } from '../details'
 import { PanelPicker } from '../picker'
 import { QuizPanel } from '../quiz'
-import { CaptionedVideoPanel, CaptionOverlayOptions, captionOverlayVisible, toggledCaptionOverride, useCaptionTrackUrl } from '../video'
+import {
+  CaptionedVideoPanel,
+  CaptionOverlayOptions,
+  captionOverlayVisible,
+  toggledCaptionOverride,
+  useCaptionTrackUrl,
+} from '../video'
 import { TitleHeading } from './TitleHeading'
 import { speakersOf } from '../transcript'
 import { useBarNudging } from './useBarNudging'
@@ -121,7 +133,9 @@ export function SessionViewer(props: SessionViewerProps) {
   const onTogglePanel = useCallback(
     (id: string) => {
       if (id === 'notes' && !notesAvailable) return
-      setMosaicLayout((current) => togglePanelCapped(current, id, panelOrderKey.split(','), maxPanes, panelWidth, panelHeight))
+      setMosaicLayout((current) =>
+        togglePanelCapped(current, id, panelOrderKey.split(','), maxPanes, panelWidth, panelHeight),
+      )
     },
     [maxPanes, notesAvailable, panelHeight, panelOrderKey, panelWidth, setMosaicLayout],
   )
@@ -166,7 +180,8 @@ export function SessionViewer(props: SessionViewerProps) {
   )
   // Counted only once the notes, here or in their pop-out, applied it.
   const insertWhenApplied = useCallback(
-    (html: string) => insertIntoNotesWhereOpen(popout, html, insertIntoNotes, () => toast.error(t('session.openNotesFirst'))),
+    (html: string) =>
+      insertIntoNotesWhereOpen(popout, html, insertIntoNotes, () => toast.error(t('session.openNotesFirst'))),
     [insertIntoNotes, popout, t],
   )
 
@@ -255,15 +270,15 @@ export function SessionViewer(props: SessionViewerProps) {
                 />
               )}
               <TranscriptOptions
-              switches={props.transcriptSwitches}
-              onSwitchesChange={props.onTranscriptSwitchesChange}
-              words={session.transcript}
-              title={title}
-              builtHtml={props.cache?.transcript?.html ?? null}
-              speakers={props.speakers}
-              readOnlyMode={readOnlyMode}
-              exports={exports}
-            />
+                switches={props.transcriptSwitches}
+                onSwitchesChange={props.onTranscriptSwitchesChange}
+                words={session.transcript}
+                title={title}
+                builtHtml={props.cache?.transcript?.html ?? null}
+                speakers={props.speakers}
+                readOnlyMode={readOnlyMode}
+                exports={exports}
+              />
             </>
           ),
           content: (
@@ -274,7 +289,9 @@ export function SessionViewer(props: SessionViewerProps) {
               {...props.transcriptSwitches}
               abstractOpen={layout.abstractOpen}
               onAbstractOpenChange={layout.setAbstractOpen}
-              onAutoScrollChange={(autoScroll) => props.onTranscriptSwitchesChange({ ...props.transcriptSwitches, autoScroll })}
+              onAutoScrollChange={(autoScroll) =>
+                props.onTranscriptSwitchesChange({ ...props.transcriptSwitches, autoScroll })
+              }
               onSeek={playback.handleSeek}
               speakerNames={props.speakers.names}
               speakerColours={props.speakers.colours}
@@ -348,7 +365,9 @@ export function SessionViewer(props: SessionViewerProps) {
               onAddToNotes={
                 notesAvailable
                   ? (text) =>
-                      void insertWhenApplied(paragraphHtml(text)).then((applied) => applied && toast.success(t('session.addedToNotes')))
+                      void insertWhenApplied(paragraphHtml(text)).then(
+                        (applied) => applied && toast.success(t('session.addedToNotes')),
+                      )
                   : undefined
               }
             />
@@ -366,9 +385,9 @@ export function SessionViewer(props: SessionViewerProps) {
               onAddToNotes={
                 notesAvailable
                   ? (item) =>
-                      void insertWhenApplied(`<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`).then(
-                        (applied) => applied && toast.success(t('session.quizAddedToNotes')),
-                      )
+                      void insertWhenApplied(
+                        `<p><strong>${escapeHtml(item.question)}</strong></p><p>${escapeHtml(item.answer)}</p>`,
+                      ).then((applied) => applied && toast.success(t('session.quizAddedToNotes')))
                   : undefined
               }
             />
@@ -381,7 +400,9 @@ export function SessionViewer(props: SessionViewerProps) {
               showCaptionOverlay={showCaptionOverlay}
               captionFontSize={layout.captionFontSize}
               captionPosition={layout.captionPosition}
-              onToggle={() => layout.setCaptionOverlayOverride(toggledCaptionOverride(showCaptionOverlay, transcriptOpen))}
+              onToggle={() =>
+                layout.setCaptionOverlayOverride(toggledCaptionOverride(showCaptionOverlay, transcriptOpen))
+              }
               onFontSizeChange={layout.setCaptionFontSize}
               onPositionChange={layout.setCaptionPosition}
             />
@@ -461,7 +482,10 @@ export function SessionViewer(props: SessionViewerProps) {
     />
   )
   const dockedBar = (
-    <div className={cn('mx-4 rounded-xl border bg-card', readingVoiceMode && 'border-primary/20 bg-primary/5')} data-dock={dock}>
+    <div
+      className={cn('mx-4 rounded-xl border bg-card', readingVoiceMode && 'border-primary/20 bg-primary/5')}
+      data-dock={dock}
+    >
       {bar}
     </div>
   )
@@ -519,7 +543,10 @@ export function SessionViewer(props: SessionViewerProps) {
             onChange={onMosaicChange}
             renderTile={tile}
             onClose={closePanel}
-            className={cn(!extraSmall && 'mosaic-spaced', !extraSmall && docked && dock === 'bottom' && 'mosaic-dock-bottom')}
+            className={cn(
+              !extraSmall && 'mosaic-spaced',
+              !extraSmall && docked && dock === 'bottom' && 'mosaic-dock-bottom',
+            )}
             empty={{
               availablePanels,
               hasSavedLayout: layout.hasSavedLayout,
@@ -539,7 +566,9 @@ export function SessionViewer(props: SessionViewerProps) {
             onRewrite={noteTakerMode ? undefined : features.onRewriteText}
             onProofread={noteTakerMode ? undefined : features.onProofreadText}
             onReplaceSelection={(text) => notesEditor.current?.chain().focus().insertContent(text).run()}
-            handleReadAloud={features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined}
+            handleReadAloud={
+              features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined
+            }
           />
           <ReadAloudStatusStrip state={readAloudPlayer} />
         </div>
@@ -548,7 +577,11 @@ export function SessionViewer(props: SessionViewerProps) {
           <footer className="flex items-center justify-between border-t px-4 py-2 text-sm">
             <span className="truncate">{title}</span>
             <Popover>
-              <PopoverTrigger className="inline-flex size-8 items-center justify-center rounded-md hover:bg-accent" aria-label={t('nav.settings')} title={t('nav.settings')}>
+              <PopoverTrigger
+                className="inline-flex size-8 items-center justify-center rounded-md hover:bg-accent"
+                aria-label={t('nav.settings')}
+                title={t('nav.settings')}
+              >
                 <SettingsIcon className="size-4" aria-hidden="true" />
               </PopoverTrigger>
               <PopoverContent side="top" className="flex w-64 flex-col gap-2">

@@ -66,7 +66,13 @@ export function TitleHeading({ title, onRename }: { title: string; onRename?: (t
           }}
         />
       ) : (
-        <button ref={button} type="button" className="max-w-full truncate text-left hover:underline" title={t('session.editTitle')} onClick={() => setEditing(true)}>
+        <button
+          ref={button}
+          type="button"
+          className="max-w-full truncate text-left hover:underline"
+          title={t('session.editTitle')}
+          onClick={() => setEditing(true)}
+        >
           {text}
         </button>
       )}

@@ -14,7 +14,10 @@ describe('renaming from the header', () => {
   it.each([
     ['Escape', async (field: HTMLElement) => userEvent.type(field, ' changed{Escape}')],
     ['blanks only', async (field: HTMLElement) => userEvent.type(field, '{Control>}a{/Control}   {Enter}')],
-    ['the same title padded', async (field: HTMLElement) => userEvent.type(field, '{Control>}a{/Control} Genetics {Enter}')],
+    [
+      'the same title padded',
+      async (field: HTMLElement) => userEvent.type(field, '{Control>}a{/Control} Genetics {Enter}'),
+    ],
   ])('%s sends nothing and shows the title', async (_name, edit) => {
     const { rename, field } = setUp()
     await edit(field)

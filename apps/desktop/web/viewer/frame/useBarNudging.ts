@@ -2,13 +2,19 @@ import { useCallback, useEffect, useState } from 'react'
 import { nudgedPosition, type NudgeDirection } from '../../recording/placement/nudge'
 import type { DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
 
-const arrows: Record<string, NudgeDirection> = { ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right' }
+const arrows: Record<string, NudgeDirection> = {
+  ArrowUp: 'up',
+  ArrowDown: 'down',
+  ArrowLeft: 'left',
+  ArrowRight: 'right',
+}
 
 function isTyping(target: EventTarget | null): boolean {
   const element = target instanceof HTMLElement ? target : null
   if (!element) return false
   if (element.isContentEditable) return true
-  if (element instanceof HTMLInputElement) return !['button', 'submit', 'reset', 'checkbox', 'radio'].includes(element.type)
+  if (element instanceof HTMLInputElement)
+    return !['button', 'submit', 'reset', 'checkbox', 'radio'].includes(element.type)
   return element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement
 }
 

@@ -2,12 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { maxPanesFor } from '../../ui'
 import type { LayoutNode } from '../../shell/panels/layoutTree'
 import { applyPaneCap, togglePanelCapped } from './panelToggle'
-import {
-  defaultLayoutSettings,
-  readSavedLayout,
-  stripUnavailablePanels,
-  type SessionAvailability,
-} from './savedLayout'
+import { defaultLayoutSettings, readSavedLayout, stripUnavailablePanels, type SessionAvailability } from './savedLayout'
 
 const audio: SessionAvailability = {
   isVideo: false,
@@ -32,9 +27,24 @@ describe('reading the saved layout', () => {
     ['nothing stored', null, audioDefault, false],
     ['text that is not JSON', '{not json', audioDefault, false],
     ['a number', '42', audioDefault, false],
-    ['a layout that is not a panel tree', JSON.stringify({ layout: { direction: 'diagonal', first: 'notes' } }), audioDefault, false],
-    ['a split with a bad share', JSON.stringify({ layout: { direction: 'row', first: 'a', second: 'b', splitPercentage: 400 } }), audioDefault, false],
-    ['a layout showing a panel twice', JSON.stringify({ layout: row('notes', row('transcript', 'notes')) }), audioDefault, false],
+    [
+      'a layout that is not a panel tree',
+      JSON.stringify({ layout: { direction: 'diagonal', first: 'notes' } }),
+      audioDefault,
+      false,
+    ],
+    [
+      'a split with a bad share',
+      JSON.stringify({ layout: { direction: 'row', first: 'a', second: 'b', splitPercentage: 400 } }),
+      audioDefault,
+      false,
+    ],
+    [
+      'a layout showing a panel twice',
+      JSON.stringify({ layout: row('notes', row('transcript', 'notes')) }),
+      audioDefault,
+      false,
+    ],
     ['a layout holding the retired details panel', JSON.stringify({ layout: row('details', 'notes') }), 'notes', true],
     ['a layout of nothing but details', JSON.stringify({ layout: 'details' }), audioDefault, true],
     ['a bare tree', JSON.stringify(row('bookmarks', 'notes', 30)), row('bookmarks', 'notes', 30), true],
@@ -47,9 +57,20 @@ describe('reading the saved layout', () => {
   })
 
   it('keeps good settings and defaults only the bad ones', () => {
-    const stored = { layout: 'notes', dock: 'top', showWaveform: 'yes', captionFontSize: 'xl', captionOverlayOverride: null }
+    const stored = {
+      layout: 'notes',
+      dock: 'top',
+      showWaveform: 'yes',
+      captionFontSize: 'xl',
+      captionOverlayOverride: null,
+    }
     localStorage.setItem('qv-session-viewer-layout-audio', JSON.stringify(stored))
-    expect(readSavedLayout('audio', false)).toMatchObject({ dock: 'top', showWaveform: false, captionFontSize: 'xl', captionOverlayOverride: null })
+    expect(readSavedLayout('audio', false)).toMatchObject({
+      dock: 'top',
+      showWaveform: false,
+      captionFontSize: 'xl',
+      captionOverlayOverride: null,
+    })
   })
 
   it('reads the untyped key only when the type has none, and gives a podium its AI notes', () => {
@@ -65,15 +86,33 @@ describe('reading the saved layout', () => {
 describe('stripping the panels a session cannot show', () => {
   const everything: LayoutNode = {
     direction: 'row',
-    children: ['video', 'document', 'transcript', 'notes', 'proNotes', 'aiNotes', 'bookmarks', 'assistant', 'quiz', 'mystery'],
+    children: [
+      'video',
+      'document',
+      'transcript',
+      'notes',
+      'proNotes',
+      'aiNotes',
+      'bookmarks',
+      'assistant',
+      'quiz',
+      'mystery',
+    ],
   }
-  const ids = (layout: LayoutNode | null) => JSON.stringify(layout).match(/[a-zA-Z]+/g)?.filter((word) => !['direction', 'row', 'children', 'splitPercentages'].includes(word))
+  const ids = (layout: LayoutNode | null) =>
+    JSON.stringify(layout)
+      .match(/[a-zA-Z]+/g)
+      ?.filter((word) => !['direction', 'row', 'children', 'splitPercentages'].includes(word))
 
   it.each<[string, Partial<SessionAvailability>, string[]]>([
     ['audio', {}, ['transcript', 'notes', 'bookmarks', 'assistant', 'quiz']],
     ['video', { isVideo: true }, ['video', 'transcript', 'notes', 'bookmarks', 'assistant', 'quiz']],
     ['document', { isPdf: true }, ['document', 'notes', 'assistant', 'quiz']],
-    ['note-taker', { hasProNotes: true, showNotes: false, showStudyAssistant: false }, ['transcript', 'proNotes', 'bookmarks', 'quiz']],
+    [
+      'note-taker',
+      { hasProNotes: true, showNotes: false, showStudyAssistant: false },
+      ['transcript', 'proNotes', 'bookmarks', 'quiz'],
+    ],
     ['podium', { isPodium: true }, ['transcript', 'notes', 'aiNotes', 'bookmarks', 'assistant', 'quiz']],
   ])('%s', (_name, flags, kept) => {
     expect(ids(stripUnavailablePanels(everything, { ...audio, ...flags }))).toEqual(kept)
@@ -97,7 +136,9 @@ describe('pane caps', () => {
   })
 
   it('opening a panel at the cap replaces the latest in the panel order, split 70', () => {
-    expect(togglePanelCapped(row('transcript', 'notes'), 'bookmarks', order, 2, 600, 800)).toEqual(row('transcript', 'bookmarks', 70))
+    expect(togglePanelCapped(row('transcript', 'notes'), 'bookmarks', order, 2, 600, 800)).toEqual(
+      row('transcript', 'bookmarks', 70),
+    )
     expect(togglePanelCapped('notes', 'transcript', order, 1, 400, 800)).toBe('transcript')
   })
 

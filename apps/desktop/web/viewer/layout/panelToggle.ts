@@ -11,7 +11,12 @@ export const minPaneSizePx = 258
 const keptShare = 70
 
 /** Opens or closes a panel: an open one closes; a new one joins beside the layout, as a column when a row would be too narrow. */
-export function togglePanel(layout: LayoutNode | null, panelId: string, width: number, height: number): LayoutNode | null {
+export function togglePanel(
+  layout: LayoutNode | null,
+  panelId: string,
+  width: number,
+  height: number,
+): LayoutNode | null {
   if (collectLayoutPanelIds(layout).has(panelId)) return normalizeLayout(removePanelFromLayout(layout, panelId))
   if (layout === null) return panelId
   return addPanelToLayout(layout, panelId, width, height, minPaneSizePx, minPaneSizePx)
@@ -41,7 +46,11 @@ export function togglePanelCapped(
 }
 
 /** Closes the panels over the cap, latest in the panel order first. */
-export function applyPaneCap(layout: LayoutNode | null, panelOrder: readonly string[], maxPanes: number): LayoutNode | null {
+export function applyPaneCap(
+  layout: LayoutNode | null,
+  panelOrder: readonly string[],
+  maxPanes: number,
+): LayoutNode | null {
   const open = [...collectLayoutPanelIds(layout)]
   let capped = layout
   for (const id of panesToEvict(open, maxPanes, panelOrder)) capped = normalizeLayout(removePanelFromLayout(capped, id))

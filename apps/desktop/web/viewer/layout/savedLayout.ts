@@ -155,7 +155,11 @@ export interface ReadLayout extends LayoutSettings {
  * The layout saved for the session type (or under the old untyped key), checked: text that is
  * not JSON or not a panel tree gives the default with nothing counted as saved.
  */
-export function readSavedLayout(type: SessionLayoutType, isPodium: boolean, storage: Storage = localStorage): ReadLayout {
+export function readSavedLayout(
+  type: SessionLayoutType,
+  isPodium: boolean,
+  storage: Storage = localStorage,
+): ReadLayout {
   const fallback = defaultLayoutFor(type, isPodium)
   const nothing: ReadLayout = { layout: fallback, ...defaultLayoutSettings, saved: false }
   let text: string | null
@@ -188,7 +192,11 @@ export function readSavedLayout(type: SessionLayoutType, isPodium: boolean, stor
 }
 
 /** Writes the layout with its settings; false when storage refused it. */
-export function writeSavedLayout(type: SessionLayoutType, saved: SavedSessionLayout, storage: Storage = localStorage): boolean {
+export function writeSavedLayout(
+  type: SessionLayoutType,
+  saved: SavedSessionLayout,
+  storage: Storage = localStorage,
+): boolean {
   try {
     storage.setItem(layoutStorageKey(type), JSON.stringify(saved))
     return true

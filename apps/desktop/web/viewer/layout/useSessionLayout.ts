@@ -31,7 +31,9 @@ export function useSessionLayout(input: SessionLayoutInput) {
   availabilityRef.current = availability
 
   const [initial] = useState(() => readSavedLayout(sessionType, isPodium))
-  const [mosaicLayout, setMosaicLayout] = useState<LayoutNode | null>(() => stripUnavailablePanels(initial.layout, availability))
+  const [mosaicLayout, setMosaicLayout] = useState<LayoutNode | null>(() =>
+    stripUnavailablePanels(initial.layout, availability),
+  )
   const [settings, setSettings] = useState<LayoutSettings>(initial)
   const [hasSavedLayout, setHasSavedLayout] = useState(initial.saved)
 
@@ -80,8 +82,10 @@ export function useSessionLayout(input: SessionLayoutInput) {
 
   const loadSaved = useCallback(() => take(readSavedLayout(sessionType, isPodium)), [isPodium, sessionType, take])
 
-  const setter = <K extends keyof LayoutSettings>(name: K) => (value: LayoutSettings[K]) =>
-    setSettings((current) => ({ ...current, [name]: value }))
+  const setter =
+    <K extends keyof LayoutSettings>(name: K) =>
+    (value: LayoutSettings[K]) =>
+      setSettings((current) => ({ ...current, [name]: value }))
 
   return {
     mosaicLayout,

@@ -61,8 +61,18 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
 
   // A cached build is reused only for exactly the inputs it was made from.
   const { names, colours } = data.speakerConfig
-  const inputHash = [voices.load?.voiceId ?? 'default', transcript.length, JSON.stringify(names), JSON.stringify(colours), switches.showSpeakers, switches.showTimestamps].join('-')
-  const cachedTranscript = useMemo(() => useTranscriptCache.getState().get(sessionId, inputHash), [sessionId, inputHash])
+  const inputHash = [
+    voices.load?.voiceId ?? 'default',
+    transcript.length,
+    JSON.stringify(names),
+    JSON.stringify(colours),
+    switches.showSpeakers,
+    switches.showTimestamps,
+  ].join('-')
+  const cachedTranscript = useMemo(
+    () => useTranscriptCache.getState().get(sessionId, inputHash),
+    [sessionId, inputHash],
+  )
   const cachedPeaks = useMemo(() => useWaveformCache.getState().getPeaks(sessionId), [sessionId])
 
   const recordingUploadId = data.recordingUploadId
@@ -100,7 +110,8 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
           onTranscriptBuilt: (html, wordTimestamps, detectedSpeakers) =>
             useTranscriptCache.getState().set(sessionId, inputHash, html, wordTimestamps, detectedSpeakers),
           waveformPeaks: cachedPeaks,
-          onWaveformPeaksComputed: (peaks, duration) => useWaveformCache.getState().setPeaks(sessionId, peaks, duration),
+          onWaveformPeaksComputed: (peaks, duration) =>
+            useWaveformCache.getState().setPeaks(sessionId, peaks, duration),
         }}
         transcriptSwitches={switches}
         onTranscriptSwitchesChange={setSwitches}

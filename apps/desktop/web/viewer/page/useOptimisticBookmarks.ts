@@ -14,14 +14,23 @@ export interface BookmarkActions {
 }
 
 const byTime = (list: Bookmark[]) => [...list].sort((a, b) => a.timestamp - b.timestamp)
-const plain = ({ id, timestamp, wordIndex, colour, updatedAt }: Bookmark): Bookmark => ({ id, timestamp, wordIndex, colour, updatedAt })
+const plain = ({ id, timestamp, wordIndex, colour, updatedAt }: Bookmark): Bookmark => ({
+  id,
+  timestamp,
+  wordIndex,
+  colour,
+  updatedAt,
+})
 
 /**
  * The session's bookmarks, changed at once and reconciled with the server: a refused change
  * undoes only itself, so another change in flight keeps its own result. Without an upload, or
  * for a read-only viewer, nothing changes and nothing is sent.
  */
-export function useOptimisticBookmarks(uploadId: string | null, readOnly: boolean): BookmarkActions & {
+export function useOptimisticBookmarks(
+  uploadId: string | null,
+  readOnly: boolean,
+): BookmarkActions & {
   setItems: (items: Bookmark[]) => void
 } {
   const [items, setItemsState] = useState<Bookmark[]>([])
@@ -47,7 +56,8 @@ export function useOptimisticBookmarks(uploadId: string | null, readOnly: boolea
     setItemsState((list) => byTime([...list, temporary]))
     try {
       const stored = plain(await createBookmark(forUpload, timestampMs, wordIndex))
-      if (current(forUpload)) setItemsState((list) => byTime(list.map((item) => (item.id === temporary.id ? stored : item))))
+      if (current(forUpload))
+        setItemsState((list) => byTime(list.map((item) => (item.id === temporary.id ? stored : item))))
       return current(forUpload)
     } catch (error) {
       log.warn('Failed to create bookmark', error)
@@ -82,7 +92,9 @@ export function useOptimisticBookmarks(uploadId: string | null, readOnly: boolea
       log.warn('Failed to update bookmark colour', error)
       const previous = before
       if (previous && current(forUpload))
-        setItemsState((list) => list.map((item) => (item.id === bookmarkId && item.colour === colour ? { ...item, colour: previous } : item)))
+        setItemsState((list) =>
+          list.map((item) => (item.id === bookmarkId && item.colour === colour ? { ...item, colour: previous } : item)),
+        )
     }
   }, [])
 

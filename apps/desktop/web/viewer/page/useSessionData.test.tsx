@@ -1,7 +1,15 @@
 import { act, renderHook, waitFor } from '@testing-library/react'
 import { setLogThreshold } from '../../core/logger'
 import { clearSessionPrefetch } from '../../sessions'
-import { callAs, createAccount, seedOrganisation, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import {
+  callAs,
+  createAccount,
+  seedOrganisation,
+  signInAs,
+  withLocalServer,
+  type LocalServer,
+  type TestAccount,
+} from '../../test/localServer'
 import { injectFault } from '../../uploads/testing/uploadServer'
 import { useSessionData } from './useSessionData'
 
@@ -20,7 +28,8 @@ async function ok<T = unknown>(account: TestAccount, method: string, path: strin
   if (answer.status >= 300) throw new Error(`${method} ${path}: ${answer.status} ${JSON.stringify(answer.json)}`)
   return answer.json?.data as T
 }
-const serverBookmarks = () => ok<{ id: string; timestamp: number }[]>(owner, 'GET', `/self/uploads/${uploadId}/bookmarks`)
+const serverBookmarks = () =>
+  ok<{ id: string; timestamp: number }[]>(owner, 'GET', `/self/uploads/${uploadId}/bookmarks`)
 
 beforeAll(async () => {
   setLogThreshold('silent')
@@ -106,7 +115,10 @@ describe('the session page’s data', () => {
     const [first, second] = result.current.bookmarkActions.items
     await injectFault(server, `/self/uploads/${uploadId}/bookmarks/${first!.id}`, 500, 'DELETE')
     await act(async () => {
-      await Promise.all([result.current.bookmarkActions.onDelete(first!.id), result.current.bookmarkActions.onDelete(second!.id)])
+      await Promise.all([
+        result.current.bookmarkActions.onDelete(first!.id),
+        result.current.bookmarkActions.onDelete(second!.id),
+      ])
     })
     const left = result.current.bookmarkActions.items.map((item) => item.id)
     expect(left).toContain(first!.id)
@@ -143,6 +155,8 @@ describe('the session page’s data', () => {
     const { result } = await openAs(owner)
     await act(() => result.current.onRenameTitle!('Cell biology, week 2'))
     expect(result.current.session?.title).toBe('Cell biology, week 2')
-    expect((await ok<{ title: string }>(owner, 'GET', `/self/sessions/${sessionId}`)).title).toBe('Cell biology, week 2')
+    expect((await ok<{ title: string }>(owner, 'GET', `/self/sessions/${sessionId}`)).title).toBe(
+      'Cell biology, week 2',
+    )
   })
 })

@@ -42,7 +42,15 @@ it('a tile that fails to draw shows its fallback and the others stay', () => {
 })
 
 it('with every panel closed offers the default and each panel', () => {
-  render(<SessionMosaic layout={null} onChange={vi.fn()} onClose={vi.fn()} empty={empty} renderTile={() => ({ content: null })} />)
+  render(
+    <SessionMosaic
+      layout={null}
+      onChange={vi.fn()}
+      onClose={vi.fn()}
+      empty={empty}
+      renderTile={() => ({ content: null })}
+    />,
+  )
   expect(screen.getByText('All panels closed')).toBeTruthy()
   expect(screen.queryByRole('button', { name: 'Saved layout' })).toBeNull()
   fireEvent.click(screen.getByRole('button', { name: 'Show default panels' }))

@@ -44,7 +44,10 @@ export function SessionMosaic({ layout, onChange, renderTile, onClose, className
   const { t } = useTranslation()
   if (layout === null) {
     return (
-      <div className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center" data-testid="panels-empty">
+      <div
+        className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center"
+        data-testid="panels-empty"
+      >
         <LayoutGridIcon className="size-8 text-muted-foreground" aria-hidden="true" />
         <p className="font-medium">{t('session.allPanelsClosed')}</p>
         <p className="text-sm text-muted-foreground">{t('session.selectPanelsToShow')}</p>

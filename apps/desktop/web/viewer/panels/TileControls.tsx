@@ -22,7 +22,12 @@ export function TranscriptOptions(props: {
   words: TranscriptWord[]
   title: string
   builtHtml: string | null
-  speakers: { names: Record<string, string>; colours: Record<string, string>; onRename: (id: string, name: string) => void; onRecolour: (id: string, colour: string) => void }
+  speakers: {
+    names: Record<string, string>
+    colours: Record<string, string>
+    onRename: (id: string, name: string) => void
+    onRecolour: (id: string, colour: string) => void
+  }
   readOnlyMode: boolean
   exports: Exports
 }) {
@@ -32,7 +37,11 @@ export function TranscriptOptions(props: {
   const toggle = (name: keyof TranscriptSwitches, label: string) => (
     <div className="flex items-center justify-between gap-4">
       <Label htmlFor={`transcript-${name}`}>{label}</Label>
-      <Switch id={`transcript-${name}`} checked={switches[name]} onCheckedChange={(on) => onSwitchesChange({ ...switches, [name]: on })} />
+      <Switch
+        id={`transcript-${name}`}
+        checked={switches[name]}
+        onCheckedChange={(on) => onSwitchesChange({ ...switches, [name]: on })}
+      />
     </div>
   )
   const busy = exports.pending !== null
@@ -63,7 +72,9 @@ export function TranscriptOptions(props: {
             <button
               type="button"
               disabled={busy}
-              onClick={() => void exports.run('transcript-text', 'transcript as text', () => exportTranscriptTxt(words, title))}
+              onClick={() =>
+                void exports.run('transcript-text', 'transcript as text', () => exportTranscriptTxt(words, title))
+              }
             >
               {t('session.downloadTranscriptAsText')}
             </button>
@@ -74,7 +85,11 @@ export function TranscriptOptions(props: {
                   busyLabel={t('session.exporting')}
                   busy={exports.pending === 'transcript-pdf'}
                   disabled={busy}
-                  onClick={() => void exports.run('transcript-pdf', 'transcript as PDF', () => exportPdf(builtHtml, `${title} - Transcript`))}
+                  onClick={() =>
+                    void exports.run('transcript-pdf', 'transcript as PDF', () =>
+                      exportPdf(builtHtml, `${title} - Transcript`),
+                    )
+                  }
                 />
                 <BusyButton
                   label={t('session.downloadTranscriptAsDocx')}
@@ -82,7 +97,9 @@ export function TranscriptOptions(props: {
                   busy={exports.pending === 'transcript-docx'}
                   disabled={busy}
                   onClick={() =>
-                    void exports.run('transcript-docx', 'transcript as DOCX', () => exportNotesDocx(builtHtml, `${title} - Transcript`))
+                    void exports.run('transcript-docx', 'transcript as DOCX', () =>
+                      exportNotesDocx(builtHtml, `${title} - Transcript`),
+                    )
                   }
                 />
               </>
@@ -94,7 +111,15 @@ export function TranscriptOptions(props: {
   )
 }
 
-export function NotesDownloadMenu({ getNotesHtml, title, exports }: { getNotesHtml: () => string | null; title: string; exports: Exports }) {
+export function NotesDownloadMenu({
+  getNotesHtml,
+  title,
+  exports,
+}: {
+  getNotesHtml: () => string | null
+  title: string
+  exports: Exports
+}) {
   const { t } = useTranslation()
   const busy = exports.pending !== null
   const start = (id: string, what: string, action: (html: string) => Promise<void>) => () => {

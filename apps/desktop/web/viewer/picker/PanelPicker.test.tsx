@@ -41,7 +41,9 @@ describe('the panel picker', () => {
   it('offers the saved layout first when there is one', async () => {
     const props = picker({ hasSavedLayout: true })
     const saved = screen.getByRole('button', { name: 'Saved layout' })
-    expect(saved.compareDocumentPosition(screen.getAllByRole('switch')[0]!) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy()
+    expect(
+      saved.compareDocumentPosition(screen.getAllByRole('switch')[0]!) & Node.DOCUMENT_POSITION_FOLLOWING,
+    ).toBeTruthy()
     await userEvent.click(saved)
     expect(props.onLoadSaved).toHaveBeenCalledOnce()
   })

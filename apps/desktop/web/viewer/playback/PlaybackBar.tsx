@@ -76,34 +76,68 @@ export function PlaybackBar(props: PlaybackBarProps) {
   const currentTimeMs = usePlayerCurrentTime(playback)
   const durationMs = duration ?? 0
   const floatingWithNudge = !props.isDocked && props.onNudgeModeChange && props.onNudge
-  const VolumeIcon = playback.isMuted || playback.volume === 0 ? VolumeXIcon : playback.volume < 0.5 ? Volume1Icon : Volume2Icon
+  const VolumeIcon =
+    playback.isMuted || playback.volume === 0 ? VolumeXIcon : playback.volume < 0.5 ? Volume1Icon : Volume2Icon
   const muteLabel = playback.isMuted ? t('session.unmute') : t('session.mute')
   const showAssistantButton = props.showStudyAssistant && !props.studyAssistantInMenu
-  const pickerPanels = props.studyAssistantInMenu ? props.availablePanels : props.availablePanels.filter((panel) => panel.id !== 'assistant')
+  const pickerPanels = props.studyAssistantInMenu
+    ? props.availablePanels
+    : props.availablePanels.filter((panel) => panel.id !== 'assistant')
 
   return (
     <TooltipProvider delayDuration={400}>
       <section aria-label={t('session.playbackBarLabel')} className="flex w-full items-center gap-1 px-2 py-1.5">
         {floatingWithNudge ? (
-          <NudgeHandle nudgeMode={props.nudgeMode ?? false} onNudgeModeChange={props.onNudgeModeChange!} onNudge={props.onNudge!} className="size-9 [&_svg]:size-4" />
+          <NudgeHandle
+            nudgeMode={props.nudgeMode ?? false}
+            onNudgeModeChange={props.onNudgeModeChange!}
+            onNudge={props.onNudge!}
+            className="size-9 [&_svg]:size-4"
+          />
         ) : (
-          !props.isDocked && <GripVerticalIcon aria-hidden="true" data-drag-handle="" className="size-4 shrink-0 cursor-grab text-muted-foreground" />
+          !props.isDocked && (
+            <GripVerticalIcon
+              aria-hidden="true"
+              data-drag-handle=""
+              className="size-4 shrink-0 cursor-grab text-muted-foreground"
+            />
+          )
         )}
 
-        <BarButton label={t('session.skipBack')} tooltip={t('session.skipBack')} onClick={playback.handleSkipBack} disabled={voiceGenerating} className="size-9">
+        <BarButton
+          label={t('session.skipBack')}
+          tooltip={t('session.skipBack')}
+          onClick={playback.handleSkipBack}
+          disabled={voiceGenerating}
+          className="size-9"
+        >
           <SkipBackGlyph />
         </BarButton>
         <BarButton
-          label={voiceGenerating ? t('session.voiceGenerating') : playback.isPlaying ? t('session.pause') : t('session.play')}
+          label={
+            voiceGenerating ? t('session.voiceGenerating') : playback.isPlaying ? t('session.pause') : t('session.play')
+          }
           tooltip={playback.isPlaying ? t('session.pause') : t('session.play')}
           onClick={playback.isPlaying ? playback.handlePause : playback.handlePlay}
           disabled={voiceGenerating}
           className="size-10 bg-primary text-primary-foreground hover:bg-primary/90"
           attributes={{ 'data-testid': 'playback-toggle', 'data-playing': String(playback.isPlaying) }}
         >
-          {voiceGenerating ? <Loader2Icon aria-hidden="true" className="size-5 animate-spin" /> : playback.isPlaying ? <PauseGlyph /> : <PlayGlyph />}
+          {voiceGenerating ? (
+            <Loader2Icon aria-hidden="true" className="size-5 animate-spin" />
+          ) : playback.isPlaying ? (
+            <PauseGlyph />
+          ) : (
+            <PlayGlyph />
+          )}
         </BarButton>
-        <BarButton label={t('session.skipForward')} tooltip={t('session.skipForward')} onClick={playback.handleSkipForward} disabled={voiceGenerating} className="size-9">
+        <BarButton
+          label={t('session.skipForward')}
+          tooltip={t('session.skipForward')}
+          onClick={playback.handleSkipForward}
+          disabled={voiceGenerating}
+          className="size-9"
+        >
           <SkipForwardGlyph />
         </BarButton>
 
@@ -156,7 +190,14 @@ export function PlaybackBar(props: PlaybackBarProps) {
         {divider}
         <Popover>
           <PopoverTrigger asChild>
-            <button type="button" aria-label={t('session.playbackSpeed')} className={cn('h-8 shrink-0 rounded-full px-2 text-xs font-semibold tabular-nums hover:bg-muted', focusRingClass)}>
+            <button
+              type="button"
+              aria-label={t('session.playbackSpeed')}
+              className={cn(
+                'h-8 shrink-0 rounded-full px-2 text-xs font-semibold tabular-nums hover:bg-muted',
+                focusRingClass,
+              )}
+            >
               {playback.playbackRate}x
             </button>
           </PopoverTrigger>
@@ -168,7 +209,11 @@ export function PlaybackBar(props: PlaybackBarProps) {
                 aria-label={t('session.playbackSpeedRate', { rate })}
                 aria-current={rate === playback.playbackRate}
                 onClick={() => playback.handlePlaybackRateChange(rate)}
-                className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', rate === playback.playbackRate && 'bg-primary/15 font-semibold', focusRingClass)}
+                className={cn(
+                  'rounded px-2 py-1 text-left text-xs hover:bg-muted',
+                  rate === playback.playbackRate && 'bg-primary/15 font-semibold',
+                  focusRingClass,
+                )}
               >
                 {rate}x
               </button>
@@ -177,7 +222,15 @@ export function PlaybackBar(props: PlaybackBarProps) {
         </Popover>
         <Popover>
           <PopoverTrigger asChild>
-            <button type="button" aria-label={muteLabel} title={muteLabel} className={cn('flex size-9 shrink-0 items-center justify-center rounded-full hover:bg-muted', focusRingClass)}>
+            <button
+              type="button"
+              aria-label={muteLabel}
+              title={muteLabel}
+              className={cn(
+                'flex size-9 shrink-0 items-center justify-center rounded-full hover:bg-muted',
+                focusRingClass,
+              )}
+            >
               <VolumeIcon aria-hidden="true" className="size-4" />
             </button>
           </PopoverTrigger>
@@ -187,23 +240,48 @@ export function PlaybackBar(props: PlaybackBarProps) {
           </PopoverContent>
         </Popover>
         {!props.noteTakerMode && !props.readOnlyMode && (
-          <BarButton label={t('session.addBookmark')} tooltip={t('session.addBookmark')} onClick={props.onAddBookmark} className="size-9" attributes={{ 'data-testid': 'playback-add-bookmark' }}>
+          <BarButton
+            label={t('session.addBookmark')}
+            tooltip={t('session.addBookmark')}
+            onClick={props.onAddBookmark}
+            className="size-9"
+            attributes={{ 'data-testid': 'playback-add-bookmark' }}
+          >
             <BookmarkPlusIcon aria-hidden="true" className="size-4" />
           </BarButton>
         )}
         {!props.waveformDisabled && (
-          <BarButton label={t('session.waveform')} tooltip={t('session.waveform')} pressed={props.showWaveform} onClick={() => props.onSetShowWaveform(!props.showWaveform)} className="size-9">
+          <BarButton
+            label={t('session.waveform')}
+            tooltip={t('session.waveform')}
+            pressed={props.showWaveform}
+            onClick={() => props.onSetShowWaveform(!props.showWaveform)}
+            className="size-9"
+          >
             <AudioWaveformIcon aria-hidden="true" className="size-4" />
           </BarButton>
         )}
         {!props.isPdf && !props.readOnlyMode && props.onRequestProNotes && (
-          <BarButton label={t('dashboard.requestProNotes')} tooltip={t('dashboard.requestProNotes')} onClick={props.onRequestProNotes} className="size-9">
+          <BarButton
+            label={t('dashboard.requestProNotes')}
+            tooltip={t('dashboard.requestProNotes')}
+            onClick={props.onRequestProNotes}
+            className="size-9"
+          >
             <FileTextIcon aria-hidden="true" className="size-4" />
           </BarButton>
         )}
         <Popover>
           <PopoverTrigger asChild>
-            <button type="button" aria-label={t('nav.settings')} data-testid="playback-settings" className={cn('flex size-9 shrink-0 items-center justify-center rounded-full hover:bg-muted', focusRingClass)}>
+            <button
+              type="button"
+              aria-label={t('nav.settings')}
+              data-testid="playback-settings"
+              className={cn(
+                'flex size-9 shrink-0 items-center justify-center rounded-full hover:bg-muted',
+                focusRingClass,
+              )}
+            >
               <SettingsIcon aria-hidden="true" className="size-4" />
             </button>
           </PopoverTrigger>
@@ -222,7 +300,10 @@ export function PlaybackBar(props: PlaybackBarProps) {
                   type="button"
                   aria-pressed={props.dockPosition === position}
                   onClick={() => props.onSetDockPosition(position)}
-                  className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted aria-pressed:bg-primary/15 aria-pressed:font-semibold', focusRingClass)}
+                  className={cn(
+                    'rounded px-2 py-1 text-left text-xs hover:bg-muted aria-pressed:bg-primary/15 aria-pressed:font-semibold',
+                    focusRingClass,
+                  )}
                 >
                   {label}
                 </button>
@@ -238,13 +319,22 @@ export function PlaybackBar(props: PlaybackBarProps) {
               onLoadSaved={() => props.onLoadSaved?.()}
             />
             <hr className="border-border" />
-            <button type="button" data-testid="save-layout" onClick={props.onSaveLayout} className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', focusRingClass)}>
+            <button
+              type="button"
+              data-testid="save-layout"
+              onClick={props.onSaveLayout}
+              className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', focusRingClass)}
+            >
               {t('session.saveLayout')}
             </button>
             {props.noteTakerMode && props.noteTakerOrderId && props.onSubmitProNotes && (
               <>
                 <hr className="border-border" />
-                <button type="button" onClick={() => props.onSetSubmitConfirmOpen?.(true)} className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', focusRingClass)}>
+                <button
+                  type="button"
+                  onClick={() => props.onSetSubmitConfirmOpen?.(true)}
+                  className={cn('rounded px-2 py-1 text-left text-xs hover:bg-muted', focusRingClass)}
+                >
                   {t('noteTaker.submitProNotes')}
                 </button>
               </>

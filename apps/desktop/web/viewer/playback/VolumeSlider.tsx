@@ -62,7 +62,10 @@ export function VolumeSlider({ volume, onChange }: { volume: number; onChange: (
       className={cn('relative mx-auto h-28 w-2 cursor-pointer rounded-full bg-muted', focusRingClass)}
     >
       <div className="absolute inset-x-0 bottom-0 rounded-full bg-primary" style={{ height: `${percent}%` }} />
-      <div className="absolute left-1/2 size-3.5 -translate-x-1/2 translate-y-1/2 rounded-full bg-primary shadow" style={{ bottom: `${percent}%` }} />
+      <div
+        className="absolute left-1/2 size-3.5 -translate-x-1/2 translate-y-1/2 rounded-full bg-primary shadow"
+        style={{ bottom: `${percent}%` }}
+      />
     </div>
   )
 }

@@ -173,35 +173,39 @@ export function WaveformScrubber({
 
   return (
     <div className="relative w-full">
-    <div
-      role="region"
-      aria-label="Audio waveform"
-      className="relative w-full overflow-hidden transition-[height] duration-150"
-      style={{ height: visible ? heightPx : 0 }}
-      data-testid="waveform"
-      data-peaks-ready={peaksReady}
-    >
-      {visible && loading && (
-        <div role="status" aria-live="polite" className="absolute inset-0 z-10 flex items-center justify-center gap-1.5 text-xs text-muted-foreground">
-          <Loader2Icon aria-hidden="true" className="size-3.5 animate-spin" />
-          {progress > 0 ? `${loadingText} ${progress}%` : loadingText}
-        </div>
-      )}
       <div
-        ref={containerRef}
-        role={onSeek ? 'slider' : undefined}
-        aria-label={onSeek ? 'Audio waveform, click to seek' : undefined}
-        aria-valuemin={onSeek ? 0 : undefined}
-        aria-valuemax={onSeek ? Math.floor(durationSeconds) : undefined}
-        aria-valuenow={onSeek ? Math.floor(currentTimeMs / 1000) : undefined}
-        className={cn('size-full', onSeek && 'cursor-pointer', peaksReady ? 'visible' : 'invisible')}
-        onClick={(event) => {
-          if (onSeek && interactive) onSeek(clamp(timeAt(event).timeMs, 0, duration))
-        }}
-        onMouseMove={(event) => interactive && setHover(timeAt(event))}
-        onMouseLeave={() => setHover(null)}
-      />
-    </div>
+        role="region"
+        aria-label="Audio waveform"
+        className="relative w-full overflow-hidden transition-[height] duration-150"
+        style={{ height: visible ? heightPx : 0 }}
+        data-testid="waveform"
+        data-peaks-ready={peaksReady}
+      >
+        {visible && loading && (
+          <div
+            role="status"
+            aria-live="polite"
+            className="absolute inset-0 z-10 flex items-center justify-center gap-1.5 text-xs text-muted-foreground"
+          >
+            <Loader2Icon aria-hidden="true" className="size-3.5 animate-spin" />
+            {progress > 0 ? `${loadingText} ${progress}%` : loadingText}
+          </div>
+        )}
+        <div
+          ref={containerRef}
+          role={onSeek ? 'slider' : undefined}
+          aria-label={onSeek ? 'Audio waveform, click to seek' : undefined}
+          aria-valuemin={onSeek ? 0 : undefined}
+          aria-valuemax={onSeek ? Math.floor(durationSeconds) : undefined}
+          aria-valuenow={onSeek ? Math.floor(currentTimeMs / 1000) : undefined}
+          className={cn('size-full', onSeek && 'cursor-pointer', peaksReady ? 'visible' : 'invisible')}
+          onClick={(event) => {
+            if (onSeek && interactive) onSeek(clamp(timeAt(event).timeMs, 0, duration))
+          }}
+          onMouseMove={(event) => interactive && setHover(timeAt(event))}
+          onMouseLeave={() => setHover(null)}
+        />
+      </div>
       {hover && <FloatingTimeLabel x={hover.x} timeMs={hover.timeMs} />}
     </div>
   )

@@ -48,7 +48,11 @@ describe('the media hook', () => {
     expect(result.current.isPlaying).toBe(false)
     act(() => result.current.handleVolumeChange(0.4))
     press('m')
-    expect([result.current.isMuted, result.current.volume, result.current.mediaElement!.muted]).toEqual([true, 0.4, true])
+    expect([result.current.isMuted, result.current.volume, result.current.mediaElement!.muted]).toEqual([
+      true,
+      0.4,
+      true,
+    ])
     press('l')
     expect(result.current.getCurrentTimeMs()).toBe(10_000)
     press('j')
@@ -79,7 +83,9 @@ describe('the media hook', () => {
   })
 
   it('volume 0 mutes and any level above unmutes; a new source keeps the rate and shows play', () => {
-    const { result, rerender } = renderHook(({ url }) => useMediaPlayback(url, false), { initialProps: { url: 'https://media.test/a.webm' } })
+    const { result, rerender } = renderHook(({ url }) => useMediaPlayback(url, false), {
+      initialProps: { url: 'https://media.test/a.webm' },
+    })
     act(() => result.current.handleVolumeChange(0))
     expect(result.current.isMuted).toBe(true)
     act(() => result.current.handleVolumeChange(0.3))

@@ -167,6 +167,8 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
 }
 
 /** The controller's time in milliseconds; re-renders its caller on every change. */
-export function usePlayerCurrentTime(controller: Pick<MediaPlaybackController, 'subscribeTime' | 'getCurrentTimeMs'>): number {
+export function usePlayerCurrentTime(
+  controller: Pick<MediaPlaybackController, 'subscribeTime' | 'getCurrentTimeMs'>,
+): number {
   return useSyncExternalStore(controller.subscribeTime, controller.getCurrentTimeMs, controller.getCurrentTimeMs)
 }

@@ -9,7 +9,10 @@ export function takesTyping(element: EventTarget | Element | null): boolean {
   if (!(element instanceof HTMLElement)) return false
   if (element instanceof HTMLInputElement) return !buttonInputTypes.has(element.type)
   if (element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement) return true
-  return element.isContentEditable || element.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') !== null
+  return (
+    element.isContentEditable ||
+    element.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') !== null
+  )
 }
 
 /** K plays or pauses, J and L skip ten seconds, M mutes; anywhere but where the user types. */

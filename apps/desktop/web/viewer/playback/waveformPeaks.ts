@@ -56,7 +56,11 @@ export interface ComputedPeaks {
 }
 
 /** Downloads the recording and reduces it to peaks, decoded mono at 3,000 Hz to keep the buffer small. */
-export async function computeWaveformPeaks(url: string, signal: AbortSignal, onProgress: PeaksProgress): Promise<ComputedPeaks> {
+export async function computeWaveformPeaks(
+  url: string,
+  signal: AbortSignal,
+  onProgress: PeaksProgress,
+): Promise<ComputedPeaks> {
   const bytes = await download(url, signal, onProgress)
   signal.throwIfAborted()
   onProgress('processing', 0)

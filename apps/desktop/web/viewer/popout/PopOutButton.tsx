@@ -2,7 +2,15 @@ import { ExternalLinkIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 
 /** A tile's button that moves its panel into a window of its own. */
-export function PopOutButton({ panelId, panelTitle, onPopOut }: { panelId: string; panelTitle: string; onPopOut: (id: string) => void }) {
+export function PopOutButton({
+  panelId,
+  panelTitle,
+  onPopOut,
+}: {
+  panelId: string
+  panelTitle: string
+  onPopOut: (id: string) => void
+}) {
   const { t } = useTranslation()
   const label = t('session.popOutPanelNamed', { name: panelTitle })
   return (

@@ -15,7 +15,11 @@ export function PoppedOutPlaceholder({ panelTitle, onBringBack, onFocusPopout }:
   const bringBack = useRef<HTMLButtonElement>(null)
   useEffect(() => bringBack.current?.focus(), [])
   return (
-    <div role="status" className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center" data-testid="popped-out-placeholder">
+    <div
+      role="status"
+      className="flex h-full flex-col items-center justify-center gap-3 p-6 text-center"
+      data-testid="popped-out-placeholder"
+    >
       <ExternalLinkIcon className="size-8 text-muted-foreground" aria-hidden="true" />
       <p className="text-sm">{t('session.panelPoppedOut', { name: panelTitle })}</p>
       <Button ref={bringBack} onClick={onBringBack}>

@@ -30,7 +30,10 @@ afterEach(() => {
 describe('pop-out labels', () => {
   it.each([
     ['panel-s1-transcript', { sessionId: 's1', panelId: 'transcript' }],
-    ['panel-3f2a9c1e-7b4d-4e2a-9c1e-7b4d4e2a9c1e-proNotes', { sessionId: '3f2a9c1e-7b4d-4e2a-9c1e-7b4d4e2a9c1e', panelId: 'proNotes' }],
+    [
+      'panel-3f2a9c1e-7b4d-4e2a-9c1e-7b4d4e2a9c1e-proNotes',
+      { sessionId: '3f2a9c1e-7b4d-4e2a-9c1e-7b4d4e2a9c1e', panelId: 'proNotes' },
+    ],
     ['panel-a-b-notes', { sessionId: 'a-b', panelId: 'notes' }],
     ['panel-s1-quiz', null],
     ['panel--notes', null],
@@ -67,10 +70,19 @@ describe('the bus in an ordinary browser', () => {
 describe('the bus in the desktop host', () => {
   it('stamps the main window’s own label on an addressed event and leaves broadcasts as they are', async () => {
     const { bus } = await load('main')
-    await bus.busEmitTo('panel-s-notes', 'qv:notes-insert', { sessionId: 's', html: '<p>x</p>', insertId: 'i', sourceLabel: 'forged' })
+    await bus.busEmitTo('panel-s-notes', 'qv:notes-insert', {
+      sessionId: 's',
+      html: '<p>x</p>',
+      insertId: 'i',
+      sourceLabel: 'forged',
+    })
     await bus.busBroadcast('qv:popout-hello', {})
     expect(bridge!.emitted).toEqual([
-      { event: 'qv:notes-insert', target: 'panel-s-notes', payload: { sessionId: 's', html: '<p>x</p>', insertId: 'i', sourceLabel: 'main' } },
+      {
+        event: 'qv:notes-insert',
+        target: 'panel-s-notes',
+        payload: { sessionId: 's', html: '<p>x</p>', insertId: 'i', sourceLabel: 'main' },
+      },
       { event: 'qv:popout-hello', target: '*', payload: {} },
     ])
   })
@@ -78,7 +90,9 @@ describe('the bus in the desktop host', () => {
   it('sends a pop-out’s events through the host’s relay, and a refusal ends as a warning', async () => {
     const { bus, warn } = await load('panel-s-bookmarks')
     await bus.busSendToMain('qv:add-bookmark', { sessionId: 's' })
-    expect(bridge!.emitted).toEqual([{ event: 'qv:add-bookmark', target: 'main', payload: { sessionId: 's', sourceLabel: 'panel-s-bookmarks' } }])
+    expect(bridge!.emitted).toEqual([
+      { event: 'qv:add-bookmark', target: 'main', payload: { sessionId: 's', sourceLabel: 'panel-s-bookmarks' } },
+    ])
     bridge!.failures.set('popout_emit', "popout_emit rejected: 'qv:x' is not an allowed pop-out mutation")
     await bus.busSendToMain('qv:x', { sessionId: 's' })
     expect(warnings(warn)).toContain('Failed to send qv:x to main via popout_emit')
@@ -99,7 +113,9 @@ describe('the bus in the desktop host', () => {
     const { bus, records } = await load('main')
     const session = 'a1-b2'
     const got: number[] = []
-    bus.subscribeSessionPopoutEvent('qv:seek-request', records.SeekRequestPayload, session, (payload) => got.push(payload.timeMs))
+    bus.subscribeSessionPopoutEvent('qv:seek-request', records.SeekRequestPayload, session, (payload) =>
+      got.push(payload.timeMs),
+    )
     await settle()
     bridge!.raise('qv:seek-request', { sessionId: session, timeMs: 1 })
     bridge!.raise('qv:seek-request', { sessionId: session, timeMs: 2, sourceLabel: 'main' })
@@ -113,7 +129,9 @@ describe('the bus in the desktop host', () => {
   it('cancels a subscription that was still being made', async () => {
     const { bus, records } = await load('main')
     const got: unknown[] = []
-    const stop = bus.subscribeSessionPopoutEvent('qv:add-bookmark', records.AddBookmarkPayload, 's', (payload) => got.push(payload))
+    const stop = bus.subscribeSessionPopoutEvent('qv:add-bookmark', records.AddBookmarkPayload, 's', (payload) =>
+      got.push(payload),
+    )
     stop()
     await settle()
     bridge!.raise('qv:add-bookmark', { sessionId: 's', sourceLabel: 'panel-s-bookmarks' })

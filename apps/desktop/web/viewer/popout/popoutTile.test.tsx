@@ -17,7 +17,12 @@ async function loadTile(inHost: boolean) {
 }
 
 function controller(poppedPanelIds: PopoutController['poppedPanelIds']) {
-  return { poppedPanelIds, onPopOut: vi.fn(), onBringBack: vi.fn(), onFocusPopout: vi.fn() } as unknown as PopoutController
+  return {
+    poppedPanelIds,
+    onPopOut: vi.fn(),
+    onBringBack: vi.fn(),
+    onFocusPopout: vi.fn(),
+  } as unknown as PopoutController
 }
 
 const tile = { controls: <span>own controls</span>, content: <p>the words</p> }

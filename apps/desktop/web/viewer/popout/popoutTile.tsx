@@ -15,7 +15,12 @@ interface Tile {
  * A tile with its pop-out side: the pop-out button before the panel's own controls, or, while
  * the panel is out, the placeholder in its place. Only the desktop host opens windows.
  */
-export function withPopout<T extends Tile>(id: string, title: string, tile: T, popout: PopoutController | undefined): T {
+export function withPopout<T extends Tile>(
+  id: string,
+  title: string,
+  tile: T,
+  popout: PopoutController | undefined,
+): T {
   const panelId = PanelId.safeParse(id)
   if (!popout || !panelId.success) return tile
   if (popout.poppedPanelIds.includes(panelId.data)) {

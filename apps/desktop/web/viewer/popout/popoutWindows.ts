@@ -63,7 +63,9 @@ export async function openPopoutWindow(options: { sessionId: string; panelId: Pa
     // Two opens of one label at once: the second finds the first one's window.
     if (await windowExists(label).catch(() => false)) return
     windowLog.warn(`Failed to create pop-out window ${label}`, error)
-    throw new Error(`Failed to create pop-out window ${label}: ${error instanceof Error ? error.message : String(error)}`)
+    throw new Error(
+      `Failed to create pop-out window ${label}: ${error instanceof Error ? error.message : String(error)}`,
+    )
   }
 }
 
@@ -95,7 +97,9 @@ export function focusMainWindow(): Promise<void> {
 export async function closeAllPopoutWindows(): Promise<void> {
   if (!isDesktop) return
   try {
-    const popouts = labels.parse(await invoke('plugin:window|get_all_windows')).filter((label) => label.startsWith(popoutLabelPrefix))
+    const popouts = labels
+      .parse(await invoke('plugin:window|get_all_windows'))
+      .filter((label) => label.startsWith(popoutLabelPrefix))
     await Promise.allSettled(popouts.map((label) => invoke('plugin:window|close', { label })))
   } catch (error) {
     windowLog.warn('Failed to close pop-out windows', error)
@@ -125,9 +129,15 @@ export async function onCurrentWindowCloseRequested(handler: () => Promise<void>
     const stop = await listen(closeRequestedEvent, () => {
       void handler()
         .catch((error: unknown) => windowLog.warn('Close handler failed', error))
-        .finally(() => void invoke('plugin:window|destroy', { label }).catch((error: unknown) => windowLog.warn('Failed to destroy window', error)))
+        .finally(
+          () =>
+            void invoke('plugin:window|destroy', { label }).catch((error: unknown) =>
+              windowLog.warn('Failed to destroy window', error),
+            ),
+        )
     })
-    return () => stopListening(stop, (error) => windowLog.warn('Failed to unlisten close handler (window likely reloaded)', error))
+    return () =>
+      stopListening(stop, (error) => windowLog.warn('Failed to unlisten close handler (window likely reloaded)', error))
   } catch (error) {
     windowLog.warn('Failed to register current-window close handler', error)
     return doNothing

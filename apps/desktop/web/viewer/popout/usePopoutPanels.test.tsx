@@ -42,8 +42,12 @@ describe('usePopoutPanels', () => {
     const { usePopoutPanels } = await load()
     const { result } = renderHook(() => usePopoutPanels(session, 'Cells'))
     await settle()
-    const listenAt = bridge.calls.findIndex((call) => call.command === 'plugin:event|listen' && call.args?.event === 'qv:popout-lifecycle')
-    const helloAt = bridge.calls.findIndex((call) => call.command === 'plugin:event|emit' && call.args?.event === 'qv:popout-hello')
+    const listenAt = bridge.calls.findIndex(
+      (call) => call.command === 'plugin:event|listen' && call.args?.event === 'qv:popout-lifecycle',
+    )
+    const helloAt = bridge.calls.findIndex(
+      (call) => call.command === 'plugin:event|emit' && call.args?.event === 'qv:popout-hello',
+    )
     expect(listenAt).toBeGreaterThanOrEqual(0)
     expect(helloAt).toBeGreaterThan(listenAt)
 
@@ -62,7 +66,9 @@ describe('usePopoutPanels', () => {
     act(() => bridge.raise('qv:popout-lifecycle', lifecycle('notes', 'ready', label('bookmarks'))))
     act(() => bridge.raise('qv:popout-lifecycle', lifecycle('notes', 'ready', label('notes'), label('bookmarks'))))
     act(() => bridge.raise('qv:popout-lifecycle', { ...lifecycle('notes', 'ready'), sourceLabel: undefined }))
-    act(() => bridge.raise('qv:popout-lifecycle', lifecycle('notes', 'ready', 'panel-other-notes', 'panel-other-notes')))
+    act(() =>
+      bridge.raise('qv:popout-lifecycle', lifecycle('notes', 'ready', 'panel-other-notes', 'panel-other-notes')),
+    )
     expect(result.current.poppedPanelIds).toEqual([])
   })
 
@@ -101,7 +107,11 @@ describe('usePopoutPanels', () => {
     act(() => result.current.onPopOut('transcript'))
     await settle()
     expect(bridge.calls.filter((call) => call.command === 'plugin:webview|create_webview_window')).toHaveLength(1)
-    expect(bridge.calls.some((call) => call.command === 'plugin:window|set_focus' && call.args?.label === label('transcript'))).toBe(true)
+    expect(
+      bridge.calls.some(
+        (call) => call.command === 'plugin:window|set_focus' && call.args?.label === label('transcript'),
+      ),
+    ).toBe(true)
 
     bridge.failures.set('plugin:webview|create_webview_window', 'cannot open the display')
     act(() => result.current.onPopOut('notes'))
@@ -139,7 +149,13 @@ describe('usePopoutPanels', () => {
 })
 
 describe('the viewer’s side of the bus', () => {
-  const bookmark = { id: 'b1', timestamp: 1000, wordIndex: null, colour: 'red' as const, updatedAt: '2026-01-01T00:00:00Z' }
+  const bookmark = {
+    id: 'b1',
+    timestamp: 1000,
+    wordIndex: null,
+    colour: 'red' as const,
+    updatedAt: '2026-01-01T00:00:00Z',
+  }
 
   it('carries out what a pop-out asks for, and only for bookmarks in its own list', async () => {
     const { usePopoutPanels, usePopoutSync } = await load()
@@ -161,18 +177,35 @@ describe('the viewer’s side of the bus', () => {
     await settle()
     const from = label('bookmarks')
     act(() => bridge.raise('qv:bookmark-remove', { sessionId: session, bookmarkId: 'not-mine', sourceLabel: from }))
-    act(() => bridge.raise('qv:bookmark-colour', { sessionId: session, bookmarkId: 'not-mine', colour: 'blue', sourceLabel: from }))
+    act(() =>
+      bridge.raise('qv:bookmark-colour', {
+        sessionId: session,
+        bookmarkId: 'not-mine',
+        colour: 'blue',
+        sourceLabel: from,
+      }),
+    )
     act(() => bridge.raise('qv:bookmark-remove', { sessionId: session, bookmarkId: 'b1', sourceLabel: from }))
-    act(() => bridge.raise('qv:bookmark-colour', { sessionId: session, bookmarkId: 'b1', colour: 'blue', sourceLabel: from }))
+    act(() =>
+      bridge.raise('qv:bookmark-colour', { sessionId: session, bookmarkId: 'b1', colour: 'blue', sourceLabel: from }),
+    )
     expect(onDelete.mock.calls).toEqual([['b1']])
     expect(onUpdateColour.mock.calls).toEqual([['b1', 'blue']])
 
     // Text for the notes arrives as text and goes in as one escaped paragraph.
-    act(() => bridge.raise('qv:add-to-notes-request', { sessionId: session, text: '<img src=x onerror=alert(1)>', sourceLabel: from }))
+    act(() =>
+      bridge.raise('qv:add-to-notes-request', {
+        sessionId: session,
+        text: '<img src=x onerror=alert(1)>',
+        sourceLabel: from,
+      }),
+    )
     expect(insertIntoNotes).toHaveBeenCalledWith('<p>&lt;img src=x onerror=alert(1)&gt;</p>')
 
     act(() => bridge.raise('qv:seek-request', { sessionId: session, timeMs: 4200, sourceLabel: label('transcript') }))
-    act(() => bridge.raise('qv:seek-request', { sessionId: session, timeMs: 1, sourceLabel: 'panel-elsewhere-transcript' }))
+    act(() =>
+      bridge.raise('qv:seek-request', { sessionId: session, timeMs: 1, sourceLabel: 'panel-elsewhere-transcript' }),
+    )
     expect(handleSeek.mock.calls).toEqual([[4200]])
 
     // A ready pop-out gets the playback state, the bookmarks and the transcript settings, in that order.
@@ -182,7 +215,10 @@ describe('the viewer’s side of the bus', () => {
     expect(bridge.emitted.slice(0, 3).map((entry) => [entry.event, entry.payload])).toEqual([
       ['qv:playback-state', { sessionId: session, currentTimeMs: 2500, isPlaying: false, durationMs: 9000 }],
       ['qv:bookmarks', { sessionId: session, bookmarks: [bookmark] }],
-      ['qv:transcript-config', { sessionId: session, names: {}, colours: {}, showSpeakers: true, showTimestamps: false }],
+      [
+        'qv:transcript-config',
+        { sessionId: session, names: {}, colours: {}, showSpeakers: true, showTimestamps: false },
+      ],
     ])
   })
 })

@@ -131,7 +131,9 @@ export function usePopoutPanels(sessionId: string, sessionTitle: string): Popout
       },
       broadcastPlaybackState: (state) => void busBroadcast(popoutEvents.playbackState, { sessionId, ...state }),
       subscribeSeekRequest: (callback) =>
-        subscribeSessionPopoutEvent(popoutEvents.seekRequest, SeekRequestPayload, sessionId, (payload) => callback(payload.timeMs)),
+        subscribeSessionPopoutEvent(popoutEvents.seekRequest, SeekRequestPayload, sessionId, (payload) =>
+          callback(payload.timeMs),
+        ),
       subscribeAddBookmark: (callback) =>
         subscribeSessionPopoutEvent(popoutEvents.addBookmark, AddBookmarkPayload, sessionId, () => callback()),
       subscribeAddToNotesRequest: (callback) =>

@@ -17,7 +17,15 @@ function IconAction({ label, onClick, children }: { label: string; onClick: () =
   return (
     <Tooltip>
       <TooltipTrigger asChild>
-        <button type="button" aria-label={label} onClick={onClick} className={cn('inline-flex size-8 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4', focusRingClass)}>
+        <button
+          type="button"
+          aria-label={label}
+          onClick={onClick}
+          className={cn(
+            'inline-flex size-8 items-center justify-center rounded-md hover:bg-muted [&_svg]:size-4',
+            focusRingClass,
+          )}
+        >
           {children}
         </button>
       </TooltipTrigger>
@@ -79,10 +87,16 @@ export function QuizPanel({ questions, onAddToNotes }: QuizPanelProps) {
             aria-expanded={answerShown}
             aria-controls={answerId}
             onClick={() => setAnswerShown((shown) => !shown)}
-            className={cn('inline-flex items-center gap-1 self-start rounded-md px-2 py-1 text-sm font-medium hover:bg-muted', focusRingClass)}
+            className={cn(
+              'inline-flex items-center gap-1 self-start rounded-md px-2 py-1 text-sm font-medium hover:bg-muted',
+              focusRingClass,
+            )}
           >
             {answerShown ? t('session.quizHideAnswer') : t('session.quizShowAnswer')}
-            <ChevronDownIcon aria-hidden="true" className={cn('size-4 transition-transform', answerShown && 'rotate-180')} />
+            <ChevronDownIcon
+              aria-hidden="true"
+              className={cn('size-4 transition-transform', answerShown && 'rotate-180')}
+            />
           </button>
           {answerShown && (
             <div id={answerId} className="flex flex-col gap-1">

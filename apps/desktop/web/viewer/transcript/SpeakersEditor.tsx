@@ -1,6 +1,17 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass, Input, Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../../ui'
+import {
+  cn,
+  focusRingClass,
+  Input,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  Tooltip,
+  TooltipContent,
+  TooltipProvider,
+  TooltipTrigger,
+} from '../../ui'
 
 export interface SpeakersEditorProps {
   speakers: readonly string[]
@@ -41,7 +52,11 @@ function SpeakerRow({ speaker, props }: { speaker: string; props: SpeakersEditor
                     aria-label={name}
                     aria-pressed={current}
                     onClick={() => props.onColourSpeaker(speaker, option)}
-                    className={cn('size-6 rounded-full border border-border', current && 'ring-2 ring-primary ring-offset-1', focusRingClass)}
+                    className={cn(
+                      'size-6 rounded-full border border-border',
+                      current && 'ring-2 ring-primary ring-offset-1',
+                      focusRingClass,
+                    )}
                     style={{ background: option }}
                   />
                 </TooltipTrigger>
@@ -73,19 +88,23 @@ export function SpeakersEditor(props: SpeakersEditorProps) {
   const hidden = props.speakers.length - collapsedCount
   return (
     <TooltipProvider>
-    <div className="flex flex-col gap-2 border-t border-border pt-3">
-      <h3 className="text-xs font-semibold text-muted-foreground">{t('session.speakers')}</h3>
-      <ul className="flex flex-col gap-2">
-        {shown.map((speaker) => (
-          <SpeakerRow key={speaker} speaker={speaker} props={props} />
-        ))}
-      </ul>
-      {hidden > 0 && (
-        <button type="button" onClick={() => setExpanded(!expanded)} className={cn('self-start text-xs text-primary underline-offset-2 hover:underline', focusRingClass)}>
-          {expanded ? t('session.showLessSpeakers') : t('session.showMoreSpeakers', { count: hidden })}
-        </button>
-      )}
-    </div>
+      <div className="flex flex-col gap-2 border-t border-border pt-3">
+        <h3 className="text-xs font-semibold text-muted-foreground">{t('session.speakers')}</h3>
+        <ul className="flex flex-col gap-2">
+          {shown.map((speaker) => (
+            <SpeakerRow key={speaker} speaker={speaker} props={props} />
+          ))}
+        </ul>
+        {hidden > 0 && (
+          <button
+            type="button"
+            onClick={() => setExpanded(!expanded)}
+            className={cn('self-start text-xs text-primary underline-offset-2 hover:underline', focusRingClass)}
+          >
+            {expanded ? t('session.showLessSpeakers') : t('session.showMoreSpeakers', { count: hidden })}
+          </button>
+        )}
+      </div>
     </TooltipProvider>
   )
 }

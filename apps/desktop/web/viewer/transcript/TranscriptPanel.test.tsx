@@ -27,10 +27,11 @@ function panel(overrides: Partial<TranscriptPanelProps> = {}) {
   }
   return { props, ...render(<TranscriptPanel {...props} />) }
 }
-const shown = () => screen.findByTestId('transcript-words').then(async (element) => {
-  await vi.waitFor(() => expect(element).toBeVisible())
-  return element
-})
+const shown = () =>
+  screen.findByTestId('transcript-words').then(async (element) => {
+    await vi.waitFor(() => expect(element).toBeVisible())
+    return element
+  })
 
 describe('the transcript panel', () => {
   it('shows the words as text, seeks on a word and turns auto-scroll back on, ignores headers', async () => {
@@ -58,16 +59,31 @@ describe('the transcript panel', () => {
     rerender(<TranscriptPanel {...props} onTranscriptBuilt={onTranscriptBuilt} currentTimeMs={1600} />)
     expect(container.querySelector('[data-active-word]')?.id).toBe('0-1')
     expect(onTranscriptBuilt).toHaveBeenCalledTimes(1)
-    rerender(<TranscriptPanel {...props} onTranscriptBuilt={onTranscriptBuilt} currentTimeMs={1600} speakerNames={{ '0': 'Ada' }} />)
+    rerender(
+      <TranscriptPanel
+        {...props}
+        onTranscriptBuilt={onTranscriptBuilt}
+        currentTimeMs={1600}
+        speakerNames={{ '0': 'Ada' }}
+      />,
+    )
     await vi.waitFor(() => expect(container.querySelector('.transcript-header')?.textContent).toContain('Ada'))
     await vi.waitFor(() => expect(container.querySelector('[data-active-word]')?.id).toBe('0-1'))
-    expect([...container.querySelectorAll('[data-spoken]')].map((element) => element.id)).toEqual(['0-header', '0-0', '0-1'])
+    expect([...container.querySelectorAll('[data-spoken]')].map((element) => element.id)).toEqual([
+      '0-header',
+      '0-0',
+      '0-1',
+    ])
     expect(onTranscriptBuilt).toHaveBeenCalledTimes(2)
   })
 
   it('uses a cached build as it stands and reports nothing', async () => {
     const onTranscriptBuilt = vi.fn()
-    const cachedTranscript = { html: '<p class="transcript-block" id="0"><span id="0-0">Cached </span></p>', wordTimestamps: [{ globalIndex: 0, startMs: 0, endMs: 500, blockIndex: 0 }], detectedSpeakers: [] }
+    const cachedTranscript = {
+      html: '<p class="transcript-block" id="0"><span id="0-0">Cached </span></p>',
+      wordTimestamps: [{ globalIndex: 0, startMs: 0, endMs: 500, blockIndex: 0 }],
+      detectedSpeakers: [],
+    }
     panel({ cachedTranscript, onTranscriptBuilt })
     expect((await shown()).textContent).toBe('Cached ')
     expect(onTranscriptBuilt).not.toHaveBeenCalled()

@@ -56,9 +56,21 @@ function TranscriptSkeleton() {
 }
 
 export function TranscriptPanel(props: TranscriptPanelProps) {
-  const { abstract, keywords, currentTimeMs, autoScroll, abstractOpen, onAbstractOpenChange, onAutoScrollChange, onSeek } = props
+  const {
+    abstract,
+    keywords,
+    currentTimeMs,
+    autoScroll,
+    abstractOpen,
+    onAbstractOpenChange,
+    onAutoScrollChange,
+    onSeek,
+  } = props
   const { t } = useTranslation()
-  const built = useTranscriptBuild({ ...props, speakerLabelTemplate: t('session.speaker', { num: '{{num}}', interpolation: { escapeValue: false } }) })
+  const built = useTranscriptBuild({
+    ...props,
+    speakerLabelTemplate: t('session.speaker', { num: '{{num}}', interpolation: { escapeValue: false } }),
+  })
   const scrollRef = useRef<HTMLDivElement>(null)
   const containerRef = useRef<HTMLDivElement>(null)
   const markerRef = useRef<TranscriptWordMarker | null>(null)
@@ -109,7 +121,8 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
     const index = wordIndexOfElementId(span.id)
     if (index === null) return
     const timings = latest.current.built.wordTimestamps
-    const word = timings[index]?.globalIndex === index ? timings[index] : timings.find((entry) => entry.globalIndex === index)
+    const word =
+      timings[index]?.globalIndex === index ? timings[index] : timings.find((entry) => entry.globalIndex === index)
     if (!word) return
     latest.current.onSeek(word.startMs)
     latest.current.onAutoScrollChange(true)
@@ -119,12 +132,21 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
   return (
     <section aria-label={t('session.transcriptPanelLabel')} className="relative flex h-full min-h-0 flex-col">
       {props.voiceGenerating && (
-        <div role="status" aria-live="polite" className="absolute inset-0 z-10 flex items-center justify-center gap-2 bg-background/80 text-sm">
+        <div
+          role="status"
+          aria-live="polite"
+          className="absolute inset-0 z-10 flex items-center justify-center gap-2 bg-background/80 text-sm"
+        >
           <Loader2Icon aria-hidden="true" className="size-4 animate-spin" />
           {t('session.voiceGenerating')}
         </div>
       )}
-      <div ref={scrollRef} onWheel={onWheel} className="min-h-0 flex-1 overflow-y-auto px-4 py-3" data-testid="transcript-scroll">
+      <div
+        ref={scrollRef}
+        onWheel={onWheel}
+        className="min-h-0 flex-1 overflow-y-auto px-4 py-3"
+        data-testid="transcript-scroll"
+      >
         {hasAbstract && (
           <div className="mb-4 rounded-lg border border-border">
             <button
@@ -135,13 +157,19 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
               className={cn('flex w-full items-center justify-between px-3 py-2 text-sm font-semibold', focusRingClass)}
             >
               {t('session.abstractAndKeywords')}
-              <ChevronDownIcon aria-hidden="true" className={cn('size-4 transition-transform', abstractOpen && 'rotate-180')} />
+              <ChevronDownIcon
+                aria-hidden="true"
+                className={cn('size-4 transition-transform', abstractOpen && 'rotate-180')}
+              />
             </button>
             <div
               id="transcript-abstract-region"
               aria-hidden={!abstractOpen}
               inert={!abstractOpen}
-              className={cn('grid transition-[grid-template-rows] duration-300', abstractOpen ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]')}
+              className={cn(
+                'grid transition-[grid-template-rows] duration-300',
+                abstractOpen ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]',
+              )}
             >
               <div className="overflow-hidden">
                 <div className="flex flex-col gap-3 px-3 pb-3 text-sm">
@@ -164,7 +192,13 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
           <>
             {shownHtml === null && <TranscriptSkeleton />}
             {/* Filled outside React: the words are one HTML string, marked by attributes only. */}
-            <div ref={containerRef} onClick={onClick} hidden={shownHtml === null} className="transcript-tiptap" data-testid="transcript-words" />
+            <div
+              ref={containerRef}
+              onClick={onClick}
+              hidden={shownHtml === null}
+              className="transcript-tiptap"
+              data-testid="transcript-words"
+            />
           </>
         ) : (
           <p className="text-sm text-muted-foreground italic">{t('session.noTranscript')}</p>

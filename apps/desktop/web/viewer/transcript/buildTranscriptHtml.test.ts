@@ -25,8 +25,10 @@ const document = (html: string) => {
   root.innerHTML = html
   return root
 }
-const blockSizes = (html: string) => [...document(html).querySelectorAll('.transcript-block')].map((block) => block.children.length)
-const headers = (html: string) => [...document(html).querySelectorAll('.transcript-header')].map((header) => header.textContent)
+const blockSizes = (html: string) =>
+  [...document(html).querySelectorAll('.transcript-block')].map((block) => block.children.length)
+const headers = (html: string) =>
+  [...document(html).querySelectorAll('.transcript-header')].map((header) => header.textContent)
 
 describe('building the transcript', () => {
   it('gives nothing for no words', () => {
@@ -51,7 +53,11 @@ describe('building the transcript', () => {
     ]
     const built = buildTranscriptHtml(list, options)
     expect(blockSizes(built.html)).toEqual([2, 1, 1])
-    expect(headers(built.html)).toEqual([`Speaker 1${nbsp4}-${nbsp4}0:00`, `Speaker 13${nbsp4}-${nbsp4}1:02`, `Speaker 1${nbsp4}-${nbsp4}1:03`])
+    expect(headers(built.html)).toEqual([
+      `Speaker 1${nbsp4}-${nbsp4}0:00`,
+      `Speaker 13${nbsp4}-${nbsp4}1:02`,
+      `Speaker 1${nbsp4}-${nbsp4}1:03`,
+    ])
     expect(built.detectedSpeakers).toEqual(['0', 'spk_12'])
     expect(built.blocks.map((block) => block.speakerColourIndex)).toEqual([0, 2, 0])
   })

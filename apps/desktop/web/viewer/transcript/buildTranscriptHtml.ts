@@ -50,7 +50,10 @@ function headerHtml(block: TranscriptBlock, options: TranscriptBuildOptions): st
 }
 
 /** The transcript as speaker blocks of escaped HTML, one span per word. */
-export function buildTranscriptHtml(words: readonly TranscriptWord[], options: TranscriptBuildOptions): TranscriptBuild {
+export function buildTranscriptHtml(
+  words: readonly TranscriptWord[],
+  options: TranscriptBuildOptions,
+): TranscriptBuild {
   const blocks: TranscriptBlock[] = []
   const detectedSpeakers: string[] = []
   const parts: string[] = []
@@ -60,7 +63,8 @@ export function buildTranscriptHtml(words: readonly TranscriptWord[], options: T
   const close = () => {
     if (current.length === 0) return
     const blockIndex = blocks.length
-    const { speakerNum, colourIndex } = speaker === null ? { speakerNum: null, colourIndex: 0 } : speakerNumberOf(speaker)
+    const { speakerNum, colourIndex } =
+      speaker === null ? { speakerNum: null, colourIndex: 0 } : speakerNumberOf(speaker)
     const block: TranscriptBlock = {
       blockIndex,
       speakerId: speaker,

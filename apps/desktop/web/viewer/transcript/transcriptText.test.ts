@@ -49,7 +49,9 @@ describe('speaker numbers and colour indexes', () => {
 
 describe('escapeHtml and sanitizeCssColour', () => {
   it('escapes the five characters, ampersands first', () => {
-    expect(escapeHtml(`<img src=x onerror="a('&amp;')">`)).toBe('&lt;img src=x onerror=&quot;a(&#39;&amp;amp;&#39;)&quot;&gt;')
+    expect(escapeHtml(`<img src=x onerror="a('&amp;')">`)).toBe(
+      '&lt;img src=x onerror=&quot;a(&#39;&amp;amp;&#39;)&quot;&gt;',
+    )
   })
 
   it.each([
@@ -70,14 +72,20 @@ describe('escapeHtml and sanitizeCssColour', () => {
 })
 
 describe('splitSentences', () => {
-  const texts = (groups: ReturnType<typeof splitSentences>) => groups.map((group) => group.words.map((word) => word.text).join(' '))
+  const texts = (groups: ReturnType<typeof splitSentences>) =>
+    groups.map((group) => group.words.map((word) => word.text).join(' '))
 
   it.each([
     ['abbreviations do not end a sentence', words('Dr.', 'Smith', 'left.', 'Then'), {}, ['Dr. Smith left.', 'Then']],
     ['maxWords cuts runs', words('Dr.', 'Smith', 'left.', 'Then'), { maxWords: 2 }, ['Dr. Smith', 'left.', 'Then']],
     ['an ellipsis does not end one', words('Well...', 'maybe.', 'Yes'), {}, ['Well... maybe.', 'Yes']],
     ['! and ? only when asked', words('Stop!', 'Why?', 'Fine.'), {}, ['Stop! Why? Fine.']],
-    ['! and ? when asked', words('Stop!', 'Why?', 'Fine.'), { breakOnExclamation: true, breakOnQuestion: true }, ['Stop!', 'Why?', 'Fine.']],
+    [
+      '! and ? when asked',
+      words('Stop!', 'Why?', 'Fine.'),
+      { breakOnExclamation: true, breakOnQuestion: true },
+      ['Stop!', 'Why?', 'Fine.'],
+    ],
     ['no words, no sentences', [], {}, []],
   ])('%s', (_name, list, options, expected) => expect(texts(splitSentences(list, options))).toEqual(expected))
 
@@ -87,7 +95,14 @@ describe('splitSentences', () => {
       { text: 'there.', start: 2, end: 2.75 },
       { text: 'Next', start: 3, end: 3.5 },
     ]
-    expect(splitSentences(list).map(({ startIndex, endIndex, startTime, endTime }) => ({ startIndex, endIndex, startTime, endTime }))).toEqual([
+    expect(
+      splitSentences(list).map(({ startIndex, endIndex, startTime, endTime }) => ({
+        startIndex,
+        endIndex,
+        startTime,
+        endTime,
+      })),
+    ).toEqual([
       { startIndex: 0, endIndex: 1, startTime: 1.5, endTime: 2.75 },
       { startIndex: 2, endIndex: 2, startTime: 3, endTime: 3.5 },
     ])

@@ -15,10 +15,24 @@ export interface TranscriptBuildInputs {
 
 /** The built transcript: the cached build when it has HTML, else a fresh build reported to the caller. */
 export function useTranscriptBuild(inputs: TranscriptBuildInputs): BuiltTranscript {
-  const { transcript, showSpeakers, showTimestamps, speakerLabelTemplate, speakerNames, speakerColours, cachedTranscript } = inputs
+  const {
+    transcript,
+    showSpeakers,
+    showTimestamps,
+    speakerLabelTemplate,
+    speakerNames,
+    speakerColours,
+    cachedTranscript,
+  } = inputs
   const build = useMemo(() => {
     if (cachedTranscript?.html) return { built: cachedTranscript, fresh: false }
-    const result = buildTranscriptHtml(transcript, { showSpeakers, showTimestamps, speakerLabelTemplate, speakerNames, speakerColours })
+    const result = buildTranscriptHtml(transcript, {
+      showSpeakers,
+      showTimestamps,
+      speakerLabelTemplate,
+      speakerNames,
+      speakerColours,
+    })
     const built: BuiltTranscript = {
       html: result.html,
       wordTimestamps: wordTimingsOf(result.blocks),

@@ -3,19 +3,32 @@ import { buildTranscriptHtml, wordTimingsOf } from './buildTranscriptHtml'
 import { findWordAt, TranscriptWordMarker } from './wordMarking'
 
 // 600 words of 1 s with 0.5 s gaps; a new speaker every 100 words.
-const words = Array.from({ length: 600 }, (_, index) => ({ text: `w${index}`, start: index * 1.5, end: index * 1.5 + 1, speaker_id: Math.floor(index / 100) }))
+const words = Array.from({ length: 600 }, (_, index) => ({
+  text: `w${index}`,
+  start: index * 1.5,
+  end: index * 1.5 + 1,
+  speaker_id: Math.floor(index / 100),
+}))
 const startOf = (index: number) => index * 1500
 
 function mount() {
-  const built = buildTranscriptHtml(words, { showSpeakers: true, showTimestamps: false, speakerLabelTemplate: 'Speaker {{num}}', speakerNames: {}, speakerColours: {} })
+  const built = buildTranscriptHtml(words, {
+    showSpeakers: true,
+    showTimestamps: false,
+    speakerLabelTemplate: 'Speaker {{num}}',
+    speakerNames: {},
+    speakerColours: {},
+  })
   const root = document.createElement('div')
   root.innerHTML = built.html
   document.body.append(root)
   const timings = wordTimingsOf(built.blocks)
   return { root, timings, marker: new TranscriptWordMarker(root, timings) }
 }
-const spoken = (root: HTMLElement) => [...root.querySelectorAll('.transcript-block span[data-spoken]')].map((span) => Number(span.id.split('-')[1]))
-const spokenHeaders = (root: HTMLElement) => [...root.querySelectorAll('.transcript-header[data-spoken]')].map((header) => header.id)
+const spoken = (root: HTMLElement) =>
+  [...root.querySelectorAll('.transcript-block span[data-spoken]')].map((span) => Number(span.id.split('-')[1]))
+const spokenHeaders = (root: HTMLElement) =>
+  [...root.querySelectorAll('.transcript-header[data-spoken]')].map((header) => header.id)
 const active = (root: HTMLElement) => [...root.querySelectorAll('[data-active-word]')].map((span) => span.id)
 
 afterEach(() => document.body.replaceChildren())

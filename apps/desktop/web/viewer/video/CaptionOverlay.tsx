@@ -21,7 +21,10 @@ export function CaptionOverlay({ activeSentence, fontSize, position }: CaptionOv
       aria-hidden="true"
       data-testid="caption-overlay"
       data-position={position}
-      className={cn('pointer-events-none absolute inset-x-4 z-10 flex justify-center', position === 'top' ? 'top-6' : 'bottom-6')}
+      className={cn(
+        'pointer-events-none absolute inset-x-4 z-10 flex justify-center',
+        position === 'top' ? 'top-6' : 'bottom-6',
+      )}
     >
       <span
         key={activeSentence}

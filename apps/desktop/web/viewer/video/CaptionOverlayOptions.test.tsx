@@ -6,7 +6,9 @@ import { CaptionOverlayOptions } from './CaptionOverlayOptions'
 describe('the caption options', () => {
   it('show the current choices pressed and report each change', async () => {
     const props = { onToggle: vi.fn(), onFontSizeChange: vi.fn(), onPositionChange: vi.fn() }
-    render(<CaptionOverlayOptions showCaptionOverlay={false} captionFontSize="large" captionPosition="top" {...props} />)
+    render(
+      <CaptionOverlayOptions showCaptionOverlay={false} captionFontSize="large" captionPosition="top" {...props} />,
+    )
     await userEvent.click(screen.getByRole('button', { name: 'Caption options' }))
     expect(screen.getByRole('switch', { name: 'Show captions' })).toHaveAttribute('aria-checked', 'false')
     expect(screen.getByRole('button', { name: 'Large caption size' })).toHaveAttribute('aria-pressed', 'true')

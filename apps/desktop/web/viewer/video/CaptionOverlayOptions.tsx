@@ -26,10 +26,18 @@ export interface CaptionOverlayOptionsProps {
   closeButton?: ReactNode
 }
 
-const choiceClass = cn('flex-1 rounded-md border px-2 py-1 text-xs font-medium hover:bg-muted aria-pressed:border-primary aria-pressed:bg-primary/15', focusRingClass)
+const choiceClass = cn(
+  'flex-1 rounded-md border px-2 py-1 text-xs font-medium hover:bg-muted aria-pressed:border-primary aria-pressed:bg-primary/15',
+  focusRingClass,
+)
 
 /** A row of buttons, the current one pressed. */
-function ChoiceGroup<V extends string>(props: { heading: string; choices: { value: V; text: string; label: string }[]; current: V; onChoose: (value: V) => void }) {
+function ChoiceGroup<V extends string>(props: {
+  heading: string
+  choices: { value: V; text: string; label: string }[]
+  current: V
+  onChoose: (value: V) => void
+}) {
   return (
     <section className="flex flex-col gap-2">
       <h3 className="text-xs font-semibold">{props.heading}</h3>
@@ -79,13 +87,21 @@ export function CaptionOverlayOptions(props: CaptionOverlayOptionsProps) {
           </section>
           <ChoiceGroup
             heading={t('session.captionSize')}
-            choices={captionSizeOptions.map((option) => ({ value: option.value, text: option.label, label: t(option.ariaLabelKey) }))}
+            choices={captionSizeOptions.map((option) => ({
+              value: option.value,
+              text: option.label,
+              label: t(option.ariaLabelKey),
+            }))}
             current={props.captionFontSize}
             onChoose={props.onFontSizeChange}
           />
           <ChoiceGroup
             heading={t('session.captionPosition')}
-            choices={captionPositionOptions.map((option) => ({ value: option.value, text: t(option.labelKey), label: t(option.ariaLabelKey) }))}
+            choices={captionPositionOptions.map((option) => ({
+              value: option.value,
+              text: t(option.labelKey),
+              label: t(option.ariaLabelKey),
+            }))}
             current={props.captionPosition}
             onChoose={props.onPositionChange}
           />

@@ -16,7 +16,14 @@ export interface CaptionedVideoPanelProps {
 const noWords: readonly TranscriptWord[] = []
 
 /** The video panel with its overlay following the playback time. */
-export function CaptionedVideoPanel({ mediaElement, captionTrackUrl, transcript, fontSize, position, visible }: CaptionedVideoPanelProps) {
+export function CaptionedVideoPanel({
+  mediaElement,
+  captionTrackUrl,
+  transcript,
+  fontSize,
+  position,
+  visible,
+}: CaptionedVideoPanelProps) {
   const timeMs = usePlaybackTime()
   // Hidden captions search nothing.
   const activeSentence = useActiveCaption(visible ? transcript : noWords, timeMs)

@@ -29,7 +29,12 @@ const setFullscreen = (element: Element | null) => {
   Object.defineProperty(document, 'fullscreenElement', { configurable: true, value: element })
   document.dispatchEvent(new Event('fullscreenchange'))
 }
-const overlay = (visible: boolean) => ({ activeSentence: 'Hello there', fontSize: 'medium' as const, position: 'bottom' as const, visible })
+const overlay = (visible: boolean) => ({
+  activeSentence: 'Hello there',
+  fontSize: 'medium' as const,
+  position: 'bottom' as const,
+  visible,
+})
 
 describe('the video panel', () => {
   it('shows the shared element and hands it back to where it waited, still in the document', () => {
@@ -61,7 +66,9 @@ describe('the video panel', () => {
 
   it('adds a captions track that shows only in full screen with captions on, and takes it out again', () => {
     const { video } = parkedVideo()
-    const { rerender, unmount } = render(<VideoPanel mediaElement={video} captionTrackUrl="blob:captions" captionOverlay={overlay(true)} />)
+    const { rerender, unmount } = render(
+      <VideoPanel mediaElement={video} captionTrackUrl="blob:captions" captionOverlay={overlay(true)} />,
+    )
     const track = video.querySelector('track')!
     expect([track.kind, track.label, track.getAttribute('src')]).toEqual(['captions', 'Captions', 'blob:captions'])
     expect(track.track.mode).toBe('disabled')
@@ -79,7 +86,9 @@ describe('the video panel', () => {
 
   it('adds no track without cues and draws the overlay only while it is visible', () => {
     const { video } = parkedVideo()
-    const { rerender, queryByTestId } = render(<VideoPanel mediaElement={video} captionTrackUrl={null} captionOverlay={overlay(true)} />)
+    const { rerender, queryByTestId } = render(
+      <VideoPanel mediaElement={video} captionTrackUrl={null} captionOverlay={overlay(true)} />,
+    )
     expect(video.querySelector('track')).toBeNull()
     expect(queryByTestId('caption-line')).toHaveTextContent('Hello there')
     rerender(<VideoPanel mediaElement={video} captionTrackUrl={null} captionOverlay={overlay(false)} />)
@@ -93,7 +102,9 @@ describe('the caption track URL', () => {
     const create = vi.spyOn(URL, 'createObjectURL').mockImplementation(() => `blob:vtt-${++made}`)
     const revoke = vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => {})
     const first = [{ text: 'Hello', start: 0, end: 1 }]
-    const { result, rerender, unmount } = renderHook(({ words }) => useCaptionTrackUrl(words), { initialProps: { words: first } })
+    const { result, rerender, unmount } = renderHook(({ words }) => useCaptionTrackUrl(words), {
+      initialProps: { words: first },
+    })
     expect(result.current).toBe('blob:vtt-1')
     rerender({ words: first })
     expect(create).toHaveBeenCalledTimes(1)

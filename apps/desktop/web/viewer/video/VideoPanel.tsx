@@ -12,7 +12,13 @@ export interface VideoPanelProps {
   captionOverlay?: CaptionOverlayProps & { visible: boolean }
 }
 
-const fillStyle: Partial<CSSStyleDeclaration> = { width: '100%', height: '100%', objectFit: 'contain', display: 'block', cursor: 'pointer' }
+const fillStyle: Partial<CSSStyleDeclaration> = {
+  width: '100%',
+  height: '100%',
+  objectFit: 'contain',
+  display: 'block',
+  cursor: 'pointer',
+}
 
 export function VideoPanel({ mediaElement, captionTrackUrl, captionOverlay }: VideoPanelProps) {
   const { t } = useTranslation()
@@ -59,10 +65,17 @@ export function VideoPanel({ mediaElement, captionTrackUrl, captionOverlay }: Vi
   }, [mediaElement, captionTrackUrl, overlayVisible])
 
   return (
-    <div className="flex h-full w-full items-center justify-center overflow-hidden bg-black/5 dark:bg-black/20" data-testid="video-panel">
+    <div
+      className="flex h-full w-full items-center justify-center overflow-hidden bg-black/5 dark:bg-black/20"
+      data-testid="video-panel"
+    >
       <div ref={boxRef} className="relative h-full w-full" role="group" aria-label={t('session.videoPlayer')}>
         {captionOverlay?.visible && (
-          <CaptionOverlay activeSentence={captionOverlay.activeSentence} fontSize={captionOverlay.fontSize} position={captionOverlay.position} />
+          <CaptionOverlay
+            activeSentence={captionOverlay.activeSentence}
+            fontSize={captionOverlay.fontSize}
+            position={captionOverlay.position}
+          />
         )}
       </div>
     </div>

@@ -21,9 +21,12 @@ describe('caption cues from transcript words', () => {
   })
 
   it('times a cue from its first word start to its last word end, in either unit', () => {
-    expect(buildCaptionCues([{ text: 'Hello', start: 1.5, end: 2 }, { text: 'there.', start: 2.1, end: 3.2 }])).toEqual([
-      { text: 'Hello there.', startMs: 1500, endMs: 3200 },
-    ])
+    expect(
+      buildCaptionCues([
+        { text: 'Hello', start: 1.5, end: 2 },
+        { text: 'there.', start: 2.1, end: 3.2 },
+      ]),
+    ).toEqual([{ text: 'Hello there.', startMs: 1500, endMs: 3200 }])
     expect(buildCaptionCues([{ text: 'Late', start: 2_000_000, end: 2_000_400 }])).toEqual([
       { text: 'Late', startMs: 2_000_000, endMs: 2_000_400 },
     ])
@@ -47,14 +50,20 @@ describe('WebVTT text', () => {
       { text: 'Hello there.', startMs: 1500, endMs: 3200 },
       { text: 'Bye', startMs: 3300, endMs: 4000 },
     ]
-    expect(buildVttText(cues)).toBe('WEBVTT\n\n00:00:01.500 --> 00:00:03.200\nHello there.\n\n00:00:03.300 --> 00:00:04.000\nBye')
+    expect(buildVttText(cues)).toBe(
+      'WEBVTT\n\n00:00:01.500 --> 00:00:03.200\nHello there.\n\n00:00:03.300 --> 00:00:04.000\nBye',
+    )
     expect(buildVttText([])).toBe('WEBVTT')
   })
 
   it.each([
     ['markup stays text', '<b>bold</b> & <c.x>', '&lt;b&gt;bold&lt;/b&gt; &amp; &lt;c.x&gt;'],
     ['a timing arrow cannot start another cue', 'a --> b', 'a --&gt; b'],
-    ['line breaks cannot end the cue or forge a block', 'one\n\n00:00:00.000 --> 00:00:09.000\nforged', 'one 00:00:00.000 --&gt; 00:00:09.000 forged'],
+    [
+      'line breaks cannot end the cue or forge a block',
+      'one\n\n00:00:00.000 --> 00:00:09.000\nforged',
+      'one 00:00:00.000 --&gt; 00:00:09.000 forged',
+    ],
     ['a carriage return is a blank too', 'one\r\ntwo', 'one two'],
     ['entities are not taken as written', '&lt;', '&amp;lt;'],
   ])('escapes cue text from the server: %s', (_, text, written) => {

@@ -12,14 +12,16 @@ export const cueLingerMs = 200
 
 /** Short sentence cues: a group ends at a sentence's end, "!" or "?", or after ten words. */
 export function buildCaptionCues(words: readonly TranscriptWord[]): CaptionCue[] {
-  return splitSentences(words, { maxWords: maxCueWords, breakOnExclamation: true, breakOnQuestion: true }).map((group) => ({
-    text: group.words
-      .map((word) => word.text)
-      .join(' ')
-      .trim(),
-    startMs: toMilliseconds(group.startTime),
-    endMs: toMilliseconds(group.endTime),
-  }))
+  return splitSentences(words, { maxWords: maxCueWords, breakOnExclamation: true, breakOnQuestion: true }).map(
+    (group) => ({
+      text: group.words
+        .map((word) => word.text)
+        .join(' ')
+        .trim(),
+      startMs: toMilliseconds(group.startTime),
+      endMs: toMilliseconds(group.endTime),
+    }),
+  )
 }
 
 const pad = (value: number, digits: number) => String(value).padStart(digits, '0')
@@ -39,15 +41,13 @@ export function formatVttTimestamp(ms: number): string {
  * the cue or the file's block, become blanks.
  */
 export function vttCueText(text: string): string {
-  return text
-    .replace(/\s+/g, ' ')
-    .replace(/&/g, '&amp;')
-    .replace(/</g, '&lt;')
-    .replace(/>/g, '&gt;')
+  return text.replace(/\s+/g, ' ').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
 }
 
 export function buildVttText(cues: readonly CaptionCue[]): string {
-  const blocks = cues.map((cue) => `${formatVttTimestamp(cue.startMs)} --> ${formatVttTimestamp(cue.endMs)}\n${vttCueText(cue.text)}`)
+  const blocks = cues.map(
+    (cue) => `${formatVttTimestamp(cue.startMs)} --> ${formatVttTimestamp(cue.endMs)}\n${vttCueText(cue.text)}`,
+  )
   return ['WEBVTT', ...blocks].join('\n\n')
 }
 

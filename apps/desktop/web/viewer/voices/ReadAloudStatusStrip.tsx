@@ -22,7 +22,13 @@ export function ReadAloudStatusStrip({ state }: { state: ReadAloudPlayerState })
         disabled={state.loading}
         aria-label={t(state.isPlaying ? 'session.pause' : 'session.play')}
       >
-        {state.loading ? <Spinner className="size-4" /> : state.isPlaying ? <PauseIcon className="size-4" /> : <PlayIcon className="size-4" />}
+        {state.loading ? (
+          <Spinner className="size-4" />
+        ) : state.isPlaying ? (
+          <PauseIcon className="size-4" />
+        ) : (
+          <PlayIcon className="size-4" />
+        )}
       </button>
       <Volume2Icon className="size-4 shrink-0" aria-hidden="true" />
       <span className="max-w-60 truncate">{state.sourceLabel}</span>

@@ -130,14 +130,23 @@ export function ReadMenu(props: ReadMenuProps) {
             {(name || props.onChangeReadingVoice || props.generating) && (
               <div className="mt-1 flex flex-col gap-1 border-t px-2 pt-2">
                 <div className="flex items-center gap-1.5 text-xs">
-                  {props.generating ? <Spinner className="size-3.5" /> : <Volume2Icon className="size-3.5" aria-hidden="true" />}
+                  {props.generating ? (
+                    <Spinner className="size-3.5" />
+                  ) : (
+                    <Volume2Icon className="size-3.5" aria-hidden="true" />
+                  )}
                   <span aria-live="polite" className="flex-1">
                     {props.generating
                       ? t('session.voiceGenerating')
                       : t('session.voiceLabel', { name: name ?? t('session.originalAudio') })}
                   </span>
                   {props.onChangeReadingVoice && (
-                    <button type="button" className={linkButton} disabled={props.generating} onClick={props.onChangeReadingVoice}>
+                    <button
+                      type="button"
+                      className={linkButton}
+                      disabled={props.generating}
+                      onClick={props.onChangeReadingVoice}
+                    >
                       {t('session.changeVoice')}
                     </button>
                   )}

@@ -35,7 +35,12 @@ describe('reading text aloud', () => {
 
   it('says the request failed when the player could not play it', async () => {
     const error = vi.spyOn(toast, 'error')
-    readTextAloud('Hello', 'Reading notes', { onReadAloud: async () => ({ audioBase64: '' }), player: player(false), voiceName: null, t })
+    readTextAloud('Hello', 'Reading notes', {
+      onReadAloud: async () => ({ audioBase64: '' }),
+      player: player(false),
+      voiceName: null,
+      t,
+    })
     await vi.waitFor(() => expect(error).toHaveBeenCalledWith('AI request failed. Please try again.'))
   })
 })

@@ -158,7 +158,11 @@ describe('reading voices', () => {
     expect(api.getVoiceAudioUrl).not.toHaveBeenCalledWith('rec-slt')
     expect(result.current.currentReadingVoiceName).toBe('Oliver')
     // Another length: the voice's own words replace the transcript.
-    expect(result.current.load).toEqual({ voiceId: 'espeak-en-gb', audioUrl: 'http://voice/rec-gb.mp3', transcript: [voiced[0]] })
+    expect(result.current.load).toEqual({
+      voiceId: 'espeak-en-gb',
+      audioUrl: 'http://voice/rec-gb.mp3',
+      transcript: [voiced[0]],
+    })
   })
 
   it('polls a stored voice left processing by an earlier visit, and opens a ready one in that voice', async () => {

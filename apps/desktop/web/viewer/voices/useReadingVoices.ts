@@ -102,28 +102,35 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     setActiveVoiceId(playingVoiceId.current)
   }, [])
 
-  const applyReadingVoice = useCallback(async (request: number, voiceId: string, record: VoiceAlignment) => {
-    if (!current(request)) return
-    setActiveVoiceId(voiceId)
-    const words = record.alignmentJson ?? []
-    let audioUrl: string
-    try {
-      audioUrl = await getVoiceAudioUrl(record.id)
-      if (!audioUrl) throw new Error('The voice has no audio link')
-    } catch (error) {
-      // Its timings without its audio would not fit what plays: neither changes.
-      log.warn('Failed to get voice audio URL', error)
-      giveUp(request)
-      return
-    }
-    if (!current(request)) return
-    const transcript =
-      words.length === 0 ? null : voiceId === defaultVoiceId ? words : retimeTranscriptWords(defaultWords.current, words)
-    // One load: the audio and its timings change together.
-    setLoad({ voiceId, audioUrl, transcript })
-    playingVoiceId.current = voiceId
-    setGenerating(false)
-  }, [giveUp])
+  const applyReadingVoice = useCallback(
+    async (request: number, voiceId: string, record: VoiceAlignment) => {
+      if (!current(request)) return
+      setActiveVoiceId(voiceId)
+      const words = record.alignmentJson ?? []
+      let audioUrl: string
+      try {
+        audioUrl = await getVoiceAudioUrl(record.id)
+        if (!audioUrl) throw new Error('The voice has no audio link')
+      } catch (error) {
+        // Its timings without its audio would not fit what plays: neither changes.
+        log.warn('Failed to get voice audio URL', error)
+        giveUp(request)
+        return
+      }
+      if (!current(request)) return
+      const transcript =
+        words.length === 0
+          ? null
+          : voiceId === defaultVoiceId
+            ? words
+            : retimeTranscriptWords(defaultWords.current, words)
+      // One load: the audio and its timings change together.
+      setLoad({ voiceId, audioUrl, transcript })
+      playingVoiceId.current = voiceId
+      setGenerating(false)
+    },
+    [giveUp],
+  )
 
   const pollReadingVoice = useCallback(
     (request: number, upload: string, voiceId: string, attempt: number) => {
@@ -174,7 +181,10 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
 
   // The recording's own audio and words, as one load.
   const loadOwnVoice = useCallback(async (request: number, upload: string) => {
-    const [record, url] = await Promise.allSettled([getUploadVoice(upload, defaultVoiceId), getUploadPresignedUrl(upload)])
+    const [record, url] = await Promise.allSettled([
+      getUploadVoice(upload, defaultVoiceId),
+      getUploadPresignedUrl(upload),
+    ])
     if (!current(request)) return
     const words = record.status === 'fulfilled' ? (record.value?.alignmentJson ?? []) : []
     if (words.length > 0) defaultWords.current = words
@@ -203,12 +213,16 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
       if (closed || !current(request)) return
       setVoices(list)
       const stored = useReadingVoiceStore.getState().getVoiceForLanguage(displayLanguage) ?? defaultVoiceId
-      const chosen = stored === defaultVoiceId || list.some((voice) => voice.voiceId === stored) ? stored : defaultVoiceId
+      const chosen =
+        stored === defaultVoiceId || list.some((voice) => voice.voiceId === stored) ? stored : defaultVoiceId
       setSelectedVoiceId(chosen)
       const status = list.find((voice) => voice.voiceId === chosen)?.status
       if (chosen !== defaultVoiceId && status === 'ready') {
         try {
-          const [record, own] = await Promise.all([getUploadVoice(uploadId, chosen), getUploadVoice(uploadId, defaultVoiceId)])
+          const [record, own] = await Promise.all([
+            getUploadVoice(uploadId, chosen),
+            getUploadVoice(uploadId, defaultVoiceId),
+          ])
           if (closed || !current(request)) return
           if (own?.alignmentJson?.length) defaultWords.current = own.alignmentJson
           if (record) {
@@ -224,7 +238,8 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
       setActiveVoiceId(defaultVoiceId)
       await loadOwnVoice(request, uploadId)
       // A voice still being made since an earlier visit is asked for and polled, not waited on unseen.
-      if (!closed && current(request) && chosen !== defaultVoiceId && status === 'processing') void requestReadingVoice(chosen)
+      if (!closed && current(request) && chosen !== defaultVoiceId && status === 'processing')
+        void requestReadingVoice(chosen)
     }
     run().catch((error: unknown) => {
       if (!closed) log.warn('Failed to load voices', error)

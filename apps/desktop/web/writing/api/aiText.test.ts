@@ -64,7 +64,10 @@ describe('requestAiText', () => {
   afterEach(() => vi.unstubAllGlobals())
 
   it('names the missing field of an unstreamed answer', async () => {
-    vi.stubGlobal('fetch', vi.fn(async () => Response.json({ status: 'success', data: {} })))
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => Response.json({ status: 'success', data: {} })),
+    )
     await expect(requestAiText('/self/openai/simplify', 'x', 'simplified_text')).rejects.toThrow(
       'AI response is missing the "simplified_text" field',
     )

@@ -15,7 +15,10 @@ const namedColours: Record<string, string> = {
 }
 
 const fallback = '000000'
-const twoDigits = (n: number) => Math.round(Math.min(255, Math.max(0, n))).toString(16).padStart(2, '0')
+const twoDigits = (n: number) =>
+  Math.round(Math.min(255, Math.max(0, n)))
+    .toString(16)
+    .padStart(2, '0')
 
 /** "#abc", "#aabbcc" and their forms with alpha as six upper-case digits; null when not hex. */
 function hexDigits(value: string): string | null {
@@ -50,7 +53,10 @@ function oklchDigits(value: string): string | null {
     -0.0041960863 * l - 0.7034186147 * m + 1.707614701 * s,
   ]
   const gamma = (c: number) => (c <= 0.0031308 ? 12.92 * c : 1.055 * c ** (1 / 2.4) - 0.055)
-  return linear.map((c) => twoDigits(gamma(Math.min(1, Math.max(0, c))) * 255)).join('').toUpperCase()
+  return linear
+    .map((c) => twoDigits(gamma(Math.min(1, Math.max(0, c))) * 255))
+    .join('')
+    .toUpperCase()
 }
 
 /** The value of a theme variable on the page, or null when the page has none. */
@@ -74,7 +80,11 @@ export function docxColourFromCss(cssValue: string): string {
   }
   if (value.startsWith('#')) return hexDigits(value) ?? fallback
   const rgb = /^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*(?:,[^)]*)?\)$/i.exec(value)
-  if (rgb) return [rgb[1], rgb[2], rgb[3]].map((n) => twoDigits(Number(n))).join('').toUpperCase()
+  if (rgb)
+    return [rgb[1], rgb[2], rgb[3]]
+      .map((n) => twoDigits(Number(n)))
+      .join('')
+      .toUpperCase()
   const oklch = oklchDigits(value)
   if (oklch) return oklch
   return namedColours[value.toLowerCase()] ?? fallback

@@ -119,7 +119,10 @@ function formatOf(element: Element, inherited: RunFormat): RunFormat {
   if (size !== undefined) format.size = halfPoints(size) ?? format.size
   const family = style.get('font-family')
   if (family !== undefined) {
-    const first = family.split(/[,;]/)[0]?.trim().replace(/^['"]|['"]$/g, '')
+    const first = family
+      .split(/[,;]/)[0]
+      ?.trim()
+      .replace(/^['"]|['"]$/g, '')
     if (first) format.font = first
   }
   return format
@@ -240,7 +243,9 @@ function blockParagraphs(node: Node, walk: Walk): Paragraph[] {
   const children = Array.from(node.childNodes)
   const childElements = Array.from(node.children)
   if (tag in headingLevels)
-    return [new Paragraph({ heading: headingLevels[tag as keyof typeof headingLevels], children: inlineRuns(node, {}) })]
+    return [
+      new Paragraph({ heading: headingLevels[tag as keyof typeof headingLevels], children: inlineRuns(node, {}) }),
+    ]
   switch (tag) {
     case 'p':
       return [new Paragraph({ alignment: alignmentOf(node), children: inlineRuns(node, {}) })]

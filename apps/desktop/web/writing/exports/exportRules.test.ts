@@ -90,7 +90,8 @@ describe('image facts', () => {
 
 describe('the PDF fragments', () => {
   it('shows formulas as their source, or typeset for print with errors drawn', () => {
-    const html = '<p><span data-type="inline-math" data-latex="x^2"></span></p><div data-type="block-math" data-latex="\\frac{"></div>'
+    const html =
+      '<p><span data-type="inline-math" data-latex="x^2"></span></p><div data-type="block-math" data-latex="\\frac{"></div>'
     expect(mathAsLatexText(html)).toContain('$x^2$')
     expect(mathAsLatexText(html)).toContain('$$\\frac{$$')
     expect(mathAsLatexText('<p>plain</p>')).toBe('<p>plain</p>')
@@ -103,7 +104,9 @@ describe('the PDF fragments', () => {
     const html = `<img src="${redPixelsPng}" alt=" Diagram "><img src="https://x.test/a.png" alt="Remote"><img src="data:image/gif;base64,R0lG">`
     const wrapped = wrapImagesWithAltText(html)
     expect(wrapped.match(/<figure/g)).toHaveLength(2)
-    expect(wrapped).toContain('<figcaption style="font-size: 9pt; color: #666666; font-style: italic; margin-top: 3px">Diagram</figcaption>')
+    expect(wrapped).toContain(
+      '<figcaption style="font-size: 9pt; color: #666666; font-style: italic; margin-top: 3px">Diagram</figcaption>',
+    )
     const stripped = stripNonEmbeddableImages(wrapped)
     expect(stripped.match(/<img/g)).toHaveLength(1)
     expect(stripped).toContain('Remote')

@@ -32,7 +32,15 @@ describe('the fixture note exported', () => {
     await writeFile(docx, new Uint8Array(await (await Packer.toBlob(notesDocument(fixtureNoteHtml))).arrayBuffer()))
     await run(
       'soffice',
-      [`-env:UserInstallation=file://${join(folder, 'profile')}`, '--headless', '--convert-to', 'pdf', '--outdir', folder, docx],
+      [
+        `-env:UserInstallation=file://${join(folder, 'profile')}`,
+        '--headless',
+        '--convert-to',
+        'pdf',
+        '--outdir',
+        folder,
+        docx,
+      ],
       { timeout: 180_000 },
     )
     const text = await pdfText(join(folder, 'note.pdf'))
@@ -96,9 +104,15 @@ describe('the fixture note exported', () => {
     expect(transcriptText(words, title)).toBe(
       '𝒞ell notes\n===========\n\n\n[Speaker 1]\nHello there.\n[Speaker 2]\nHi!\n[Speaker 1]\nBack',
     )
-    expect(transcriptText([{ text: 'one', start: 0, end: 1 }, { text: 'two', start: 1, end: 2 }], 'Plain')).toBe(
-      'Plain\n=====\n\none two',
-    )
+    expect(
+      transcriptText(
+        [
+          { text: 'one', start: 0, end: 1 },
+          { text: 'two', start: 1, end: 2 },
+        ],
+        'Plain',
+      ),
+    ).toBe('Plain\n=====\n\none two')
     expect(transcriptText([{ text: 'x', start: 0, end: 1, speaker_id: 2 }], '')).toBe('\n\n\n\n[Speaker 3]\nx')
   })
 })

@@ -1,21 +1,95 @@
 // What a note may hold, and nothing else: the print window is a page of the app's own origin,
 // so a fragment never reaches it as it came.
 const allowedTags = new Set([
-  'p', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'strong', 'b', 'em', 'i', 'u', 's', 'del', 'strike', 'sup', 'sub',
-  'code', 'pre', 'blockquote', 'ul', 'ol', 'li', 'a', 'br', 'hr', 'img', 'span', 'div', 'mark', 'label',
-  'figure', 'figcaption', 'table', 'thead', 'tbody', 'tr', 'th', 'td',
+  'p',
+  'h1',
+  'h2',
+  'h3',
+  'h4',
+  'h5',
+  'h6',
+  'strong',
+  'b',
+  'em',
+  'i',
+  'u',
+  's',
+  'del',
+  'strike',
+  'sup',
+  'sub',
+  'code',
+  'pre',
+  'blockquote',
+  'ul',
+  'ol',
+  'li',
+  'a',
+  'br',
+  'hr',
+  'img',
+  'span',
+  'div',
+  'mark',
+  'label',
+  'figure',
+  'figcaption',
+  'table',
+  'thead',
+  'tbody',
+  'tr',
+  'th',
+  'td',
 ])
-const allowedAttributes = new Set(['href', 'src', 'alt', 'title', 'style', 'data-type', 'data-latex', 'data-color',
-  'data-checked', 'colspan', 'rowspan', 'id'])
-const allowedStyles = new Set(['color', 'background-color', 'font-size', 'font-family', 'font-weight',
-  'font-style', 'text-align', 'text-decoration'])
+const allowedAttributes = new Set([
+  'href',
+  'src',
+  'alt',
+  'title',
+  'style',
+  'data-type',
+  'data-latex',
+  'data-color',
+  'data-checked',
+  'colspan',
+  'rowspan',
+  'id',
+])
+const allowedStyles = new Set([
+  'color',
+  'background-color',
+  'font-size',
+  'font-family',
+  'font-weight',
+  'font-style',
+  'text-align',
+  'text-decoration',
+])
 // Elements dropped with everything inside them; other unknown elements keep their content.
-const droppedWithContent = new Set(['script', 'style', 'iframe', 'object', 'embed', 'template', 'noscript',
-  'svg', 'math', 'link', 'meta', 'base', 'form', 'input', 'button', 'textarea', 'select'])
+const droppedWithContent = new Set([
+  'script',
+  'style',
+  'iframe',
+  'object',
+  'embed',
+  'template',
+  'noscript',
+  'svg',
+  'math',
+  'link',
+  'meta',
+  'base',
+  'form',
+  'input',
+  'button',
+  'textarea',
+  'select',
+])
 
 function safeUrl(value: string, image: boolean): boolean {
   const trimmed = value.trim().toLowerCase()
-  if (image) return (trimmed.startsWith('data:image/') && !trimmed.startsWith('data:image/svg')) || /^https?:/.test(trimmed)
+  if (image)
+    return (trimmed.startsWith('data:image/') && !trimmed.startsWith('data:image/svg')) || /^https?:/.test(trimmed)
   return /^(https?:|mailto:)/.test(trimmed)
 }
 

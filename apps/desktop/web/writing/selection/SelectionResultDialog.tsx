@@ -1,10 +1,19 @@
-import { CheckIcon, CopyIcon, LoaderCircleIcon, NotebookPenIcon, RefreshCwIcon, SearchIcon, SparklesIcon } from 'lucide-react'
+import {
+  CheckIcon,
+  CopyIcon,
+  LoaderCircleIcon,
+  NotebookPenIcon,
+  RefreshCwIcon,
+  SearchIcon,
+  SparklesIcon,
+} from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { Button, Dialog, DialogContent, DialogTitle } from '../../ui'
 import type { DefineResult } from '../api/aiText'
 import { presentDefinitions } from './selectionRules'
 
-export type SelectionResult = { type: 'define'; data: DefineResult } | { type: 'simplify'; data: { simplifiedText: string } }
+export type SelectionResult =
+  { type: 'define'; data: DefineResult } | { type: 'simplify'; data: { simplifiedText: string } }
 
 export interface SelectionResultDialogProps {
   open: boolean
@@ -70,11 +79,21 @@ export function SelectionResultDialog({
             <RefreshCwIcon aria-hidden />
             {t('aiTools.regenerate')}
           </Button>
-          <Button size="icon-sm" variant="ghost" aria-label={t('session.copyBookmarkText')} onClick={() => onCopyDefinition(definition)}>
+          <Button
+            size="icon-sm"
+            variant="ghost"
+            aria-label={t('session.copyBookmarkText')}
+            onClick={() => onCopyDefinition(definition)}
+          >
             <CopyIcon aria-hidden />
           </Button>
           {onAddDefinition && (
-            <Button size="icon-sm" variant="ghost" aria-label={t('session.addToNotes')} onClick={() => onAddDefinition(definition)}>
+            <Button
+              size="icon-sm"
+              variant="ghost"
+              aria-label={t('session.addToNotes')}
+              onClick={() => onAddDefinition(definition)}
+            >
               <NotebookPenIcon aria-hidden />
             </Button>
           )}
@@ -99,7 +118,12 @@ export function SelectionResultDialog({
               <RefreshCwIcon aria-hidden />
               {t('aiTools.regenerate')}
             </Button>
-            <Button size="icon-sm" variant="ghost" aria-label={t('session.copyBookmarkText')} onClick={() => onCopy(text)}>
+            <Button
+              size="icon-sm"
+              variant="ghost"
+              aria-label={t('session.copyBookmarkText')}
+              onClick={() => onCopy(text)}
+            >
               <CopyIcon aria-hidden />
             </Button>
             {onAccept && (

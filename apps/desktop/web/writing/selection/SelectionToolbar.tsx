@@ -1,4 +1,12 @@
-import { BookmarkPlusIcon, CopyIcon, NotebookPenIcon, SearchIcon, SparklesIcon, Volume2Icon, type LucideIcon } from 'lucide-react'
+import {
+  BookmarkPlusIcon,
+  CopyIcon,
+  NotebookPenIcon,
+  SearchIcon,
+  SparklesIcon,
+  Volume2Icon,
+  type LucideIcon,
+} from 'lucide-react'
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
@@ -34,7 +42,12 @@ export interface SelectionToolbarProps {
   onBookmark?: () => void
   onDefine?: (text: string, signal: AbortSignal) => Promise<DefineResult>
   onSimplify?: (text: string, onText: OnText, signal: AbortSignal) => Promise<{ simplifiedText: string }>
-  onRewrite?: (text: string, variant: RewriteTone, onText: OnText, signal: AbortSignal) => Promise<{ rewrittenText: string }>
+  onRewrite?: (
+    text: string,
+    variant: RewriteTone,
+    onText: OnText,
+    signal: AbortSignal,
+  ) => Promise<{ rewrittenText: string }>
   onProofread?: (text: string, onText: OnText, signal: AbortSignal) => Promise<{ correctedText: string }>
   onReplaceSelection?: (text: string) => void
   handleReadAloud?: (text: string) => void
@@ -124,7 +137,8 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
       container.getBoundingClientRect(),
       toolbar.offsetWidth,
     )
-    if (placed.left !== shown.position.left || placed.top !== shown.position.top) setShown({ ...shown, position: placed })
+    if (placed.left !== shown.position.left || placed.top !== shown.position.top)
+      setShown({ ...shown, position: placed })
   }, [shown, containerRef])
 
   const buttons = () => Array.from(toolbarRef.current?.querySelectorAll<HTMLButtonElement>('button') ?? [])
@@ -264,7 +278,12 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
   const iconButton = (label: string, Icon: LucideIcon, onClick: () => void, dimmed = false) =>
     withTip(
       label,
-      <button type="button" aria-label={label} className={cn(iconButtonClass, dimmed && 'opacity-50')} onClick={onClick}>
+      <button
+        type="button"
+        aria-label={label}
+        className={cn(iconButtonClass, dimmed && 'opacity-50')}
+        onClick={onClick}
+      >
         <Icon className="size-4" aria-hidden />
       </button>,
     )

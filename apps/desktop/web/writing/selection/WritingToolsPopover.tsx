@@ -22,7 +22,16 @@ import type { OnText } from '../api/aiText'
 
 const log = createLogger('WritingToolsPopover')
 
-export const rewriteVariants: readonly { variant: RewriteTone; labelKey: 'aiTools.rewriteShorter' | 'aiTools.rewriteLonger' | 'aiTools.rewriteClearer' | 'aiTools.rewriteFormal' | 'aiTools.rewriteCasual'; icon: LucideIcon }[] = [
+export const rewriteVariants: readonly {
+  variant: RewriteTone
+  labelKey:
+    | 'aiTools.rewriteShorter'
+    | 'aiTools.rewriteLonger'
+    | 'aiTools.rewriteClearer'
+    | 'aiTools.rewriteFormal'
+    | 'aiTools.rewriteCasual'
+  icon: LucideIcon
+}[] = [
   { variant: 'shorter', labelKey: 'aiTools.rewriteShorter', icon: Minimize2Icon },
   { variant: 'longer', labelKey: 'aiTools.rewriteLonger', icon: Maximize2Icon },
   { variant: 'clearer', labelKey: 'aiTools.rewriteClearer', icon: LightbulbIcon },
@@ -36,7 +45,12 @@ export interface WritingToolsPopoverProps {
   selectedText: string
   triggerClassName?: string
   onOpenChange?: (open: boolean) => void
-  onRewrite?: (text: string, variant: RewriteTone, onText: OnText, signal: AbortSignal) => Promise<{ rewrittenText: string }>
+  onRewrite?: (
+    text: string,
+    variant: RewriteTone,
+    onText: OnText,
+    signal: AbortSignal,
+  ) => Promise<{ rewrittenText: string }>
   onProofread?: (text: string, onText: OnText, signal: AbortSignal) => Promise<{ correctedText: string }>
   /** Puts the text in place; true closes the popover. */
   onCommit: (text: string) => boolean
@@ -138,14 +152,18 @@ export function WritingToolsPopover({
             {onRewrite && (
               <>
                 <p className="px-2 py-1 text-xs font-medium uppercase text-muted-foreground">{t('aiTools.rewrite')}</p>
-                {rewriteVariants.map(({ variant, labelKey, icon }) => item(t(labelKey), icon, { kind: 'rewrite', variant }))}
+                {rewriteVariants.map(({ variant, labelKey, icon }) =>
+                  item(t(labelKey), icon, { kind: 'rewrite', variant }),
+                )}
               </>
             )}
           </div>
         ) : (
           <div className="flex flex-col gap-2">
             {result !== null && result !== '' && (
-              <div className="max-h-72 overflow-y-auto whitespace-pre-wrap rounded-md bg-muted p-2 text-sm">{result}</div>
+              <div className="max-h-72 overflow-y-auto whitespace-pre-wrap rounded-md bg-muted p-2 text-sm">
+                {result}
+              </div>
             )}
             {streaming ? (
               <p role="status" className="flex items-center gap-2 text-xs text-muted-foreground">

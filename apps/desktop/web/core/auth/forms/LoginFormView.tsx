@@ -18,7 +18,14 @@ export interface LoginFormViewProps {
   isLoading: boolean
 }
 
-export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignUp, error, isLoading }: LoginFormViewProps) {
+export function LoginFormView({
+  onSubmit,
+  onMagicLink,
+  onForgotPassword,
+  onSignUp,
+  error,
+  isLoading,
+}: LoginFormViewProps) {
   const { t } = useTranslation()
   const form = useForm({
     defaultValues: loginFormDefaults,
@@ -39,7 +46,11 @@ export function LoginFormView({ onSubmit, onMagicLink, onForgotPassword, onSignU
           {t('auth.noAccount')}{' '}
           <Tooltip>
             <TooltipTrigger asChild>
-              <button type="button" className="font-medium text-foreground underline-offset-2 hover:underline" onClick={onSignUp}>
+              <button
+                type="button"
+                className="font-medium text-foreground underline-offset-2 hover:underline"
+                onClick={onSignUp}
+              >
                 {t('auth.signUp')}
               </button>
             </TooltipTrigger>

@@ -29,9 +29,7 @@ export function MagicLinkFormView({ onSubmit, loginSlot, error, isLoading, defau
       subtitle={t('auth.magicLinkSubtitle')}
       error={error}
       onSubmit={() => void form.handleSubmit()}
-      footer={
-        <p className="text-center text-sm text-muted-foreground">{loginSlot}</p>
-      }
+      footer={<p className="text-center text-sm text-muted-foreground">{loginSlot}</p>}
     >
       <form.Field name="email" validators={{ onChange: emailField }}>
         {(field) => <EmailField field={field} hint={t('auth.emailTooltip')} />}

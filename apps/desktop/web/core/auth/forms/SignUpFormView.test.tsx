@@ -6,7 +6,14 @@ import { renderWithProviders } from './testing'
 
 function setup() {
   const onSubmit = vi.fn()
-  renderWithProviders(<SignUpFormView onSubmit={onSubmit} loginSlot={<a href="/login">Back to Login</a>} error={null} isLoading={false} />)
+  renderWithProviders(
+    <SignUpFormView
+      onSubmit={onSubmit}
+      loginSlot={<a href="/login">Back to Login</a>}
+      error={null}
+      isLoading={false}
+    />,
+  )
   return {
     onSubmit,
     user: userEvent.setup(),

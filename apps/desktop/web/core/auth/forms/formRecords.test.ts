@@ -41,8 +41,26 @@ describe('the password checklist', () => {
   const met = (value: string) => passwordRules.filter((rule) => rule.test(value)).map((rule) => rule.label)
   it.each([
     ['abcdefgh', ['8 characters minimum', 'A lowercase letter (a-z)']],
-    ['Abcdef1!', ['8 characters minimum', 'An uppercase letter (A-Z)', 'A lowercase letter (a-z)', 'A number (0-9)', 'A special character']],
-    ['Abcdefg1é', ['8 characters minimum', 'An uppercase letter (A-Z)', 'A lowercase letter (a-z)', 'A number (0-9)', 'A special character']],
+    [
+      'Abcdef1!',
+      [
+        '8 characters minimum',
+        'An uppercase letter (A-Z)',
+        'A lowercase letter (a-z)',
+        'A number (0-9)',
+        'A special character',
+      ],
+    ],
+    [
+      'Abcdefg1é',
+      [
+        '8 characters minimum',
+        'An uppercase letter (A-Z)',
+        'A lowercase letter (a-z)',
+        'A number (0-9)',
+        'A special character',
+      ],
+    ],
     ['', []],
   ])('%j meets %j', (value, labels) => {
     expect(met(value)).toEqual(labels)
@@ -76,7 +94,11 @@ describe('the sign-up record', () => {
 
   it.each([
     ['valid values', valid, []],
-    ['different passwords', { ...valid, confirmPassword: 'Analytical2!' }, [['confirmPassword', 'Passwords do not match']]],
+    [
+      'different passwords',
+      { ...valid, confirmPassword: 'Analytical2!' },
+      [['confirmPassword', 'Passwords do not match']],
+    ],
     ['a first name of spaces', { ...valid, firstName: '   ' }, [['firstName', 'First name is required']]],
     ['a last name of spaces', { ...valid, lastName: ' \t' }, [['lastName', 'Last name is required']]],
     ['no country', { ...valid, country: '' }, [['country', 'Country is required']]],

@@ -153,7 +153,10 @@ describe('the sign-up page', () => {
   })
 
   it('says when the e-mail already has an account, and leads to sign-in', async () => {
-    replies['/users'] = { status: 409, body: { status: 'error', message: 'An account with this email already exists.', code: 'email-taken' } }
+    replies['/users'] = {
+      status: 409,
+      body: { status: 'error', message: 'An account with this email already exists.', code: 'email-taken' },
+    }
     const { router, user } = await open('/signup')
     await register(user)
     const alert = await screen.findByRole('alert')

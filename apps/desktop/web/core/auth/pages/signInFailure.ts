@@ -9,7 +9,13 @@ export type SignInFailure = 'credentials' | 'unreachable' | 'server'
 /** Only a refusal of the credentials is reported as wrong credentials. */
 export function classifySignInFailure(error: unknown): SignInFailure {
   if (error instanceof ApiError) {
-    if (error.status === 400 || error.status === 401 || error.status === 403 || error.status === 404 || error.status === 422)
+    if (
+      error.status === 400 ||
+      error.status === 401 ||
+      error.status === 403 ||
+      error.status === 404 ||
+      error.status === 422
+    )
       return 'credentials'
     return 'server'
   }

@@ -54,9 +54,19 @@ const state = () => {
 
 describe('start-up restore', () => {
   it.each([
-    ['tokens and user', true, JSON.stringify(testUser), { userId: testUser.id, accessToken: pair.accessToken, isAuthenticated: true }],
+    [
+      'tokens and user',
+      true,
+      JSON.stringify(testUser),
+      { userId: testUser.id, accessToken: pair.accessToken, isAuthenticated: true },
+    ],
     ['tokens but no user', true, null, { userId: null, accessToken: null, isAuthenticated: false }],
-    ['a user but no tokens', false, JSON.stringify(testUser), { userId: null, accessToken: null, isAuthenticated: false }],
+    [
+      'a user but no tokens',
+      false,
+      JSON.stringify(testUser),
+      { userId: null, accessToken: null, isAuthenticated: false },
+    ],
   ])('with %s', async (_, withTokens, userText, expected) => {
     if (withTokens) await saveTokens(pair, true)
     if (userText !== null) localStorage.setItem('user', userText)

@@ -80,7 +80,9 @@ describe('useSignOut', () => {
     const { user } = setup()
     await user.click(screen.getByRole('button', { name: 'Sign out' }))
     const dialog = await screen.findByRole('dialog', { name: manyUnsentTitle })
-    expect(dialog).toHaveTextContent('2 recordings have not been uploaded yet. Signing out deletes them from this device.')
+    expect(dialog).toHaveTextContent(
+      '2 recordings have not been uploaded yet. Signing out deletes them from this device.',
+    )
   })
 
   it('confirming signs out and deletes them', async () => {

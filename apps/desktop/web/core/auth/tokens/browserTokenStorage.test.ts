@@ -37,7 +37,13 @@ describe('token storage in a browser', () => {
   ])('with remember me %s keeps tokens and user in the chosen storage only', async (remember, chosen, other) => {
     await storage.saveTokens({ ...tokens, tokenType: 'bearer' } as typeof tokens, remember)
     await storage.saveUser(sampleUser, remember)
-    expect(Object.keys({ ...chosen }).sort()).toEqual(['accessToken', 'accessTokenExpiresAt', 'refreshToken', 'refreshTokenExpiresAt', 'user'])
+    expect(Object.keys({ ...chosen }).sort()).toEqual([
+      'accessToken',
+      'accessTokenExpiresAt',
+      'refreshToken',
+      'refreshTokenExpiresAt',
+      'user',
+    ])
     expect(other.length).toBe(0)
     expect(await storage.loadTokens()).toEqual(tokens)
     expect(await storage.loadUser()).toEqual(sampleUser)

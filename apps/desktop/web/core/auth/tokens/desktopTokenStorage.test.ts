@@ -50,7 +50,10 @@ describe('token storage inside the desktop host', () => {
 
   it('opens auth.json with automatic saving', async () => {
     await storage.saveUser(sampleUser, true)
-    expect(bridge.calls).toContainEqual({ command: 'plugin:store|load', args: { path: 'auth.json', options: { autoSave: true } } })
+    expect(bridge.calls).toContainEqual({
+      command: 'plugin:store|load',
+      args: { path: 'auth.json', options: { autoSave: true } },
+    })
   })
 
   it('a sign-in without remember me lasts for this run only', async () => {

@@ -8,7 +8,14 @@ import {
   type KeyValueStore,
 } from '../../host'
 import type { User } from '../../records'
-import { authKeys, authStoreFile, StoredTokenValues, tokenSecretName, userKey, type StoredTokenValues as Tokens } from './tokenKeys'
+import {
+  authKeys,
+  authStoreFile,
+  StoredTokenValues,
+  tokenSecretName,
+  userKey,
+  type StoredTokenValues as Tokens,
+} from './tokenKeys'
 import { parseStoredUser } from './parseStoredUser'
 
 // Tokens live in the system's secret store; "auth.json" keeps only the cached user.

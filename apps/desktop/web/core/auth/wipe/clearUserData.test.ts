@@ -61,7 +61,11 @@ describe('clearUserData', () => {
 
   it('starts the background steps without waiting, and reports their failures later', async () => {
     let finish: () => void = () => {}
-    registerBackgroundWipeStep('pop-out windows', () => new Promise<void>((resolve) => (finish = resolve)), 'Failed to close pop-out windows')
+    registerBackgroundWipeStep(
+      'pop-out windows',
+      () => new Promise<void>((resolve) => (finish = resolve)),
+      'Failed to close pop-out windows',
+    )
     registerBackgroundWipeStep(
       'recovery blobs',
       () => Promise.reject(new Error('quota')),

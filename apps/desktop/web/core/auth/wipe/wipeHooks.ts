@@ -33,7 +33,5 @@ export function backgroundWipeSteps() {
     const index = backgroundOrder.indexOf(name)
     return index === -1 ? backgroundOrder.length : index
   }
-  return [...backgroundSteps.entries()]
-    .sort(([a], [b]) => rank(a) - rank(b))
-    .map(([name, step]) => ({ name, ...step }))
+  return [...backgroundSteps.entries()].sort(([a], [b]) => rank(a) - rank(b)).map(([name, step]) => ({ name, ...step }))
 }

@@ -105,8 +105,13 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     },
     // The host's relay: only a pop-out may send, and its own label goes with the payload.
     popout_emit: (args) => {
-      if (!bridge.label.startsWith('panel-')) throw `popout_emit rejected: caller '${bridge.label}' is not a pop-out window`
-      bridge.emitted.push({ event: args.event as string, target: 'main', payload: { ...(args.payload as object), sourceLabel: bridge.label } })
+      if (!bridge.label.startsWith('panel-'))
+        throw `popout_emit rejected: caller '${bridge.label}' is not a pop-out window`
+      bridge.emitted.push({
+        event: args.event as string,
+        target: 'main',
+        payload: { ...(args.payload as object), sourceLabel: bridge.label },
+      })
       return null
     },
     'plugin:window|toggle_maximize': () => {
@@ -118,7 +123,8 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     'plugin:opener|open_url': () => null,
     'plugin:dialog|save': () => (bridge.saveAnswers.length > 0 ? bridge.saveAnswers.shift() : null),
     'plugin:fs|write_file': (args) => void bridge.writtenFiles.set(args.path as string, args.data as string),
-    'plugin:event|emit': (args) => void bridge.emitted.push({ event: args.event as string, target: '*', payload: args.payload }),
+    'plugin:event|emit': (args) =>
+      void bridge.emitted.push({ event: args.event as string, target: '*', payload: args.payload }),
     'plugin:event|emit_to': (args) =>
       void bridge.emitted.push({ event: args.event as string, target: args.target as string, payload: args.payload }),
     'plugin:event|unlisten': (args) => void listeners.delete(args.eventId as number),

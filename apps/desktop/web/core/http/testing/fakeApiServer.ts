@@ -105,7 +105,10 @@ export function createFakeApiServer(): FakeApiServer {
       case '/self/stream':
         return new Response(server.streamAnswer, { status: 200, headers: { 'Content-Type': 'text/plain' } })
       case '/self/blob':
-        return new Response(new TextEncoder().encode('%PDF-1.7'), { status: 200, headers: { 'Content-Type': 'application/pdf' } })
+        return new Response(new TextEncoder().encode('%PDF-1.7'), {
+          status: 200,
+          headers: { 'Content-Type': 'application/pdf' },
+        })
       default:
         return json(404, { message: 'Not found' })
     }

@@ -16,7 +16,12 @@ export interface ActivePodiumSessionBannerProps {
 export function ActivePodiumSessionBanner({ session, onView, onStop }: ActivePodiumSessionBannerProps) {
   const { t } = useTranslation()
   return (
-    <div role="status" aria-live="polite" className="mx-4 mt-4 flex items-center gap-3 rounded-xl border p-3" {...standIn('ActivePodiumSessionBanner')}>
+    <div
+      role="status"
+      aria-live="polite"
+      className="mx-4 mt-4 flex items-center gap-3 rounded-xl border p-3"
+      {...standIn('ActivePodiumSessionBanner')}
+    >
       <span className="flex-1 text-sm font-medium">
         {t('podium.banner.activeTitle')}: {session.podium.name ?? t('podium.banner.unnamedPodium')}
       </span>

@@ -3,14 +3,11 @@ export const auth = {
   emailPlaceholder: 'Email',
   emailTooltip: 'Enter the email address associated with your account.',
   passwordTooltip: 'Enter your account password.',
-  rememberMeTooltip:
-    "Stay signed in on this device. Leave unchecked if you're on a shared or public computer.",
+  rememberMeTooltip: "Stay signed in on this device. Leave unchecked if you're on a shared or public computer.",
   forgotPassword: 'Forgot password?',
-  forgotPasswordTooltip:
-    "Enter your email above, then click here - we'll send you a link to reset it.",
+  forgotPasswordTooltip: "Enter your email above, then click here - we'll send you a link to reset it.",
   loggingIn: 'Logging in...',
-  magicLinkTooltip:
-    "Skip the password. We'll email you a one-time link that signs you in instantly.",
+  magicLinkTooltip: "Skip the password. We'll email you a one-time link that signs you in instantly.",
   noAccount: "Don't have an account?",
   signUpTooltip: 'Create a free account to start recording and taking notes.',
   signUpSubtitle: 'Create your free account to get started.',

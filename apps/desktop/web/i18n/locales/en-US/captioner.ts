@@ -30,8 +30,7 @@ export const captioner = {
   exitPresentationModeAriaLabel: 'Exit presentation mode',
   exitPresentationModeTooltip: 'Return to editing view',
   leaveSessionTitle: 'Leave session?',
-  leaveSessionBody:
-    "Your recording is still active. Leaving now will stop captioning and your audio won't be saved.",
+  leaveSessionBody: "Your recording is still active. Leaving now will stop captioning and your audio won't be saved.",
   uploadingTitle: 'Uploading your session…',
   uploadingBody: 'Saving your recording and transcript. This may take a moment.',
   uploadingStarting: 'Starting upload…',
@@ -50,8 +49,7 @@ export const captioner = {
   autoScrollOff: 'Off',
   startTooltip: 'Start ElevenLabs Scribe + recording',
   startDisabledExpired: 'Cannot start — the scheduled time for this session has passed',
-  pauseTooltip:
-    'Pauses recording and transcription. Live captioning will reconnect automatically when you resume.',
+  pauseTooltip: 'Pauses recording and transcription. Live captioning will reconnect automatically when you resume.',
   resumeTooltip: 'Resume recording and transcription',
   sessionEnded: 'Session has ended',
   downloadTranscript: 'Download transcript',

@@ -140,8 +140,7 @@ export const folder = {
     explanation:
       "Collaborators can manage this folder as if it were their own: add and remove sessions, manage who it's shared with, and record into it. They cannot delete the folder. You can only add people who already have an account.",
     updatedToast: 'Collaborators updated',
-    errorValidation:
-      'Some collaborators could not be added. Check they are instructors in your organization.',
+    errorValidation: 'Some collaborators could not be added. Check they are instructors in your organization.',
   },
   unshare: {
     button: 'Stop sharing',

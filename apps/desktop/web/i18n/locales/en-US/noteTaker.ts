@@ -32,8 +32,7 @@ export const noteTaker = {
   openSessionButton: 'Open',
   fallbackSessionTitle: 'Live Caption Session',
   pendingUploadsHeading: 'Pending Audio Uploads',
-  pendingUploadDescription:
-    "Audio from this session was saved on your device. Retry when you're back online.",
+  pendingUploadDescription: "Audio from this session was saved on your device. Retry when you're back online.",
   pendingUploadRetry: 'Retry Upload',
   pendingUploadTryAgain: 'Try Again',
   pendingUploadRetrying: 'Uploading…',

@@ -13,8 +13,7 @@ export const onboarding = {
   },
   welcome: {
     title: 'Welcome to Talvane',
-    body:
-      "Let's take a quick tour of the app so you know your way around. You can skip at any point and come back later from Settings.",
+    body: "Let's take a quick tour of the app so you know your way around. You can skip at any point and come back later from Settings.",
   },
   sidebar: {
     overviewTitle: 'Your sidebar',
@@ -22,8 +21,7 @@ export const onboarding = {
     homeTitle: 'Home',
     homeBody: 'Your dashboard with all your sessions and folders.',
     archiveTitle: 'Archive',
-    archiveBody:
-      "Sessions and folders you've archived live here. Nothing's gone for good - restore them anytime.",
+    archiveBody: "Sessions and folders you've archived live here. Nothing's gone for good - restore them anytime.",
     settingsTitle: 'Settings',
     settingsBody:
       "Your profile, customization options and more live in Settings. We'll come back to it later in the tour.",
@@ -58,8 +56,7 @@ export const onboarding = {
   },
   upload: {
     buttonTitle: 'Upload existing files',
-    buttonBody:
-      'If you already have audio or video files, you can upload them here. Click Upload to see how.',
+    buttonBody: 'If you already have audio or video files, you can upload them here. Click Upload to see how.',
     introTitle: 'Drop or browse',
     introBody:
       'Drop a file here or click to browse. Audio and video files become their own session, with transcription generated automatically.',
@@ -114,7 +111,6 @@ export const onboarding = {
     headerTitle: 'Your session',
     headerBody: 'This is a session. Use the back button to return, and edit the title inline.',
     panelsTitle: 'Panels',
-    panelsBody:
-      'Your transcript, notes, playback and tools live in these panels. Drag to rearrange or pop them out.',
+    panelsBody: 'Your transcript, notes, playback and tools live in these panels. Drag to rearrange or pop them out.',
   },
 }

@@ -68,8 +68,7 @@ export const podium = {
     recordingPauseFailed: 'Could not pause or resume recording.',
     recordingDiscardFailed: 'Could not discard recording.',
     maxTimeReached: 'Time limit reached at {{time}}. Recording paused. End the session to save it.',
-    maxTimeReachedResumeBlocked:
-      'Time limit reached, so this recording cannot be resumed. End the session to save it.',
+    maxTimeReachedResumeBlocked: 'Time limit reached, so this recording cannot be resumed. End the session to save it.',
     permissionDenied: "You don't have permission to access the instructor camera.",
     discardRestartFailed:
       "Recording discarded, but the preview couldn't be restarted. Try again from the setup screen.",

@@ -16,18 +16,15 @@ export const recording = {
   silenceWarning: 'No audio detected for 15 seconds - check your microphone is working',
   untitled: 'Untitled recording',
   discardConfirmTitle: 'Discard recording?',
-  discardConfirmDescription:
-    'This will permanently delete your current recording. This action cannot be undone.',
+  discardConfirmDescription: 'This will permanently delete your current recording. This action cannot be undone.',
   discardConfirmButton: 'Discard',
   leaveWhileRecordingTitle: 'Leave this recording?',
-  leaveWhileRecordingDescription:
-    'A recording is in progress. If you leave this screen now, it will be lost.',
+  leaveWhileRecordingDescription: 'A recording is in progress. If you leave this screen now, it will be lost.',
   leaveWhileRecordingConfirm: 'Leave',
   leaveWhileRecordingCancel: 'Keep recording',
   convertingSlides: 'Converting slides...',
   slidesEmptyTitle: 'Add slides to follow along',
-  slidesEmptyDescription:
-    "Upload a PowerPoint, PDF, or Word document and it'll appear here while you record.",
+  slidesEmptyDescription: "Upload a PowerPoint, PDF, or Word document and it'll appear here while you record.",
   slidesError:
     "We couldn't open that file. Try a PowerPoint (.pptx, .ppt), PDF (.pdf), or Word document (.docx, .doc).",
   slidesUploadTitle: 'Add slides or document',

@@ -149,8 +149,7 @@ export const session = {
   statusThinking: 'Thinking',
   aiNotesEmpty: "AI notes for this session haven't been generated yet.",
   readOnlyBadge: 'View only',
-  readOnlyDescription:
-    'This session was shared with you. Editing, recording, and bookmark controls are not available.',
+  readOnlyDescription: 'This session was shared with you. Editing, recording, and bookmark controls are not available.',
   moveToolbar: 'Move toolbar',
   stopMovingToolbar: 'Stop moving toolbar',
   moveToolbarUp: 'Move toolbar up',

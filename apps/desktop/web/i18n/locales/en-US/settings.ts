@@ -5,8 +5,7 @@ export const settings = {
   releaseNotes: 'Release Notes',
   profileTitle: 'Profile',
   profileDescription: 'Inputs marked with * are required before saving changes.',
-  changePasswordDescription:
-    "Once your password has been successfully updated, you'll be required to login again.",
+  changePasswordDescription: "Once your password has been successfully updated, you'll be required to login again.",
   currentPassword: 'Current password *',
   currentPasswordPlaceholder: 'Enter current password',
   newPassword: 'New password *',
@@ -52,8 +51,7 @@ export const settings = {
   onboardingTourDescription: 'Watch the welcome tour again to refresh your memory on key features.',
   replayTour: 'Replay the tour',
   readingVoice: 'Reading Voice',
-  readingVoiceDescription:
-    'Used when reading text aloud. Each display language has a default — change it any time.',
+  readingVoiceDescription: 'Used when reading text aloud. Each display language has a default — change it any time.',
   readingVoiceDefault: 'Default voice',
   chooseReadingVoice: 'Choose a reading voice',
   voicesAvailableIn: 'Voices available in {{language}}',

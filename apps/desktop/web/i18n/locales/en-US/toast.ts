@@ -36,8 +36,7 @@ export const toast = {
   proNotesSubmitted: 'Pro notes submitted for review!',
   loginToOpenSession: 'Log in to open the shared session',
   magicLinkFailed: 'Magic link login failed. Please try again.',
-  recordingMaxLengthReached:
-    'Maximum recording length of 3 hours reached. Please save your recording.',
+  recordingMaxLengthReached: 'Maximum recording length of 3 hours reached. Please save your recording.',
   recordingFiveMinutesRemaining: '5 minutes remaining before the 3 hour recording limit.',
   fileTooLong: 'This file is longer than the 3 hour limit.',
   fileTooLongUpload: 'Files longer than 3 hours cannot be uploaded.',

@@ -8,8 +8,7 @@ export const upload = {
   fileNamePlaceholder: 'Enter a file name...',
   sessionTitleLabel: 'Session title',
   sessionTitlePlaceholder: 'Enter a session title...',
-  disclaimer:
-    'Please provide a title for your session. Your file will be securely uploaded to your Talvane account.',
+  disclaimer: 'Please provide a title for your session. Your file will be securely uploaded to your Talvane account.',
   uploadError: 'Upload failed. Please try again.',
   hangTight: 'Hang tight!',
   uploading: 'Your file is uploading.',

@@ -33,8 +33,7 @@ export const auth: SectionTable<'auth'> = {
   termsOfUse: 'Condiciones de uso',
   actionLoggingIn: 'iniciar sesión',
   actionSigningUp: 'registrarte',
-  magicLinkSubtitle:
-    'Te enviaremos un enlace mágico a tu bandeja de entrada para que inicies sesión fácilmente.',
+  magicLinkSubtitle: 'Te enviaremos un enlace mágico a tu bandeja de entrada para que inicies sesión fácilmente.',
   sending: 'Enviando...',
   checkInbox: 'Revisa tu bandeja de entrada',
   magicLinkSent:
@@ -64,8 +63,7 @@ export const auth: SectionTable<'auth'> = {
   signInWithLink: 'Iniciar sesión con el enlace',
   signOutUnsentTitle: '¿Cerrar sesión y eliminar la grabación sin subir?',
   signOutUnsentTitle_other: '¿Cerrar sesión y eliminar las grabaciones sin subir?',
-  signOutUnsentBody:
-    '{{count}} grabación aún no se ha subido. Si cierras sesión, se eliminará de este dispositivo.',
+  signOutUnsentBody: '{{count}} grabación aún no se ha subido. Si cierras sesión, se eliminará de este dispositivo.',
   signOutUnsentBody_other:
     '{{count}} grabaciones aún no se han subido. Si cierras sesión, se eliminarán de este dispositivo.',
   emailTaken: 'Ya existe una cuenta con este correo electrónico.',

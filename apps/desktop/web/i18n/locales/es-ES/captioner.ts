@@ -32,8 +32,7 @@ export const captioner: SectionTable<'captioner'> = {
   exitPresentationModeAriaLabel: 'Salir del modo presentación',
   exitPresentationModeTooltip: 'Volver a la vista de edición',
   leaveSessionTitle: '¿Salir de la sesión?',
-  leaveSessionBody:
-    'Tu grabación sigue activa. Si sales ahora, se detendrá el subtitulado y no se guardará el audio.',
+  leaveSessionBody: 'Tu grabación sigue activa. Si sales ahora, se detendrá el subtitulado y no se guardará el audio.',
   uploadingTitle: 'Subiendo tu sesión…',
   uploadingBody: 'Guardando la grabación y la transcripción. Puede tardar un momento.',
   uploadingStarting: 'Iniciando la subida…',

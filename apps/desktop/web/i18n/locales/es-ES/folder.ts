@@ -53,7 +53,8 @@ export const folder: SectionTable<'folder'> = {
       'Si cierras este cuadro de diálogo, se descartarán la carpeta y los usuarios que hayas incluido. Tus cambios no se guardarán.',
     dismissConfirm: 'Cerrar sin guardar',
     archivedError: 'Esta carpeta está archivada y no se puede compartir.',
-    sharingNotSaved: 'Los accesos se han guardado, pero la carpeta no se ha podido marcar como compartida. Inténtalo de nuevo.',
+    sharingNotSaved:
+      'Los accesos se han guardado, pero la carpeta no se ha podido marcar como compartida. Inténtalo de nuevo.',
     errorGeneric: 'Error al actualizar el uso compartido. Inténtalo de nuevo.',
     errorServer: 'Algunos usuarios no se incluyeron por un error del servidor. Inténtalo de nuevo.',
     errorValidation: 'Algunos usuarios no se incluyeron. Comprueba que pertenecen a tu organización.',
@@ -82,16 +83,14 @@ export const folder: SectionTable<'folder'> = {
     inviteEmail: 'Correo electrónico',
     inviteSend: 'Enviar invitación',
     inviting: 'Invitando...',
-    inviteAlreadyInOrg:
-      'Este correo ya tiene una cuenta — usa la búsqueda para incluir a esta persona en la carpeta.',
+    inviteAlreadyInOrg: 'Este correo ya tiene una cuenta — usa la búsqueda para incluir a esta persona en la carpeta.',
     inviteError: 'Error al enviar la invitación. Inténtalo de nuevo.',
     studentsSelected: '{{count}} usuario seleccionado',
     studentsSelected_other: '{{count}} usuarios seleccionados',
     inviteSuccess: 'Invitación enviada a {{name}}',
     bulkInviteButton: 'Carga masiva',
     bulkInviteTitle: 'Invitar a usuarios de forma masiva',
-    bulkInviteStep1Description:
-      'Descarga la plantilla, rellena los datos de los usuarios y luego sube el archivo.',
+    bulkInviteStep1Description: 'Descarga la plantilla, rellena los datos de los usuarios y luego sube el archivo.',
     bulkInviteDownloadTemplate: 'Descargar plantilla',
     bulkInviteTemplateError: 'No se ha podido descargar la plantilla. Inténtalo de nuevo.',
     bulkInviteFileTooLarge: 'Este archivo es demasiado grande. Se pueden subir hojas de cálculo de hasta {{size}}.',
@@ -144,8 +143,7 @@ export const folder: SectionTable<'folder'> = {
     explanation:
       'Los colaboradores pueden gestionar esta carpeta como si fuera suya: añadir y quitar sesiones, decidir con quién se comparte y grabar en ella. No pueden eliminar la carpeta. Solo puedes añadir a personas que ya tengan una cuenta.',
     updatedToast: 'Colaboradores actualizados',
-    errorValidation:
-      'No se ha podido añadir a algunos colaboradores. Comprueba que son docentes de tu organización.',
+    errorValidation: 'No se ha podido añadir a algunos colaboradores. Comprueba que son docentes de tu organización.',
   },
   unshare: {
     button: 'Dejar de compartir',

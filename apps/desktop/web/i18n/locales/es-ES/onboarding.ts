@@ -3,8 +3,7 @@ import type { SectionTable } from '../../localeTable'
 export const onboarding: SectionTable<'onboarding'> = {
   replayPageTour: 'Enséñame esta página',
   moduleIntroTitle: 'Visita rápida',
-  moduleIntroBody:
-    'Aquí tienes un recorrido rápido. Haz clic en Siguiente para avanzar o en Omitir para cerrarlo.',
+  moduleIntroBody: 'Aquí tienes un recorrido rápido. Haz clic en Siguiente para avanzar o en Omitir para cerrarlo.',
   controls: {
     finish: 'Terminar la visita',
     skip: 'Omitir la visita',
@@ -37,8 +36,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     sessionsBody:
       'Todas tus grabaciones y archivos subidos aparecen en esta tabla. Haz clic en cualquier fila para abrirla, ver la transcripción, tomar notas y explorar las herramientas de estudio.',
     searchTitle: 'Buscar',
-    searchBody:
-      'Busca por título de sesión. Haz clic en el cuadro vacío para ver y repetir tus búsquedas recientes.',
+    searchBody: 'Busca por título de sesión. Haz clic en el cuadro vacío para ver y repetir tus búsquedas recientes.',
     foldersTitle: 'Carpetas',
     foldersBody: 'Agrupa las sesiones relacionadas en carpetas para mantener tu panel organizado.',
     sharedFoldersTitle: 'Carpetas compartidas',
@@ -48,8 +46,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     buttonTitle: 'Inicia una grabación',
     buttonBody: 'Haz clic aquí para ir a la pantalla de grabación. Te enseñaremos cómo funciona.',
     controlsTitle: 'Controles de grabación',
-    controlsBody:
-      'Estos son tus controles principales. Aquí puedes iniciar, pausar, reanudar y terminar grabaciones.',
+    controlsBody: 'Estos son tus controles principales. Aquí puedes iniciar, pausar, reanudar y terminar grabaciones.',
     startTitle: 'Haz clic en Grabar',
     startBody:
       'Adelante - haz clic en el botón de grabar para iniciar una grabación. No te preocupes, durante la visita no se guarda nada.',
@@ -62,8 +59,7 @@ export const onboarding: SectionTable<'onboarding'> = {
   },
   upload: {
     buttonTitle: 'Sube archivos que ya tengas',
-    buttonBody:
-      'Si ya tienes archivos de audio o multimedia, puedes subirlos aquí. Haz clic en Subir para ver cómo.',
+    buttonBody: 'Si ya tienes archivos de audio o multimedia, puedes subirlos aquí. Haz clic en Subir para ver cómo.',
     introTitle: 'Suelta o busca',
     introBody:
       'Suelta un archivo aquí o haz clic para buscarlo. Cada archivo de audio o multimedia se convierte en una sesión propia, con la transcripción generada automáticamente.',
@@ -91,8 +87,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     supportTitle: 'Soporte',
     supportBody: '¿Tienes algún problema? Aquí encontrarás datos de contacto y enlaces.',
     customisationTitle: 'Personalización',
-    customisationBody:
-      'Tema, idioma, formato de fecha - y desde aquí también puedes repetir esta visita.',
+    customisationBody: 'Tema, idioma, formato de fecha - y desde aquí también puedes repetir esta visita.',
     shortcutsTitle: 'Atajos de teclado',
     shortcutsBody: 'Una referencia práctica de todos los atajos de teclado de la aplicación.',
     whatsNewTitle: 'Notas de la versión',
@@ -102,8 +97,7 @@ export const onboarding: SectionTable<'onboarding'> = {
   },
   outro: {
     signOutTitle: 'Aquí se cierra la sesión',
-    signOutBody:
-      'Cuando termines por hoy, aquí es donde se cierra la sesión. No hagas clic ahora - queda un paso más.',
+    signOutBody: 'Cuando termines por hoy, aquí es donde se cierra la sesión. No hagas clic ahora - queda un paso más.',
     finishTitle: 'Todo listo',
     finishBody:
       '¡Esta ha sido la visita! Puedes repetirla cuando quieras desde Ajustes > Personalización. ¡Felices grabaciones!',

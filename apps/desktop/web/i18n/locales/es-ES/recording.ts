@@ -18,18 +18,15 @@ export const recording: SectionTable<'recording'> = {
   silenceWarning: 'No se detecta audio desde hace 15 segundos - comprueba que tu micrófono funciona',
   untitled: 'Grabación sin título',
   discardConfirmTitle: '¿Descartar la grabación?',
-  discardConfirmDescription:
-    'Se eliminará definitivamente la grabación actual. Esta acción no se puede deshacer.',
+  discardConfirmDescription: 'Se eliminará definitivamente la grabación actual. Esta acción no se puede deshacer.',
   discardConfirmButton: 'Descartar',
   leaveWhileRecordingTitle: '¿Salir de esta grabación?',
-  leaveWhileRecordingDescription:
-    'Hay una grabación en curso. Si sales de esta pantalla ahora, se perderá.',
+  leaveWhileRecordingDescription: 'Hay una grabación en curso. Si sales de esta pantalla ahora, se perderá.',
   leaveWhileRecordingConfirm: 'Salir',
   leaveWhileRecordingCancel: 'Seguir grabando',
   convertingSlides: 'Convirtiendo diapositivas...',
   slidesEmptyTitle: 'Incluye diapositivas para seguir la clase',
-  slidesEmptyDescription:
-    'Sube un PowerPoint, un PDF o un documento de Word y aparecerá aquí mientras grabas.',
+  slidesEmptyDescription: 'Sube un PowerPoint, un PDF o un documento de Word y aparecerá aquí mientras grabas.',
   slidesError:
     'No hemos podido abrir ese archivo. Prueba con un PowerPoint (.pptx, .ppt), un PDF (.pdf) o un documento de Word (.docx, .doc).',
   slidesUploadTitle: 'Incluir diapositivas o un documento',

@@ -7,8 +7,7 @@ export const settings: SectionTable<'settings'> = {
   releaseNotes: 'Notas de la versión',
   profileTitle: 'Perfil',
   profileDescription: 'Los campos marcados con * son obligatorios para guardar los cambios.',
-  changePasswordDescription:
-    'Cuando se haya actualizado tu contraseña, tendrás que volver a iniciar sesión.',
+  changePasswordDescription: 'Cuando se haya actualizado tu contraseña, tendrás que volver a iniciar sesión.',
   currentPassword: 'Contraseña actual *',
   currentPasswordPlaceholder: 'Escribe la contraseña actual',
   newPassword: 'Contraseña nueva *',

@@ -33,14 +33,12 @@ export const toast: SectionTable<'toast'> = {
   sessionsMoveDialogFailed: 'Error al mover las sesiones.',
   sessionExpired: 'Tu sesión ha caducado. Inicia sesión de nuevo.',
   proNotesOrdered: '¡Notas profesionales solicitadas!',
-  cachedDataNotFound:
-    'No se encontraron los datos en caché - es posible que el navegador los haya borrado.',
+  cachedDataNotFound: 'No se encontraron los datos en caché - es posible que el navegador los haya borrado.',
   documentLoadFailed: 'No se puede cargar el documento. Intenta actualizar la página.',
   proNotesSubmitted: '¡Notas profesionales enviadas para revisión!',
   loginToOpenSession: 'Inicia sesión para abrir la sesión compartida',
   magicLinkFailed: 'Error al iniciar sesión con el enlace mágico. Inténtalo de nuevo.',
-  recordingMaxLengthReached:
-    'Duración máxima de grabación de 3 horas alcanzada. Guarda tu grabación.',
+  recordingMaxLengthReached: 'Duración máxima de grabación de 3 horas alcanzada. Guarda tu grabación.',
   recordingFiveMinutesRemaining: 'Quedan 5 minutos para el límite de grabación de 3 horas.',
   fileTooLong: 'Este archivo supera el límite de 3 horas.',
   fileTooLongUpload: 'No se pueden subir archivos de más de 3 horas.',
@@ -49,8 +47,7 @@ export const toast: SectionTable<'toast'> = {
   convertingPhoto: 'Convirtiendo foto de iPhone...',
   heicConversionFailed: 'Error al convertir esa foto de iPhone. Prueba con otra imagen.',
   imageInsertFailed: 'No se pudo añadir esa imagen. Prueba con otra.',
-  micPermissionDenied:
-    'Se denegó el acceso al micrófono. Revisa la configuración del navegador o del sistema.',
+  micPermissionDenied: 'Se denegó el acceso al micrófono. Revisa la configuración del navegador o del sistema.',
   micNotFound: 'No se encontró ningún micrófono. Conecta uno e inténtalo de nuevo.',
   uploadFailed: 'Error al subir. Inténtalo de nuevo.',
   recordingDiscarded: 'Grabación descartada',
@@ -69,9 +66,11 @@ export const toast: SectionTable<'toast'> = {
   foldersArchiveFailed_other: 'No se pudieron archivar {{count}} carpetas. Inténtalo de nuevo.',
   sessionsArchiveFailed: 'No se pudo archivar {{count}} sesión. Inténtalo de nuevo.',
   sessionsArchiveFailed_other: 'No se pudieron archivar {{count}} sesiones. Inténtalo de nuevo.',
-  recordingHalted: 'La grabación se ha detenido: no se pudo guardar de forma segura en este equipo. Guárdala ahora o descártala.',
+  recordingHalted:
+    'La grabación se ha detenido: no se pudo guardar de forma segura en este equipo. Guárdala ahora o descártala.',
   recordingBookmarksFailed: 'Grabación guardada, pero no se han podido guardar sus marcadores.',
   bookmarkNotSaved: 'No se pudo guardar el marcador.',
   recordingSlidesFailed: 'Grabación guardada, pero no se han podido adjuntar las diapositivas.',
-  recoveryCacheReadFailed: 'No se ha podido leer la grabación en caché. Se sigue conservando para la página de recuperación.',
+  recoveryCacheReadFailed:
+    'No se ha podido leer la grabación en caché. Se sigue conservando para la página de recuperación.',
 }

@@ -2,8 +2,7 @@ import type { SectionTable } from '../../localeTable'
 
 export const upload: SectionTable<'upload'> = {
   dropZoneTitle: 'Arrastra y suelta o adjunta tu archivo',
-  dropZoneDescription:
-    'Sube tu grabación de audio para transcribirla, o un documento o archivo multimedia.',
+  dropZoneDescription: 'Sube tu grabación de audio para transcribirla, o un documento o archivo multimedia.',
   supportedFormats: 'Formatos de archivo admitidos: {{formats}}',
   unsupportedType: "Tipo de archivo no admitido '{{ext}}'. Formatos admitidos: {{formats}}",
   selectFile: 'Seleccionar el archivo que quieres subir',
@@ -11,8 +10,7 @@ export const upload: SectionTable<'upload'> = {
   fileNamePlaceholder: 'Escribe un nombre de archivo...',
   sessionTitleLabel: 'Título de la sesión',
   sessionTitlePlaceholder: 'Escribe un título para la sesión...',
-  disclaimer:
-    'Ponle un título a tu sesión. Tu archivo se subirá de forma segura a tu cuenta de Talvane.',
+  disclaimer: 'Ponle un título a tu sesión. Tu archivo se subirá de forma segura a tu cuenta de Talvane.',
   uploadError: 'Error al subir. Inténtalo de nuevo.',
   hangTight: '¡Un momento!',
   uploading: 'Se está subiendo tu archivo.',

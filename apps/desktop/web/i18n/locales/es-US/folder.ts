@@ -11,8 +11,7 @@ export const folder: SectionOverrides<'folder'> = {
   collaborators: {
     explanation:
       'Los colaboradores pueden gestionar esta carpeta como si fuera suya: agregar y quitar sesiones, decidir con quién se comparte y grabar en ella. No pueden eliminar la carpeta. Solo puedes agregar a personas que ya tengan una cuenta.',
-    errorValidation:
-      'No se pudo agregar a algunos colaboradores. Comprueba que son docentes de tu organización.',
+    errorValidation: 'No se pudo agregar a algunos colaboradores. Comprueba que son docentes de tu organización.',
   },
   unshare: {
     warning:

@@ -33,8 +33,7 @@ export const auth: SectionTable<'auth'> = {
   termsOfUse: 'Conditions d’utilisation',
   actionLoggingIn: 'vous connectant',
   actionSigningUp: 'vous inscrivant',
-  magicLinkSubtitle:
-    'Nous enverrons un lien magique dans votre boîte de réception pour vous connecter facilement.',
+  magicLinkSubtitle: 'Nous enverrons un lien magique dans votre boîte de réception pour vous connecter facilement.',
   sending: 'Envoi...',
   checkInbox: 'Consultez votre boîte de réception',
   magicLinkSent:
@@ -60,8 +59,7 @@ export const auth: SectionTable<'auth'> = {
   signInOverSignedInAs: 'Vous êtes connecté en tant que {{email}}.',
   signInOverSomeoneSignedIn: 'Quelqu’un est connecté.',
   signInOverBody: 'Le lien vous connecte plutôt au compte auquel il a été envoyé.',
-  signInOverUnsentWarning:
-    'Les enregistrements qui n’ont pas encore été envoyés seront supprimés de cet appareil.',
+  signInOverUnsentWarning: 'Les enregistrements qui n’ont pas encore été envoyés seront supprimés de cet appareil.',
   signInWithLink: 'Se connecter avec le lien',
   signOutUnsentTitle: 'Se déconnecter et supprimer l’enregistrement non envoyé\u00a0?',
   signOutUnsentTitle_other: 'Se déconnecter et supprimer les enregistrements non envoyés\u00a0?',

@@ -103,7 +103,8 @@ export const captioner: SectionTable<'captioner'> = {
   },
   chat: {
     captionerName: 'Sous-titreur',
-    noMessages: 'Aucun message pour l’instant. Les invités peuvent ouvrir le chat de leur côté pour poser des questions.',
+    noMessages:
+      'Aucun message pour l’instant. Les invités peuvent ouvrir le chat de leur côté pour poser des questions.',
     youPrefix: 'Vous\u00a0: ',
     backToList: 'Retour à la liste des invités',
     renameSelf: 'Changer votre nom',

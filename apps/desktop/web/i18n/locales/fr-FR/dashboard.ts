@@ -39,11 +39,9 @@ export const dashboard: SectionTable<'dashboard'> = {
   noSharedFolders: 'Aucun dossier partagé.',
   noSharedFoldersDescription: 'Les dossiers partagés apparaîtront ici.',
   noSharedFoldersInstructor: 'Aucun dossier partagé créé.',
-  noSharedFoldersInstructorDescription:
-    'Créez des dossiers partagés pour partager des sessions avec vos utilisateurs.',
+  noSharedFoldersInstructorDescription: 'Créez des dossiers partagés pour partager des sessions avec vos utilisateurs.',
   sortBy: 'Trier par {{column}}',
-  tableDescription:
-    'Le tableau {{title}}, une liste d’éléments. Sélectionnez un élément de la liste pour l’ouvrir.',
+  tableDescription: 'Le tableau {{title}}, une liste d’éléments. Sélectionnez un élément de la liste pour l’ouvrir.',
   record: 'Enregistrer',
   upload: 'Importer',
   newFolder: 'Nouveau dossier',

@@ -53,10 +53,13 @@ export const folder: SectionTable<'folder'> = {
       'Fermer cette fenêtre supprimera le dossier et les utilisateurs que vous avez ajoutés. Vos modifications ne seront pas enregistrées.',
     dismissConfirm: 'Fermer sans enregistrer',
     archivedError: 'Ce dossier est archivé et ne peut pas être partagé.',
-    sharingNotSaved: 'Les accès ont été enregistrés, mais le dossier n’a pas pu être marqué comme partagé. Veuillez réessayer.',
+    sharingNotSaved:
+      'Les accès ont été enregistrés, mais le dossier n’a pas pu être marqué comme partagé. Veuillez réessayer.',
     errorGeneric: 'Impossible de mettre à jour le partage. Veuillez réessayer.',
-    errorServer: 'Certains utilisateurs n’ont pas pu être ajoutés en raison d’une erreur du serveur. Veuillez réessayer.',
-    errorValidation: 'Certains utilisateurs n’ont pas pu être ajoutés. Vérifiez qu’ils font partie de votre organisation.',
+    errorServer:
+      'Certains utilisateurs n’ont pas pu être ajoutés en raison d’une erreur du serveur. Veuillez réessayer.',
+    errorValidation:
+      'Certains utilisateurs n’ont pas pu être ajoutés. Vérifiez qu’ils font partie de votre organisation.',
     loading: 'Chargement des utilisateurs...',
     noStudents: 'Aucun utilisateur dans votre organisation pour l’instant.',
     noMoreUsers: 'Il n’y a plus d’utilisateurs à sélectionner dans votre organisation.',
@@ -94,7 +97,8 @@ export const folder: SectionTable<'folder'> = {
       'Téléchargez le modèle, renseignez les informations des utilisateurs, puis importez le fichier.',
     bulkInviteDownloadTemplate: 'Télécharger le modèle',
     bulkInviteTemplateError: 'Impossible de télécharger le modèle. Veuillez réessayer.',
-    bulkInviteFileTooLarge: 'Ce fichier est trop volumineux. Les feuilles de calcul de {{size}} au plus peuvent être importées.',
+    bulkInviteFileTooLarge:
+      'Ce fichier est trop volumineux. Les feuilles de calcul de {{size}} au plus peuvent être importées.',
     bulkInviteUploadLabel: 'Importer la feuille de calcul',
     bulkInviteDropzoneText: 'Glissez-déposez un fichier Excel ici, ou',
     bulkInviteBrowse: 'Parcourir les fichiers',

@@ -3,8 +3,7 @@ import type { SectionTable } from '../../localeTable'
 export const onboarding: SectionTable<'onboarding'> = {
   replayPageTour: 'Me faire visiter cette page',
   moduleIntroTitle: 'Visite rapide',
-  moduleIntroBody:
-    'Voici une visite rapide. Cliquez sur Suivant pour avancer, ou sur Passer pour la fermer.',
+  moduleIntroBody: 'Voici une visite rapide. Cliquez sur Suivant pour avancer, ou sur Passer pour la fermer.',
   controls: {
     finish: 'Terminer la visite',
     skip: 'Passer la visite',
@@ -42,8 +41,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     foldersTitle: 'Dossiers',
     foldersBody: 'Regroupez les sessions liées dans des dossiers pour garder un tableau de bord bien organisé.',
     sharedFoldersTitle: 'Dossiers partagés',
-    sharedFoldersBody:
-      'Les dossiers que vos enseignants partagent avec vous apparaissent ici, séparés des vôtres.',
+    sharedFoldersBody: 'Les dossiers que vos enseignants partagent avec vous apparaissent ici, séparés des vôtres.',
   },
   recording: {
     buttonTitle: 'Lancer un enregistrement',
@@ -92,8 +90,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     supportTitle: 'Assistance',
     supportBody: 'Besoin d’aide\u00a0? Vous trouverez ici les coordonnées et les liens utiles.',
     customisationTitle: 'Personnalisation',
-    customisationBody:
-      'Thème, langue, format de date - et vous pouvez aussi relancer cette visite depuis cet onglet.',
+    customisationBody: 'Thème, langue, format de date - et vous pouvez aussi relancer cette visite depuis cet onglet.',
     shortcutsTitle: 'Raccourcis clavier',
     shortcutsBody: 'Un aide-mémoire de tous les raccourcis clavier de l’application.',
     whatsNewTitle: 'Notes de version',

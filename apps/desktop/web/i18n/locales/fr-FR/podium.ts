@@ -77,8 +77,7 @@ export const podium: SectionTable<'podium'> = {
     discardRestartFailed:
       'Enregistrement supprimé, mais l’aperçu n’a pas pu redémarrer. Réessayez depuis l’écran de configuration.',
     takeoverFailed: 'Impossible de prendre le contrôle du Podium. Veuillez réessayer.',
-    releaseTimeout:
-      'Le Podium sauvegarde encore l’enregistrement précédent. Veuillez réessayer dans un instant.',
+    releaseTimeout: 'Le Podium sauvegarde encore l’enregistrement précédent. Veuillez réessayer dans un instant.',
     resumeUnavailable: 'Cette session Podium ne peut plus être reprise.',
     devicePermission:
       'Le Podium ne peut pas enregistrer — l’accès à la caméra ou au microphone n’est pas accordé sur l’appareil.',
@@ -93,8 +92,7 @@ export const podium: SectionTable<'podium'> = {
       'Ce Podium ne peut pas enregistrer — l’accès au microphone n’a pas été accordé sur l’appareil. Autorisez l’accès à la caméra et au microphone dans les Réglages Système du Mac du Podium.',
   },
   watchdog: {
-    offline:
-      'Connexion au Podium perdue — s’il est toujours alimenté, l’enregistrement continue sur l’appareil.',
+    offline: 'Connexion au Podium perdue — s’il est toujours alimenté, l’enregistrement continue sur l’appareil.',
     preemptedTitle: 'Contrôle du Podium repris',
     preempted:
       'Un autre utilisateur a pris le contrôle de ce Podium. Votre enregistrement jusqu’à ce moment est en cours de sauvegarde et apparaîtra dans vos sessions.',

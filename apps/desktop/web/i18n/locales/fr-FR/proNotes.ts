@@ -9,8 +9,7 @@ export const proNotes: SectionTable<'proNotes'> = {
   paidByOrganisation: 'Payé par l’organisation',
   paidByOrganisationDescription:
     'Vous n’avez rien à payer\u00a0: le règlement a déjà été pris en charge par votre organisation.',
-  paymentNotice:
-    'Le montant sera débité après la commande. Le tarif dépend de la durée de l’enregistrement.',
+  paymentNotice: 'Le montant sera débité après la commande. Le tarif dépend de la durée de l’enregistrement.',
   placeOrder: 'Commander',
   placing: 'Commande en cours...',
   orderPlaced: 'Commande passée\u00a0!',

@@ -114,8 +114,7 @@ export const session: SectionTable<'session'> = {
   ttsVoice: 'Voix',
   ttsVoiceTitle: 'Voix de la transcription',
   ttsVoiceProcessing: 'La voix est en cours de génération',
-  ttsVoiceProcessingDescription:
-    'La voix sélectionnée est encore en cours de génération. Cela peut prendre un moment.',
+  ttsVoiceProcessingDescription: 'La voix sélectionnée est encore en cours de génération. Cela peut prendre un moment.',
   ttsVoiceSelectAnother: 'Sélectionner une autre voix',
   ttsAccentFilter: 'Filtrer par accent',
   ttsAccentAll: 'Toutes les voix',

@@ -7,8 +7,7 @@ export const settings: SectionTable<'settings'> = {
   releaseNotes: 'Notes de version',
   profileTitle: 'Profil',
   profileDescription: 'Les champs marqués d’un * sont obligatoires pour enregistrer les modifications.',
-  changePasswordDescription:
-    'Une fois votre mot de passe modifié, vous devrez vous reconnecter.',
+  changePasswordDescription: 'Une fois votre mot de passe modifié, vous devrez vous reconnecter.',
   currentPassword: 'Mot de passe actuel *',
   currentPasswordPlaceholder: 'Saisissez le mot de passe actuel',
   newPassword: 'Nouveau mot de passe *',

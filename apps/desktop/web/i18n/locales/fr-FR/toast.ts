@@ -3,8 +3,7 @@ import type { SectionTable } from '../../localeTable'
 export const toast: SectionTable<'toast'> = {
   welcomeBack: 'Bon retour parmi nous\u00a0!',
   loginFailed: 'Échec de la connexion. Vérifiez vos identifiants.',
-  passwordResetSent:
-    'Message de réinitialisation du mot de passe envoyé. Consultez votre boîte de réception.',
+  passwordResetSent: 'Message de réinitialisation du mot de passe envoyé. Consultez votre boîte de réception.',
   passwordResetFailed: 'Impossible d’envoyer le message de réinitialisation du mot de passe.',
   accountCreated: 'Compte créé avec succès\u00a0!',
   accountCreateFailed: 'Impossible de créer le compte. Veuillez réessayer.',
@@ -35,8 +34,7 @@ export const toast: SectionTable<'toast'> = {
   sessionsMoveDialogFailed: 'Échec du déplacement des sessions.',
   sessionExpired: 'Votre session a expiré. Veuillez vous reconnecter.',
   proNotesOrdered: 'Notes professionnelles commandées\u00a0!',
-  cachedDataNotFound:
-    'Données en cache introuvables - elles ont peut-être été effacées par le navigateur.',
+  cachedDataNotFound: 'Données en cache introuvables - elles ont peut-être été effacées par le navigateur.',
   documentLoadFailed: 'Impossible de charger le document. Essayez d’actualiser la page.',
   proNotesSubmitted: 'Notes professionnelles soumises pour relecture\u00a0!',
   loginToOpenSession: 'Connectez-vous pour ouvrir la session partagée',
@@ -71,9 +69,11 @@ export const toast: SectionTable<'toast'> = {
   foldersArchiveFailed_other: 'Impossible d’archiver {{count}} dossiers. Veuillez réessayer.',
   sessionsArchiveFailed: 'Impossible d’archiver {{count}} session. Veuillez réessayer.',
   sessionsArchiveFailed_other: 'Impossible d’archiver {{count}} sessions. Veuillez réessayer.',
-  recordingHalted: 'Enregistrement arrêté\u00a0: il n’a pas pu être mis à l’abri sur cet ordinateur. Sauvegardez-le maintenant ou supprimez-le.',
+  recordingHalted:
+    'Enregistrement arrêté\u00a0: il n’a pas pu être mis à l’abri sur cet ordinateur. Sauvegardez-le maintenant ou supprimez-le.',
   recordingBookmarksFailed: 'Enregistrement sauvegardé, mais impossible de sauvegarder ses signets.',
   bookmarkNotSaved: 'Impossible d’enregistrer le signet.',
   recordingSlidesFailed: 'Enregistrement sauvegardé, mais impossible de joindre les diapositives.',
-  recoveryCacheReadFailed: 'Impossible de lire l’enregistrement en cache. Il reste conservé pour la page de récupération.',
+  recoveryCacheReadFailed:
+    'Impossible de lire l’enregistrement en cache. Il reste conservé pour la page de récupération.',
 }

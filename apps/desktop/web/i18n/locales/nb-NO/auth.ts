@@ -5,14 +5,12 @@ export const auth: SectionTable<'auth'> = {
   emailPlaceholder: 'E-post',
   emailTooltip: 'Skriv inn e-postadressen som er knyttet til kontoen din.',
   passwordTooltip: 'Skriv inn passordet til kontoen din.',
-  rememberMeTooltip:
-    'Forbli pålogget på denne enheten. Ikke huk av hvis du bruker en delt eller offentlig datamaskin.',
+  rememberMeTooltip: 'Forbli pålogget på denne enheten. Ikke huk av hvis du bruker en delt eller offentlig datamaskin.',
   forgotPassword: 'Glemt passordet?',
   forgotPasswordTooltip:
     'Skriv inn e-postadressen din ovenfor og klikk her - så sender vi deg en lenke for å tilbakestille det.',
   loggingIn: 'Logger inn...',
-  magicLinkTooltip:
-    'Hopp over passordet. Vi sender deg en engangslenke på e-post som logger deg inn med en gang.',
+  magicLinkTooltip: 'Hopp over passordet. Vi sender deg en engangslenke på e-post som logger deg inn med en gang.',
   noAccount: 'Har du ikke en konto?',
   signUpTooltip: 'Opprett en gratis konto for å begynne å ta opp og ta notater.',
   signUpSubtitle: 'Opprett en gratis konto for å komme i gang.',
@@ -36,8 +34,7 @@ export const auth: SectionTable<'auth'> = {
   magicLinkSubtitle: 'Vi sender en magisk lenke til innboksen din, så du enkelt kan logge inn.',
   sending: 'Sender...',
   checkInbox: 'Sjekk innboksen din',
-  magicLinkSent:
-    'Vi har sendt en magisk lenke til e-postadressen din. Klikk på lenken for å logge inn.',
+  magicLinkSent: 'Vi har sendt en magisk lenke til e-postadressen din. Klikk på lenken for å logge inn.',
   welcomeTo: 'Velkommen til',
   login: 'Innlogging',
   emailAddress: 'E-postadresse',
@@ -64,8 +61,7 @@ export const auth: SectionTable<'auth'> = {
   signOutUnsentTitle: 'Logge ut og slette opptaket som ikke er lastet opp?',
   signOutUnsentTitle_other: 'Logge ut og slette opptakene som ikke er lastet opp?',
   signOutUnsentBody: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes det fra denne enheten.',
-  signOutUnsentBody_other:
-    '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes de fra denne enheten.',
+  signOutUnsentBody_other: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes de fra denne enheten.',
   emailTaken: 'Det finnes allerede en konto med denne e-postadressen.',
   serverSignInFailed: 'Serveren kunne ikke logge deg inn akkurat nå. Prøv igjen senere.',
   serverUnreachable: 'Kunne ikke nå serveren. Sjekk tilkoblingen din og prøv igjen.',

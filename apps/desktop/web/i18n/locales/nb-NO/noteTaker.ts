@@ -34,8 +34,7 @@ export const noteTaker: SectionTable<'noteTaker'> = {
   openSessionButton: 'Åpne',
   fallbackSessionTitle: 'Økt med direkteteksting',
   pendingUploadsHeading: 'Lydopplastinger som venter',
-  pendingUploadDescription:
-    'Lyden fra denne økten ble lagret på enheten din. Prøv igjen når du er tilkoblet igjen.',
+  pendingUploadDescription: 'Lyden fra denne økten ble lagret på enheten din. Prøv igjen når du er tilkoblet igjen.',
   pendingUploadRetry: 'Prøv opplastingen igjen',
   pendingUploadTryAgain: 'Prøv igjen',
   pendingUploadRetrying: 'Laster opp…',

@@ -3,8 +3,7 @@ import type { SectionTable } from '../../localeTable'
 export const onboarding: SectionTable<'onboarding'> = {
   replayPageTour: 'Vis meg rundt på denne siden',
   moduleIntroTitle: 'Rask omvisning',
-  moduleIntroBody:
-    'Her er en rask gjennomgang. Klikk på Neste for å gå videre, eller på Hopp over for å lukke den.',
+  moduleIntroBody: 'Her er en rask gjennomgang. Klikk på Neste for å gå videre, eller på Hopp over for å lukke den.',
   controls: {
     finish: 'Fullfør omvisningen',
     skip: 'Hopp over omvisningen',
@@ -47,8 +46,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     buttonTitle: 'Start et opptak',
     buttonBody: 'Klikk her for å gå til opptaksskjermen. Vi viser deg hvordan den fungerer.',
     controlsTitle: 'Opptakskontroller',
-    controlsBody:
-      'Dette er hovedkontrollene dine. Her kan du starte, sette på pause, fortsette og fullføre opptak.',
+    controlsBody: 'Dette er hovedkontrollene dine. Her kan du starte, sette på pause, fortsette og fullføre opptak.',
     startTitle: 'Trykk på Ta opp',
     startBody:
       'Sett i gang - trykk på opptaksknappen for å starte et opptak. Slapp av, vi lagrer ingenting under omvisningen.',
@@ -82,8 +80,7 @@ export const onboarding: SectionTable<'onboarding'> = {
   },
   settings: {
     openTitle: 'Åpne Innstillinger',
-    openBody:
-      'Klikk på Innstillinger i sidepanelet for å åpne innstillingsdialogen. Vi går gjennom hver fane.',
+    openBody: 'Klikk på Innstillinger i sidepanelet for å åpne innstillingsdialogen. Vi går gjennom hver fane.',
     accountTitle: 'Konto',
     accountBody: 'Her finner du profilopplysningene og passordet ditt.',
     supportTitle: 'Støtte',
@@ -99,8 +96,7 @@ export const onboarding: SectionTable<'onboarding'> = {
   },
   outro: {
     signOutTitle: 'Her logger du ut',
-    signOutBody:
-      'Når du er ferdig for dagen, er det her du logger ut. Ikke klikk nå - det er ett trinn til.',
+    signOutBody: 'Når du er ferdig for dagen, er det her du logger ut. Ikke klikk nå - det er ett trinn til.',
     finishTitle: 'Da er du klar',
     finishBody:
       'Det var omvisningen! Du kan ta den på nytt når som helst fra Innstillinger > Tilpasning. Lykke til med opptakene!',

@@ -2,8 +2,7 @@ import type { SectionTable } from '../../localeTable'
 
 export const podium: SectionTable<'podium'> = {
   title: 'Oppsett av Podium-enhet',
-  standbyInfo:
-    'Økter er begrenset til 3 timer. Deretter avsluttes økten automatisk, og opptaket blir behandlet.',
+  standbyInfo: 'Økter er begrenset til 3 timer. Deretter avsluttes økten automatisk, og opptaket blir behandlet.',
   phases: {
     STANDBY: 'Velg en Podium-enhet for å begynne',
     PREPARE_PREVIEW: 'Kobler til forhåndsvisningen',
@@ -69,8 +68,7 @@ export const podium: SectionTable<'podium'> = {
     recordingStopFailed: 'Kunne ikke stoppe opptaket.',
     recordingPauseFailed: 'Kunne ikke sette opptaket på pause eller fortsette det.',
     recordingDiscardFailed: 'Kunne ikke forkaste opptaket.',
-    maxTimeReached:
-      'Tidsgrensen ble nådd kl. {{time}}. Opptaket er satt på pause. Avslutt økten for å lagre det.',
+    maxTimeReached: 'Tidsgrensen ble nådd kl. {{time}}. Opptaket er satt på pause. Avslutt økten for å lagre det.',
     maxTimeReachedResumeBlocked:
       'Tidsgrensen er nådd, så dette opptaket kan ikke fortsettes. Avslutt økten for å lagre det.',
     permissionDenied: 'Du har ikke tillatelse til å bruke underviserkameraet.',

@@ -7,7 +7,8 @@ export const proNotes: SectionTable<'proNotes'> = {
   turnaround: 'Leveringstid',
   hours: 'timer',
   paidByOrganisation: 'Betalt av organisasjonen',
-  paidByOrganisationDescription: 'Du trenger ikke å betale noe, fordi organisasjonen din allerede har ordnet betalingen.',
+  paidByOrganisationDescription:
+    'Du trenger ikke å betale noe, fordi organisasjonen din allerede har ordnet betalingen.',
   paymentNotice: 'Du blir belastet etter at du har lagt inn bestillingen. Prisen avhenger av lengden på opptaket.',
   placeOrder: 'Legg inn bestilling',
   placing: 'Legger inn bestillingen...',

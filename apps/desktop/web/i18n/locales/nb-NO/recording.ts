@@ -21,14 +21,12 @@ export const recording: SectionTable<'recording'> = {
   discardConfirmDescription: 'Dette sletter det gjeldende opptaket for godt. Handlingen kan ikke angres.',
   discardConfirmButton: 'Forkast',
   leaveWhileRecordingTitle: 'Forlate dette opptaket?',
-  leaveWhileRecordingDescription:
-    'Et opptak pågår. Hvis du forlater denne skjermen nå, går opptaket tapt.',
+  leaveWhileRecordingDescription: 'Et opptak pågår. Hvis du forlater denne skjermen nå, går opptaket tapt.',
   leaveWhileRecordingConfirm: 'Forlat',
   leaveWhileRecordingCancel: 'Fortsett opptaket',
   convertingSlides: 'Konverterer lysbilder...',
   slidesEmptyTitle: 'Legg til lysbilder du kan følge med i',
-  slidesEmptyDescription:
-    'Last opp en PowerPoint-, PDF- eller Word-fil, så vises den her mens du tar opp.',
+  slidesEmptyDescription: 'Last opp en PowerPoint-, PDF- eller Word-fil, så vises den her mens du tar opp.',
   slidesError:
     'Vi kunne ikke åpne den filen. Prøv en PowerPoint-fil (.pptx, .ppt), en PDF-fil (.pdf) eller et Word-dokument (.docx, .doc).',
   slidesUploadTitle: 'Legg til lysbilder eller dokument',

@@ -151,8 +151,7 @@ export const session: SectionTable<'session'> = {
   statusThinking: 'Tenker',
   aiNotesEmpty: 'KI-notater for denne økten er ikke laget ennå.',
   readOnlyBadge: 'Bare visning',
-  readOnlyDescription:
-    'Denne økten er delt med deg. Redigering, opptak og bokmerker er ikke tilgjengelig.',
+  readOnlyDescription: 'Denne økten er delt med deg. Redigering, opptak og bokmerker er ikke tilgjengelig.',
   moveToolbar: 'Flytt verktøylinjen',
   stopMovingToolbar: 'Slutt å flytte verktøylinjen',
   moveToolbarUp: 'Flytt verktøylinjen opp',

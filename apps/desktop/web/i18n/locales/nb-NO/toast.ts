@@ -33,8 +33,7 @@ export const toast: SectionTable<'toast'> = {
   sessionsMoveDialogFailed: 'Kunne ikke flytte øktene.',
   sessionExpired: 'Økten din er utløpt. Logg inn på nytt.',
   proNotesOrdered: 'Profesjonelle notater er bestilt!',
-  cachedDataNotFound:
-    'Fant ikke hurtigbufrede data - de kan ha blitt slettet av nettleseren.',
+  cachedDataNotFound: 'Fant ikke hurtigbufrede data - de kan ha blitt slettet av nettleseren.',
   documentLoadFailed: 'Kan ikke laste inn dokumentet. Prøv å laste inn siden på nytt.',
   proNotesSubmitted: 'Profesjonelle notater er sendt til gjennomgang!',
   loginToOpenSession: 'Logg inn for å åpne den delte økten',
@@ -48,8 +47,7 @@ export const toast: SectionTable<'toast'> = {
   convertingPhoto: 'Konverterer iPhone-bilde...',
   heicConversionFailed: 'Kunne ikke konvertere iPhone-bildet. Prøv et annet bilde.',
   imageInsertFailed: 'Kunne ikke legge til bildet. Prøv et annet.',
-  micPermissionDenied:
-    'Tilgang til mikrofonen ble avslått. Sjekk innstillingene i nettleseren eller systemet.',
+  micPermissionDenied: 'Tilgang til mikrofonen ble avslått. Sjekk innstillingene i nettleseren eller systemet.',
   micNotFound: 'Fant ingen mikrofon. Koble til en og prøv igjen.',
   uploadFailed: 'Opplastingen mislyktes. Prøv igjen.',
   recordingDiscarded: 'Opptaket er forkastet',

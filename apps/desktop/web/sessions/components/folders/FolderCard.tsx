@@ -32,7 +32,11 @@ export function FolderCard(props: FolderItemProps) {
       tabIndex={0}
       aria-label={`${folder.title} folder`}
       aria-selected={selected}
-      className={cn('group relative cursor-pointer gap-3 py-4', focusRingClass, cardStateClass(selected, item.dragOver))}
+      className={cn(
+        'group relative cursor-pointer gap-3 py-4',
+        focusRingClass,
+        cardStateClass(selected, item.dragOver),
+      )}
       onClick={() => props.onClick(item.id)}
       {...item.keyboard}
       {...item.handlers}

@@ -23,10 +23,17 @@ export function FolderMenu({ title, items, inRow }: { title: string; items: Fold
       triggerClassName={inRow ? undefined : 'opacity-0 group-hover:opacity-100 group-focus-within:opacity-100'}
     >
       <MenuEntry icon={ExternalLink} label={t('common.open')} onSelect={items.onOpen} />
-      {items.onRecord && <MenuEntry icon={Mic} label={t('folder.recordInFolder')} onSelect={items.onRecord} className="md:hidden" />}
+      {items.onRecord && (
+        <MenuEntry icon={Mic} label={t('folder.recordInFolder')} onSelect={items.onRecord} className="md:hidden" />
+      )}
       {items.onRename && <MenuEntry icon={Pencil} label={t('common.rename')} onSelect={items.onRename} />}
       {items.onShare && (
-        <MenuEntry icon={Users} label={t('folder.share.manageButton')} ariaLabel={t('folder.share.manageAriaLabel')} onSelect={items.onShare} />
+        <MenuEntry
+          icon={Users}
+          label={t('folder.share.manageButton')}
+          ariaLabel={t('folder.share.manageAriaLabel')}
+          onSelect={items.onShare}
+        />
       )}
       {items.onArchive && (
         <>

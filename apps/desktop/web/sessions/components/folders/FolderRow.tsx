@@ -22,7 +22,8 @@ export function FolderRow(props: FolderRowProps) {
   const { t } = useTranslation()
   const item = useFolderItem<HTMLTableRowElement>(props, false)
   const cell = rowCellClass({ selected, dragOver: item.dragOver })
-  const recordShared = item.shared && showRecordAction && item.canRecord && onRecord ? () => onRecord(item.id) : undefined
+  const recordShared =
+    item.shared && showRecordAction && item.canRecord && onRecord ? () => onRecord(item.id) : undefined
 
   return (
     <TableRow
@@ -63,7 +64,9 @@ export function FolderRow(props: FolderRowProps) {
             {t('dashboard.sharedWithCount', { count: folder.sharedWithCount ?? 0 })}
           </TableCell>
           {showRecordAction && (
-            <TableCell className={cn(cell, 'hidden w-44 md:table-cell')}>{recordShared && <RecordHereButton onRecord={recordShared} />}</TableCell>
+            <TableCell className={cn(cell, 'hidden w-44 md:table-cell')}>
+              {recordShared && <RecordHereButton onRecord={recordShared} />}
+            </TableCell>
           )}
         </>
       ) : (
@@ -73,8 +76,12 @@ export function FolderRow(props: FolderRowProps) {
           </TableCell>
         )
       )}
-      <TableCell className={cn(cell, 'hidden w-36 xs:table-cell')}>{t('common.sessionCount', { count: props.sessionCount })}</TableCell>
-      <TableCell className={cn(cell, 'hidden w-40 whitespace-nowrap sm:table-cell')}>{folderCreatedDate(folder)}</TableCell>
+      <TableCell className={cn(cell, 'hidden w-36 xs:table-cell')}>
+        {t('common.sessionCount', { count: props.sessionCount })}
+      </TableCell>
+      <TableCell className={cn(cell, 'hidden w-40 whitespace-nowrap sm:table-cell')}>
+        {folderCreatedDate(folder)}
+      </TableCell>
       <TableCell className={cn(cell, rowEndCellClass, 'w-10')} onClick={stop}>
         <FolderMenu title={folder.title} inRow items={{ ...item.menuItems, onRecord: recordShared }} />
       </TableCell>

@@ -2,16 +2,33 @@ import { useTranslation } from 'react-i18next'
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn, getInitials } from '../../../ui'
 
 const shownAvatars = 5
-const avatarClass = 'inline-flex h-7 w-7 items-center justify-center rounded-full text-xs font-semibold ring-2 ring-card cursor-default'
+const avatarClass =
+  'inline-flex h-7 w-7 items-center justify-center rounded-full text-xs font-semibold ring-2 ring-card cursor-default'
 
-function Avatar({ label, tooltip, text, muted, overlaps }: { label: string; tooltip: string; text: string; muted: boolean; overlaps: boolean }) {
+function Avatar({
+  label,
+  tooltip,
+  text,
+  muted,
+  overlaps,
+}: {
+  label: string
+  tooltip: string
+  text: string
+  muted: boolean
+  overlaps: boolean
+}) {
   return (
     <Tooltip>
       <TooltipTrigger asChild>
         <button
           type="button"
           aria-label={label}
-          className={cn(avatarClass, muted ? 'bg-muted text-muted-foreground' : 'bg-primary text-primary-foreground', overlaps && '-ml-2')}
+          className={cn(
+            avatarClass,
+            muted ? 'bg-muted text-muted-foreground' : 'bg-primary text-primary-foreground',
+            overlaps && '-ml-2',
+          )}
         >
           {text}
         </button>
@@ -30,7 +47,14 @@ export function OwnerAvatarStack({ names }: { names: string[] }) {
     <TooltipProvider delayDuration={200}>
       <span role="group" aria-label={names.join(', ')} className="inline-flex items-center">
         {names.slice(0, shownAvatars).map((name, index) => (
-          <Avatar key={`${index}-${name}`} label={name} tooltip={name} text={getInitials(name)} muted={false} overlaps={index > 0} />
+          <Avatar
+            key={`${index}-${name}`}
+            label={name}
+            tooltip={name}
+            text={getInitials(name)}
+            muted={false}
+            overlaps={index > 0}
+          />
         ))}
         {rest.length > 0 && <Avatar label={rest.join(', ')} tooltip={t('folder.moreOwners')} text="+" muted overlaps />}
       </span>

@@ -87,11 +87,31 @@ describe('folder menus by access role', () => {
 
 describe('record here', () => {
   it.each<[string, Partial<Props>, boolean]>([
-    ['shown to an author of a shared folder with a record column', { folder: folder({ remoteIsShared: true, myAccessRole: 'author' }), showRecordAction: true, onRecord: vi.fn() }, true],
-    ['hidden from a viewer of a shared folder', { folder: folder({ remoteIsShared: true, myAccessRole: 'viewer' }), showRecordAction: true, onRecord: vi.fn() }, false],
-    ['hidden on a shared folder without a role', { folder: folder({ remoteIsShared: true, myAccessRole: null }), showRecordAction: true, onRecord: vi.fn() }, false],
-    ['hidden in a list without the record column', { folder: folder({ remoteIsShared: true }), onRecord: vi.fn() }, false],
-    ['shown on a folder not shared, to record locally', { folder: folder({ myAccessRole: null }), onRecordLocally: vi.fn() }, true],
+    [
+      'shown to an author of a shared folder with a record column',
+      { folder: folder({ remoteIsShared: true, myAccessRole: 'author' }), showRecordAction: true, onRecord: vi.fn() },
+      true,
+    ],
+    [
+      'hidden from a viewer of a shared folder',
+      { folder: folder({ remoteIsShared: true, myAccessRole: 'viewer' }), showRecordAction: true, onRecord: vi.fn() },
+      false,
+    ],
+    [
+      'hidden on a shared folder without a role',
+      { folder: folder({ remoteIsShared: true, myAccessRole: null }), showRecordAction: true, onRecord: vi.fn() },
+      false,
+    ],
+    [
+      'hidden in a list without the record column',
+      { folder: folder({ remoteIsShared: true }), onRecord: vi.fn() },
+      false,
+    ],
+    [
+      'shown on a folder not shared, to record locally',
+      { folder: folder({ myAccessRole: null }), onRecordLocally: vi.fn() },
+      true,
+    ],
   ])('%s', (_name, props, shown) => {
     const { row } = renderRow(props)
     expect(within(row).queryAllByRole('button', { name: 'Record here' }).length > 0).toBe(shown)

@@ -14,7 +14,11 @@ export function FolderIconTile({ shared, className }: { shared: boolean; classNa
         className,
       )}
     >
-      {shared ? <FolderOpen className="h-5 w-5" aria-hidden="true" /> : <FolderIcon className="h-5 w-5" aria-hidden="true" />}
+      {shared ? (
+        <FolderOpen className="h-5 w-5" aria-hidden="true" />
+      ) : (
+        <FolderIcon className="h-5 w-5" aria-hidden="true" />
+      )}
     </span>
   )
 }
@@ -43,7 +47,11 @@ export function SharedBadge({ compactBelowXs = true }: { compactBelowXs?: boolea
   const { t } = useTranslation()
   const label = t('folder.sharedStatus')
   if (!compactBelowXs)
-    return <span className="rounded-full bg-status-success/70 px-2 py-0.5 text-xs font-medium text-black" aria-label={label}>{label}</span>
+    return (
+      <span className="rounded-full bg-status-success/70 px-2 py-0.5 text-xs font-medium text-black" aria-label={label}>
+        {label}
+      </span>
+    )
   return (
     <span className="inline-flex shrink-0 items-center">
       <span className="h-2.5 w-2.5 rounded-full bg-status-success/70 xs:hidden" aria-hidden="true" />

@@ -26,7 +26,14 @@ export interface SelectAllBoxProps {
 }
 
 /** The select-all checkbox of a list, indeterminate while some but not all are selected. */
-export function SelectAllBox({ label, allSelected, someSelected, disabled = false, onSelectAll, inTable }: SelectAllBoxProps) {
+export function SelectAllBox({
+  label,
+  allSelected,
+  someSelected,
+  disabled = false,
+  onSelectAll,
+  inTable,
+}: SelectAllBoxProps) {
   const ref = useRef<HTMLInputElement>(null)
   useEffect(() => {
     if (ref.current) ref.current.indeterminate = someSelected && !allSelected
@@ -90,7 +97,11 @@ export function ColumnHeading({
           type="button"
           tabIndex={tabbable ? undefined : -1}
           aria-label={t('dashboard.sortBy', { column: label })}
-          className={cn('inline-flex items-center gap-1 rounded', sort?.key === column.key && 'text-foreground', focusRingClass)}
+          className={cn(
+            'inline-flex items-center gap-1 rounded',
+            sort?.key === column.key && 'text-foreground',
+            focusRingClass,
+          )}
           onClick={() => onSortChange(nextSortState(sort, column.key))}
         >
           {label}

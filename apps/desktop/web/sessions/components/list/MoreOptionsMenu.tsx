@@ -1,7 +1,16 @@
 import { EllipsisVertical, type LucideIcon } from 'lucide-react'
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Popover, PopoverContent, PopoverTrigger, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn } from '../../../ui'
+import {
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  Tooltip,
+  TooltipContent,
+  TooltipProvider,
+  TooltipTrigger,
+  cn,
+} from '../../../ui'
 
 /** The more-options button and its panel, headed by the item's title; the entries are the children. */
 export function MoreOptionsMenu({
@@ -52,7 +61,11 @@ export function MoreOptionsMenu({
         side="left"
         align="start"
         sideOffset={8}
-        className={cn('w-auto gap-1 p-1.5', panelClassName, limitHeight && 'max-h-(--radix-popover-content-available-height) overflow-y-auto')}
+        className={cn(
+          'w-auto gap-1 p-1.5',
+          panelClassName,
+          limitHeight && 'max-h-(--radix-popover-content-available-height) overflow-y-auto',
+        )}
         onClick={(event) => event.stopPropagation()}
       >
         <p className="truncate px-2 pt-1 text-xs font-semibold text-muted-foreground uppercase">{title}</p>
@@ -80,7 +93,10 @@ export function MenuEntry({
     <button
       type="button"
       aria-label={ariaLabel}
-      className={cn('flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-base font-medium hover:bg-accent', className)}
+      className={cn(
+        'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-base font-medium hover:bg-accent',
+        className,
+      )}
       onClick={onSelect}
     >
       <Icon className="h-4 w-4 text-muted-foreground" aria-hidden="true" />

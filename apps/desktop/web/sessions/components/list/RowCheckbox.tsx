@@ -10,7 +10,13 @@ export interface RowCheckboxProps {
 }
 
 /** A row's selection box: never opens the row; Enter toggles like Space. */
-export function RowCheckbox({ checked, disabled = false, onCheckedChange, ariaLabel, tabIndex = -1 }: RowCheckboxProps) {
+export function RowCheckbox({
+  checked,
+  disabled = false,
+  onCheckedChange,
+  ariaLabel,
+  tabIndex = -1,
+}: RowCheckboxProps) {
   return (
     <input
       type="checkbox"

@@ -45,7 +45,15 @@ describe('sortable column headers', () => {
   })
 })
 
-function Row({ onActivate, onToggleSelect, withControls = true }: { onActivate: () => void; onToggleSelect?: () => void; withControls?: boolean }) {
+function Row({
+  onActivate,
+  onToggleSelect,
+  withControls = true,
+}: {
+  onActivate: () => void
+  onToggleSelect?: () => void
+  withControls?: boolean
+}) {
   const ref = useRef<HTMLTableRowElement>(null)
   const keys = useRowKeyboardNav(ref, onActivate, onToggleSelect)
   return (
@@ -54,10 +62,20 @@ function Row({ onActivate, onToggleSelect, withControls = true }: { onActivate: 
         <tr ref={ref} tabIndex={0} aria-label="row" onClick={onActivate} {...keys}>
           <td>
             {withControls && (
-              <RowSelectCell checkbox={<RowCheckbox checked={false} onCheckedChange={onToggleSelect ?? (() => {})} ariaLabel="Select" />} />
+              <RowSelectCell
+                checkbox={
+                  <RowCheckbox checked={false} onCheckedChange={onToggleSelect ?? (() => {})} ariaLabel="Select" />
+                }
+              />
             )}
           </td>
-          <td>{withControls && <button type="button" tabIndex={-1}>Menu</button>}</td>
+          <td>
+            {withControls && (
+              <button type="button" tabIndex={-1}>
+                Menu
+              </button>
+            )}
+          </td>
         </tr>
       </tbody>
     </table>
@@ -118,7 +136,13 @@ describe('the row keyboard model', () => {
 
   it('draws a disabled checkbox faint', () => {
     render(<RowCheckbox checked={false} disabled onCheckedChange={() => {}} ariaLabel="Select" />)
-    expect(screen.getByRole('checkbox')).toHaveClass('m-0', 'shrink-0', 'app-checkbox', 'opacity-40', 'cursor-not-allowed')
+    expect(screen.getByRole('checkbox')).toHaveClass(
+      'm-0',
+      'shrink-0',
+      'app-checkbox',
+      'opacity-40',
+      'cursor-not-allowed',
+    )
     expect(screen.getByRole('checkbox')).toBeDisabled()
   })
 })
@@ -128,7 +152,15 @@ describe('PaginationBar', () => {
     const onPageChange = vi.fn()
     const onPerPageChange = vi.fn()
     render(
-      <PaginationBar page={1} totalPages={3} totalCount={12} perPage={5} onPageChange={onPageChange} onPerPageChange={onPerPageChange} {...props} />,
+      <PaginationBar
+        page={1}
+        totalPages={3}
+        totalCount={12}
+        perPage={5}
+        onPageChange={onPageChange}
+        onPerPageChange={onPerPageChange}
+        {...props}
+      />,
     )
     return { onPageChange, onPerPageChange }
   }

@@ -14,7 +14,9 @@ export function NotesStatusBadge({ status }: { status: NotesStatus }) {
   if (status === 'none') return null
   const badge = badges[status]
   return (
-    <span className={`inline-flex w-fit rounded-full px-2.5 py-0.5 text-sm font-semibold whitespace-nowrap ${badge.className}`}>
+    <span
+      className={`inline-flex w-fit rounded-full px-2.5 py-0.5 text-sm font-semibold whitespace-nowrap ${badge.className}`}
+    >
       {t(badge.labelKey)}
     </span>
   )

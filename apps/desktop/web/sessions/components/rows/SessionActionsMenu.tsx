@@ -32,20 +32,34 @@ export function SessionActionsMenu({
           <MenuEntry icon={Pencil} label={t('common.rename')} onSelect={() => item.onRename(id)} />
           <MenuRule />
           {hasMedia(session.uploads) && (
-            <MenuEntry icon={NotebookPen} label={t('dashboard.requestProNotes')} onSelect={() => item.onRequestProNotes(id)} />
+            <MenuEntry
+              icon={NotebookPen}
+              label={t('dashboard.requestProNotes')}
+              onSelect={() => item.onRequestProNotes(id)}
+            />
           )}
           <MenuEntry icon={Upload} label={t('dashboard.addSupplementary')} onSelect={() => item.onSupplementary(id)} />
           <MenuRule />
           {onMove && <MenuEntry icon={FolderInput} label={t('common.move')} onSelect={() => onMove(id)} />}
           {onRemoveFromFolder && (
-            <MenuEntry icon={FolderInput} label={t('dashboard.removeFromFolder')} onSelect={() => onRemoveFromFolder(id)} />
+            <MenuEntry
+              icon={FolderInput}
+              label={t('dashboard.removeFromFolder')}
+              onSelect={() => onRemoveFromFolder(id)}
+            />
           )}
           {onArchive && <MenuEntry icon={Archive} label={t('common.archive')} onSelect={() => onArchive(id)} />}
         </>
       )}
       <MenuRule />
       <MenuEntry icon={Copy} label={t('dashboard.copySessionId')} onSelect={() => item.onCopyId(id)} />
-      {showDesktopLink && <MenuEntry icon={ExternalLink} label={t('dashboard.copyDesktopLink')} onSelect={() => void copyDesktopLink(id)} />}
+      {showDesktopLink && (
+        <MenuEntry
+          icon={ExternalLink}
+          label={t('dashboard.copyDesktopLink')}
+          onSelect={() => void copyDesktopLink(id)}
+        />
+      )}
     </MoreOptionsMenu>
   )
 }

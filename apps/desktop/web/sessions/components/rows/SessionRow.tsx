@@ -25,7 +25,11 @@ export function SessionRow(props: SessionRowProps) {
   const rowRef = useRef<HTMLTableRowElement>(null)
   const previewRef = useRef<HTMLDivElement>(null)
   const id = session.localId
-  const keyboard = useRowKeyboardNav(rowRef, () => props.onOpen(id), isReadOnly ? undefined : () => props.onSelectChange(!selected))
+  const keyboard = useRowKeyboardNav(
+    rowRef,
+    () => props.onOpen(id),
+    isReadOnly ? undefined : () => props.onSelectChange(!selected),
+  )
   const cell = rowCellClass({ selected })
 
   return (
@@ -59,13 +63,19 @@ export function SessionRow(props: SessionRowProps) {
           />
           <MediaTile session={session} className="hidden xs:inline-flex" />
           <div className="flex min-w-0 flex-col">
-            <span className={cn('truncate text-base font-medium', showSharedByColumn && 'max-[544px]:max-w-40')}>{session.title}</span>
+            <span className={cn('truncate text-base font-medium', showSharedByColumn && 'max-[544px]:max-w-40')}>
+              {session.title}
+            </span>
             <DurationLine session={session} />
           </div>
         </div>
       </TableCell>
       <TableCell className={cn(cell, 'hidden w-36 md:table-cell')}>
-        {noteStatus === 'none' ? <span className="text-muted-foreground">-</span> : <NotesStatusBadge status={noteStatus} />}
+        {noteStatus === 'none' ? (
+          <span className="text-muted-foreground">-</span>
+        ) : (
+          <NotesStatusBadge status={noteStatus} />
+        )}
       </TableCell>
       <TableCell className={cn(cell, 'hidden w-48 md:table-cell')} onClick={stop}>
         <SupplementaryUpload session={session} onSupplementary={() => props.onSupplementary(id)} iconOnly={false} />

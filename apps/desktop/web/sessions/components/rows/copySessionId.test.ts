@@ -8,7 +8,12 @@ afterEach(() => vi.restoreAllMocks())
 describe('copySessionId', () => {
   it.each([
     ['accepted', () => Promise.resolve(), 'success', 'Session ID copied to clipboard'],
-    ['refused', () => Promise.reject(new DOMException('denied', 'NotAllowedError')), 'error', 'Could not copy the session ID.'],
+    [
+      'refused',
+      () => Promise.reject(new DOMException('denied', 'NotAllowedError')),
+      'error',
+      'Could not copy the session ID.',
+    ],
   ] as const)('says what happened when the clipboard %s the id', async (_, writeText, kind, text) => {
     setLogThreshold('silent')
     const write = vi.fn(writeText)

@@ -13,7 +13,12 @@ export function sessionAccessibleLabel(session: Session): string {
 
 export function MediaTile({ session, className }: { session: Session; className?: string }) {
   return (
-    <span className={cn('inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-lg bg-primary/15 text-primary', className)}>
+    <span
+      className={cn(
+        'inline-flex h-10 w-10 shrink-0 items-center justify-center rounded-lg bg-primary/15 text-primary',
+        className,
+      )}
+    >
       <SessionMediaIcon uploads={session.uploads} className="h-5 w-5" />
     </span>
   )
@@ -31,7 +36,15 @@ export function DurationLine({ session }: { session: Session }) {
 }
 
 /** The supplementary upload button with the count against the limit (2/5). */
-export function SupplementaryUpload({ session, onSupplementary, iconOnly }: { session: Session; onSupplementary: () => void; iconOnly: boolean }) {
+export function SupplementaryUpload({
+  session,
+  onSupplementary,
+  iconOnly,
+}: {
+  session: Session
+  onSupplementary: () => void
+  iconOnly: boolean
+}) {
   const { t } = useTranslation()
   return (
     <span className="flex items-center gap-2" onClick={(event) => event.stopPropagation()}>

@@ -29,20 +29,19 @@ export function SessionDragHandle({
 }
 
 /** The drag image, drawn in advance far outside the window: it must exist when the drag starts. */
-export const SessionDragPreview = forwardRef<HTMLDivElement, { session: Session; hidden?: boolean }>(function SessionDragPreview(
-  { session, hidden = false },
-  ref,
-) {
-  return (
-    <div
-      ref={ref}
-      aria-hidden={hidden || undefined}
-      className="fixed top-0 left-[-9999px] flex items-center gap-2 rounded-lg bg-card px-3 py-2 shadow-lg"
-    >
-      <span className="inline-flex h-6 w-6 items-center justify-center rounded bg-primary/15">
-        <SessionMediaIcon uploads={session.uploads} className="h-4 w-4" />
-      </span>
-      <span className="text-sm font-semibold whitespace-nowrap">{session.title}</span>
-    </div>
-  )
-})
+export const SessionDragPreview = forwardRef<HTMLDivElement, { session: Session; hidden?: boolean }>(
+  function SessionDragPreview({ session, hidden = false }, ref) {
+    return (
+      <div
+        ref={ref}
+        aria-hidden={hidden || undefined}
+        className="fixed top-0 left-[-9999px] flex items-center gap-2 rounded-lg bg-card px-3 py-2 shadow-lg"
+      >
+        <span className="inline-flex h-6 w-6 items-center justify-center rounded bg-primary/15">
+          <SessionMediaIcon uploads={session.uploads} className="h-4 w-4" />
+        </span>
+        <span className="text-sm font-semibold whitespace-nowrap">{session.title}</span>
+      </div>
+    )
+  },
+)

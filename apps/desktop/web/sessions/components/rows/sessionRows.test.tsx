@@ -97,7 +97,12 @@ describe.each<Kind>(['row', 'card'])('the session %s', (kind) => {
     const onMove = vi.fn()
     const onArchive = vi.fn()
     const onRemoveFromFolder = vi.fn()
-    const { item, onRequestProNotes } = renderItem(kind, { session: session([upload('audio/webm', 1000)]), onMove, onArchive, onRemoveFromFolder })
+    const { item, onRequestProNotes } = renderItem(kind, {
+      session: session([upload('audio/webm', 1000)]),
+      onMove,
+      onArchive,
+      onRemoveFromFolder,
+    })
     expect(await menuOf(user, item)).toEqual([
       'Open',
       'Rename',
@@ -228,7 +233,15 @@ describe('EmptyState', () => {
     render(
       <table>
         <tbody>
-          <EmptyState title="No sessions" description="Record one." actionLabel="Record" onAction={onAction} secondaryActionLabel="Upload" onSecondaryAction={onSecondaryAction} colSpan={6} />
+          <EmptyState
+            title="No sessions"
+            description="Record one."
+            actionLabel="Record"
+            onAction={onAction}
+            secondaryActionLabel="Upload"
+            onSecondaryAction={onSecondaryAction}
+            colSpan={6}
+          />
         </tbody>
       </table>,
     )

@@ -101,7 +101,12 @@ export function CollapsibleTableSection({
           <ViewToggle view={currentView === 'grid' ? 'grid' : 'list'} onViewChange={onViewChange} />
         </div>
       </div>
-      <div className={cn('grid transition-[grid-template-rows] duration-200 ease-out', expanded ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]')}>
+      <div
+        className={cn(
+          'grid transition-[grid-template-rows] duration-200 ease-out',
+          expanded ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]',
+        )}
+      >
         <div id={contentId} className="overflow-hidden">
           {loading ? (
             <TableSkeleton rows={loadingRows} />

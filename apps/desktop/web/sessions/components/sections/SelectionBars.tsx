@@ -3,9 +3,11 @@ import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../../ui'
 
-const floatingClass =
-  'absolute bottom-6 left-1/2 z-40 -translate-x-1/2 rounded-xl border bg-card px-3 py-2 shadow-lg'
-const actionClass = cn('inline-flex items-center gap-1.5 rounded-md px-2 py-1 text-sm font-medium hover:bg-accent', focusRingClass)
+const floatingClass = 'absolute bottom-6 left-1/2 z-40 -translate-x-1/2 rounded-xl border bg-card px-3 py-2 shadow-lg'
+const actionClass = cn(
+  'inline-flex items-center gap-1.5 rounded-md px-2 py-1 text-sm font-medium hover:bg-accent',
+  focusRingClass,
+)
 
 function ClearAndCount({ selectedCount, onClearSelection }: { selectedCount: number; onClearSelection: () => void }) {
   const { t } = useTranslation()
@@ -14,7 +16,10 @@ function ClearAndCount({ selectedCount, onClearSelection }: { selectedCount: num
       <button
         type="button"
         aria-label={t('dashboard.clearSelection')}
-        className={cn('inline-flex h-6 w-6 items-center justify-center rounded-md bg-primary/15 text-primary', focusRingClass)}
+        className={cn(
+          'inline-flex h-6 w-6 items-center justify-center rounded-md bg-primary/15 text-primary',
+          focusRingClass,
+        )}
         onClick={onClearSelection}
       >
         <Minus className="h-4 w-4" aria-hidden="true" />
@@ -50,12 +55,19 @@ export function SelectionActionsBar({
   if (isLoading)
     return (
       <div role="status" className={cn(floatingClass, 'flex items-center gap-2 text-sm')}>
-        <span className="h-4 w-4 animate-spin rounded-full border-2 border-primary border-t-transparent" aria-hidden="true" />
+        <span
+          className="h-4 w-4 animate-spin rounded-full border-2 border-primary border-t-transparent"
+          aria-hidden="true"
+        />
         {loadingLabel}
       </div>
     )
   return (
-    <div role="toolbar" aria-label={t('dashboard.selectionActions')} className={cn(floatingClass, 'flex flex-col gap-2 xs:flex-row xs:items-center')}>
+    <div
+      role="toolbar"
+      aria-label={t('dashboard.selectionActions')}
+      className={cn(floatingClass, 'flex flex-col gap-2 xs:flex-row xs:items-center')}
+    >
       <ClearAndCount selectedCount={selectedCount} onClearSelection={onClearSelection} />
       {selectedCount === 1 && (
         <button type="button" className={actionClass} onClick={onRename}>
@@ -78,11 +90,23 @@ export function SelectionActionsBar({
 }
 
 /** The same floating bar with the list's own buttons. */
-export function SelectionBar({ selectedCount, onClearSelection, children }: { selectedCount: number; onClearSelection: () => void; children?: ReactNode }) {
+export function SelectionBar({
+  selectedCount,
+  onClearSelection,
+  children,
+}: {
+  selectedCount: number
+  onClearSelection: () => void
+  children?: ReactNode
+}) {
   const { t } = useTranslation()
   if (selectedCount === 0) return null
   return (
-    <div role="toolbar" aria-label={t('dashboard.selectionActions')} className={cn(floatingClass, 'flex items-center gap-2')}>
+    <div
+      role="toolbar"
+      aria-label={t('dashboard.selectionActions')}
+      className={cn(floatingClass, 'flex items-center gap-2')}
+    >
       <ClearAndCount selectedCount={selectedCount} onClearSelection={onClearSelection} />
       {children}
     </div>

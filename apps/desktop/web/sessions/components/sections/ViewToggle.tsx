@@ -5,7 +5,17 @@ import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn, focusRing
 
 export type ListView = 'grid' | 'list'
 
-function ToggleButton({ pressed, label, icon, onPress }: { pressed: boolean; label: string; icon: ReactNode; onPress: () => void }) {
+function ToggleButton({
+  pressed,
+  label,
+  icon,
+  onPress,
+}: {
+  pressed: boolean
+  label: string
+  icon: ReactNode
+  onPress: () => void
+}) {
   return (
     <Tooltip>
       <TooltipTrigger asChild>

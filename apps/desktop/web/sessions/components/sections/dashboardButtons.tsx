@@ -4,13 +4,24 @@ import { useTranslation } from 'react-i18next'
 import { Tooltip, TooltipContent, TooltipTrigger, cn, focusRingClass } from '../../../ui'
 
 /** A section's stand-in on a narrow window: its title, its count and View All. */
-export function SectionLinkButton({ title, count, onViewAll }: { title: string; count: number; onViewAll: () => void }) {
+export function SectionLinkButton({
+  title,
+  count,
+  onViewAll,
+}: {
+  title: string
+  count: number
+  onViewAll: () => void
+}) {
   const { t } = useTranslation()
   return (
     <button
       type="button"
       aria-label={t('common.viewAllLabel', { title })}
-      className={cn('flex w-full items-center justify-between rounded-xl border bg-card px-4 py-3 hover:bg-accent', focusRingClass)}
+      className={cn(
+        'flex w-full items-center justify-between rounded-xl border bg-card px-4 py-3 hover:bg-accent',
+        focusRingClass,
+      )}
       onClick={onViewAll}
     >
       <span className="font-semibold">
@@ -35,7 +46,15 @@ export interface ActionCardProps {
 }
 
 /** One of the dashboard's big action buttons; needs a tooltip provider around it. */
-export function ActionCard({ label, subtitle, tooltip, icon: Icon, onClick, className, buttonAttributes }: ActionCardProps) {
+export function ActionCard({
+  label,
+  subtitle,
+  tooltip,
+  icon: Icon,
+  onClick,
+  className,
+  buttonAttributes,
+}: ActionCardProps) {
   return (
     <Tooltip>
       <TooltipTrigger asChild>

@@ -75,12 +75,15 @@ describe('CollapsibleTableSection', () => {
     [false, true, 'list', false, true],
     [true, false, 'grid', true, false],
     [false, true, 'grid', false, true],
-  ] as const)('all %s, some %s in the %s view: checked %s, mixed %s', (allSelected, someSelected, currentView, checked, indeterminate) => {
-    section({ allSelected, someSelected, currentView, onSelectAll: vi.fn() })
-    const box = screen.getByRole('checkbox', { name: 'Select all Shared with me' }) as HTMLInputElement
-    expect(box.checked).toBe(checked)
-    expect(box.indeterminate).toBe(indeterminate)
-  })
+  ] as const)(
+    'all %s, some %s in the %s view: checked %s, mixed %s',
+    (allSelected, someSelected, currentView, checked, indeterminate) => {
+      section({ allSelected, someSelected, currentView, onSelectAll: vi.fn() })
+      const box = screen.getByRole('checkbox', { name: 'Select all Shared with me' }) as HTMLInputElement
+      expect(box.checked).toBe(checked)
+      expect(box.indeterminate).toBe(indeterminate)
+    },
+  )
 
   it.each([
     ['read-only', { isReadOnly: true, onSelectAll: vi.fn() }],
@@ -120,7 +123,10 @@ describe('CollapsibleTableSection', () => {
     expect(screen.getByRole('columnheader', { name: 'Actions' })).toBeInTheDocument()
     await user.click(within(name).getByRole('button', { name: 'Sort by Name' }))
     await user.click(screen.getByRole('button', { name: 'Sort by Created' }))
-    expect(onSortChange.mock.calls).toEqual([[{ key: 'name', direction: 'desc' }], [{ key: 'created', direction: 'asc' }]])
+    expect(onSortChange.mock.calls).toEqual([
+      [{ key: 'name', direction: 'desc' }],
+      [{ key: 'created', direction: 'asc' }],
+    ])
   })
 
   it('leaves a sortable column plain without onSortChange', () => {
@@ -175,7 +181,11 @@ describe('selection bars', () => {
   ])('with %i selected offers %j', (selectedCount, buttons) => {
     render(<SelectionActionsBar selectedCount={selectedCount} isLoading={false} loadingLabel="" {...actions()} />)
     const bar = screen.getByRole('toolbar', { name: 'Selection actions' })
-    expect(within(bar).getAllByRole('button').map((button) => button.textContent || button.getAttribute('aria-label'))).toEqual(buttons)
+    expect(
+      within(bar)
+        .getAllByRole('button')
+        .map((button) => button.textContent || button.getAttribute('aria-label')),
+    ).toEqual(buttons)
     expect(bar).toHaveTextContent(`${selectedCount} selected`)
   })
 
@@ -186,7 +196,9 @@ describe('selection bars', () => {
   })
 
   it('draws nothing with nothing selected and nothing running', () => {
-    const { container } = render(<SelectionActionsBar selectedCount={0} isLoading={false} loadingLabel="" {...actions()} />)
+    const { container } = render(
+      <SelectionActionsBar selectedCount={0} isLoading={false} loadingLabel="" {...actions()} />,
+    )
     expect(container).toBeEmptyDOMElement()
   })
 

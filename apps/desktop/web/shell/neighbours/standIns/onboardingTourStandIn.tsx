@@ -8,7 +8,13 @@ export interface OnboardingTourContext {
 const TourContext = createContext<OnboardingTourContext>({ running: false, startModule: () => {} })
 
 /** STAND-IN for the tour's context provider, until the onboarding tour lands. */
-export function OnboardingTourProviderStandIn({ value, children }: { value: OnboardingTourContext; children: ReactNode }) {
+export function OnboardingTourProviderStandIn({
+  value,
+  children,
+}: {
+  value: OnboardingTourContext
+  children: ReactNode
+}) {
   return <TourContext.Provider value={value}>{children}</TourContext.Provider>
 }
 

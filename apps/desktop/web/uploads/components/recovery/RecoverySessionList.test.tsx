@@ -18,7 +18,9 @@ const entry = (title: string, extra: Partial<PendingSession> = {}): PendingSessi
   ...extra,
 })
 
-type Handlers = { [K in 'onRecover' | 'onDiscard' | 'onDiscardAll' | 'onNavigateHome']: Mock<RecoverySessionListProps[K]> }
+type Handlers = {
+  [K in 'onRecover' | 'onDiscard' | 'onDiscardAll' | 'onNavigateHome']: Mock<RecoverySessionListProps[K]>
+}
 
 function renderList(sessions: PendingSession[], props: Partial<Handlers> = {}) {
   const handlers: Handlers = {
@@ -33,7 +35,11 @@ function renderList(sessions: PendingSession[], props: Partial<Handlers> = {}) {
 }
 
 const search = () => screen.getByRole('searchbox', { name: 'Search recovery...' })
-const titles = () => screen.queryAllByRole('row').slice(1).map((row) => within(row).getAllByText(/^Lecture|^Bio|^Chem/)[0]?.textContent)
+const titles = () =>
+  screen
+    .queryAllByRole('row')
+    .slice(1)
+    .map((row) => within(row).getAllByText(/^Lecture|^Bio|^Chem/)[0]?.textContent)
 const selectAll = () => screen.getByRole('checkbox', { name: 'Select all Session Recovery' })
 
 beforeEach(() => installLayoutStubs())
@@ -60,7 +66,14 @@ describe('RecoverySessionList', () => {
     await user.click(screen.getByRole('button', { name: 'Discard' }))
     const confirm = await screen.findByRole('dialog', { name: 'Discard selected sessions?' })
     await user.click(within(confirm).getByRole('button', { name: 'Yes, discard' }))
-    expect(onDiscard.mock.calls.map(([id]) => id).sort()).toEqual(['id-Biology', 'id-Lecture 11', 'id-Lecture 12', 'id-Lecture 13', 'id-Lecture 14', 'id-Lecture 15'])
+    expect(onDiscard.mock.calls.map(([id]) => id).sort()).toEqual([
+      'id-Biology',
+      'id-Lecture 11',
+      'id-Lecture 12',
+      'id-Lecture 13',
+      'id-Lecture 14',
+      'id-Lecture 15',
+    ])
     expect(screen.queryByText(/selected$/)).not.toBeInTheDocument()
   })
 
@@ -70,7 +83,9 @@ describe('RecoverySessionList', () => {
     await user.type(search(), 'BIO')
     await user.click(screen.getByRole('button', { name: 'Discard all' }))
     const confirm = await screen.findByRole('dialog', { name: 'Discard all sessions?' })
-    expect(within(confirm).getByText('This will permanently delete all cached recording data. This cannot be undone.')).toBeInTheDocument()
+    expect(
+      within(confirm).getByText('This will permanently delete all cached recording data. This cannot be undone.'),
+    ).toBeInTheDocument()
     await user.click(within(confirm).getByRole('button', { name: 'Yes, discard' }))
     expect(onDiscardAll).toHaveBeenCalledWith(['id-Biology 1', 'id-Biology 2'])
     unmount()

@@ -3,7 +3,18 @@ import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { PendingSession } from '../../../core/stores'
 import { PaginationBar, SelectionBar, ViewToggle, type ListView } from '../../../sessions'
-import { BackButton, Button, ConfirmDialog, Input, Table, TableBody, TableHead, TableHeader, TableRow, checkboxClass } from '../../../ui'
+import {
+  BackButton,
+  Button,
+  ConfirmDialog,
+  Input,
+  Table,
+  TableBody,
+  TableHead,
+  TableHeader,
+  TableRow,
+  checkboxClass,
+} from '../../../ui'
 import type { UploadProgress } from '../../api/uploadRecords'
 import { RecoverySessionRow } from './RecoverySessionRow'
 import { filterByTitle, pageSlice, recoveryPageSize } from './recoveryListRules'
@@ -19,15 +30,40 @@ export interface RecoverySessionListProps {
 
 const ignoreProgress: UploadProgress = () => {}
 
-function SelectAllBox({ checked, indeterminate, label, onChange }: { checked: boolean; indeterminate: boolean; label: string; onChange: (checked: boolean) => void }) {
+function SelectAllBox({
+  checked,
+  indeterminate,
+  label,
+  onChange,
+}: {
+  checked: boolean
+  indeterminate: boolean
+  label: string
+  onChange: (checked: boolean) => void
+}) {
   const box = useRef<HTMLInputElement>(null)
   useEffect(() => {
     if (box.current) box.current.indeterminate = indeterminate
   }, [indeterminate])
-  return <input ref={box} type="checkbox" className={checkboxClass} checked={checked} aria-label={label} onChange={(event) => onChange(event.target.checked)} />
+  return (
+    <input
+      ref={box}
+      type="checkbox"
+      className={checkboxClass}
+      checked={checked}
+      aria-label={label}
+      onChange={(event) => onChange(event.target.checked)}
+    />
+  )
 }
 
-export function RecoverySessionList({ sessions, onRecover, onDiscard, onDiscardAll, onNavigateHome }: RecoverySessionListProps) {
+export function RecoverySessionList({
+  sessions,
+  onRecover,
+  onDiscard,
+  onDiscardAll,
+  onNavigateHome,
+}: RecoverySessionListProps) {
   const { t } = useTranslation()
   const [search, setSearch] = useState('')
   const [page, setPage] = useState(1)
@@ -97,7 +133,10 @@ export function RecoverySessionList({ sessions, onRecover, onDiscard, onDiscardA
             </Button>
           )}
           <div className="relative">
-            <Search className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-muted-foreground" aria-hidden="true" />
+            <Search
+              className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-muted-foreground"
+              aria-hidden="true"
+            />
             <Input
               type="search"
               className="h-9 w-56 pl-9"

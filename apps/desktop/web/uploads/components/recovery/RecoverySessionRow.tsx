@@ -20,10 +20,19 @@ export interface RecoverySessionRowProps {
 
 function sizeLine(session: PendingSession): string {
   const size = formatFileSize(session.blobSizeBytes)
-  return session.durationMs === null || session.durationMs === undefined ? size : `${size} · ${formatDuration(session.durationMs)}`
+  return session.durationMs === null || session.durationMs === undefined
+    ? size
+    : `${size} · ${formatDuration(session.durationMs)}`
 }
 
-export function RecoverySessionRow({ session, onRecover, onDiscard, view, selected, onSelectChange }: RecoverySessionRowProps) {
+export function RecoverySessionRow({
+  session,
+  onRecover,
+  onDiscard,
+  view,
+  selected,
+  onSelectChange,
+}: RecoverySessionRowProps) {
   const { t } = useTranslation()
   const [recovering, setRecovering] = useState(false)
   const [progress, setProgress] = useState<{ current: number; total: number } | null>(null)
@@ -112,7 +121,10 @@ export function RecoverySessionRow({ session, onRecover, onDiscard, view, select
 
   if (view === 'grid')
     return (
-      <div data-recovery-id={session.recoveryId} className={cn('relative flex flex-col gap-3 rounded-xl border bg-card p-4', selected && 'border-primary/50')}>
+      <div
+        data-recovery-id={session.recoveryId}
+        className={cn('relative flex flex-col gap-3 rounded-xl border bg-card p-4', selected && 'border-primary/50')}
+      >
         <div className="absolute top-3 right-3">{checkbox}</div>
         <div className="pr-6">{title}</div>
         <p className="text-xs text-muted-foreground">{formatTimeAgo(session.createdAt)}</p>
@@ -128,7 +140,9 @@ export function RecoverySessionRow({ session, onRecover, onDiscard, view, select
           {title}
         </div>
       </TableCell>
-      <TableCell className="hidden text-sm whitespace-nowrap text-muted-foreground xs:table-cell">{formatTimeAgo(session.createdAt)}</TableCell>
+      <TableCell className="hidden text-sm whitespace-nowrap text-muted-foreground xs:table-cell">
+        {formatTimeAgo(session.createdAt)}
+      </TableCell>
       <TableCell>
         {buttons}
         {confirmation}

@@ -19,7 +19,8 @@ const upload = (id: string, mimeType: string): UploadSummary => ({
   updatedAt: '2026-01-01T00:00:00Z',
 })
 const recording = upload('recording', 'audio/webm')
-const handouts = (count: number) => Array.from({ length: count }, (_, n) => upload(`handout-${n + 1}`, 'application/pdf'))
+const handouts = (count: number) =>
+  Array.from({ length: count }, (_, n) => upload(`handout-${n + 1}`, 'application/pdf'))
 
 type Handlers = { [K in 'onUpload' | 'onDelete' | 'onDownload']: Mock<SupplementaryDialogProps[K]> }
 
@@ -32,7 +33,14 @@ function renderDialog(existingUploads: UploadSummary[], props: Partial<Handlers>
   }
   render(
     <>
-      <SupplementaryDialog open onOpenChange={() => {}} sessionId="session-1" sessionTitle="Week 3 lecture" existingUploads={existingUploads} {...handlers} />
+      <SupplementaryDialog
+        open
+        onOpenChange={() => {}}
+        sessionId="session-1"
+        sessionTitle="Week 3 lecture"
+        existingUploads={existingUploads}
+        {...handlers}
+      />
       <Toaster />
     </>,
   )
@@ -66,7 +74,9 @@ describe('SupplementaryDialog', () => {
   it('refuses audio and video but goes on with the rest of the batch', async () => {
     const { onUpload } = renderDialog([recording])
     drop(file('talk.mp4', 'video/mp4'), file('one.pdf', 'application/pdf'), file('two.pdf', 'application/pdf'))
-    expect(await screen.findByText('Audio and video files cannot be added as supplementary materials')).toBeInTheDocument()
+    expect(
+      await screen.findByText('Audio and video files cannot be added as supplementary materials'),
+    ).toBeInTheDocument()
     await waitFor(() => expect(uploadedNames(onUpload)).toEqual(['one.pdf', 'two.pdf']))
     expect(onUpload.mock.calls[0]?.[0]).toBe('session-1')
   })
@@ -111,7 +121,9 @@ describe('SupplementaryDialog', () => {
   it('deletes with a spinner and reports either outcome; a download without an address says so', async () => {
     const user = userEvent.setup({ delay: null })
     let finish: () => void = () => {}
-    const onDelete = vi.fn<SupplementaryDialogProps['onDelete']>(() => new Promise<void>((resolve) => (finish = resolve)))
+    const onDelete = vi.fn<SupplementaryDialogProps['onDelete']>(
+      () => new Promise<void>((resolve) => (finish = resolve)),
+    )
     const onDownload = vi.fn<SupplementaryDialogProps['onDownload']>(async () => {
       throw new Error('This upload has no stored file yet.')
     })

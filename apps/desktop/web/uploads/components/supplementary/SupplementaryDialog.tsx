@@ -150,7 +150,9 @@ export function SupplementaryDialog({
           ) : (
             <>
               <FileUp className="h-6 w-6 text-primary" aria-hidden="true" />
-              <p className="text-sm font-medium">{atLimit ? t('supplementary.limitReached') : t('supplementary.dropZone')}</p>
+              <p className="text-sm font-medium">
+                {atLimit ? t('supplementary.limitReached') : t('supplementary.dropZone')}
+              </p>
               <p className="text-xs text-muted-foreground">{t('supplementary.remaining', { count: remaining })}</p>
               {!atLimit && (
                 <Button size="sm" variant="outline" onClick={() => picker.current?.click()}>
@@ -181,12 +183,19 @@ export function SupplementaryDialog({
               <ul className="flex max-h-48 flex-col gap-2 overflow-y-auto">
                 {files.map((upload) => (
                   <li key={upload.id} className="flex items-center gap-3 rounded-lg border p-2">
-                    <span className="rounded bg-muted px-1.5 py-0.5 text-[10px] font-bold">{fileTypeBadge(upload.mimeType)}</span>
+                    <span className="rounded bg-muted px-1.5 py-0.5 text-[10px] font-bold">
+                      {fileTypeBadge(upload.mimeType)}
+                    </span>
                     <span className="min-w-0 flex-1 truncate text-sm">{upload.filename}</span>
                     <span className="text-xs text-muted-foreground">{formatFileSize(upload.sizeBytes)}</span>
                     <Tooltip>
                       <TooltipTrigger asChild>
-                        <Button size="icon-sm" variant="ghost" aria-label={t('supplementary.download')} onClick={() => void fileActions.downloadFile(upload.id, upload.filename)}>
+                        <Button
+                          size="icon-sm"
+                          variant="ghost"
+                          aria-label={t('supplementary.download')}
+                          onClick={() => void fileActions.downloadFile(upload.id, upload.filename)}
+                        >
                           <Download aria-hidden="true" />
                         </Button>
                       </TooltipTrigger>
@@ -201,7 +210,11 @@ export function SupplementaryDialog({
                           disabled={deleting.has(upload.id)}
                           onClick={() => void handleDelete(upload.id)}
                         >
-                          {deleting.has(upload.id) ? <LoaderCircle className="animate-spin" aria-hidden="true" /> : <Trash aria-hidden="true" />}
+                          {deleting.has(upload.id) ? (
+                            <LoaderCircle className="animate-spin" aria-hidden="true" />
+                          ) : (
+                            <Trash aria-hidden="true" />
+                          )}
                         </Button>
                       </TooltipTrigger>
                       <TooltipContent>{t('supplementary.delete')}</TooltipContent>

@@ -25,9 +25,27 @@ beforeAll(async () => {
   const { signInNewAccount, startLocalServer } = await import('../../../test/localServer')
   server = await startLocalServer()
   await signInNewAccount(server, 'Saver')
-  const { sessionId } = await uploads.uploadRecording({ localSessionId: crypto.randomUUID(), title: 'Week 4', audioBlob: new Blob(['a']), durationMs: 1 })
-  const id = await uploads.uploadSupplementary({ sessionId, file: new File(['%PDF-1.4 handout'], 'Handout: week 4.pdf', { type: 'application/pdf' }) })
-  handout = { id, sessionId, filename: 'Handout: week 4.pdf', mimeType: 'application/pdf', sizeBytes: 16, duration: null, status: 'complete', createdAt: '', updatedAt: '' }
+  const { sessionId } = await uploads.uploadRecording({
+    localSessionId: crypto.randomUUID(),
+    title: 'Week 4',
+    audioBlob: new Blob(['a']),
+    durationMs: 1,
+  })
+  const id = await uploads.uploadSupplementary({
+    sessionId,
+    file: new File(['%PDF-1.4 handout'], 'Handout: week 4.pdf', { type: 'application/pdf' }),
+  })
+  handout = {
+    id,
+    sessionId,
+    filename: 'Handout: week 4.pdf',
+    mimeType: 'application/pdf',
+    sizeBytes: 16,
+    duration: null,
+    status: 'complete',
+    createdAt: '',
+    updatedAt: '',
+  }
 })
 afterAll(async () => {
   bridge.uninstall()
@@ -64,7 +82,9 @@ it('saves the stored bytes under a name the file system takes', async () => {
   bridge.saveAnswers.push(chosen)
   await download()
   await waitFor(() => expect(bridge.writtenFiles.has(chosen)).toBe(true))
-  expect(bridge.calls.find((call) => call.command === 'plugin:dialog|save')?.args).toMatchObject({ options: { defaultPath: 'Handout- week 4.pdf' } })
+  expect(bridge.calls.find((call) => call.command === 'plugin:dialog|save')?.args).toMatchObject({
+    options: { defaultPath: 'Handout- week 4.pdf' },
+  })
   expect(atob(bridge.writtenFiles.get(chosen) ?? '')).toBe('%PDF-1.4 handout')
 })
 

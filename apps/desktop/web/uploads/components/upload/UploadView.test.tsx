@@ -59,7 +59,9 @@ describe('UploadView', () => {
     const user = userEvent.setup({ delay: null, applyAccept: false })
     renderView()
     await user.upload(picker(), new File(['x'], 'Notes.TXT', { type: 'text/plain' }))
-    expect(screen.getByRole('alert')).toHaveTextContent("Unsupported file type '.txt'. Supported formats: MP3, WAV, M4A, PDF, MP4, WEBM, and AVI")
+    expect(screen.getByRole('alert')).toHaveTextContent(
+      "Unsupported file type '.txt'. Supported formats: MP3, WAV, M4A, PDF, MP4, WEBM, and AVI",
+    )
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument()
   })
 
@@ -72,7 +74,9 @@ describe('UploadView', () => {
     await user.upload(picker(), pdf('slides.pdf'))
     await user.type(within(naming()).getByLabelText('Session title'), 'Week 3')
     await user.click(within(naming()).getByRole('button', { name: 'Upload' }))
-    expect(await within(await screen.findByRole('dialog', { name: 'Upload Session' })).findByRole('alert')).toHaveTextContent('Upload failed. Please try again.')
+    expect(
+      await within(await screen.findByRole('dialog', { name: 'Upload Session' })).findByRole('alert'),
+    ).toHaveTextContent('Upload failed. Please try again.')
     expect(within(naming()).getByLabelText('Session title')).toHaveValue('Week 3')
     expect(onComplete).not.toHaveBeenCalled()
     // Closing empties the choice; the same file may be chosen again.

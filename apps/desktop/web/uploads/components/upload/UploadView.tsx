@@ -26,7 +26,13 @@ const log = createLogger('UploadView')
 
 export interface UploadViewProps {
   /** The new upload's id, or null when the page has reported the failure itself. */
-  onUpload: (file: File, title: string, filename: string, durationMs: number | null, onProgress: UploadProgress) => Promise<string | null>
+  onUpload: (
+    file: File,
+    title: string,
+    filename: string,
+    durationMs: number | null,
+    onProgress: UploadProgress,
+  ) => Promise<string | null>
   onPollTranscription: (uploadId: string, onStatus: (status: string) => void) => void
   onComplete: () => void
   onNavigateHome: () => void
@@ -98,8 +104,12 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
       return
     }
     try {
-      const uploadId = await onUpload(file, title, storedFileName(fileName, file), seconds === null ? null : Math.round(seconds * 1000), (current, total) =>
-        setProgress({ current, total }),
+      const uploadId = await onUpload(
+        file,
+        title,
+        storedFileName(fileName, file),
+        seconds === null ? null : Math.round(seconds * 1000),
+        (current, total) => setProgress({ current, total }),
       )
       setUploading(false)
       if (uploadId !== null && isMediaMime(file.type)) {
@@ -134,7 +144,12 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
 
   const extension = file ? dottedExtension(file.name) : ''
   const facts = file
-    ? [fileKindLabel(file.type), extension, formatFileSize(file.size), ...(durationSeconds === null ? [] : [formatClockDuration(durationSeconds)])]
+    ? [
+        fileKindLabel(file.type),
+        extension,
+        formatFileSize(file.size),
+        ...(durationSeconds === null ? [] : [formatClockDuration(durationSeconds)]),
+      ]
     : []
   const percent = progress.total > 0 ? Math.round((progress.current / progress.total) * 100) : 0
   const errorLine = error && (
@@ -144,16 +159,24 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
   )
 
   return (
-    <div {...dragHandlers} className={cn('relative flex min-h-full flex-col p-4 transition-colors sm:p-8', dragOver && 'bg-primary/10')}>
+    <div
+      {...dragHandlers}
+      className={cn('relative flex min-h-full flex-col p-4 transition-colors sm:p-8', dragOver && 'bg-primary/10')}
+    >
       <div>
         <BackButton label={t('common.back')} onClick={onNavigateHome} />
       </div>
       <div className="flex flex-1 items-start justify-center pt-8 xs:items-center xs:pt-0">
-        <div data-tour="upload-drop-zone" className="flex max-w-lg flex-col items-center gap-3 rounded-2xl border-2 border-dashed p-10 text-center">
+        <div
+          data-tour="upload-drop-zone"
+          className="flex max-w-lg flex-col items-center gap-3 rounded-2xl border-2 border-dashed p-10 text-center"
+        >
           <FileUp className="h-10 w-10 text-primary" aria-hidden="true" />
           <h1 className="font-heading text-xl font-medium">{t('upload.dropZoneTitle')}</h1>
           <p className="text-sm text-muted-foreground">{t('upload.dropZoneDescription')}</p>
-          <p className="text-xs text-muted-foreground">{t('upload.supportedFormats', { formats: uploadFormatsText })}</p>
+          <p className="text-xs text-muted-foreground">
+            {t('upload.supportedFormats', { formats: uploadFormatsText })}
+          </p>
           {!dialogOpen && errorLine}
           <Button onClick={() => picker.current?.click()}>{t('upload.chooseFile')}</Button>
           <input
@@ -205,7 +228,9 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
               placeholder={t('upload.sessionTitlePlaceholder')}
               onChange={(event) => setSessionTitle(event.target.value.slice(0, maxUploadNameLength))}
             />
-            <p className="text-xs text-muted-foreground">{t('common.charactersUsed', { count: sessionTitle.length, max: maxUploadNameLength })}</p>
+            <p className="text-xs text-muted-foreground">
+              {t('common.charactersUsed', { count: sessionTitle.length, max: maxUploadNameLength })}
+            </p>
           </div>
           {errorLine}
         </div>

@@ -38,14 +38,17 @@ export function PopoutPanelPage() {
 
 function UnknownPanel() {
   const { t } = useTranslation()
-  return <div className="flex h-screen items-center justify-center p-6 text-center">{t('session.popoutUnknownPanel')}</div>
+  return (
+    <div className="flex h-screen items-center justify-center p-6 text-center">{t('session.popoutUnknownPanel')}</div>
+  )
 }
 
 /** Says `ready` now and on every hello, and `closed` before the window goes. */
 function useLifecycle(sessionId: string, panelId: PanelId) {
   useEffect(() => {
     const windowLabel = popoutWindowLabel(sessionId, panelId)
-    const say = (state: 'ready' | 'closed') => busSendToMain(popoutEvents.lifecycle, { sessionId, panelId, windowLabel, state })
+    const say = (state: 'ready' | 'closed') =>
+      busSendToMain(popoutEvents.lifecycle, { sessionId, panelId, windowLabel, state })
     void say('ready')
     const stopClose = subscribeNow(() => onCurrentWindowCloseRequested(() => say('closed')))
     const stopHello = subscribeNow(() => busListen(popoutEvents.hello, PopoutHelloPayload, () => void say('ready')))
@@ -134,7 +137,10 @@ function TranscriptBody({ sessionId, data, mirror }: Omit<BodyProps, 'panelId'>)
   const [config, setConfig] = useState<TranscriptConfigPayload | null>(null)
   const [autoScroll, setAutoScroll] = useState(true)
   const [abstractOpen, setAbstractOpen] = useState(false)
-  useEffect(() => subscribeSessionEvent(popoutEvents.transcriptConfig, TranscriptConfigPayload, sessionId, setConfig), [sessionId])
+  useEffect(
+    () => subscribeSessionEvent(popoutEvents.transcriptConfig, TranscriptConfigPayload, sessionId, setConfig),
+    [sessionId],
+  )
   return (
     <TranscriptPanel
       abstract={data.abstract}
@@ -169,7 +175,10 @@ function NotesBody({ sessionId, data }: { sessionId: string; data: ReturnType<ty
 function BookmarksBody({ sessionId, data, mirror }: Omit<BodyProps, 'panelId'>) {
   const [mirrored, setMirrored] = useState<Bookmark[] | null>(null)
   useEffect(
-    () => subscribeSessionEvent(popoutEvents.bookmarks, BookmarksPayload, sessionId, (payload) => setMirrored(payload.bookmarks)),
+    () =>
+      subscribeSessionEvent(popoutEvents.bookmarks, BookmarksPayload, sessionId, (payload) =>
+        setMirrored(payload.bookmarks),
+      ),
     [sessionId],
   )
   return (
@@ -180,7 +189,9 @@ function BookmarksBody({ sessionId, data, mirror }: Omit<BodyProps, 'panelId'>) 
       onSeek={mirror.seek}
       onAdd={mirror.addBookmark}
       onRemove={(bookmarkId) => void busSendToMain(popoutEvents.bookmarkRemove, { sessionId, bookmarkId })}
-      onUpdateColour={(bookmarkId, colour) => void busSendToMain(popoutEvents.bookmarkColour, { sessionId, bookmarkId, colour })}
+      onUpdateColour={(bookmarkId, colour) =>
+        void busSendToMain(popoutEvents.bookmarkColour, { sessionId, bookmarkId, colour })
+      }
       onAddToNotes={(text) => void busSendToMain(popoutEvents.addToNotesRequest, { sessionId, text })}
     />
   )

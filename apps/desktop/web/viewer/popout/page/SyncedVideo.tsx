@@ -5,7 +5,15 @@ import { useTranslation } from 'react-i18next'
 export const syncedVideoMaxDriftSeconds = 0.35
 
 /** A silent copy of the session's video that follows the main window's playback. */
-export function SyncedVideo({ src, currentTimeMs, isPlaying }: { src: string; currentTimeMs: number; isPlaying: boolean }) {
+export function SyncedVideo({
+  src,
+  currentTimeMs,
+  isPlaying,
+}: {
+  src: string
+  currentTimeMs: number
+  isPlaying: boolean
+}) {
   const { t } = useTranslation()
   const video = useRef<HTMLVideoElement>(null)
   useEffect(() => {
@@ -22,7 +30,14 @@ export function SyncedVideo({ src, currentTimeMs, isPlaying }: { src: string; cu
   }, [currentTimeMs])
   return (
     <div className="flex h-full items-center justify-center bg-black">
-      <video ref={video} src={src} muted playsInline aria-label={t('session.video')} className="max-h-full max-w-full object-contain" />
+      <video
+        ref={video}
+        src={src}
+        muted
+        playsInline
+        aria-label={t('session.video')}
+        className="max-h-full max-w-full object-contain"
+      />
     </div>
   )
 }

@@ -19,7 +19,9 @@ function editorThat(applies: boolean) {
   const inserted: string[] = []
   const editor = {
     isDestroyed: false,
-    chain: () => ({ focus: () => ({ insertContent: (html: string) => ({ run: () => (applies && inserted.push(html), applies) }) }) }),
+    chain: () => ({
+      focus: () => ({ insertContent: (html: string) => ({ run: () => (applies && inserted.push(html), applies) }) }),
+    }),
   }
   return { editor: editor as unknown as Editor, inserted }
 }
@@ -32,8 +34,10 @@ describe('the notes pop-out’s receiver', () => {
     const ref: { current: Editor | null } = { current: null }
     renderHook(() => useNotesInsertReceiver('s-1', ref))
     await settle()
-    const insert = (insertId: string, sessionId = 's-1') => act(() => bridge!.raise('qv:notes-insert', { sessionId, html: '<p>x</p>', insertId }))
-    const acks = () => bridge!.emitted.filter((entry) => entry.event === 'qv:notes-insert-ack').map((entry) => entry.payload)
+    const insert = (insertId: string, sessionId = 's-1') =>
+      act(() => bridge!.raise('qv:notes-insert', { sessionId, html: '<p>x</p>', insertId }))
+    const acks = () =>
+      bridge!.emitted.filter((entry) => entry.event === 'qv:notes-insert-ack').map((entry) => entry.payload)
 
     insert('before-ready')
     const refusing = editorThat(false)
@@ -55,7 +59,9 @@ describe('SyncedVideo', () => {
     const video = container.querySelector('video')!
     expect(video.muted).toBe(true)
     video.currentTime = 10
-    rerender(<SyncedVideo src="clip.webm" currentTimeMs={10_000 + syncedVideoMaxDriftSeconds * 1000 - 10} isPlaying={false} />)
+    rerender(
+      <SyncedVideo src="clip.webm" currentTimeMs={10_000 + syncedVideoMaxDriftSeconds * 1000 - 10} isPlaying={false} />,
+    )
     expect(video.currentTime).toBe(10)
     rerender(<SyncedVideo src="clip.webm" currentTimeMs={10_400} isPlaying={false} />)
     expect(video.currentTime).toBeCloseTo(10.4)

@@ -15,12 +15,18 @@ export function usePopoutPlaybackMirror(sessionId: string): PlaybackMirror {
   const [state, setState] = useState({ currentTimeMs: 0, isPlaying: false, durationMs: null as number | null })
   useEffect(
     () =>
-      subscribeSessionEvent(popoutEvents.playbackState, PlaybackStatePayload, sessionId, ({ currentTimeMs, isPlaying, durationMs }) =>
-        setState({ currentTimeMs, isPlaying, durationMs }),
+      subscribeSessionEvent(
+        popoutEvents.playbackState,
+        PlaybackStatePayload,
+        sessionId,
+        ({ currentTimeMs, isPlaying, durationMs }) => setState({ currentTimeMs, isPlaying, durationMs }),
       ),
     [sessionId],
   )
-  const seek = useCallback((timeMs: number) => void busSendToMain(popoutEvents.seekRequest, { sessionId, timeMs }), [sessionId])
+  const seek = useCallback(
+    (timeMs: number) => void busSendToMain(popoutEvents.seekRequest, { sessionId, timeMs }),
+    [sessionId],
+  )
   const addBookmark = useCallback(() => void busSendToMain(popoutEvents.addBookmark, { sessionId }), [sessionId])
   return { ...state, seek, addBookmark }
 }
