@@ -13,9 +13,9 @@
 using namespace talvane::documents;
 
 TEST(DocumentNames, KindsAreReadFromTheName) {
-  const std::string session = "s-1";
   const std::string user = "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
-  const SessionExists exists = [&](const std::string& id) { return id == session; };
+  // "s-1" is a session; so, made before such ids were refused, is "s-1-{user}".
+  const SessionExists exists = [&](const std::string& id) { return id == "s-1" || id == "s-1-" + user; };
   struct Case {
     std::string name;
     std::optional<NotesKind> kind;
@@ -24,6 +24,7 @@ TEST(DocumentNames, KindsAreReadFromTheName) {
   };
   const Case cases[] = {
       {"notes:s-1", NotesKind::Personal, "s-1", ""},
+      // The user's personal notes, not the squatting session's own.
       {"notes:s-1-" + user, NotesKind::PersonalOfUser, "s-1", user},
       {"notes:s-1-ProNotes", NotesKind::Professional, "s-1", ""},
       {"notes:s-1.aiNotes", NotesKind::Ai, "s-1", ""},
@@ -34,7 +35,7 @@ TEST(DocumentNames, KindsAreReadFromTheName) {
       {"notes:s-1-not-a-user", std::nullopt, "", ""},
       {"notes:", std::nullopt, "", ""},
       {"s-1", std::nullopt, "", ""},
-      {"captions:s-1", std::nullopt, "", ""},
+      {"caption:s-1", std::nullopt, "", ""},
       {"NOTES:s-1", std::nullopt, "", ""},
   };
   for (const auto& c : cases) {
