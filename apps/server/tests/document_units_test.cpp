@@ -64,9 +64,43 @@ TEST(DocumentKey, MadeOnceAndReadBack) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(DocumentNames, CaptionRoomsAndChatsAreReadFromTheName) {
+  const std::string guest = "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  struct Case {
+    std::string name;
+    std::optional<RoomKind> kind;
+    std::string session;
+    std::string guest;
+  };
+  const Case cases[] = {
+      {"caption:live-1", RoomKind::Caption, "live-1", ""},
+      {"chat:live-1:" + guest, RoomKind::Chat, "live-1", guest},
+      {"caption:", std::nullopt, "", ""},
+      {"caption:a:b", std::nullopt, "", ""},
+      {"caption:../x", std::nullopt, "", ""},
+      {"chat:live-1", std::nullopt, "", ""},
+      {"chat:live-1:", std::nullopt, "", ""},
+      {"chat::" + guest, std::nullopt, "", ""},
+      {"chat:live-1:not-a-guest", std::nullopt, "", ""},
+      {"chat:live-1:" + guest + ":x", std::nullopt, "", ""},
+      {"chat:live-1:6F1C0A52-8A8E-4D47-9D5E-3F1F2B4C5D6E", std::nullopt, "", ""},
+      {"notes:live-1", std::nullopt, "", ""},
+      {"live-1", std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto room = parse_room_document(c.name);
+    ASSERT_EQ(room.has_value(), c.kind.has_value());
+    if (!room) continue;
+    EXPECT_EQ(room->kind, *c.kind);
+    EXPECT_EQ(room->session_id, c.session);
+    EXPECT_EQ(room->guest_id, c.guest);
+  }
+}
+
 TEST(DocumentKey, TokensDifferByGrant) {
   const std::string key(32, 'k');
-  DocumentGrant grant{"u", "notes:s", Right::Read, 1000};
+  DocumentGrant grant{"u", "notes:s", Right::Read, 1000, "Una", ""};
   const auto read = sign_document_token(key, grant);
   grant.right = Right::Write;
   EXPECT_NE(sign_document_token(key, grant), read);

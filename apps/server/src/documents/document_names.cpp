@@ -46,6 +46,24 @@ std::optional<NotesDocument> parse_notes_document(const std::string& name, const
   return std::nullopt;
 }
 
+std::optional<RoomDocument> parse_room_document(const std::string& name) {
+  const std::string caption = kCaptionPrefix;
+  const std::string chat = kChatPrefix;
+  if (name.rfind(caption, 0) == 0) {
+    auto session = name.substr(caption.size());
+    if (!is_client_id(session)) return std::nullopt;
+    return RoomDocument{RoomKind::Caption, std::move(session), {}};
+  }
+  if (name.rfind(chat, 0) != 0) return std::nullopt;
+  const auto rest = name.substr(chat.size());
+  const auto colon = rest.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  auto session = rest.substr(0, colon);
+  auto guest = rest.substr(colon + 1);
+  if (!is_client_id(session) || !is_uuid(guest) || guest != ascii_lower(guest)) return std::nullopt;
+  return RoomDocument{RoomKind::Chat, std::move(session), std::move(guest)};
+}
+
 bool session_id_could_collide(const std::string& session_id) {
   return trailing_user_id(session_id).has_value() || has_suffix(session_id, kProNotesSuffix) ||
          has_suffix(session_id, kAiNotesSuffix);

@@ -32,6 +32,25 @@ using SessionExists = std::function<bool(const std::string& session_id)>;
 // recording's fresh id.
 std::optional<NotesDocument> parse_notes_document(const std::string& name, const SessionExists& session_exists);
 
+// The caption room of a live session and one guest's chat with its captioner.
+enum class RoomKind {
+  Caption,  // "caption:{sessionId}"
+  Chat,     // "chat:{sessionId}:{guestId}"
+};
+
+struct RoomDocument {
+  RoomKind kind;
+  std::string session_id;  // the booking's id
+  std::string guest_id;    // Chat only
+};
+
+inline constexpr const char* kCaptionPrefix = "caption:";
+inline constexpr const char* kChatPrefix = "chat:";
+
+// Reads a caption room's or chat's name: the session a client id, the guest a
+// UUID in lower case. Nullopt for any other name.
+std::optional<RoomDocument> parse_room_document(const std::string& name);
+
 // A session id that some notes document name would read as another
 // session's: one ending in "-" and a user id, or in "-ProNotes".
 bool session_id_could_collide(const std::string& session_id);
