@@ -75,14 +75,19 @@ export async function startCollabServer({
     if (left > 0) return guests.set(context.userId, left)
     guests?.delete(context.userId)
     if (guests?.size === 0) guestsIn.delete(room)
-    return writeRoom(room, (document) => document.getMap('guestRegistry').delete(context.userId))
+    // A guest back in the meantime (a reconnect) stays listed.
+    return writeRoom(room, (document) => {
+      if (!guestsIn.get(room)?.has(context.userId)) document.getMap('guestRegistry').delete(context.userId)
+    })
   }
 
   // The captioner's presence is the server's clock, stamped while a captioner is connected.
   function stampHeartbeat(room, value) {
-    writeRoom(room, (document) => document.getMap('sessionMeta').set('captionerLastSeen', value)).catch((error) =>
-      log(`could not stamp the heartbeat of ${room}: ${error.message}`),
-    )
+    writeRoom(room, (document) => {
+      // "0" only while no captioner has come back meanwhile.
+      if (value === '0' && captioners.has(room)) return
+      document.getMap('sessionMeta').set('captionerLastSeen', value)
+    }).catch((error) => log(`could not stamp the heartbeat of ${room}: ${error.message}`))
   }
 
   function captionerJoined(room) {

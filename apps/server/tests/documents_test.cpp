@@ -142,6 +142,9 @@ TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
   EXPECT_EQ(payload["sub"], viewer.id);
   EXPECT_EQ(payload["doc"], "notes:" + session + "-ProNotes");
   EXPECT_EQ(payload["right"], "read");
+  // The name others see in the document's presence is the account's.
+  EXPECT_EQ(payload["name"], "viewer Tester");
+  EXPECT_FALSE(payload.contains("role"));
   const int64_t expires = payload["exp"];
   EXPECT_GE(expires, before + 90'000);
   EXPECT_LE(expires, before + 95'000);
