@@ -1,6 +1,6 @@
 // The collaboration server: Hocuspocus on loopback, documents in SQLite in the local
 // server's data folder, each connection admitted by a token the local server signed.
-import { closeSync, openSync } from 'node:fs'
+import { closeSync, fstatSync, openSync, readSync, watch } from 'node:fs'
 import { join } from 'node:path'
 import { Server } from '@hocuspocus/server'
 import { SQLite } from '@hocuspocus/extension-sqlite'
@@ -8,6 +8,8 @@ import * as Y from 'yjs'
 import { checkDocumentToken, readSigningKey } from './documentTokens.mjs'
 
 export const databaseFile = 'collab.sqlite3'
+// The local server appends "{epoch ms} {user id}" here when a user may have lost rights.
+export const rightsWithdrawnFile = 'collab-rights-withdrawn'
 
 const MiB = 1024 * 1024
 export const defaultLimits = {
@@ -20,7 +22,7 @@ export const defaultLimits = {
 export const defaultHeartbeatMs = 5_000
 
 // Close codes a client may see (application range).
-export const closeCodes = { tokenExpired: 4401, messageTooLarge: 1009 }
+export const closeCodes = { tokenExpired: 4401, rightsWithdrawn: 4403, messageTooLarge: 1009 }
 
 const roomOf = (chatName) => `caption:${chatName.slice('chat:'.length, chatName.lastIndexOf(':'))}`
 
@@ -45,6 +47,26 @@ export async function startCollabServer({
   const documentSizes = new Map() // name → bytes stored plus those accepted since
   const guestsIn = new Map() // caption room → Map(guest id → open connections)
   const captioners = new Map() // caption room → { count, timer }
+  const socketsOf = new Map() // user id → Set of admitted sockets
+
+  // Rights withdrawn: the user's sockets close, and reconnect with fresh tokens for
+  // what the user still holds.
+  const withdrawals = openSync(join(dataDir, rightsWithdrawnFile), 'a+', 0o600)
+  let withdrawalsRead = fstatSync(withdrawals).size
+  let pendingLine = ''
+  function readWithdrawals() {
+    const size = fstatSync(withdrawals).size
+    if (size <= withdrawalsRead) return
+    const bytes = Buffer.alloc(size - withdrawalsRead)
+    withdrawalsRead += readSync(withdrawals, bytes, 0, bytes.length, withdrawalsRead)
+    const lines = (pendingLine + bytes.toString('utf8')).split('\n')
+    pendingLine = lines.pop()
+    for (const line of lines) {
+      const userId = line.split(' ')[1]
+      for (const socket of socketsOf.get(userId) ?? []) socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
+    }
+  }
+  const watcher = watch(join(dataDir, rightsWithdrawnFile), readWithdrawals)
 
   // The server's own writes into a room: guest and chat registries, the heartbeat.
   async function writeRoom(name, change) {
@@ -125,15 +147,22 @@ export async function startCollabServer({
       }
     },
     async connected({ connection, context, documentName }) {
-      admittedSockets.add(connection.webSocket)
+      const socket = connection.webSocket
+      admittedSockets.add(socket)
+      const sockets = socketsOf.get(context.userId) ?? new Set()
+      socketsOf.set(context.userId, sockets.add(socket))
       // Rights are leased for the token's lifetime: at its end the socket closes, and
       // the client reconnects with a fresh token, which the local server issues only
       // while the right holds.
       const expiry = setTimeout(
-        () => connection.webSocket.close(closeCodes.tokenExpired, 'token-expired'),
+        () => socket.close(closeCodes.tokenExpired, 'token-expired'),
         Math.max(0, context.expiresAt - Date.now()),
       )
-      connection.onClose(() => clearTimeout(expiry))
+      connection.onClose(() => {
+        clearTimeout(expiry)
+        sockets.delete(socket)
+        if (sockets.size === 0 && socketsOf.get(context.userId) === sockets) socketsOf.delete(context.userId)
+      })
       if (!documentName.startsWith('caption:')) return
       if (context.role === 'guest') await guestJoined(documentName, context)
       if (context.role === 'captioner' && !connection.readOnly) captionerJoined(documentName)
@@ -198,6 +227,8 @@ export async function startCollabServer({
     url: `ws://127.0.0.1:${actualPort}`,
     // Closing flushes every document still waiting to be stored.
     stop: async () => {
+      watcher.close()
+      closeSync(withdrawals)
       for (const { timer } of captioners.values()) clearInterval(timer)
       captioners.clear()
       await server.destroy()

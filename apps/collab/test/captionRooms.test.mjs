@@ -293,7 +293,11 @@ test('an expired or forged token is refused, and a right withdrawn during a conn
     captioner.token,
   )
   assert.equal(submitted.status, 201)
-  await waitFor('the guest closed out', () => follower.events.closes > 0 && follower.events.failed !== null, 30_000)
+  await waitFor(
+    'the guest closed out',
+    () => follower.events.closes.includes(4401) && follower.events.failed !== null,
+    30_000,
+  )
 })
 
 test("a reader whose folder grant is revoked loses the open socket, and others see the token's name", async () => {
@@ -314,6 +318,11 @@ test("a reader whose folder grant is revoked loses the open socket, and others s
 
   const revoked = await local.call('DELETE', `/self/folders/${folder}/access/${viewer.id}`, undefined, owner.token)
   assert.equal(revoked.status, 200)
-  await waitFor('the reader closed out', () => reader.events.closes > 0 && reader.events.failed !== null, 30_000)
+  // At once, not only when the token ends.
+  await waitFor(
+    'the reader closed out',
+    () => reader.events.closes.includes(4403) && reader.events.failed !== null,
+    30_000,
+  )
   for (const client of [reader, writer, watcher]) client.provider.destroy()
 })

@@ -16,7 +16,7 @@ export async function waitFor(what, condition, timeoutMs = 20_000) {
 /** A client of one document; `token` is a text or a function giving one (asked at every connect). */
 export function openClient(url, name, token) {
   const document = new Y.Doc()
-  const events = { authenticated: null, failed: null, synced: false, closes: 0 }
+  const events = { authenticated: null, failed: null, synced: false, closes: [] }
   const provider = new HocuspocusProvider({
     url,
     name,
@@ -26,7 +26,7 @@ export function openClient(url, name, token) {
     onAuthenticated: ({ scope }) => (events.authenticated = scope),
     onAuthenticationFailed: ({ reason }) => (events.failed = reason),
     onSynced: () => (events.synced = true),
-    onClose: () => (events.closes += 1),
+    onClose: ({ event }) => events.closes.push(event?.code),
   })
   return { provider, document, events }
 }

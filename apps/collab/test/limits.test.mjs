@@ -74,7 +74,7 @@ test('a writer cannot grow a note past the document limit', async () => {
     const writer = openClient(collab.url, name, () => local.documentToken(owner, name))
     await waitFor('the writer synced', () => writer.events.synced)
     for (let i = 0; i < 40; i += 1) writer.document.getText('t').insert(0, 'x'.repeat(16 * 1024))
-    await waitFor('the writer closed out', () => writer.events.closes > 0)
+    await waitFor('the writer closed out', () => writer.events.closes.length > 0)
     writer.provider.destroy()
 
     const reader = openClient(collab.url, name, await local.documentToken(owner, name))
