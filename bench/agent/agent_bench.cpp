@@ -35,7 +35,7 @@ using Words = std::vector<talvane::speech::RecognisedWord>;
 namespace {
 
 constexpr const char* kVoice = "flite-kal";
-constexpr double kSecondsPerWord = 0.36;  // about 2.8 words a second, as a lecturer speaks
+constexpr double kSecondsPerWord = 0.32;  // with the pauses between sentences, 30,000 words take 3 hours
 constexpr size_t kChunk = 4096;
 
 const std::vector<std::string> kPlanted = {
@@ -143,6 +143,7 @@ void add_transcript(ServerProcess& server, Api& api, const Account& account, con
 
 struct Conversation {
   WebSocketClient client;
+  std::string first_text;  // of the last answer
 
   Conversation(ServerProcess& server, Api& api, const Account& account, const std::string& session) {
     const std::string token = api.get("/self/agents/" + session, account.access_token).json()["data"]["token"];
@@ -155,35 +156,25 @@ struct Conversation {
       throw std::runtime_error("the conversation did not start: " + (started ? started->dump() : "closed"));
   }
 
-  // Reads frames until the agent listens again after speaking; `seen` gets each frame as it comes.
-  template <typename Seen>
-  void until_answered(Seen seen) {
-    bool spoke = false;
-    while (true) {
-      const auto frame = client.next_message();
-      if (!frame) throw std::runtime_error("the conversation closed");
-      seen(*frame);
-      if ((*frame)["type"] == "error") throw std::runtime_error("error frame: " + frame->dump());
-      if ((*frame)["type"] == "mode" && (*frame)["mode"] == "speaking") spoke = true;
-      if ((*frame)["type"] == "mode" && (*frame)["mode"] == "listening" && spoke) return;
-    }
-  }
-
   // Milliseconds from sending the question to the first answer text and the first audio frame.
   std::pair<double, double> typed(const std::string& question) {
     const auto start = Clock::now();
     client.send_text(nlohmann::json{{"type", "user_message"}, {"text", question}}.dump());
     double text = -1;
-    double audio = -1;
-    until_answered([&](const nlohmann::json& frame) {
-      if (frame["type"] == "agent_response" && text < 0) text = ms_since(start);
-      if (frame["type"] == "audio" && audio < 0) audio = ms_since(start);
-    });
-    return {text, audio};
+    while (true) {
+      const auto frame = client.next_message();
+      if (!frame) throw std::runtime_error("the conversation closed");
+      if ((*frame)["type"] == "error") throw std::runtime_error("error frame: " + frame->dump());
+      if ((*frame)["type"] == "agent_response" && text < 0) {
+        text = ms_since(start);
+        first_text = (*frame)["text"];
+      }
+      if ((*frame)["type"] == "audio") return {text, ms_since(start)};
+    }
   }
 
-  // Milliseconds from the chunk that holds the end of the question's speech
-  // to the first audio frame of the answer, the audio sent at real-time pace.
+  // Milliseconds from the end of the question's speech to the first audio
+  // frame of the answer, the audio sent at real-time pace.
   double spoken(const std::vector<int16_t>& question, size_t speech_end) {
     const auto start = Clock::now();
     std::optional<Clock::time_point> end_sent;
@@ -202,17 +193,17 @@ struct Conversation {
         client.send_text(nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", encoded}}.dump());
         g_free(encoded);
         sent += kChunk;
-        if (!end_sent && sent >= speech_end) end_sent = Clock::now();
+        // The question ended when its last sound was made, a little before the chunk that holds it left.
+        if (!end_sent && sent >= speech_end)
+          end_sent = start + std::chrono::microseconds(static_cast<int64_t>(speech_end) * 1000000 / 16000);
         if (sent > question.size() + 16000 * 20) throw std::runtime_error("no answer to the spoken question");
       }
       client.pump();
       while (client.has_message()) {
         const auto frame = client.next_message();
-        if (frame && (*frame)["type"] == "audio" && end_sent) {
-          const double latency = std::chrono::duration<double, std::milli>(Clock::now() - *end_sent).count();
-          until_answered([](const nlohmann::json&) {});
-          return latency;
-        }
+        if (frame && (*frame)["type"] == "error") throw std::runtime_error("error frame: " + frame->dump());
+        if (frame && (*frame)["type"] == "audio" && end_sent)
+          return std::chrono::duration<double, std::milli>(Clock::now() - *end_sent).count();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -223,11 +214,21 @@ struct Typed {
   std::vector<double> text, audio;
 };
 
-Typed ask_typed(Conversation& conversation, int rounds) {
+// Each question opens a conversation of its own, so that no answer waits for
+// the one before it to be played out.
+Typed ask_typed(ServerProcess& server, Api& api, const Account& account, const std::string& session, int rounds,
+                const char* label) {
+  std::printf("%s:\n", label);
   Typed out;
-  conversation.typed(kQuestions[0]);  // warm
-  for (int round = 0; round < rounds; ++round) {
-    const auto [text, audio] = conversation.typed(kQuestions[static_cast<size_t>(round) % kQuestions.size()]);
+  for (int round = -1; round < rounds; ++round) {  // round -1 warms up
+    Conversation conversation(server, api, account, session);
+    const auto [text, audio] = conversation.typed(kQuestions[static_cast<size_t>(round + 1) % kQuestions.size()]);
+    conversation.client.close(1000, "Session ended");
+    conversation.client.wait_closed();
+    if (round < 0) continue;
+    if (static_cast<size_t>(round) < kQuestions.size())
+      std::printf("  \"%s\" -> %s\n", kQuestions[static_cast<size_t>(round + 1) % kQuestions.size()].c_str(),
+                  conversation.first_text.c_str());
     out.text.push_back(text);
     out.audio.push_back(audio);
   }
@@ -244,9 +245,10 @@ size_t speech_end_of(const std::vector<int16_t>& samples) {
 }  // namespace
 
 int main() {
+  std::optional<ServerProcess> started;
   try {
     std::printf("load at start: %s\n", load_now().c_str());
-    ServerProcess server;
+    ServerProcess& server = started.emplace();
     Api api(server);
     const auto account = api.sign_up("bench@example.com");
     const auto big = api.create_session(account, "Three hours");
@@ -259,10 +261,8 @@ int main() {
                 long_lecture.back().end / 3600, short_lecture.size(), short_lecture.back().end);
 
     constexpr int kRounds = 8;
-    Conversation baseline_talk(server, api, account, small);
-    const auto baseline = ask_typed(baseline_talk, kRounds);
-    Conversation talk(server, api, account, big);
-    const auto typed = ask_typed(talk, kRounds);
+    const auto baseline = ask_typed(server, api, account, small, kRounds, "one-minute session");
+    const auto typed = ask_typed(server, api, account, big, kRounds, "three-hour session");
 
     // The synthesiser alone, on the first piece of the first answer.
     const auto* voice = talvane::voices::find_reading_voice(kVoice);
@@ -278,10 +278,14 @@ int main() {
     std::vector<double> voiced;
     const std::vector<std::string> spoken_questions = {"What did the committee say about the library budget?",
                                                        "What did the treasurer explain about the repairs?"};
-    for (int round = 0; round < 4; ++round) {
+    for (int round = -1; round < 4; ++round) {  // round -1 warms the recogniser up
       const auto clip = read_samples(
-          folder, speak(folder, {spoken_questions[static_cast<size_t>(round) % spoken_questions.size()]}, 0.2));
-      voiced.push_back(talk.spoken(clip, speech_end_of(clip)));
+          folder, speak(folder, {spoken_questions[static_cast<size_t>(round + 1) % spoken_questions.size()]}, 0.2));
+      Conversation conversation(server, api, account, big);
+      const double latency = conversation.spoken(clip, speech_end_of(clip));
+      conversation.client.close(1000, "Session ended");
+      conversation.client.wait_closed();
+      if (round >= 0) voiced.push_back(latency);
     }
 
     std::printf(
@@ -301,6 +305,7 @@ int main() {
     std::printf("load at end: %s\n", load_now().c_str());
   } catch (const std::exception& error) {
     std::cerr << "talvane-agent-bench: " << error.what() << std::endl;
+    if (started) std::cerr << "server log:\n" << started->log() << std::endl;
     return 1;
   }
   return 0;

@@ -355,6 +355,26 @@ TEST_F(AgentTest, SpokenQuestionComesBackAsTheUsersWordsAndAnAnswerWithAudio) {
   EXPECT_GT(answer.audio_frames, 0u);
 }
 
+class AgentIdleConnectionsTest : public AgentTest {
+ protected:
+  AgentIdleConnectionsTest() : AgentTest({"--idle-timeout", "1"}) {}
+};
+
+// The HTTP server closes connections idle for a second here; a conversation is no such connection.
+TEST_F(AgentIdleConnectionsTest, AConversationOutlivesTheIdleTimeoutOfRequests) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  WebSocketClient client;
+  open(client, token(ann, session));
+  for (int round = 0; round < 2; ++round) {
+    ask(client, "What about the budget?");
+    const auto answer = read_answer(client);
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_GT(answer.audio_samples, 16000u);  // over a second of speech heard between the questions
+  }
+  EXPECT_FALSE(client.closed());
+}
+
 class AgentLimitsTest : public AgentTest {
  protected:
   AgentLimitsTest() : AgentTest({"--agent-conversations", "1", "--agent-idle-timeout", "1"}) {}
