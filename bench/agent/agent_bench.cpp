@@ -6,8 +6,6 @@
 // one-minute transcript are the baseline measured in the same run, and so is
 // the synthesiser alone speaking the answer's first piece.
 // usage: talvane-agent-bench
-#include <glib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -183,15 +181,9 @@ struct Conversation {
       const auto due = start + std::chrono::microseconds((sent + kChunk) * 1000000 / 16000);
       if (Clock::now() >= due) {
         // After the question, silence, as a microphone goes on sending.
-        std::string bytes(kChunk * 2, '\0');
-        for (size_t i = 0; i < kChunk && sent + i < question.size(); ++i) {
-          const auto value = static_cast<uint16_t>(question[sent + i]);
-          bytes[2 * i] = static_cast<char>(value & 0xFF);
-          bytes[2 * i + 1] = static_cast<char>(value >> 8);
-        }
-        gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-        client.send_text(nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", encoded}}.dump());
-        g_free(encoded);
+        const auto caption = nlohmann::json::parse(audio_chunk_frame(question, sent, kChunk));
+        client.send_text(
+            nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", caption["audio_base_64"]}}.dump());
         sent += kChunk;
         // The question ended when its last sound was made, a little before the chunk that holds it left.
         if (!end_sent && sent >= speech_end)

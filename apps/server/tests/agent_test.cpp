@@ -1,8 +1,6 @@
 // The study agent on the real server: voices, conversation tokens, origins,
 // and conversations about a lecture made by flite, uploaded and transcribed,
 // asked by typing and by voice.
-#include <glib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -148,6 +146,12 @@ class AgentTest : public ServerTest {
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// 4,096 samples from `from` (silence past the end), in the live captions' Base64 and the agent's frame.
+std::string user_audio_frame(const std::vector<int16_t>& samples, size_t from) {
+  const auto caption = nlohmann::json::parse(audio_chunk_frame(samples, from, kChunk));
+  return nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", caption["audio_base_64"]}}.dump();
+}
 
 std::vector<std::string> plain_words_of(const std::string& text) {
   std::vector<std::string> words;
@@ -322,13 +326,7 @@ TEST_F(AgentTest, SpokenQuestionComesBackAsTheUsersWordsAndAnAnswerWithAudio) {
 
   WebSocketClient client;
   open(client, token(ann, session));
-  for (size_t at = 0; at < question.size(); at += kChunk) {
-    std::vector<int16_t> piece(question.begin() + static_cast<std::ptrdiff_t>(at),
-                               question.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunk, question.size())));
-    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(piece.data()), piece.size() * 2);
-    client.send_text(nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", encoded}}.dump());
-    g_free(encoded);
-  }
+  for (size_t at = 0; at < question.size(); at += kChunk) client.send_text(user_audio_frame(question, at));
   double loudest = 0;
   double quietest_after = 1;
   std::string heard;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -362,10 +363,9 @@ TEST(AnswerSpeech, FramesAreQuarterSecondsOfTheVoice) {
 }
 
 std::string base64_of(const std::vector<int16_t>& samples) {
-  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(samples.data()), samples.size() * 2);
-  std::string text(encoded);
-  g_free(encoded);
-  return text;
+  const std::unique_ptr<gchar, decltype(&g_free)> encoded(
+      g_base64_encode(reinterpret_cast<const guchar*>(samples.data()), samples.size() * 2), g_free);
+  return encoded.get();
 }
 
 TEST(ConversationFrames, ClientFramesAreCheckedAndRead) {

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "util/text.h"
@@ -30,10 +31,9 @@ bool is_base64(std::string_view text) {
 }
 
 std::string base64(const void* data, size_t size) {
-  gchar* encoded = g_base64_encode(static_cast<const guchar*>(data), size);
-  std::string text(encoded);
-  g_free(encoded);
-  return text;
+  const std::unique_ptr<gchar, decltype(&g_free)> encoded(g_base64_encode(static_cast<const guchar*>(data), size),
+                                                          g_free);
+  return encoded.get();
 }
 
 BadFrame bad(std::string error) { return {"bad_message", std::move(error)}; }
@@ -44,15 +44,15 @@ ClientFrame read_audio(const nlohmann::json& message) {
   const auto& text = audio->get_ref<const std::string&>();
   if (!is_base64(text)) return bad("audio_base_64 is not valid Base64.");
   gsize size = 0;
-  guchar* bytes = g_base64_decode(text.c_str(), &size);
+  const std::unique_ptr<guchar, decltype(&g_free)> bytes(g_base64_decode(text.c_str(), &size), g_free);
   UserAudio chunk;
   if (size % 2 == 0 && size > 0 && size <= kMaxChunkSamples * 2) {
     chunk.samples.resize(size / 2);
     for (size_t i = 0; i < chunk.samples.size(); ++i)
-      chunk.samples[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i]) |
-                                              static_cast<uint16_t>(static_cast<uint16_t>(bytes[2 * i + 1]) << 8));
+      chunk.samples[i] =
+          static_cast<int16_t>(static_cast<uint16_t>(bytes.get()[2 * i]) |
+                               static_cast<uint16_t>(static_cast<uint16_t>(bytes.get()[2 * i + 1]) << 8));
   }
-  g_free(bytes);
   if (chunk.samples.empty())
     return bad("An audio chunk holds 1 to 16000 samples of 16-bit PCM (an even number of bytes, at most 32000).");
   return chunk;

@@ -54,12 +54,11 @@ std::string query_value(SoupServerMessage* msg, const char* name) {
   GUri* uri = soup_server_message_get_uri(msg);
   const char* query = uri != nullptr ? g_uri_get_query(uri) : nullptr;
   if (query == nullptr) return {};
-  GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr);
-  if (params == nullptr) return {};
-  const auto* value = static_cast<const char*>(g_hash_table_lookup(params, name));
-  std::string out = value != nullptr ? value : "";
-  g_hash_table_unref(params);
-  return out;
+  const std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> params(
+      g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr), g_hash_table_unref);
+  if (!params) return {};
+  const auto* value = static_cast<const char*>(g_hash_table_lookup(params.get(), name));
+  return value != nullptr ? value : "";
 }
 
 }  // namespace
