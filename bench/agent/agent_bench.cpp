@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kVoice = "flite-kal";
 constexpr double kSecondsPerWord = 0.32;  // with the pauses between sentences, 30,000 words take 3 hours
-constexpr size_t kChunk = 1600;  // 100 ms, as the README advises a microphone to send
+constexpr size_t kChunk = 1600;           // 100 ms, as the README advises a microphone to send
 
 const std::vector<std::string> kPlanted = {
     "The committee met on Tuesday to discuss the new library budget.",
