@@ -2,9 +2,9 @@ import { createMemoryHistory } from '@tanstack/react-router'
 import { render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, expect, test, vi } from 'vitest'
 import { App } from './App'
-import { installLayoutStubs } from './auth/forms/testing'
-import { useAuthStore } from './auth/store/AuthStore'
-import { sampleTokens, sampleUser } from './records/testRecords'
+import { installLayoutStubs } from '../test/render'
+import { useAuthStore } from '../core/auth/store/AuthStore'
+import { sampleTokens, sampleUser } from '../core/records/testRecords'
 import { createAppRouter } from './routes/routeTree'
 
 beforeEach(() => {

@@ -1,15 +1,17 @@
 import { RouterProvider } from '@tanstack/react-router'
 import { useEffect, useRef } from 'react'
-import { AppToaster } from '../shell/feedback/AppToaster'
+import { AppToaster } from '../shell'
 import { ErrorBoundary, TooltipProvider } from '../ui'
-import { useAuthStore } from './auth/store/AuthStore'
-import { useClearOnUserChange } from './auth/store/useClearOnUserChange'
+import { useAuthStore } from '../core/auth/store/AuthStore'
+import { useClearOnUserChange } from '../core/auth/store/useClearOnUserChange'
 import { appRouter } from './routes/routeTree'
 import { LoadingState } from './startup/LoadingState'
 import { TourAwareHotkeysProvider } from './startup/TourAwareHotkeysProvider'
-import { UpdateNotice } from './updates/UpdateNotice'
+import { UpdateNotice } from '../updates'
+import { useTranslation } from 'react-i18next'
 
 export function App({ router = appRouter }: { router?: typeof appRouter }) {
+  const { t } = useTranslation()
   const isInitialising = useAuthStore((state) => state.isInitialising)
 
   const initialiseStarted = useRef(false)
@@ -23,7 +25,7 @@ export function App({ router = appRouter }: { router?: typeof appRouter }) {
 
   if (isInitialising) return <LoadingState />
   return (
-    <ErrorBoundary title="Talvane ran into a problem">
+    <ErrorBoundary title={t('nav.appErrorTitle')}>
       <TourAwareHotkeysProvider>
         <TooltipProvider>
           <RouterProvider router={router} />

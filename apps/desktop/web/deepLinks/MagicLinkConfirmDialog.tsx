@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next'
-import { ConfirmDialog } from '../../ui'
-import { useAuthStore } from '../auth/store/AuthStore'
-import { countUnsentRecordings } from '../auth/wipe/unsentRecordings'
+import { ConfirmDialog } from '../ui'
+import { useAuthStore } from '../core/auth/store/AuthStore'
+import { countUnsentRecordings } from '../core/auth/wipe/unsentRecordings'
 import { useMagicLinkConfirmation } from './magicLinkConfirmation'
 
 /** Asks before a sign-in link replaces the account that is signed in. */

@@ -1,8 +1,8 @@
 import type { TFunction } from 'i18next'
 import { toast } from 'sonner'
-import { loginWithMagicLink } from '../auth/api/authApi'
-import { createLogger } from '../logger'
-import type { User } from '../records'
+import { loginWithMagicLink } from '../core/auth/api/authApi'
+import { createLogger } from '../core/logger'
+import type { User } from '../core/records'
 import { describeDeepLink, type DeepLinkTarget } from './deepLinks'
 
 const log = createLogger('DeepLinkHandler')

@@ -1,6 +1,6 @@
 import { z } from 'zod'
-import { currentWindowLabel, invoke, listen } from '../host'
-import { createLogger } from '../logger'
+import { currentWindowLabel, invoke, listen } from '../core/host'
+import { createLogger } from '../core/logger'
 import { parseDeepLink, describeDeepLink, type DeepLinkTarget } from './deepLinks'
 
 const log = createLogger('DeepLink')

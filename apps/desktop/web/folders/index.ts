@@ -26,7 +26,6 @@ export {
   type BulkInviteRow,
   type BulkInviteRowError,
 } from './invitations/bulkInviteRows'
-export { saveErrorKey } from './invitations/saveErrorKey'
 export { grantThenShare, SharingNotSavedError, type GrantThenShareResult } from './sharing/grantThenShare'
 export { SharedFoldersSection, type SharedFoldersSectionProps } from './views/SharedFoldersSection'
 export { AllSessionsView, type AllSessionsViewProps } from './views/AllSessionsView'

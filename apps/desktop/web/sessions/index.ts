@@ -6,6 +6,16 @@ export * from './api/sessionsApi'
 export * from './api/sessionDetail'
 export * from './api/noteTakerInfo'
 export * from './api/voicesApi'
+export {
+  createBookmark,
+  deleteBookmark,
+  listBookmarks,
+  parseBookmarkColour,
+  toBookmark,
+  updateBookmarkColour,
+  type UploadBookmark,
+} from './api/bookmarksApi'
+export { createBookmarksBatch } from './api/bookmarksBatch'
 export { InvalidIdError, checkedId, isAcceptedId } from './api/pathIds'
 export * from './store'
 export * from './lists/sortRows'

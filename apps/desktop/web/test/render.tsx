@@ -1,6 +1,6 @@
 import { render } from '@testing-library/react'
 import type { ReactElement } from 'react'
-import { TooltipProvider } from '../../../ui'
+import { TooltipProvider } from '../ui'
 
 // jsdom lacks what the Radix checkbox and select measure and capture with, and media queries.
 export function installLayoutStubs(): void {

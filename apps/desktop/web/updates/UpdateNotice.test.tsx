@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { installFakeHostBridge, type FakeHostBridge } from '../host/testing/fakeHostBridge'
+import { installFakeHostBridge, type FakeHostBridge } from '../core/host/testing/fakeHostBridge'
 import { progressEvent, progressPercent } from './updater'
 import { UpdateNotice, updateCheckDelayMs } from './UpdateNotice'
 

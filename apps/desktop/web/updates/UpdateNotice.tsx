@@ -1,7 +1,8 @@
 import { DownloadIcon, Loader2Icon, XIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
-import { Button } from '../../ui'
-import { currentWindowLabel } from '../host'
+import { Button } from '../ui'
+import { currentWindowLabel } from '../core/host'
+import { useTranslation } from 'react-i18next'
 import { checkForUpdate, downloadAndInstallUpdate, progressPercent, type UpdateCheckResult } from './updater'
 
 export const updateCheckDelayMs = 5_000
@@ -12,6 +13,7 @@ interface UpdateProgress {
 }
 
 export function UpdateNotice() {
+  const { t } = useTranslation()
   const [update, setUpdate] = useState<UpdateCheckResult | null>(null)
   const [dismissed, setDismissed] = useState(false)
   const [installing, setInstalling] = useState(false)
@@ -48,10 +50,18 @@ export function UpdateNotice() {
     >
       <div className="flex items-start justify-between gap-3">
         <div className="min-w-0">
-          <p className="font-medium">Update available{update.version ? ` (v${update.version})` : ''}</p>
+          <p className="font-medium">
+            {update.version ? t('nav.updateAvailableVersion', { version: update.version }) : t('nav.updateAvailable')}
+          </p>
           {update.body && <p className="line-clamp-2 text-sm text-muted-foreground">{update.body}</p>}
         </div>
-        <Button type="button" variant="ghost" size="icon-sm" aria-label="Dismiss" onClick={() => setDismissed(true)}>
+        <Button
+          type="button"
+          variant="ghost"
+          size="icon-sm"
+          aria-label={t('common.dismiss')}
+          onClick={() => setDismissed(true)}
+        >
           <XIcon aria-hidden />
         </Button>
       </div>
@@ -70,7 +80,7 @@ export function UpdateNotice() {
       ) : (
         <Button type="button" className="w-full" onClick={install}>
           <DownloadIcon aria-hidden />
-          Download &amp; Restart
+          {t('nav.downloadAndRestart')}
         </Button>
       )}
     </div>

@@ -1,5 +1,5 @@
 import { z } from 'zod'
-import { invoke, listen } from '../host'
+import { invoke, listen } from '../core/host'
 
 export interface UpdateCheckResult {
   available: boolean

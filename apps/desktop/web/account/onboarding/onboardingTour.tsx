@@ -7,23 +7,17 @@ export interface OnboardingTourContext {
 
 const TourContext = createContext<OnboardingTourContext>({ running: false, startModule: () => {} })
 
-/** STAND-IN for the tour's context provider, until the onboarding tour lands. */
-export function OnboardingTourProviderStandIn({
-  value,
-  children,
-}: {
-  value: OnboardingTourContext
-  children: ReactNode
-}) {
+/** STAND-IN for the tour's context provider: it hands down the running flag and startModule. */
+export function OnboardingTourProvider({ value, children }: { value: OnboardingTourContext; children: ReactNode }) {
   return <TourContext.Provider value={value}>{children}</TourContext.Provider>
 }
 
-export function useOnboardingTourStandIn(): OnboardingTourContext {
+export function useOnboardingTour(): OnboardingTourContext {
   return useContext(TourContext)
 }
 
-/** STAND-IN: no page has a tour of its own yet. */
-export function findTourModuleStandIn(_pathname: string): string | null {
+/** STAND-IN: no page has a tour of its own, so the sidebar offers none. */
+export function findTourModule(_pathname: string): string | null {
   return null
 }
 
@@ -38,7 +32,7 @@ export interface OnboardingTourProps {
   onBack: () => void
 }
 
-/** STAND-IN for the tour's overlay: there are no steps to show yet. */
-export function OnboardingTourStandIn(_props: OnboardingTourProps) {
+/** STAND-IN for the tour's overlay: it has no steps, so it shows nothing. */
+export function OnboardingTour(_props: OnboardingTourProps) {
   return null
 }

@@ -1,8 +1,8 @@
 import { useTranslation } from 'react-i18next'
-import type { BulletStyle, DateFormat, TextSize } from '../../../core/stores'
-import type { User } from '../../../core/records'
-import { Dialog, DialogContent, DialogDescription, DialogTitle } from '../../../ui'
-import type { Release } from '../../layout/releaseNotes'
+import type { BulletStyle, DateFormat, TextSize } from '../../core/stores'
+import type { User } from '../../core/records'
+import { Dialog, DialogContent, DialogDescription, DialogTitle } from '../../ui'
+import type { Release } from './releaseNotes'
 
 export interface ReadingVoiceChoice {
   voiceId: string
@@ -41,16 +41,16 @@ export interface SettingsDialogProps {
 }
 
 /**
- * STAND-IN for the settings dialog, until the settings subsystem lands: it opens and
- * closes like the real one and says that the settings are not built yet.
+ * STAND-IN for the settings dialog: it takes the full dialog's props, opens and closes like
+ * it, and says that the settings cannot be changed here.
  */
-export function SettingsDialogStandIn({ open, onOpenChange }: SettingsDialogProps) {
+export function SettingsDialog({ open, onOpenChange }: SettingsDialogProps) {
   const { t } = useTranslation()
   return (
     <Dialog open={open} onOpenChange={onOpenChange}>
       <DialogContent data-stand-in="SettingsDialog" showCloseButton>
         <DialogTitle>{t('nav.settings')}</DialogTitle>
-        <DialogDescription>The settings are not built yet.</DialogDescription>
+        <DialogDescription>{t('settings.unavailable')}</DialogDescription>
       </DialogContent>
     </Dialog>
   )

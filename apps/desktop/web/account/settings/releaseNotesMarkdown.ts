@@ -1,2 +1,2 @@
-// STAND-IN for the release notes of the settings subsystem: no release is listed yet.
-export const releaseNotesMarkdownStandIn = '# Release notes\n\n---\n\n## Unreleased\n'
+// STAND-IN for the program's release notes: the text has no release in it, so none is listed.
+export const releaseNotesMarkdown = '# Release notes\n\n---\n\n## Unreleased\n'

@@ -1,6 +1,5 @@
 import { Outlet } from '@tanstack/react-router'
-import { MagicLinkConfirmDialog } from '../deep-links/MagicLinkConfirmDialog'
-import { useDeepLinkHandler } from '../deep-links/useDeepLinkHandler'
+import { MagicLinkConfirmDialog, useDeepLinkHandler } from '../../deepLinks'
 
 export function RootLayout() {
   useDeepLinkHandler()

@@ -1,6 +1,6 @@
 import { redirect } from '@tanstack/react-router'
-import { useAuthStore, waitForAuthInitialisation } from '../auth/store/AuthStore'
-import { isInstructor } from '../auth/roles'
+import { useAuthStore, waitForAuthInitialisation } from '../../core/auth/store/AuthStore'
+import { isInstructor } from '../../core/auth/roles'
 
 /** Sign-in pages: a signed-in user goes on to the dashboard. */
 export function guestGuard(): void {

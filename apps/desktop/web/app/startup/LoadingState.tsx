@@ -1,7 +1,13 @@
+import { useTranslation } from 'react-i18next'
 export function LoadingState() {
+  const { t } = useTranslation()
   return (
-    <div role="status" aria-label="Loading" className="flex min-h-screen items-center justify-center bg-background">
-      <span className="sr-only">Loading…</span>
+    <div
+      role="status"
+      aria-label={t('common.loadingLabel')}
+      className="flex min-h-screen items-center justify-center bg-background"
+    >
+      <span className="sr-only">{t('common.loadingProgress')}</span>
     </div>
   )
 }

@@ -1,6 +1,6 @@
 import { HotkeysProvider } from '@tanstack/react-hotkeys'
 import type { ReactNode } from 'react'
-import { useOnboardingStore } from '../stores'
+import { useOnboardingStore } from '../../core/stores'
 
 /** Shortcuts that keep the default are off while the onboarding tour runs. */
 export function TourAwareHotkeysProvider({ children }: { children: ReactNode }) {

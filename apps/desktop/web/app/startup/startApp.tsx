@@ -1,8 +1,8 @@
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import { App } from '../App'
-import { buildConfig } from '../config'
-import { setApiBaseUrl } from '../http'
+import { buildConfig } from '../../core/config'
+import { setApiBaseUrl } from '../../core/http'
 
 /** After the modules have loaded: the server's address, then the first render. */
 export function startApp(rootElement: HTMLElement | null): void {

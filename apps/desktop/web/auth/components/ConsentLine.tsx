@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { ExternalLink } from '../../../ui'
+import { ExternalLink } from '../../ui'
 import { privacyPolicyUrl, termsUrl } from '../pages/authSettings'
 
 export function ConsentLine({ action }: { action: 'auth.actionLoggingIn' | 'auth.actionSigningUp' }) {

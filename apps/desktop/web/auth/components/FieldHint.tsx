@@ -1,5 +1,5 @@
 import type { ReactElement, ReactNode } from 'react'
-import { Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
+import { Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
 
 // The tooltip is for the eye; the hidden copy is what the control's description names.
 export function FieldHint({

@@ -1,6 +1,6 @@
 import { type ReactElement, type ReactNode } from 'react'
 import { FieldHint } from './FieldHint'
-import { formErrorText } from '../forms/formRecords'
+import { formErrorText } from '../../core/auth/formRecords'
 
 export interface FieldMetaLike {
   isTouched: boolean

@@ -1,6 +1,6 @@
 import { CheckIcon, MinusIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { passwordRules } from '../forms/formRecords'
+import { passwordRules } from '../../core/auth/formRecords'
 
 export function PasswordChecklist({ value }: { value: string }) {
   const { t } = useTranslation()

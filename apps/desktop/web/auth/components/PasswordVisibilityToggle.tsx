@@ -1,6 +1,6 @@
 import { EyeIcon, EyeOffIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { focusRingClass } from '../../../ui'
+import { focusRingClass } from '../../ui'
 
 export function PasswordVisibilityToggle({ visible, onToggle }: { visible: boolean; onToggle: () => void }) {
   const { t } = useTranslation()

@@ -1,5 +1,5 @@
 import { type AnyFormApi, useSelector } from '@tanstack/react-form'
-import { Button } from '../../../ui'
+import { Button } from '../../ui'
 
 /** The form's submit button: off while the form can't be sent, busy while it is being sent. */
 export function SubmitButton({

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Input } from '../../../ui'
+import { Input } from '../../ui'
 import { checkOnBlur, type FieldMetaLike, FormField, shownError } from './FormField'
 
 /** What these fields use of a TanStack Form field whose value is a string. */

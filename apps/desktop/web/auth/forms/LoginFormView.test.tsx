@@ -2,7 +2,7 @@ import { screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { describe, expect, it, vi } from 'vitest'
 import { LoginFormView } from './LoginFormView'
-import { renderWithProviders } from './testing'
+import { renderWithProviders } from '../../test/render'
 
 function setup(overrides: Partial<Parameters<typeof LoginFormView>[0]> = {}) {
   const props = {

@@ -1,13 +1,13 @@
 import { useForm } from '@tanstack/react-form'
 import { MailIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { Button, Checkbox, Tooltip, TooltipContent, TooltipTrigger } from '../../../ui'
+import { Button, Checkbox, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
 import { AuthForm } from '../components/AuthForm'
 import { ConsentLine } from '../components/ConsentLine'
 import { PasswordField } from '../components/PasswordField'
 import { SubmitButton } from '../components/SubmitButton'
 import { EmailField } from '../components/TextField'
-import { LoginForm, loginFieldRules, loginFormDefaults } from './formRecords'
+import { LoginForm, loginFieldRules, loginFormDefaults } from '../../core/auth/formRecords'
 
 export interface LoginFormViewProps {
   onSubmit: (values: LoginForm) => Promise<void> | void

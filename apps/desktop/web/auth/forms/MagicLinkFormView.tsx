@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next'
 import { AuthForm } from '../components/AuthForm'
 import { SubmitButton } from '../components/SubmitButton'
 import { EmailField } from '../components/TextField'
-import { emailField, ForgotPasswordForm } from './formRecords'
+import { emailField, ForgotPasswordForm } from '../../core/auth/formRecords'
 
 export interface MagicLinkFormViewProps {
   onSubmit: (values: ForgotPasswordForm) => Promise<void> | void

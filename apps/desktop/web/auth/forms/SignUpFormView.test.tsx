@@ -2,7 +2,7 @@ import { screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { describe, expect, it, vi } from 'vitest'
 import { SignUpFormView } from './SignUpFormView'
-import { renderWithProviders } from './testing'
+import { renderWithProviders } from '../../test/render'
 
 function setup() {
   const onSubmit = vi.fn()

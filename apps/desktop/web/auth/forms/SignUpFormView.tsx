@@ -10,7 +10,7 @@ import {
   Tooltip,
   TooltipContent,
   TooltipTrigger,
-} from '../../../ui'
+} from '../../ui'
 import { AuthForm } from '../components/AuthForm'
 import { ConsentLine } from '../components/ConsentLine'
 import { checkOnBlur, FormField, shownError } from '../components/FormField'
@@ -19,7 +19,13 @@ import { PasswordField } from '../components/PasswordField'
 import { SubmitButton } from '../components/SubmitButton'
 import { EmailField, TextField } from '../components/TextField'
 import { signUpCountries } from '../pages/authSettings'
-import { fullNameOf, passwordRules, SignUpForm, signUpFieldRules, signUpFormDefaults } from './formRecords'
+import {
+  fullNameOf,
+  passwordRules,
+  SignUpForm,
+  signUpFieldRules,
+  signUpFormDefaults,
+} from '../../core/auth/formRecords'
 
 export interface SignUpFormViewProps {
   onSubmit: (values: SignUpForm) => Promise<void> | void
@@ -128,7 +134,11 @@ export function SignUpFormView({ onSubmit, loginSlot, error, errorAction, isLoad
                         {country.flagUrl === '' ? (
                           <span aria-hidden>🌐</span>
                         ) : (
-                          <img src={country.flagUrl} alt={`${country.name} flag`} className="h-3.5 w-5 object-cover" />
+                          <img
+                            src={country.flagUrl}
+                            alt={t('auth.countryFlag', { country: country.name })}
+                            className="h-3.5 w-5 object-cover"
+                          />
                         )}
                         {country.name}
                       </span>
@@ -155,7 +165,8 @@ export function SignUpFormView({ onSubmit, loginSlot, error, errorAction, isLoad
             <ul className="sr-only" aria-label={t('auth.passwordMustInclude')} aria-live="polite">
               {passwordRules.map((passwordRule) => (
                 <li key={passwordRule.label}>
-                  {passwordRule.label}: {passwordRule.test(field.state.value) ? 'met' : 'not met'}
+                  {passwordRule.label}:{' '}
+                  {passwordRule.test(field.state.value) ? t('auth.ruleMet') : t('auth.ruleNotMet')}
                 </li>
               ))}
             </ul>

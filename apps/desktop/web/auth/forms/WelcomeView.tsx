@@ -1,14 +1,16 @@
 import type { ReactElement } from 'react'
-import { AppLogo, Button } from '../../../ui'
+import { AppLogo, Button } from '../../ui'
+import { useTranslation } from 'react-i18next'
 
 export function WelcomeView({ loginSlot, signUpSlot }: { loginSlot: ReactElement; signUpSlot: ReactElement }) {
+  const { t } = useTranslation()
   return (
     <div className="bg-background min-h-screen flex flex-col items-center justify-center px-4">
-      <AppLogo className="h-16 w-16" role="img" aria-hidden={false} aria-label="Talvane" />
+      <AppLogo className="h-16 w-16" role="img" aria-hidden={false} aria-label={t('nav.brandName')} />
       <h1 className="font-heading text-foreground mt-8 text-center text-5xl font-medium leading-[1.17]">
-        Welcome to
+        {t('auth.welcomeTo')}
         <br />
-        Talvane
+        {t('nav.brandName')}
       </h1>
       <div className="mt-32 flex w-full max-w-sm flex-col gap-4">
         <Button

@@ -1,5 +1,5 @@
 import { Link } from '@tanstack/react-router'
-import { AppLogo } from '../../../ui'
+import { AppLogo } from '../../ui'
 
 export function BackLink({ to, label }: { to: '/' | '/login'; label: string }) {
   return (

@@ -2,12 +2,12 @@ import { useNavigate } from '@tanstack/react-router'
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { createLogger } from '../../logger'
-import { login, sendForgotPasswordEmail } from '../api/authApi'
+import { createLogger } from '../../core/logger'
+import { login, sendForgotPasswordEmail } from '../../core/auth/api/authApi'
 import { AuthPageLayout } from '../components/AuthPageLayout'
 import { LoginFormView } from '../forms/LoginFormView'
-import type { LoginForm } from '../forms/formRecords'
-import { useAuthStore } from '../store/AuthStore'
+import type { LoginForm } from '../../core/auth/formRecords'
+import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
 import { classifySignInFailure, signInFailureMessage } from './signInFailure'
 import { useDocumentTitle } from './useDocumentTitle'
@@ -60,7 +60,7 @@ export function LoginPage() {
   }
 
   return (
-    <AuthPageLayout backSlot={<BackLink to="/" label="Back to welcome" />}>
+    <AuthPageLayout backSlot={<BackLink to="/" label={t('auth.backToWelcome')} />}>
       <LoginFormView
         onSubmit={handleSubmit}
         onMagicLink={(email) => void navigate({ to: '/magic-link', search: email === '' ? {} : { email } })}

@@ -1,16 +1,18 @@
 import { Link, useSearch } from '@tanstack/react-router'
 import { useState } from 'react'
-import { createLogger } from '../../logger'
-import { requestMagicLink } from '../api/authApi'
+import { createLogger } from '../../core/logger'
+import { requestMagicLink } from '../../core/auth/api/authApi'
 import { AuthPageLayout } from '../components/AuthPageLayout'
 import { MagicLinkFormView } from '../forms/MagicLinkFormView'
-import type { ForgotPasswordForm } from '../forms/formRecords'
+import type { ForgotPasswordForm } from '../../core/auth/formRecords'
 import { BackLink } from './BackLink'
+import { useTranslation } from 'react-i18next'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('MagicLinkPage')
 
 export function MagicLinkPage() {
+  const { t } = useTranslation()
   useDocumentTitle('Check Your Inbox - Talvane')
   const { email } = useSearch({ from: '/guest/magic-link' })
   const [error, setError] = useState<string | null>(null)
@@ -33,18 +35,16 @@ export function MagicLinkPage() {
 
   const backToLogin = (
     <Link to="/login" className="underline underline-offset-2 hover:text-foreground">
-      Back to Login
+      {t('auth.backToLogin')}
     </Link>
   )
 
   return (
-    <AuthPageLayout backSlot={<BackLink to="/login" label="Back to login" />}>
+    <AuthPageLayout backSlot={<BackLink to="/login" label={t('auth.backToLoginLabel')} />}>
       {sent ? (
         <div className="space-y-4 text-center">
-          <h1 className="font-heading text-3xl font-medium">Check your inbox</h1>
-          <p className="text-sm text-muted-foreground">
-            We've sent a magic link to your email address. Click the link to log in.
-          </p>
+          <h1 className="font-heading text-3xl font-medium">{t('auth.checkInbox')}</h1>
+          <p className="text-sm text-muted-foreground">{t('auth.magicLinkSent')}</p>
           <p className="text-sm text-muted-foreground">{backToLogin}</p>
         </div>
       ) : (

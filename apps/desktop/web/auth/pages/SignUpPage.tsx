@@ -2,13 +2,13 @@ import { Link, useNavigate } from '@tanstack/react-router'
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { createLogger } from '../../logger'
-import type { User } from '../../records'
-import { signUp } from '../api/authApi'
+import { createLogger } from '../../core/logger'
+import type { User } from '../../core/records'
+import { signUp } from '../../core/auth/api/authApi'
 import { AuthPageLayout } from '../components/AuthPageLayout'
 import { SignUpFormView } from '../forms/SignUpFormView'
-import type { SignUpForm } from '../forms/formRecords'
-import { useAuthStore } from '../store/AuthStore'
+import type { SignUpForm } from '../../core/auth/formRecords'
+import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
 import { isEmailTaken } from './signUpFailure'
 import { useDocumentTitle } from './useDocumentTitle'
@@ -50,10 +50,10 @@ export function SignUpPage() {
   }
 
   return (
-    <AuthPageLayout backSlot={<BackLink to="/" label="Back to welcome" />}>
+    <AuthPageLayout backSlot={<BackLink to="/" label={t('auth.backToWelcome')} />}>
       <SignUpFormView
         onSubmit={handleSubmit}
-        loginSlot={<Link to="/login">Back to Login</Link>}
+        loginSlot={<Link to="/login">{t('auth.backToLogin')}</Link>}
         error={error}
         errorAction={
           emailTaken ? (

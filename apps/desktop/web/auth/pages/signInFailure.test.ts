@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { ApiError } from '../../http'
+import { ApiError } from '../../core/http'
 import { classifySignInFailure, signInFailureMessage } from './signInFailure'
 
 describe('sign-in failures', () => {

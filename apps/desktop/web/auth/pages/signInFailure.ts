@@ -1,6 +1,6 @@
 import type { TFunction } from 'i18next'
-import { i18nInstance } from '../../../i18n'
-import { ApiError } from '../../http'
+import { i18nInstance } from '../../i18n'
+import { ApiError } from '../../core/http'
 
 export const invalidCredentialsMessage = 'Invalid email or password. Please try again.'
 

@@ -1,8 +1,8 @@
 import { useCallback, useState, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import { ConfirmDialog } from '../../../ui'
-import { countUnsentRecordings } from '../wipe/unsentRecordings'
-import { useAuthStore } from './AuthStore'
+import { ConfirmDialog } from '../../ui'
+import { countUnsentRecordings } from '../../core/auth/wipe/unsentRecordings'
+import { useAuthStore } from '../../core/auth/store/AuthStore'
 
 export interface SignOut {
   /** Signs out at once, or first asks when unsent recordings would be deleted; true once signed out. */

@@ -1,4 +1,4 @@
-import { FileSaveError } from '../../core/host'
+import { FileSaveError } from './saveBlob'
 
 /** The toast for a failed file save: where-to-save advice when the desktop write failed. */
 export function saveErrorKey<K extends string>(error: unknown, fallbackKey: K): K | 'session.saveLocationError' {

@@ -1,7 +1,7 @@
-// Stand-ins for the calls of the podium client, until it lands.
+// STAND-IN for the podium client: the two calls the dashboard makes, over the podium API.
 import { z } from 'zod'
-import { apiJson, apiPath } from '../../../core/http'
-import { checkRecord } from '../../../core/records'
+import { apiJson, apiPath } from '../../core/http'
+import { checkRecord } from '../../core/records'
 
 export const PodiumActiveSession = z.object({
   sessionId: z.string(),

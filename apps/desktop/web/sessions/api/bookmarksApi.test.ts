@@ -2,7 +2,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { ApiError } from '../../core/http'
 import { setLogThreshold } from '../../core/logger'
 import { callAs, createAccount, signInAs, type TestAccount } from '../../test/localServer'
-import { createUpload } from '../../uploads/api/uploadApi'
+import { createUpload } from '../../uploads'
 import { withSignedInAccount } from '../../uploads/testing/uploadServer'
 import { createBookmark, deleteBookmark, listBookmarks, toBookmark, updateBookmarkColour } from './bookmarksApi'
 

@@ -1,7 +1,7 @@
 import { apiJson, apiPath } from '../../core/http'
 import { createLogger } from '../../core/logger'
 import { BookmarkColour, type Bookmark } from '../../core/records'
-import { checkedId } from '../../sessions/api/pathIds'
+import { checkedId } from './pathIds'
 
 const log = createLogger('Bookmarks')
 

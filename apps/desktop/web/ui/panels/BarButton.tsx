@@ -1,5 +1,7 @@
 import type { ReactNode } from 'react'
-import { cn, focusRingClass, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { focusRingClass } from '../kit/class-constants'
+import { Tooltip, TooltipContent, TooltipTrigger } from '../kit/tooltip'
+import { cn } from '../lib/cn'
 
 export const barTooltipDelayMs = 400
 

@@ -1,8 +1,9 @@
 import { ArrowDownIcon, ArrowLeftIcon, ArrowRightIcon, ArrowUpIcon, MoveIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass } from '../../ui'
+import { focusRingClass } from '../kit/class-constants'
+import { cn } from '../lib/cn'
 import { BarButton } from './BarButton'
-import type { NudgeDirection } from '../placement/nudge'
+import type { NudgeDirection } from './nudge'
 
 export type { NudgeDirection }
 

@@ -1,4 +1,4 @@
-import type { ToolbarPosition } from '../../shell/panels/useDraggableToolbar'
+import type { ToolbarPosition } from './useDraggableToolbar'
 
 export type NudgeDirection = 'up' | 'down' | 'left' | 'right'
 

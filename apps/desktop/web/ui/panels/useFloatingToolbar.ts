@@ -1,7 +1,8 @@
 import { useHotkey } from '@tanstack/react-hotkeys'
 import { useCallback, useState } from 'react'
-import { useDraggableToolbar, type DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
-import { extraSmallQuery, useMediaQuery } from '../../ui'
+import { useDraggableToolbar, type DraggableToolbar } from './useDraggableToolbar'
+import { useMediaQuery } from '../lib/use-media-query'
+import { extraSmallQuery } from '../presets/viewport'
 import { nudgedPosition, type NudgeDirection } from './nudge'
 
 export interface FloatingToolbar {

@@ -1,5 +1,5 @@
 import { lazy, Suspense } from 'react'
-import { Spinner } from '../../shell/feedback/Spinner'
+import { Spinner } from '../kit/Spinner'
 import type { PdfViewerProps } from './PdfViewer'
 
 // pdf.js loads with the first document shown, not with the screen around it.

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react'
-import { nudgedPosition, type NudgeDirection } from '../../recording/placement/nudge'
-import type { DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
+import { nudgedPosition, type NudgeDirection } from '../../ui'
+import type { DraggableToolbar } from '../../ui'
 
 const arrows: Record<string, NudgeDirection> = {
   ArrowUp: 'up',

@@ -30,7 +30,7 @@ export function FolderCard(props: FolderItemProps) {
     <Card
       ref={item.ref}
       tabIndex={0}
-      aria-label={`${folder.title} folder`}
+      aria-label={t('folder.cardLabel', { title: folder.title })}
       aria-selected={selected}
       className={cn(
         'group relative cursor-pointer gap-3 py-4',

@@ -29,7 +29,7 @@ export function FolderRow(props: FolderRowProps) {
     <TableRow
       ref={item.ref}
       tabIndex={0}
-      aria-label={`${folder.title} folder`}
+      aria-label={t('folder.cardLabel', { title: folder.title })}
       className="group border-0 hover:bg-transparent cursor-pointer"
       onClick={() => props.onClick(item.id)}
       {...item.keyboard}
