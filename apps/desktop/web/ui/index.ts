@@ -98,4 +98,5 @@ export { useDraggableToolbar, type DraggableToolbar, type ToolbarPosition } from
 export { nudgedPosition, type NudgeDirection } from './panels/nudge'
 export { BarButton, barTooltipDelayMs } from './panels/BarButton'
 export { NudgeHandle } from './panels/NudgeHandle'
-export { useFloatingToolbar } from './panels/useFloatingToolbar'
+export { useBarNudging, type BarNudging } from './panels/useBarNudging'
+export { useFloatingToolbar, type FloatingToolbar } from './panels/useFloatingToolbar'

@@ -24,6 +24,7 @@ import {
   PopoverContent,
   PopoverTrigger,
   useMediaQuery,
+  useBarNudging,
 } from '../../ui'
 import { SupplementaryDialog } from '../../uploads'
 import { escapeHtml, paragraphHtml, SelectionToolbar } from '../../writing'
@@ -52,7 +53,7 @@ import {
   useCaptionTrackUrl,
 } from '../video'
 import { TitleHeading } from './TitleHeading'
-import { useBarNudging } from './useBarNudging'
+
 import { ReadAloudStatusStrip, ReadMenu, readTextAloud, useDeferredPlayback, useReadAloudPlayer } from '../voices'
 import type { SessionViewerProps } from './viewerProps'
 

@@ -1,6 +1,6 @@
 import { Archive, ExternalLink, Mic, Pencil, Users } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { MenuEntry, MenuRule, MoreOptionsMenu } from '../list/MoreOptionsMenu'
+import { MenuEntry, MenuRule, MoreOptionsMenu } from '../../sessions'
 
 export interface FolderMenuItems {
   onOpen: () => void

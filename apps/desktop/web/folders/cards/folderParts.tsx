@@ -1,7 +1,8 @@
 import { Folder as FolderIcon, FolderOpen, Mic } from 'lucide-react'
 import { useState, type DragEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import { cn } from '../../../ui'
+import { sessionDragType } from '../../sessions'
+import { cn } from '../../ui'
 
 /** The folder's icon tile: an open green folder when shared. */
 export function FolderIconTile({ shared, className }: { shared: boolean; className?: string }) {
@@ -61,9 +62,6 @@ export function SharedBadge({ compactBelowXs = true }: { compactBelowXs?: boolea
     </span>
   )
 }
-
-/** The drag data type of sessions dragged from a list onto a folder. */
-export const sessionDragType = 'application/x-session-ids'
 
 const carriesSessions = (event: DragEvent) => Array.from(event.dataTransfer?.types ?? []).includes(sessionDragType)
 

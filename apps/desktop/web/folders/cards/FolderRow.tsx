@@ -1,9 +1,14 @@
 import { useTranslation } from 'react-i18next'
-import { TableCell, TableRow, cn } from '../../../ui'
-import { rowOwnerNames } from '../../lists/folderPermissions'
-import { checkboxColumnClass, rowCellClass, rowEndCellClass, rowStartCellClass } from '../../lists/rowClasses'
-import { RowCheckbox } from '../list/RowCheckbox'
-import { RowSelectCell } from '../list/RowSelectCell'
+import { TableCell, TableRow, cn } from '../../ui'
+import {
+  rowOwnerNames,
+  checkboxColumnClass,
+  rowCellClass,
+  rowEndCellClass,
+  rowStartCellClass,
+  RowCheckbox,
+  RowSelectCell,
+} from '../../sessions'
 import { FolderMenu } from './FolderMenu'
 import { OwnerAvatarStack } from './OwnerAvatarStack'
 import { FolderIconTile, RecordHereButton, SharedBadge } from './folderParts'

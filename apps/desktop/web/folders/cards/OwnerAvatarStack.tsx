@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next'
-import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn, getInitials } from '../../../ui'
+import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger, cn, getInitials } from '../../ui'
 
 const shownAvatars = 5
 const avatarClass =

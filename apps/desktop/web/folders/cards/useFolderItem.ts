@@ -1,8 +1,7 @@
 import { useRef } from 'react'
-import type { Folder } from '../../../core/records'
-import { formatDateTime } from '../../../ui'
-import { folderPermissions } from '../../lists/folderPermissions'
-import { useRowKeyboardNav } from '../../lists/useRowKeyboardNav'
+import type { Folder } from '../../core/records'
+import { formatDateTime } from '../../ui'
+import { folderPermissions, useRowKeyboardNav } from '../../sessions'
 import type { FolderMenuItems } from './FolderMenu'
 import { useFolderDropTarget } from './folderParts'
 
