@@ -1,5 +1,6 @@
 import { RouterProvider } from '@tanstack/react-router'
 import { useEffect, useRef } from 'react'
+import { useTranslation } from 'react-i18next'
 import { AppToaster } from '../shell'
 import { ErrorBoundary, TooltipProvider } from '../ui'
 import { useAuthStore } from '../core/auth/store/AuthStore'
@@ -8,7 +9,6 @@ import { appRouter } from './routes/routeTree'
 import { LoadingState } from './startup/LoadingState'
 import { TourAwareHotkeysProvider } from './startup/TourAwareHotkeysProvider'
 import { UpdateNotice } from '../updates'
-import { useTranslation } from 'react-i18next'
 
 export function App({ router = appRouter }: { router?: typeof appRouter }) {
   const { t } = useTranslation()

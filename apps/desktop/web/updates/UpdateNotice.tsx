@@ -1,8 +1,8 @@
 import { DownloadIcon, Loader2Icon, XIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import { Button } from '../ui'
 import { currentWindowLabel } from '../core/host'
-import { useTranslation } from 'react-i18next'
 import { checkForUpdate, downloadAndInstallUpdate, progressPercent, type UpdateCheckResult } from './updater'
 
 export const updateCheckDelayMs = 5_000

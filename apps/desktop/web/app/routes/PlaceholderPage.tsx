@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next'
+
 // Stands in for a page whose subsystem has not been built yet. The frame around it names
 // the window after the page.
 export function PlaceholderPage({ name, title }: { name: string; title: string }) {

@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next'
+
 export function LoadingState() {
   const { t } = useTranslation()
   return (

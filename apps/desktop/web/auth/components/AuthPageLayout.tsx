@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react'
-import { AppLogo } from '../../ui'
 import { useTranslation } from 'react-i18next'
+import { AppLogo } from '../../ui'
 
 export function AuthPageLayout({ children, backSlot }: { children: ReactNode; backSlot?: ReactNode }) {
   const { t } = useTranslation()

@@ -1,6 +1,6 @@
 import type { ReactElement } from 'react'
-import { AppLogo, Button } from '../../ui'
 import { useTranslation } from 'react-i18next'
+import { AppLogo, Button } from '../../ui'
 
 export function WelcomeView({ loginSlot, signUpSlot }: { loginSlot: ReactElement; signUpSlot: ReactElement }) {
   const { t } = useTranslation()

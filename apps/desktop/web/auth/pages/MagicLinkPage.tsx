@@ -1,12 +1,12 @@
 import { Link, useSearch } from '@tanstack/react-router'
 import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import { createLogger } from '../../core/logger'
 import { requestMagicLink } from '../../core/auth/api/authApi'
 import { AuthPageLayout } from '../components/AuthPageLayout'
 import { MagicLinkFormView } from '../forms/MagicLinkFormView'
 import type { ForgotPasswordForm } from '../../core/auth/formRecords'
 import { BackLink } from './BackLink'
-import { useTranslation } from 'react-i18next'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('MagicLinkPage')

@@ -1,6 +1,6 @@
 import { Link } from '@tanstack/react-router'
-import { WelcomeView } from '../forms/WelcomeView'
 import { useTranslation } from 'react-i18next'
+import { WelcomeView } from '../forms/WelcomeView'
 import { useDocumentTitle } from './useDocumentTitle'
 
 export function WelcomePage() {

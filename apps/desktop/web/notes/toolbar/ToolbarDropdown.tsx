@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { ChevronDownIcon } from 'lucide-react'
+import { useTranslation } from 'react-i18next'
 import { cn } from '../../ui'
 import { DismissLayer } from './DismissLayer'
-import { useTranslation } from 'react-i18next'
 
 export interface DropdownOption {
   label: string

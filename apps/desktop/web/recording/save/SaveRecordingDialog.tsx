@@ -1,10 +1,10 @@
 import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, Input, Label } from '../../ui'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 import { SaveProgressBar } from './SaveProgressBar'
 import { progressLine, spokenDuration, type SaveProgress } from './saveProgress'
-import { useTranslation } from 'react-i18next'
 
 export interface SaveRecordingDialogProps {
   open: boolean

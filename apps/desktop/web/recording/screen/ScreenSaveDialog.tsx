@@ -1,10 +1,10 @@
 import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, formatDurationSeconds, Input, Label } from '../../ui'
 import type { SaveRecordingDialogProps } from '../save/SaveRecordingDialog'
 import { SaveProgressBar } from '../save/SaveProgressBar'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
-import { useTranslation } from 'react-i18next'
 
 /** The same inputs as the audio recording's save dialog; the texts and layout are the screen's own. */
 export type ScreenSaveDialogProps = SaveRecordingDialogProps

@@ -1,8 +1,8 @@
 import { MonitorIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { z } from 'zod'
-import { invoke } from '../../core/host'
 import { useTranslation } from 'react-i18next'
+import { invoke } from '../../core/host'
 import { FormDialog } from '../../ui'
 
 const captureSource = z.object({

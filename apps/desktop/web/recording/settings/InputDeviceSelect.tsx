@@ -1,5 +1,6 @@
 import { InfoIcon } from 'lucide-react'
 import { useId } from 'react'
+import { useTranslation } from 'react-i18next'
 import type { AudioInputDevice } from '../devices/chooseInputDevice'
 import {
   Label,
@@ -12,7 +13,6 @@ import {
   TooltipContent,
   TooltipTrigger,
 } from '../../ui'
-import { useTranslation } from 'react-i18next'
 
 /** A device's name in the list: its label, or "Microphone" and the start of its id. */
 export function inputDeviceName(device: AudioInputDevice): string {

@@ -1,8 +1,8 @@
 import { MicIcon, MicOffIcon, SettingsIcon, Volume2Icon, VolumeXIcon } from 'lucide-react'
 import { useEffect, useId, useState, type FormEvent, type ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, Label, Switch } from '../../ui'
 import type { AudioInputDevice } from '../devices/chooseInputDevice'
-import { useTranslation } from 'react-i18next'
 import { InputDeviceSelect } from './InputDeviceSelect'
 
 export interface ScreenRecordingSettings {

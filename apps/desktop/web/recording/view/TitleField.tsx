@@ -1,6 +1,6 @@
 import { useState } from 'react'
-import { cn } from '../../ui'
 import { useTranslation } from 'react-i18next'
+import { cn } from '../../ui'
 import { acceptTitle, maxTitleLength } from './titleRules'
 
 /** The session title in the header, with its count shown while hovered or focused. */

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react'
-import { drawBars, drawBaseline, nextLevelFactor, readVisualiserColour } from './visualiserDrawing'
 import { useTranslation } from 'react-i18next'
+import { drawBars, drawBaseline, nextLevelFactor, readVisualiserColour } from './visualiserDrawing'
 
 export interface AudioVisualiserProps {
   analyserNode: AnalyserNode | null
