@@ -8,7 +8,7 @@ import { readSigningKey } from '../src/documentTokens.mjs'
 import { openClient, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
-const tokenSeconds = 3
+const tokenSeconds = 5
 const heartbeatMs = 200
 let local
 let collab
@@ -37,6 +37,10 @@ async function guestTokens(body, id = booking) {
   const { status, json } = await local.call('POST', `/sessions/${id}/guest-token`, body)
   return status === 200 ? json.data : { status, code: json?.error?.code ?? json?.code }
 }
+
+// A guest's token of one kind ("room" or "chat"), asked for afresh at every connect.
+const guestToken = (guest, kind) => async () =>
+  (await guestTokens({ name: guest.name, guestId: guest.guestId, guestKey: guest.guestKey }))[kind]?.token ?? ''
 
 before(async () => {
   local = await startLocalServer({ args: ['--document-token-ttl', String(tokenSeconds)] })
@@ -102,14 +106,19 @@ test('document names admit each caller to its own documents only', async () => {
     ["the captioner, a guest's chat", captioner, `chat:${booking}:${guest.guestId}`, 'read-write'],
     ['someone else, the caption room', owner, `caption:${booking}`, 404],
     ["someone else, a guest's chat", owner, `chat:${booking}:${guest.guestId}`, 404],
-    ['the guest, the caption room', guest.room.token, `caption:${booking}`, 'readonly'],
-    ['the guest, its chat', guest.chat.token, `chat:${booking}:${guest.guestId}`, 'read-write'],
-    ["the guest, another guest's chat", guest.chat.token, `chat:${booking}:${other.guestId}`, 'wrong-document'],
-    ["the guest, the captioner's notes", guest.room.token, `notes:${session}`, 'wrong-document'],
+    ['the guest, the caption room', guestToken(guest, 'room'), `caption:${booking}`, 'readonly'],
+    ['the guest, its chat', guestToken(guest, 'chat'), `chat:${booking}:${guest.guestId}`, 'read-write'],
+    [
+      "the guest, another guest's chat",
+      guestToken(guest, 'chat'),
+      `chat:${booking}:${other.guestId}`,
+      'wrong-document',
+    ],
+    ["the guest, the captioner's notes", guestToken(guest, 'room'), `notes:${session}`, 'wrong-document'],
   ]
   for (const [what, who, name, expected] of cases) {
     let token = who
-    if (typeof who !== 'string') {
+    if (typeof who !== 'function') {
       const answer = await signedInToken(who, name)
       if (typeof expected === 'number') {
         assert.equal(answer.status, expected, what)
@@ -131,7 +140,7 @@ test("the captioner's lines reach a guest, whose writes reach nobody", async () 
     async () => (await signedInToken(captioner, `caption:${booking}`)).token,
   )
   const guest = await guestTokens({ name: 'Guest C' })
-  const guestClient = connect(`caption:${booking}`, guest.room.token)
+  const guestClient = connect(`caption:${booking}`, guestToken(guest, 'room'))
   await waitFor('both synced', () => captionerClient.events.synced && guestClient.events.synced)
 
   const line = new Y.XmlElement('paragraph')
@@ -169,13 +178,13 @@ test('guests and their chats enter the room by their token, and leave it when th
   const chats = () => captionerClient.document.getMap('chatRegistry')
 
   const first = await guestTokens({ name: 'Dana' })
-  const room = connect(`caption:${booking}`, first.room.token)
+  const room = connect(`caption:${booking}`, guestToken(first, 'room'))
   await waitFor('the guest listed', () => guests().get(first.guestId)?.name === 'Dana')
   assert.equal(typeof guests().get(first.guestId).joinedAt, 'number')
   assert.equal(chats().has(first.guestId), false)
 
   const chatName = `chat:${booking}:${first.guestId}`
-  const chat = connect(chatName, first.chat.token)
+  const chat = connect(chatName, guestToken(first, 'chat'))
   await waitFor('the chat synced', () => chat.events.synced)
   chat.document
     .getArray(`chat:${first.guestId}`)
@@ -201,7 +210,8 @@ test('guests and their chats enter the room by their token, and leave it when th
   assert.equal(forged.status, 403)
   const renamed = await guestTokens({ name: 'Dana K', guestId: first.guestId, guestKey: first.guestKey })
   assert.equal(renamed.guestId, first.guestId)
-  const again = connect(`caption:${booking}`, renamed.room.token)
+  first.name = renamed.name // the guest's open connections come back under the new name
+  const again = connect(`caption:${booking}`, guestToken(renamed, 'room'))
   await waitFor(
     'the new name in both registries',
     () => guests().get(first.guestId)?.name === 'Dana K' && chats().get(first.guestId)?.name === 'Dana K',
@@ -218,7 +228,7 @@ test("the captioner's presence is stamped with the server's clock", async () => 
   const answer = await signedInToken(captioner, `caption:${booking}`)
   assert.equal(typeof answer.serverTime, 'number')
   const guest = await guestTokens({ name: 'Eve' })
-  const reader = connect(`caption:${booking}`, guest.room.token)
+  const reader = connect(`caption:${booking}`, guestToken(guest, 'room'))
   await waitFor('the reader synced', () => reader.events.synced)
   const lastSeen = () => Number(reader.document.getMap('sessionMeta').get('captionerLastSeen') ?? '0')
 
