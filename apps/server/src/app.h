@@ -6,6 +6,7 @@
 #include "http/cors.h"
 #include "http/router.h"
 #include "http/service.h"
+#include "podiums/podium_service.h"
 #include "speech/speech_services.h"
 #include "testing/test_routes.h"
 
@@ -27,8 +28,11 @@ class App : public http::Service {
   http::Response handle(http::Request& request) override;
   http::Response refuse(const http::Request& request, int status, const std::string& message,
                         const std::string& code) override;
-  // Handlers that take over the connection (live captions).
-  void attach(SoupServer* server) { speech_.attach(server); }
+  // Handlers that take over the connection (live captions, podium previews).
+  void attach(SoupServer* server) {
+    speech_.attach(server);
+    podiums_.attach(server);
+  }
 
  private:
   http::Response route(http::Request& request);
@@ -51,6 +55,9 @@ class App : public http::Service {
   std::atomic<int> port_{0};
   unsigned purge_source_ = 0;
   speech::SpeechServices speech_;
+  // Stopped before the speech services: nothing of a podium announces an
+  // upload to a transcription service that has gone.
+  podiums::PodiumService podiums_;
 };
 
 }  // namespace talvane
