@@ -280,7 +280,12 @@ void PodiumService::on_time_limit(const std::string& podium_id, const std::strin
   std::lock_guard lock(lock_of(podium_id));
   const auto podium = find_podium(ctx_.db, podium_id);
   const auto recording = find_recording(ctx_.db, session_id);
-  if (!podium || !recording || recording->state != "recording") return;
+  if (!podium || !recording) {
+    // Its rows are gone (the test controls' reset): nothing could keep it.
+    if (auto* recorder = device(podium_id)) recorder->end(session_id, Ending::Discard, at);
+    return;
+  }
+  if (recording->state != "recording") return;
   log_line("podium: recording " + session_id + " reached its time limit");
   end_recording(*podium, *recording, Ending::Save, at);
 }

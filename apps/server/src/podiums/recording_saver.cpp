@@ -94,7 +94,9 @@ void RecordingSaver::run() {
       if (job.ending == Ending::Discard) discard_recording(job.session_id);
     } catch (const std::exception& error) {
       log_line("podium: recording " + job.session_id + " could not be saved: " + error.what());
-      if (const auto recording = find_recording(ctx_.db, job.session_id)) on_failure_(*recording, error.what());
+      // While stopping, whoever would be told is going too; the next start tries again.
+      if (const auto recording = stopping ? std::nullopt : find_recording(ctx_.db, job.session_id))
+        on_failure_(*recording, error.what());
     }
   }
 }
@@ -116,9 +118,13 @@ void RecordingSaver::close_file(Job& job) {
 
 void RecordingSaver::save_recording(const std::string& session_id) {
   auto recording = find_recording(ctx_.db, session_id);
-  if (!recording || recording->state != "ended") return;
   const std::string path = recording_path(ctx_.options, session_id);
   std::error_code ignored;
+  if (!recording) {
+    fs::remove(path, ignored);  // its rows were deleted (the test controls' reset)
+    return;
+  }
+  if (recording->state != "ended") return;
 
   if (!recording->upload_id) {
     if (!fs::exists(path) || fs::file_size(path, ignored) == 0) {
