@@ -664,6 +664,17 @@ TEST_F(PodiumFeedTest, APodiumGoingOfflineEndsItsPreview) {
   EXPECT_EQ(refused.json()["code"], "podium-offline");
 }
 
+TEST_F(PodiumFeedTest, AnotherInstructorsRecordingEndsAPreviewButNotTheirOwn) {
+  Viewer watching(api, ben, "lab-b");
+  Viewer own(api, ann, "lab-b");
+  ASSERT_TRUE(watching.listen(0.5));
+  const auto session_id = started(api, ann, "lab-b");
+  watching.client.wait_closed();
+  EXPECT_EQ(watching.client.close_code(), 1000);
+  EXPECT_TRUE(own.listen(1));
+  EXPECT_EQ(control(api, ann, session_id, "lab-b", "discard").status, 200);
+}
+
 // A stop of the server (or its crash) during a recording keeps what was recorded, for its owner.
 TEST(PodiumRestartTest, ARecordingCutShortByAStopIsSavedForItsOwnerAtTheNextStart) {
   for (const int signal : {SIGTERM, SIGKILL}) {

@@ -57,12 +57,24 @@ std::optional<std::string> podium_of(const char* path) {
   return id;
 }
 
+// The connection's socket, under the stream libsoup wraps it in; -1 when there is none.
+int socket_of(SoupWebsocketConnection* connection) {
+  GIOStream* stream = soup_websocket_connection_get_io_stream(connection);
+  if (G_IS_SOCKET_CONNECTION(stream))
+    return g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream)));
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(stream), "base-iostream") == nullptr) return -1;
+  GIOStream* base = nullptr;
+  g_object_get(stream, "base-iostream", &base, nullptr);
+  const int fd =
+      G_IS_SOCKET_CONNECTION(base) ? g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(base))) : -1;
+  if (base != nullptr) g_object_unref(base);
+  return fd;
+}
+
 // Whether the client has stopped taking what is sent: half of the socket's
 // send buffer waits unread. Then nothing more is queued for it.
-bool congested(SoupWebsocketConnection* connection) {
-  GIOStream* stream = soup_websocket_connection_get_io_stream(connection);
-  if (!G_IS_SOCKET_CONNECTION(stream)) return false;
-  const int fd = g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream)));
+bool congested(int fd) {
+  if (fd < 0) return false;
   int waiting = 0;
   int buffer = 0;
   socklen_t length = sizeof buffer;
@@ -84,6 +96,7 @@ std::string packet_bytes(const PreviewPacket& packet) {
 
 struct PreviewFeed::Viewer {
   SoupWebsocketConnection* connection = nullptr;  // a reference held
+  int socket = -1;                                // to see whether the client keeps up
   ViewerGrant grant;
   gulong closed_handler = 0;
   guint expiry_timer = 0;
@@ -231,6 +244,7 @@ void PreviewFeed::start(SoupServerMessage* msg, SoupWebsocketConnection* connect
   const auto* grant = static_cast<const ViewerGrant*>(g_object_get_data(G_OBJECT(msg), kGrantKey));
   auto viewer = std::make_unique<Viewer>();
   viewer->connection = static_cast<SoupWebsocketConnection*>(g_object_ref(connection));
+  viewer->socket = socket_of(connection);
   soup_websocket_connection_set_max_incoming_payload_size(connection, 4096);
   Viewer* raw = viewer.get();
   viewers_.emplace(raw, std::move(viewer));
@@ -353,7 +367,7 @@ void PreviewFeed::deliver() {
   for (const auto& closing : closings) close_all(closing.podium_id, closing.code, closing.reason, closing.keep_user);
   for (auto& [podium_id, mailbox] : mailboxes) {
     for (auto& [raw, viewer] : viewers_) {
-      if (viewer->grant.podium_id != podium_id || !viewer->live() || congested(viewer->connection)) continue;
+      if (viewer->grant.podium_id != podium_id || !viewer->live() || congested(viewer->socket)) continue;
       for (const auto& sound : mailbox.sound) viewer->send_packet(sound);
       if (mailbox.frame) viewer->send_packet(*mailbox.frame);
     }
