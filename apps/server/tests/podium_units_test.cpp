@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "podiums/lecture.h"
+#include "podiums/podium_device.h"
 #include "podiums/recording_timeline.h"
 #include "podiums/viewer_tokens.h"
 #include "podiums/webm_recorder.h"
 #include "podiums/webm_repair.h"
+#include "support/eventually.h"
 #include "uploads/media_facts.h"
 #include "util/clock.h"
 #include "util/crypto.h"
@@ -160,6 +164,79 @@ TEST(WebmRewrite, ACutOffRecordingIsWrittenAgainAsFarAsItGot) {
   std::ofstream(dir.file("noise.webm")) << "not a recording at all";
   EXPECT_FALSE(rewrite_webm(dir.file("noise.webm"), dir.file("nothing.webm"), error));
   EXPECT_FALSE(error.empty());
+}
+
+// What a device tells, as it happens on its thread.
+class DeviceLog : public RecordingSink {
+ public:
+  void ended(std::unique_ptr<WebmRecorder>, const std::string& session_id, Ending) override {
+    std::lock_guard lock(mutex_);
+    ended_.push_back(session_id);
+    packets_at_end_ = packets_;
+  }
+  void limit(const std::string& session_id) {
+    std::lock_guard lock(mutex_);
+    limits_.push_back(session_id);
+    packets_at_limit_ = packets_;
+  }
+  void packet(const PreviewPacket& packet) {
+    std::lock_guard lock(mutex_);
+    ++packets_;
+    (packet.kind == PreviewPacket::Kind::Frame ? frames_ : sounds_) += 1;
+  }
+  bool has(const std::vector<std::string>& list, const std::string& id) {
+    std::lock_guard lock(mutex_);
+    return std::find(list.begin(), list.end(), id) != list.end();
+  }
+  bool limit_reached(const std::string& id) { return has(limits_, id); }
+  bool was_ended(const std::string& id) { return has(ended_, id); }
+  template <typename Read>
+  auto read(Read read) {
+    std::lock_guard lock(mutex_);
+    return read(*this);
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> ended_, limits_;
+  int packets_ = 0, frames_ = 0, sounds_ = 0;
+  int packets_at_end_ = -1, packets_at_limit_ = -1;
+};
+
+// The device sends its preview while someone watches and nothing otherwise,
+// not even while it records.
+TEST(PodiumDevice, APreviewIsSentOnlyWhileSomeoneWatches) {
+  using talvane::test::eventually;
+  TempDir dir;
+  DeviceLog log;
+  DeviceEvents events;
+  events.time_limit_reached = [&](const std::string& id, auto) { log.limit(id); };
+  events.failed = [](const std::string& id, const std::string& stage, const std::string& message) {
+    ADD_FAILURE() << id << " failed at " << stage << ": " << message;
+  };
+  events.hold_over = [] {};
+  events.preview = [&](PreviewPacket packet) { log.packet(packet); };
+  // A second of recording is the limit: its report says the device has been at work that long.
+  PodiumDevice device({kSecond}, events, log);
+
+  device.start("first", dir.file("first.webm"), PodiumDevice::Clock::now());
+  ASSERT_TRUE(eventually([&] { return log.limit_reached("first"); }, std::chrono::minutes(1)));
+  EXPECT_EQ(log.read([](DeviceLog& l) { return l.packets_at_limit_; }), 0);
+
+  device.set_viewers(1);
+  ASSERT_TRUE(eventually([&] { return log.read([](DeviceLog& l) { return l.frames_ > 0 && l.sounds_ > 1; }); },
+                         std::chrono::minutes(1)));
+
+  // The viewer leaves before the recording ends: from then on nothing is sent.
+  device.set_viewers(0);
+  device.end("first", Ending::Discard, PodiumDevice::Clock::now());
+  ASSERT_TRUE(eventually([&] { return log.was_ended("first"); }, std::chrono::minutes(1)));
+  device.start("second", dir.file("second.webm"), PodiumDevice::Clock::now());
+  ASSERT_TRUE(eventually([&] { return log.limit_reached("second"); }, std::chrono::minutes(1)));
+  const auto [at_end, at_limit] = log.read([](DeviceLog& l) {
+    return std::pair{l.packets_at_end_, l.packets_at_limit_};
+  });
+  EXPECT_EQ(at_limit, at_end);
+  device.end("second", Ending::Discard, PodiumDevice::Clock::now());
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ void PodiumDevice::update_demand() {
   const bool watched = watching_ > 0;
   if (camera_ && watched != previewing_) {
     camera_->set_preview(watched);
+    if (watched) camera_->take_jpegs();  // images left from an earlier preview would come late
     previewing_ = watched;
     preview_samples_ = microphone_index(Clock::now());
   }
@@ -233,7 +234,8 @@ void PodiumDevice::capture() {
     const auto at = recording_->timeline.when_recorded(settings_.time_limit_ns).value_or(now);
     events_.time_limit_reached(recording_->session_id, at);
   }
-  if (previewing_) {
+  // The last viewer may have gone in the commands just taken: nothing more is sent for them.
+  if (previewing_ && watching_ > 0) {
     for (auto& image : camera_->take_jpegs())
       events_.preview({PreviewPacket::Kind::Frame, nanoseconds(now - epoch_) / 1000, std::move(image)});
     preview_sound_until(now);
