@@ -85,6 +85,12 @@ Options parse_options(int argc, char** argv) {
       options.podium_release_seconds = parse_number(flag, value(), 1, 600);
     else if (flag == "--preview-token-ttl")
       options.preview_token_ttl_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--agent-conversations")
+      options.agent_conversations = parse_number(flag, value(), 1, 64);
+    else if (flag == "--agent-time-limit")
+      options.agent_time_limit_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--agent-idle-timeout")
+      options.agent_idle_timeout_seconds = parse_number(flag, value(), 1, kDay);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -107,6 +113,8 @@ std::string usage_text() {
          "                      [--live-caption-time-limit SECONDS]\n"
          "                      [--podium-time-limit SECONDS] [--podium-release-seconds SECONDS]\n"
          "                      [--preview-token-ttl SECONDS]\n"
+         "                      [--agent-conversations N] [--agent-time-limit SECONDS]\n"
+         "                      [--agent-idle-timeout SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
          "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"

@@ -43,6 +43,11 @@ struct Options {
   int64_t podium_time_limit_seconds = 3 * 60 * 60;
   int64_t podium_release_seconds = 3;
   int64_t preview_token_ttl_seconds = 2 * 60;
+  // Study agent conversations: at most so many at once, each ending after its
+  // time limit or after so long without a question.
+  int64_t agent_conversations = 4;
+  int64_t agent_time_limit_seconds = 30 * 60;
+  int64_t agent_idle_timeout_seconds = 5 * 60;
 };
 
 std::vector<std::string> default_allowed_origins();
