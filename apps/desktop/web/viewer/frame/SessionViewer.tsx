@@ -4,6 +4,7 @@ import { EyeIcon, SettingsIcon } from 'lucide-react'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { Spinner, BackButton, Button, cn, Popover, PopoverContent, PopoverTrigger } from '../../ui'
+import { insertPlainText } from '../../notes'
 import { SupplementaryDialog } from '../../uploads'
 import { SelectionToolbar } from '../../writing'
 import { findNearestWordIndex as bookmarkWordIndex } from '../bookmarks'
@@ -82,27 +83,31 @@ export function SessionViewer(props: SessionViewerProps) {
   const onAltTextOpener = useCallback((open: () => void) => (openAltText.current = open), [openAltText])
 
   const popout = props.popout
-  const insertIntoNotes = useCallback(
-    (html: string) => {
-      if (popout?.poppedPanelIds.includes('notes')) {
-        void popout.broadcastNotesInsert(html)
-        return true
-      }
-      const editor = notesEditor.current
-      if (!editor || editor.isDestroyed) {
-        toast.error(t('session.openNotesFirst'))
-        return false
-      }
-      editor.chain().focus('end').insertContent(html).run()
-      return true
-    },
-    [popout, t],
-  )
+  const insertIntoNotes = useCallback((html: string) => {
+    const editor = notesEditor.current
+    if (!editor || editor.isDestroyed) return false
+    return editor.chain().focus('end').insertContent(html).run()
+  }, [])
   // Counted only once the notes, here or in their pop-out, applied it.
   const insertWhenApplied = useCallback(
     (html: string) =>
       insertIntoNotesWhereOpen(popout, html, insertIntoNotes, () => toast.error(t('session.openNotesFirst'))),
     [insertIntoNotes, popout, t],
+  )
+  // The selection toolbar says itself whether the notes took it.
+  const insertFromToolbar = useCallback(
+    (html: string) => insertIntoNotesWhereOpen(popout, html, insertIntoNotes, () => {}),
+    [insertIntoNotes, popout],
+  )
+
+  // The selection toolbar reads its container from an element ref; the mosaic's size hook takes a callback.
+  const panelElement = useRef<HTMLDivElement | null>(null)
+  const setPanelElement = useCallback(
+    (element: HTMLDivElement | null) => {
+      panelElement.current = element
+      panelRef(element)
+    },
+    [panelRef],
   )
 
   const transcriptRef = useRef(session.transcript)
@@ -245,7 +250,7 @@ export function SessionViewer(props: SessionViewerProps) {
             {bar}
           </div>
         )}
-        <div ref={panelRef} className="relative min-h-0 flex-1" data-tour="session-panels">
+        <div ref={setPanelElement} className="relative min-h-0 flex-1" data-tour="session-panels">
           <SessionMosaic
             layout={mosaicLayout}
             onChange={onMosaicChange}
@@ -264,16 +269,19 @@ export function SessionViewer(props: SessionViewerProps) {
             }}
           />
           <SelectionToolbar
-            containerRef={panelRef as unknown as React.RefObject<HTMLElement | null>}
+            containerRef={panelElement}
             readOnlyMode={readOnlyMode}
-            onAddToNotes={notesAvailable ? insertIntoNotes : undefined}
+            onAddToNotes={notesAvailable ? insertFromToolbar : undefined}
             addToNotesDisabled={!layout.activePanelIds.includes('notes')}
             onBookmark={session.isPdf || readOnlyMode ? undefined : handleAddBookmark}
             onDefine={noteTakerMode ? undefined : features.onDefineText}
             onSimplify={noteTakerMode ? undefined : features.onSimplifyText}
             onRewrite={noteTakerMode ? undefined : features.onRewriteText}
             onProofread={noteTakerMode ? undefined : features.onProofreadText}
-            onReplaceSelection={(text) => notesEditor.current?.chain().focus().insertContent(text).run()}
+            onReplaceSelection={(text) => {
+              const editor = notesEditor.current
+              if (editor && !editor.isDestroyed) insertPlainText(editor, text)
+            }}
             handleReadAloud={
               features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined
             }
