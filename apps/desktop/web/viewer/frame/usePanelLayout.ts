@@ -1,8 +1,9 @@
-import { useCallback, useEffect } from 'react'
+import { useCallback, useEffect, useRef } from 'react'
 import { useTranslation } from 'react-i18next'
 import {
   constrainLayoutResize,
   normalizeLayout,
+  removePanelFromLayout,
   type LayoutNode,
   useDraggableToolbar,
   useElementSize,
@@ -51,6 +52,23 @@ export function usePanelLayout(input: PanelFlags) {
   useEffect(() => {
     setMosaicLayout((current) => applyPaneCap(current, panelOrderKey.split(','), maxPanes))
   }, [maxPanes, openCount, panelOrderKey, setMosaicLayout])
+
+  // While a voice reads a video session, its layout is kept aside and shown without the video.
+  const readingOverVideo = isVideo && input.readingVoiceMode
+  const shownLayout = useRef(layout.mosaicLayout)
+  shownLayout.current = layout.mosaicLayout
+  const keptAside = useRef<LayoutNode | null>(null)
+  useEffect(() => {
+    if (readingOverVideo) {
+      const current = shownLayout.current
+      if (keptAside.current !== null || current === null) return
+      keptAside.current = current
+      setMosaicLayout(normalizeLayout(removePanelFromLayout(current, 'video')))
+    } else if (keptAside.current !== null) {
+      setMosaicLayout(keptAside.current)
+      keptAside.current = null
+    }
+  }, [readingOverVideo, setMosaicLayout])
 
   const onTogglePanel = useCallback(
     (id: string) => {
