@@ -27,7 +27,12 @@ const stack = await startNotesStack(nativeBuild)
 const { server } = stack
 const browsers = []
 
-/** The editor on a room, signed in as the account: in a fresh browser (its own profile), or in the one given. */
+/**
+ * The editor on a room, signed in as the account: in a fresh browser (its own profile), or in the one given.
+ * @param {{ email: string, name: string }} account
+ * @param {string} room
+ * @param {{ editable?: boolean, browser?: Awaited<ReturnType<typeof launchBrowser>>, name?: string }} [options]
+ */
 async function openNote(account, room, { editable = true, browser: given, name } = {}) {
   const browser = given ?? (await launchBrowser())
   if (!given) browsers.push(browser)

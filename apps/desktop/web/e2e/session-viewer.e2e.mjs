@@ -161,7 +161,9 @@ try {
     // Column heights of what is drawn: the clip is speech, then 2 s of silence.
     const heights = await page.getByTestId('waveform').evaluate((waveform) => {
       const host = [...waveform.querySelectorAll('div')].find((element) => element.shadowRoot)
-      const canvases = [...(host?.shadowRoot?.querySelectorAll('.canvases canvas') ?? [])]
+      const canvases = /** @type {HTMLCanvasElement[]} */ ([
+        ...(host?.shadowRoot?.querySelectorAll('.canvases canvas') ?? []),
+      ])
       const columns = []
       for (const canvas of canvases) {
         const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height)
