@@ -76,12 +76,17 @@ try {
     await waitForStatus(b.page, 'connected')
     await typeAtEnd(a.page, 'Mitochondria make energy. ')
     await typeAtEnd(b.page, 'Ribosomes make proteins. ')
-    await waitUntil('the same note in both', async () => {
-      const [first, second] = [await text(a.page), await text(b.page)]
-      return (
-        first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
-      )
-    })
+    // Generous: on a busy machine two fresh browsers take a while to exchange their first edits.
+    await waitUntil(
+      'the same note in both',
+      async () => {
+        const [first, second] = [await text(a.page), await text(b.page)]
+        return (
+          first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
+        )
+      },
+      60_000,
+    )
     const otherCaret = async (page) => {
       const caret = page.locator('.collaboration-carets__caret').first()
       await caret.waitFor()
