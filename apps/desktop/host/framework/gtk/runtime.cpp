@@ -100,7 +100,7 @@ std::string Runtime::page_uri(const framework::WindowUrl& url) const {
 Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& config) {
   if (windows_.count(config.label)) return error("a window labelled '" + config.label + "' already exists");
   auto window = std::make_unique<WebviewWindow>(
-      config, web_context_, context_.default_window_icon,
+      config, web_context_, context_.default_window_icon, context_.app_page_script,
       [this](WebviewWindow& from, const std::string& message, std::shared_ptr<PendingAnswer> pending) {
         answer_call(from, message, std::move(pending));
       },

@@ -32,7 +32,8 @@ std::string random_token() {
 }  // namespace
 
 WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
-                             const framework::IconImage& icon, MessageHandler on_message,
+                             const framework::IconImage& icon, const std::string& app_page_script,
+                             MessageHandler on_message,
                              std::function<void(WebviewWindow&, const std::string&)> on_navigate_out,
                              std::function<void(const std::string&)> on_destroyed)
     : label_(config.label),
@@ -47,6 +48,14 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
+  if (!app_page_script.empty()) {
+    static const char* const app_pages[] = {"app://localhost/*", nullptr};
+    WebKitUserScript* page_script =
+        webkit_user_script_new(app_page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
+    webkit_user_content_manager_add_script(content_, page_script);
+    webkit_user_script_unref(page_script);
+  }
   g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler, nullptr);
 
