@@ -1,6 +1,7 @@
 import type { TFunction } from 'i18next'
 import { toast } from 'sonner'
 import { loginWithMagicLink } from '../auth/api/authApi'
+import { warnIfSignInNotRemembered } from '../auth/pages/unrememberedSignIn'
 import { createLogger } from '../logger'
 import type { User } from '../records'
 import { describeDeepLink, type DeepLinkTarget } from './deepLinks'
@@ -42,6 +43,7 @@ export async function handleDeepLink(target: DeepLinkTarget, context: DeepLinkCo
         const answer = await loginWithMagicLink(target.token)
         setAuth(answer.self, answer.accessToken)
         toast.success(t('toast.welcomeBack'))
+        warnIfSignInNotRemembered(true, t)
         await navigate({ to: '/dashboard' })
       } catch (error) {
         log.warn('Magic link login failed', error)
