@@ -94,7 +94,9 @@ try {
   const recording = await measure(host.child.pid, () =>
     evalInWindow(
       sandbox,
-      `return await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })`,
+      `const paintsBefore = window.changingPagePaints
+      const result = await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })
+      return { ...result, paints: window.changingPagePaints - paintsBefore }`,
       'main',
       (seconds + 60) * 1000,
     ),
@@ -106,6 +108,7 @@ try {
     `screen recording: ${result.size.width}×${result.size.height} at 30 fps for ${seconds} s, system audio ${result.systemAudio ? 'on' : 'off'}`,
   )
   console.log(`  frames encoded per second: ${(encoded / (result.recordedMs / 1000)).toFixed(1)} (${encoded} frames)`)
+  console.log(`  the recorded page changed ${(result.paints / (result.wallMs / 1000)).toFixed(1)} times a second`)
   console.log(
     `  frames dropped: ${result.video?.dropped ?? 0} by the encoder, ${result.missedFrames} captured but never fetched`,
   )

@@ -27,7 +27,6 @@
 #include "lib/recorded_url_launcher.h"
 #include "lib/server_addresses.h"
 #include "screen_capture/screen_capture.h"
-#include "screen_capture/screen_source/screen_frame_assets.h"
 
 namespace talvane {
 namespace {
@@ -119,7 +118,6 @@ int run(std::vector<std::string> args) {
   if (auto folder = test_hooks::frontend_from_folder()) context.assets = std::move(folder);
   context.app_page_script =
       server_addresses_script(server_addresses_from([](const char* name) { return std::getenv(name); }));
-  context.assets = std::make_unique<screen_capture::ScreenFrameAssets>(std::move(context.assets), screen);
   auto result = builder.run(std::move(context), std::move(args));
   if (!result) throw FatalError("error while running the Talvane application: " + result.error());
   return *result;
