@@ -116,6 +116,8 @@ int run(std::vector<std::string> args) {
 
   AppContext context = build_context_on_thread(embedded_assets());
   if (auto folder = test_hooks::frontend_from_folder()) context.assets = std::move(folder);
+  // The first page's files are decompressed while GTK and the web view start.
+  context.assets->setup();
   context.app_page_script =
       server_addresses_script(server_addresses_from([](const char* name) { return std::getenv(name); }));
   auto result = builder.run(std::move(context), std::move(args));
