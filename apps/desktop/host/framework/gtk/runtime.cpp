@@ -111,7 +111,7 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   });
   window->set_on_close_request([this](WebviewWindow& w) { request_close(w); });
   window->set_on_page_started([this](const std::string& label) { events_->listeners().forget(label); });
-  window->load(page_uri(config.url));
+  window->open(config, page_uri(config.url));
   auto* raw = window.get();
   windows_.emplace(config.label, std::move(window));
   return raw;

@@ -126,7 +126,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+}
 
+void WebviewWindow::open(const framework::WindowConfig& config, const std::string& uri) {
+  // The page starts loading before the window is shown, so that WebKit starts its processes
+  // and fetches the page while GTK maps and first paints the window.
+  webkit_web_view_load_uri(view_, uri.c_str());
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   test_hooks::probe({{"probe", "window-created"},
                      {"label", label_},
@@ -163,8 +168,6 @@ gboolean WebviewWindow::on_script_message(WebKitUserContentManager*, JSCValue* v
   if (!handled) pending->send(error("The call failed inside the host"));
   return TRUE;
 }
-
-void WebviewWindow::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
 
 void WebviewWindow::close() {
   if (destroyed_) return;

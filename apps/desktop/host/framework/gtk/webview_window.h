@@ -37,7 +37,8 @@ class WebviewWindow : public framework::Window {
   Status set_decorations(bool on) override;
   Status set_focus() override;
 
-  void load(const std::string& uri);
+  // Loads `uri`, then shows the window if the config asks for it.
+  void open(const framework::WindowConfig& config, const std::string& uri);
   void close();
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }
