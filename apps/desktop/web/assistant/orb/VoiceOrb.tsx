@@ -84,7 +84,24 @@ function levelSources(props: VoiceOrbProps) {
   return { input, output }
 }
 
-function OrbScene({ props, seed }: { props: VoiceOrbProps; seed: number }) {
+// The container carries the drawn levels, rounded, for whoever checks that the orb follows them.
+function showLevels(container: HTMLElement | null, input: number, output: number): void {
+  if (!container) return
+  const inputText = input.toFixed(1)
+  const outputText = output.toFixed(1)
+  if (container.dataset.inputLevel !== inputText) container.dataset.inputLevel = inputText
+  if (container.dataset.outputLevel !== outputText) container.dataset.outputLevel = outputText
+}
+
+function OrbScene({
+  props,
+  seed,
+  container,
+}: {
+  props: VoiceOrbProps
+  seed: number
+  container: RefObject<HTMLDivElement | null>
+}) {
   const colours = props.colors ?? defaultColours
   const texture = useMemo(() => {
     const loaded = new THREE.TextureLoader().load(perlinNoiseUrl)
@@ -145,6 +162,7 @@ function OrbScene({ props, seed }: { props: VoiceOrbProps; seed: number }) {
     uniforms.uOpacity.value = motion.opacity
     uniforms.uInputVolume.value = motion.input
     uniforms.uOutputVolume.value = motion.output
+    showLevels(container.current, motion.input, motion.output)
     uniforms.uColor1.value.lerp(target.current[0]!, 0.08)
     uniforms.uColor2.value.lerp(target.current[1]!, 0.08)
   })
@@ -183,6 +201,8 @@ function StillOrb({ props }: { props: VoiceOrbProps }) {
   const latest = useRef(props)
   latest.current = props
   useEffect(() => {
+    const container = disc.current?.parentElement
+    if (container) container.dataset.orb = 'still'
     let frame = 0
     let shown = ''
     const draw = () => {
@@ -192,6 +212,7 @@ function StillOrb({ props }: { props: VoiceOrbProps }) {
       // The automatic mode's resting levels: a still disc has no clock of its own.
       const levels = targetLevels(current.volumeMode ?? 'auto', current.agentState ?? null, 0, input, output)
       const level = Math.max(levels.input, levels.output)
+      showLevels(disc.current?.parentElement ?? null, levels.input, levels.output)
       const style = `scale(${(0.8 + 0.2 * level).toFixed(3)})`
       if (style !== shown && disc.current) {
         disc.current.style.transform = style
@@ -205,7 +226,6 @@ function StillOrb({ props }: { props: VoiceOrbProps }) {
   return (
     <div
       ref={disc}
-      data-orb="still"
       className="size-full rounded-full"
       style={{ background: `radial-gradient(circle at 40% 35%, #ffffff, ${colours[0]} 45%, ${colours[1]})` }}
     />
@@ -227,14 +247,20 @@ export function VoiceOrb(props: VoiceOrbProps) {
   const [randomSeed] = useState(() => Math.floor(Math.random() * 2 ** 32))
   const seed = givenSeed ?? randomSeed
   const [webgl] = useState(hasWebGL)
+  const container = useRef<HTMLDivElement>(null)
   const still = <StillOrb props={props} />
   return (
-    <div className={cn(className ?? 'size-full')} data-testid="voice-orb">
+    <div
+      ref={container}
+      className={cn(className ?? 'size-full')}
+      data-testid="voice-orb"
+      data-orb={webgl ? 'webgl' : 'still'}
+    >
       {webgl ? (
         <OrbBoundary fallback={still}>
           <Canvas resize={{ debounce: resizeDebounce }} gl={{ alpha: true, antialias: true, premultipliedAlpha: true }}>
             <ContextRestorer />
-            <OrbScene props={props} seed={seed} />
+            <OrbScene props={props} seed={seed} container={container} />
           </Canvas>
         </OrbBoundary>
       ) : (
