@@ -138,6 +138,8 @@ export function StudyAssistantProvider({
   const [showDisclaimer, setShowDisclaimer] = useState(() => !readDisclaimerHidden())
 
   const conversation = useRef<AgentConversation | null>(null)
+  // Each start's number: notices of a conversation already dropped change nothing.
+  const attempt = useRef(0)
   const startTimer = useRef<ReturnType<typeof setTimeout> | null>(null)
   const meterFrame = useRef<number | null>(null)
   const userAudioRef = useRef(false)
@@ -174,6 +176,7 @@ export function StudyAssistantProvider({
   }
 
   const dropConversation = useCallback(() => {
+    attempt.current += 1
     cancelStartTimer()
     const current = conversation.current
     conversation.current = null
@@ -265,6 +268,9 @@ export function StudyAssistantProvider({
   const startSession = useCallback(
     async (textOnly: boolean) => {
       if (!onGetToken) return
+      attempt.current += 1
+      const mine = attempt.current
+      const current = () => attempt.current === mine
       setMessages([])
       setError(null)
       setConnectionStatus('connecting')
@@ -282,10 +288,12 @@ export function StudyAssistantProvider({
           inputDeviceId: selectedDeviceRef.current || undefined,
           overrides: { tts: { voiceId: selectedVoiceId || undefined } },
           onConnect: () => {
+            if (!current()) return
             log.info('Connected')
             setConnectionStatus('connected')
           },
           onMessage: ({ source, message }) => {
+            if (!current()) return
             const role = source === 'user' ? 'user' : 'agent'
             if (role === 'user') setAgentIsThinking(true)
             else {
@@ -296,12 +304,14 @@ export function StudyAssistantProvider({
             if (lines.length > 0) setMessages((previous) => [...previous, ...lines])
           },
           onDisconnect: () => {
+            if (!current()) return
             log.info('Disconnected')
             setConnectionStatus('disconnected')
             stopMeter()
             speech.current?.reset()
           },
           onError: (message) => {
+            if (!current()) return
             log.error('Session error', message)
             setConnectionStatus('disconnected')
             setError(connectionLostMessage)
@@ -309,6 +319,7 @@ export function StudyAssistantProvider({
             speech.current?.reset()
           },
           onModeChange: ({ mode }) => {
+            if (!current()) return
             setAgentMode(mode)
             if (mode === 'speaking') {
               speech.current?.cancelThinkingOff()
@@ -316,9 +327,14 @@ export function StudyAssistantProvider({
             }
           },
           onVadScore: ({ vadScore }) => {
+            if (!current()) return
             if (userAudioRef.current) speech.current?.score(vadScore)
           },
         })
+        if (!current()) {
+          void started.endSession().catch(() => {})
+          return
+        }
         conversation.current = started
         startTimer.current = setTimeout(() => {
           startTimer.current = null
@@ -340,6 +356,7 @@ export function StudyAssistantProvider({
           started.setVolume({ volume: canTalk ? agentVolume : 0 })
         }, startDelayMs)
       } catch (cause) {
+        if (!current()) return
         log.error('Failed to start session', cause)
         setError(startFailedMessage)
         setConnectionStatus('disconnected')

@@ -4,6 +4,7 @@ import { act, cleanup, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { renderWithProviders } from '../../test/render'
+import { TooltipProvider } from '../../ui'
 import type { AgentConversation, AgentSessionOptions } from '../agent/agentClient'
 import { StudyAssistantProvider } from '../conversation/StudyAssistantProvider'
 import { StudyAssistantPanel } from './StudyAssistantPanel'
@@ -133,5 +134,26 @@ describe('StudyAssistantPanel', () => {
     await startTextConversation()
     act(() => agent.options?.onError?.('bad_token'))
     expect(await screen.findByRole('alert')).toHaveTextContent('Connection lost - try again soon.')
+  })
+
+  it('turning inactive returns to the start, and the dropped conversation’s late notices change nothing', async () => {
+    const view = renderPanel()
+    await startTextConversation()
+    const dropped = agent.options
+    view.rerender(
+      <TooltipProvider>
+        <StudyAssistantProvider active={false} onGetToken={async () => ({ token: 'token', agentId: 'agent' })}>
+          <StudyAssistantPanel />
+        </StudyAssistantProvider>
+      </TooltipProvider>,
+    )
+    expect(await screen.findByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+    expect(agent.conversation?.endSession).toHaveBeenCalled()
+    act(() => {
+      dropped?.onDisconnect?.({ reason: 'user' })
+      dropped?.onMessage?.({ source: 'ai', message: 'Too late' })
+    })
+    expect(screen.getByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+    expect(screen.queryByText('Too late')).toBeNull()
   })
 })
