@@ -97,10 +97,23 @@ function frequencyData(node: AnalyserNode | null): Uint8Array | undefined {
   return data
 }
 
+function openOutput(): { context: AudioContext; gain: GainNode; analyser: AnalyserNode } | null {
+  try {
+    const context = new AudioContext()
+    const gain = context.createGain()
+    const node = analyser(context)
+    gain.connect(node)
+    node.connect(context.destination)
+    return { context, gain, analyser: node }
+  } catch (error) {
+    log.warn('No audio output: the agent is not heard', { error: String(error) })
+    return null
+  }
+}
+
 class LocalAgentConversation implements AgentConversation {
-  private readonly context: AudioContext
-  private readonly gain: GainNode
-  private readonly outputAnalyser: AnalyserNode
+  // Absent where the platform has no audio output: the conversation goes on as text.
+  private readonly output: { context: AudioContext; gain: GainNode; analyser: AnalyserNode } | null
   private inputAnalyser: AnalyserNode | null = null
   private inputSource: MediaStreamAudioSourceNode | null = null
   private stream: MediaStream | null = null
@@ -118,11 +131,7 @@ class LocalAgentConversation implements AgentConversation {
     private readonly socket: WebSocket,
     private readonly options: AgentSessionOptions,
   ) {
-    this.context = new AudioContext()
-    this.gain = this.context.createGain()
-    this.outputAnalyser = analyser(this.context)
-    this.gain.connect(this.outputAnalyser)
-    this.outputAnalyser.connect(this.context.destination)
+    this.output = openOutput()
     this.deviceId = options.inputDeviceId
     socket.addEventListener('message', (event) => this.onFrame(event.data))
     socket.addEventListener('close', (event) => this.onClose(event))
@@ -149,7 +158,7 @@ class LocalAgentConversation implements AgentConversation {
     switch (frame.type) {
       case 'conversation_started':
         this.started = true
-        if (this.context.state === 'suspended') void this.context.resume().catch(() => {})
+        if (this.output?.context.state === 'suspended') void this.output.context.resume().catch(() => {})
         this.options.onConnect?.({ conversationId: frame.conversation_id })
         if (!this.micMuted) void this.openMicrophone()
         return
@@ -192,15 +201,16 @@ class LocalAgentConversation implements AgentConversation {
   }
 
   private play(answerId: string, sampleRate: number, base64: string): void {
-    if (this.dropped.has(answerId)) return
+    if (this.dropped.has(answerId) || !this.output) return
+    const { context, gain } = this.output
     const samples = decodePcm16(base64)
     if (samples.length === 0) return
-    const buffer = this.context.createBuffer(1, samples.length, sampleRate)
+    const buffer = context.createBuffer(1, samples.length, sampleRate)
     buffer.copyToChannel(samples as Float32Array<ArrayBuffer>, 0)
-    const source = this.context.createBufferSource()
+    const source = context.createBufferSource()
     source.buffer = buffer
-    source.connect(this.gain)
-    const startAt = Math.max(this.context.currentTime, this.playHead)
+    source.connect(gain)
+    const startAt = Math.max(context.currentTime, this.playHead)
     source.start(startAt)
     this.playHead = startAt + buffer.duration
     const sources = this.playing.get(answerId) ?? new Set()
@@ -222,7 +232,7 @@ class LocalAgentConversation implements AgentConversation {
       }
     }
     this.playing.delete(answerId)
-    this.playHead = this.context.currentTime
+    this.playHead = this.output?.context.currentTime ?? 0
   }
 
   private async openMicrophone(): Promise<void> {
@@ -242,9 +252,17 @@ class LocalAgentConversation implements AgentConversation {
       return
     }
     this.stream = stream
-    this.inputAnalyser = analyser(this.context)
-    this.inputSource = this.context.createMediaStreamSource(stream)
-    this.inputSource.connect(this.inputAnalyser)
+    try {
+      if (this.output) {
+        const meter = analyser(this.output.context)
+        this.inputSource = this.output.context.createMediaStreamSource(stream)
+        this.inputSource.connect(meter)
+        this.inputAnalyser = meter
+      }
+    } catch (error) {
+      // The meter stays at rest; the microphone still goes up.
+      log.warn('No microphone meter', { error: String(error) })
+    }
     try {
       const capture = await startSpeechCapture(stream, speechRate, chunkSamples, (samples) => {
         if (!this.micMuted && this.started) this.send({ type: 'user_audio_chunk', audio_base_64: pcm16Base64(samples) })
@@ -270,7 +288,7 @@ class LocalAgentConversation implements AgentConversation {
   private teardown(): void {
     this.closeMicrophone()
     for (const answerId of [...this.playing.keys()]) this.interrupt(answerId)
-    void this.context.close().catch(() => {})
+    void this.output?.context.close().catch(() => {})
   }
 
   setMicMuted(muted: boolean): void {
@@ -293,7 +311,7 @@ class LocalAgentConversation implements AgentConversation {
   }
 
   setVolume({ volume }: { volume: number }): void {
-    this.gain.gain.value = Number.isFinite(volume) ? Math.max(0, Math.min(1, volume)) : 0
+    if (this.output) this.output.gain.gain.value = Number.isFinite(volume) ? Math.max(0, Math.min(1, volume)) : 0
   }
 
   async endSession(): Promise<void> {
@@ -317,7 +335,7 @@ class LocalAgentConversation implements AgentConversation {
   }
 
   getOutputByteFrequencyData(): Uint8Array | undefined {
-    return this.ended ? undefined : frequencyData(this.outputAnalyser)
+    return this.ended ? undefined : frequencyData(this.output?.analyser ?? null)
   }
 }
 
