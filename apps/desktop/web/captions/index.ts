@@ -15,3 +15,5 @@ export {
 export { RealtimeScribe } from './RealtimeScribe'
 export type { ScribeConfig, ScribeEvent, ScribeWord } from './scribeTypes'
 export { useLiveCaptioning, type LiveCaptioning } from './useLiveCaptioning'
+export { pcm16Base64 } from './audioChunkMessage'
+export { startSpeechCapture, type SpeechCapture } from './speechCapture'

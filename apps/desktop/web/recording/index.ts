@@ -12,3 +12,6 @@ export {
 export { RecordPage } from './page/RecordPage'
 export { ScreenRecordPage } from './screen/ScreenRecordPage'
 export type { RecordingState } from './engine/recordingTypes'
+export type { AudioInputDevice } from './devices/chooseInputDevice'
+export { getPreferredInputDeviceId, setPreferredInputDeviceId } from './devices/preferredInputDevice'
+export { RecordingSettingsDialog } from './settings/RecordingSettingsDialog'

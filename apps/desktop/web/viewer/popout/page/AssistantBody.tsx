@@ -1,6 +1,6 @@
-// STAND-IN for the study assistant's panel in a pop-out window, which another part of the app brings.
-import { StudyAssistantUnavailable } from '../../tiles/assistantTile'
+// The study assistant in a pop-out window: always active there, a conversation of its own.
+import { SessionAssistant } from '../../tiles/assistantTile'
 
-export function AssistantBody() {
-  return <StudyAssistantUnavailable />
+export function AssistantBody({ sessionId }: { sessionId: string }) {
+  return <SessionAssistant sessionId={sessionId} />
 }

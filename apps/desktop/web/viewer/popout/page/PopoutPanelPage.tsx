@@ -121,7 +121,7 @@ function PanelBody({ sessionId, panelId, data, mirror }: BodyProps) {
         />
       )
     case 'assistant':
-      return <AssistantBody />
+      return <AssistantBody sessionId={sessionId} />
     case 'bookmarks':
       return <BookmarksBody sessionId={sessionId} data={data} mirror={mirror} />
     case 'video':

@@ -1,0 +1,159 @@
+// The panel over the real provider; only the agent service's client is replaced, since jsdom
+// has neither WebSocket audio nor Web Audio.
+import { act, cleanup, screen, waitFor } from '@testing-library/react'
+import userEvent from '@testing-library/user-event'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { renderWithProviders } from '../../test/render'
+import { TooltipProvider } from '../../ui'
+import type { AgentConversation, AgentSessionOptions } from '../agent/agentClient'
+import { StudyAssistantProvider } from '../conversation/StudyAssistantProvider'
+import { StudyAssistantPanel } from './StudyAssistantPanel'
+
+const agent = vi.hoisted(() => ({
+  options: null as AgentSessionOptions | null,
+  conversation: null as AgentConversation | null,
+  fail: false,
+}))
+
+vi.mock('../agent/agentClient', () => ({
+  Conversation: {
+    startSession: vi.fn(async (options: AgentSessionOptions) => {
+      if (agent.fail) throw new Error('refused')
+      agent.options = options
+      agent.conversation = {
+        setMicMuted: vi.fn(),
+        changeInputDevice: vi.fn(async () => {}),
+        setVolume: vi.fn(),
+        endSession: vi.fn(async () => {}),
+        sendUserMessage: vi.fn(),
+        sendUserActivity: vi.fn(),
+        getInputByteFrequencyData: vi.fn(() => undefined),
+        getOutputByteFrequencyData: vi.fn(() => undefined),
+      }
+      return agent.conversation
+    }),
+  },
+}))
+
+const voices = {
+  voices: [{ voiceId: 'flite-slt', name: 'Sally', description: 'US English', accents: [] }],
+  defaultVoiceId: 'flite-slt',
+}
+
+function renderPanel(props: { onGetVoices?: () => Promise<typeof voices> } = {}) {
+  return renderWithProviders(
+    <StudyAssistantProvider
+      active
+      onGetToken={async () => ({ token: 'token', agentId: 'agent' })}
+      onGetVoices={props.onGetVoices ?? (async () => voices)}
+    >
+      <StudyAssistantPanel />
+    </StudyAssistantProvider>,
+  )
+}
+
+async function startTextConversation() {
+  await userEvent.click(await screen.findByRole('button', { name: 'Start text-only conversation' }))
+  await waitFor(() => expect(agent.options).not.toBeNull())
+  act(() => agent.options?.onConnect?.({ conversationId: 'c1' }))
+  return screen.findByRole('textbox', { name: 'Get quick answers from your study content…' })
+}
+
+beforeEach(() => {
+  agent.options = null
+  agent.conversation = null
+  agent.fail = false
+  localStorage.clear()
+})
+afterEach(cleanup)
+
+describe('StudyAssistantPanel', () => {
+  it('shows the failed start with Restart and without "Conversation ended."', async () => {
+    agent.fail = true
+    renderPanel()
+    await userEvent.click(await screen.findByRole('button', { name: 'Start conversation' }))
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Failed to connect to the study assistant. Please try again.',
+    )
+    expect(screen.getByRole('button', { name: 'Restart' })).toBeEnabled()
+    expect(screen.queryByText('Conversation ended.')).toBeNull()
+  })
+
+  it('starts without voices when the list fails, offering no voice button', async () => {
+    renderPanel({ onGetVoices: async () => Promise.reject(new Error('offline')) })
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Start conversation' })).toBeEnabled())
+    expect(screen.queryByRole('button', { name: /^Assistant voice:/ })).toBeNull()
+    await startTextConversation()
+  })
+
+  it('holds a typed conversation: blanks offer voice, text is sent, agent lines split, the agent starts silent', async () => {
+    renderPanel()
+    expect(await screen.findByRole('button', { name: 'Assistant voice: Sally' })).toBeInTheDocument()
+    const box = await startTextConversation()
+    await waitFor(() => expect(agent.conversation?.setVolume).toHaveBeenCalledWith({ volume: 0 }))
+    expect(agent.conversation?.setMicMuted).toHaveBeenCalledWith(true)
+    expect(agent.options?.overrides?.tts?.voiceId).toBe('flite-slt')
+
+    await userEvent.type(box, '   ')
+    expect(screen.getByRole('button', { name: 'Start voice input' })).toBeInTheDocument()
+    expect(screen.queryByRole('button', { name: 'Send' })).toBeNull()
+
+    await userEvent.clear(box)
+    await userEvent.type(box, ' What is osmosis? {Enter}')
+    expect(agent.conversation?.sendUserMessage).toHaveBeenCalledWith('What is osmosis?')
+    expect(agent.conversation?.sendUserActivity).toHaveBeenCalled()
+    expect(box).toHaveValue('')
+    expect(screen.getByRole('status', { name: 'Thinking' })).toBeInTheDocument()
+
+    act(() => agent.options?.onMessage?.({ source: 'ai', message: 'At 0:04: water moves.\n\n<b>Not markup</b>' }))
+    const rows = screen.getAllByText(/./, { selector: '[data-role] > div' }).map((row) => row.textContent)
+    expect(rows).toEqual(['What is osmosis?', 'At 0:04: water moves.', '<b>Not markup</b>'])
+    expect(screen.queryByRole('status', { name: 'Thinking' })).toBeNull()
+    expect(screen.getByRole('button', { name: 'Unmute agent' })).toHaveAttribute('aria-pressed', 'true')
+
+    await userEvent.click(screen.getByRole('button', { name: 'End conversation' }))
+    expect(agent.conversation?.endSession).toHaveBeenCalled()
+    expect(screen.getByText('Conversation ended.')).toBeInTheDocument()
+    await userEvent.click(screen.getByRole('button', { name: 'Restart' }))
+    expect(await screen.findByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+  })
+
+  it('keeps the disclaimer hidden once dismissed, in a later provider too', async () => {
+    const first = renderPanel()
+    await startTextConversation()
+    await userEvent.click(screen.getByRole('button', { name: 'Close' }))
+    expect(localStorage.getItem('qv-ai-disclaimer-hidden')).toBe('true')
+    first.unmount()
+    renderPanel()
+    await startTextConversation()
+    expect(screen.queryByText(/You're chatting with an AI study assistant/)).toBeNull()
+  })
+
+  it('a session error of the service ends the conversation with "Connection lost"', async () => {
+    renderPanel()
+    await startTextConversation()
+    act(() => agent.options?.onError?.('bad_token'))
+    expect(await screen.findByRole('alert')).toHaveTextContent('Connection lost - try again soon.')
+  })
+
+  it('turning inactive returns to the start, and the dropped conversation’s late notices change nothing', async () => {
+    const view = renderPanel()
+    await startTextConversation()
+    const dropped = agent.options
+    view.rerender(
+      <TooltipProvider>
+        <StudyAssistantProvider active={false} onGetToken={async () => ({ token: 'token', agentId: 'agent' })}>
+          <StudyAssistantPanel />
+        </StudyAssistantProvider>
+      </TooltipProvider>,
+    )
+    expect(await screen.findByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+    expect(agent.conversation?.endSession).toHaveBeenCalled()
+    act(() => {
+      dropped?.onDisconnect?.({ reason: 'user' })
+      dropped?.onMessage?.({ source: 'ai', message: 'Too late' })
+    })
+    expect(screen.getByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+    expect(screen.queryByText('Too late')).toBeNull()
+  })
+})

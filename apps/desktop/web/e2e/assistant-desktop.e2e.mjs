@@ -1,0 +1,183 @@
+// The study assistant in the real desktop host under Xvfb, against the local server's study
+// agent: a typed conversation in the session viewer's assistant panel, then another in the
+// assistant panel popped out into a window of its own. It also reports whether the host's web
+// view offers WebGL, and which orb it drew.
+import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
+import { existsSync } from 'node:fs'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { promisify } from 'node:util'
+import { apiSignIn } from './lib/accounts.mjs'
+import { createChecks } from './lib/checks.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  startHost,
+  startKeyring,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
+import { buildFrontEnd } from './lib/journey-build.mjs'
+import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+const run = promisify(execFile)
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('assistant-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('assistant-desktop')
+  const workDir = await mkdtemp(join(tmpdir(), 'talvane-assistant-desktop-'))
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const distDir = join(workDir, 'dist')
+  await buildFrontEnd(server.url, distDir)
+  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const keyring = await startKeyring(sandbox)
+  const person = { email: 'tia.typist@example.com', password: 'Corr3ct-Horse', firstName: 'Tia', lastName: 'Typist' }
+  const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
+  assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+  const { token } = await apiSignIn(server, person.email, person.password)
+
+  const clip = join(workDir, 'library.wav')
+  await run('flite', [
+    '-voice',
+    'awb',
+    '-t',
+    'The library opens at eight in the morning. Students borrow books from the library every day.',
+    '-o',
+    clip,
+  ])
+  const durationMs = Math.round(Number((await run('soxi', ['-D', clip])).stdout) * 1000)
+  const session = await uploadRecordingSession(server, token, { title: 'Library hours', file: clip, durationMs })
+  await waitForTranscript(server, token, session.uploadId)
+
+  const host = startHost(nativeBuild, sandbox)
+  const popoutLabel = `panel-${session.sessionId}-assistant`
+  const inMain = (body) => evalInWindow(sandbox, body)
+  const inPopout = (body) => evalInWindow(sandbox, body, popoutLabel)
+  const windows = () => inMain(`return await __TALVANE__.invoke('plugin:window|get_all_windows')`)
+  const goTo = (path) =>
+    inMain(
+      `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
+    )
+  const panel = `document.querySelector('[data-testid="study-assistant-panel"]')`
+  const buttonNamed = (name) =>
+    `[...(${panel}?.querySelectorAll('button') ?? [])].find((b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === ${JSON.stringify(name)})`
+  const agentLines = `[...(${panel}?.querySelectorAll('[data-role="agent"]') ?? [])].map((row) => row.textContent)`
+
+  // Starts a text-only conversation in `inWindow`, asks by typing and resolves to the agent's lines.
+  const typedConversation = async (inWindow) => {
+    await waitUntil(
+      'the start buttons',
+      () =>
+        inWindow(
+          `return !!${buttonNamed('Start text-only conversation')} && !${buttonNamed('Start text-only conversation')}.disabled`,
+        ),
+      60_000,
+    )
+    await inWindow(`${buttonNamed('Start text-only conversation')}.click(); return true`)
+    const box = `${panel}?.querySelector('input[aria-label="Get quick answers from your study content…"]')`
+    await waitUntil('the text box, enabled', () => inWindow(`return !!${box} && !${box}.disabled`), 30_000)
+    await inWindow(`
+      const box = ${box}
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(box, 'When does the library open?')
+      box.dispatchEvent(new Event('input', { bubbles: true }))
+      return true`)
+    await waitUntil('the send button', () => inWindow(`return !!${buttonNamed('Send')}`))
+    await inWindow(`${box}.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true`)
+    await waitUntil('the question as a user message', () =>
+      inWindow(
+        `return [...${panel}.querySelectorAll('[data-role="user"]')].some((row) => row.textContent.includes('When does the library open?'))`,
+      ),
+    )
+    return waitUntil(
+      'an answer quoting the lecture',
+      async () => {
+        const lines = await inWindow(`return ${agentLines}`)
+        return lines.some((line) => /library/i.test(line)) ? lines : null
+      },
+      60_000,
+    )
+  }
+
+  try {
+    await check('signed in, the session page opens its assistant panel', async () => {
+      await waitForMainPage(sandbox)
+      await waitUntil(
+        'the welcome page',
+        () => inMain(`return document.querySelector('a[href="/login"]') !== null`),
+        60_000,
+      )
+      await goTo('/login')
+      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
+      await inMain(`
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
+        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
+          const input = document.querySelector('input[name="' + name + '"]')
+          setValue.call(input, value)
+          input.dispatchEvent(new Event('input', { bubbles: true }))
+        }
+        // Remembered: a pop-out window reads the tokens from the secret store.
+        document.querySelector('[role="checkbox"]').click()
+        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
+        return true`)
+      await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
+      await goTo(`/session/${session.sessionId}`)
+      await waitUntil(
+        'the assistant button',
+        () => inMain(`return !!document.querySelector('button[aria-label="Study Assistant"]')`),
+        60_000,
+      )
+      await inMain(`document.querySelector('button[aria-label="Study Assistant"]').click(); return true`)
+      await waitUntil('the assistant panel', () => inMain(`return !!${panel}`))
+      const webgl = await inMain(`
+        const canvas = document.createElement('canvas')
+        return { webgl: !!canvas.getContext('webgl'), webgl2: !!canvas.getContext('webgl2') }`)
+      const orb = await inMain(`return document.querySelector('[data-testid="voice-orb"]')?.dataset.orb ?? null`)
+      console.log(`assistant-desktop: the host's web view under Xvfb: ${JSON.stringify(webgl)}; the orb drawn: ${orb}`)
+      assert.equal(orb, webgl.webgl || webgl.webgl2 ? 'webgl' : 'still')
+    })
+
+    await check('a typed question in the viewer’s panel gets an answer from the lecture', async () => {
+      const lines = await typedConversation(inMain)
+      assert.ok(
+        lines.some((line) => /library/i.test(line)),
+        lines.join(' | '),
+      )
+    })
+
+    await check('popped out, the assistant starts afresh and holds a typed conversation of its own', async () => {
+      await waitUntil('the pop-out button', () =>
+        inMain(`return !!document.querySelector('[data-testid="panel-popout-assistant"]')`),
+      )
+      await inMain(`document.querySelector('[data-testid="panel-popout-assistant"]').click(); return true`)
+      await waitUntil('the pop-out window', async () => (await windows()).includes(popoutLabel))
+      await waitUntil('the main window’s placeholder', () =>
+        inMain(`return !!document.querySelector('[data-testid="popped-out-placeholder"]')`),
+      )
+      await waitUntil('the pop-out’s panel', () => inPopout(`return !!${panel}`), 60_000)
+      assert.deepEqual(await inPopout(`return ${agentLines}`), [], 'the pop-out starts at its start screen')
+      const lines = await typedConversation(inPopout)
+      assert.ok(
+        lines.some((line) => /library/i.test(line)),
+        lines.join(' | '),
+      )
+    })
+  } finally {
+    await host.stop()
+    await keyring.stop()
+    await server.stop()
+    await sandbox.remove()
+    await rm(workDir, { recursive: true, force: true })
+  }
+  finish()
+}
