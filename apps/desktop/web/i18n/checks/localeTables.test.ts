@@ -46,7 +46,7 @@ const sectionKeyCounts: [string, number][] = [
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
-  // Fourteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Seventeen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
@@ -54,8 +54,10 @@ const sectionKeyCounts: [string, number][] = [
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
   // not be read ("toast.recoveryCacheReadFailed"); live captions the server ended ("toast.liveCaptioningStopped"); and a
-  // bookmark that could not be stored ("toast.bookmarkNotSaved").
-  ['toast', 70],
+  // bookmark that could not be stored ("toast.bookmarkNotSaved"); a microphone that went mid-recording
+  // ("toast.recordingMicrophoneLost"), a recorder that would not start ("toast.recordingStartFailed") and
+  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable").
+  ['toast', 73],
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],

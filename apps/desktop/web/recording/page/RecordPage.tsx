@@ -8,6 +8,7 @@ import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
 import { clearRecordingRecovery, convertSlides } from '../../uploads'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
+import type { HaltReason } from '../engine/recorderEngine'
 import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
 import type { CollaborationConfig, RecordingFinish } from '../view/recordingViewProps'
@@ -89,7 +90,12 @@ export function RecordPage() {
     [recoveryId],
   )
 
-  const onRecordingHalted = useCallback(() => toast.error(t('toast.recordingHalted')), [t])
+  const onRecordingHalted = useCallback(
+    (reason: HaltReason) =>
+      toast.error(t(reason === 'microphone-lost' ? 'toast.recordingMicrophoneLost' : 'toast.recordingHalted')),
+    [t],
+  )
+  const onRecordingStartFailed = useCallback(() => toast.error(t('toast.recordingStartFailed')), [t])
 
   const onFinish: RecordingFinish = useCallback(
     async (title, audioBlob, durationMs, _localSessionId, onProgress, extras) => {
@@ -133,10 +139,6 @@ export function RecordPage() {
       localSessionId={localSessionId}
       collaboration={collaboration}
       recoveredSession={recovered}
-      getBackgroundElapsedSeconds={() => {
-        const store = useActiveRecordingStore.getState()
-        return store.isActive ? store.elapsedSeconds : undefined
-      }}
       getBackgroundTitle={() => {
         const store = useActiveRecordingStore.getState()
         return store.isActive ? store.title : undefined
@@ -144,6 +146,7 @@ export function RecordPage() {
       onRecordingChunkAvailable={onRecordingChunkAvailable}
       onRecordingStateChange={onRecordingStateChange}
       onRecordingHalted={onRecordingHalted}
+      onRecordingStartFailed={onRecordingStartFailed}
       onFinish={onFinish}
       onDiscard={onDiscard}
       saveLocked={tourRunning}

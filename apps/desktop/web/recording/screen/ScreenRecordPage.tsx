@@ -40,7 +40,7 @@ export function ScreenRecordPage() {
   const onRecordingChunkAvailable = useCallback(
     (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => {
       cached.current = true
-      cacheRecordingChunk({ kind: 'screen', recoveryId, chunkIndex, chunk, mimeType, title })
+      return cacheRecordingChunk({ kind: 'screen', recoveryId, chunkIndex, chunk, mimeType, title })
     },
     [recoveryId],
   )
