@@ -6,7 +6,7 @@ import { getLiveCaptioningToken, useAuthStore } from '../../core/auth'
 import { buildConfig } from '../../core/config/buildConfig'
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
-import { clearRecordingRecovery, convertSlides } from '../../uploads'
+import { convertSlides, forgetRecordingInProgress } from '../../uploads'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
 import type { HaltReason } from '../engine/recorderEngine'
 import type { RecoveredRecording } from '../engine/recordingTypes'
@@ -68,13 +68,14 @@ export function RecordPage() {
     return () => clearTimeout(timer)
   }, [])
 
-  // Leaving after chunks were cached: unless the recording was parked, its cache goes.
+  // Leaving after chunks were cached, unless the recording was parked: its chunks stay until
+  // the server holds the file or the whole file is cached (a save clears them then, a discard
+  // at once), and once nothing records into them the recovery page lists them.
   useEffect(
     () => () => {
       if (!cachedRef.current) return
       setTimeout(() => {
-        if (!useActiveRecordingStore.getState().isActive)
-          void clearRecordingRecovery({ recordingRecoveryId: recoveryId })
+        if (!useActiveRecordingStore.getState().isActive) forgetRecordingInProgress(recoveryId)
       }, parkingSettleMs)
     },
     [recoveryId],

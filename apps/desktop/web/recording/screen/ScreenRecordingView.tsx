@@ -269,7 +269,8 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
       display.current?.stop()
       releaseMicrophone()
       void mix.current?.close()
-      void engine.discard()
+      const released = latest.current.onRecorderReleased
+      void engine.discard().then(() => released?.())
       latest.current.onStopSystemAudio?.()
     },
     [engine, releaseMicrophone],

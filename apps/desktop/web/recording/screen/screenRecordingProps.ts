@@ -21,4 +21,6 @@ export interface ScreenRecordingViewProps {
   onOpenSystemAudioSettings?: () => void
   /** Every chunk in order, the next after this one has settled; a rejection halts the recording. */
   onRecordingChunkAvailable?: RecordingChunkCallback
+  /** The view has gone and its recorder has handed over its last chunk. */
+  onRecorderReleased?: () => void
 }
