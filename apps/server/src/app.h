@@ -1,11 +1,13 @@
 #pragma once
 #include <atomic>
 
+#include "agent/conversation_server.h"
 #include "app_context.h"
 #include "auth/sign_in_limiter.h"
 #include "http/cors.h"
 #include "http/router.h"
 #include "http/service.h"
+#include "podiums/podium_service.h"
 #include "speech/speech_services.h"
 #include "testing/test_routes.h"
 
@@ -27,8 +29,12 @@ class App : public http::Service {
   http::Response handle(http::Request& request) override;
   http::Response refuse(const http::Request& request, int status, const std::string& message,
                         const std::string& code) override;
-  // Handlers that take over the connection (live captions).
-  void attach(SoupServer* server) { speech_.attach(server); }
+  // Handlers that take over the connection (live captions, the study agent, podium previews).
+  void attach(SoupServer* server) {
+    speech_.attach(server);
+    agent_.attach(server);
+    podiums_.attach(server);
+  }
 
  private:
   http::Response route(http::Request& request);
@@ -51,6 +57,10 @@ class App : public http::Service {
   std::atomic<int> port_{0};
   unsigned purge_source_ = 0;
   speech::SpeechServices speech_;
+  agent::ConversationServer agent_;  // after speech_: it listens with its decoders
+  // Stopped before the speech services: nothing of a podium announces an
+  // upload to a transcription service that has gone.
+  podiums::PodiumService podiums_;
 };
 
 }  // namespace talvane
