@@ -28,6 +28,16 @@ const { context, close } = await launchBrowser({
   permissions: ['microphone'],
 })
 await pointAtServers(context, server.url)
+// Every microphone the page opens, so that one can be ended as an unplugged device ends.
+await context.addInitScript(() => {
+  window.__microphones = []
+  const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices)
+  navigator.mediaDevices.getUserMedia = async (constraints) => {
+    const stream = await open(constraints)
+    window.__microphones.push(stream)
+    return stream
+  }
+})
 let page = await context.newPage()
 const pageErrors = []
 const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(error.message))
@@ -234,6 +244,30 @@ try {
     await onPath('/dashboard')
     const [session] = await sessionsTitled('Left behind')
     const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+    const decoded = await decodeWebmOpus(await storedFile(upload.id))
+    assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+    assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check('a microphone that goes mid-recording says so, and what was recorded saves and plays', async () => {
+    await startRecording('Unplugged')
+    await elapsedReaches(3)
+    // The fake microphone cannot be unplugged: its track is stopped and reports the end a device's loss brings.
+    await page.evaluate(() => {
+      for (const track of window.__microphones.flatMap((stream) => stream.getAudioTracks())) {
+        track.stop()
+        track.dispatchEvent(new Event('ended'))
+      }
+    })
+    await page.getByText('The microphone was disconnected.', { exact: false }).waitFor()
+    const dialog = page.getByRole('dialog', { name: 'Save Session' })
+    await dialog.waitFor()
+    await dialog.getByPlaceholder('New session').fill('Unplugged')
+    await dialog.getByRole('button', { name: 'Save' }).click()
+    await onPath('/dashboard')
+    const [session] = await sessionsTitled('Unplugged')
+    const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+    assert.ok(upload.duration >= 3000, `duration ${upload.duration} ms`)
     const decoded = await decodeWebmOpus(await storedFile(upload.id))
     assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
     assert.deepEqual(await pendingEntries(), [])

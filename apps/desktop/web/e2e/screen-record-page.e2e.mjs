@@ -157,26 +157,32 @@ try {
     assert.deepEqual(await pendingEntries(), [])
   })
 
-  await check('leaving while recording asks first; keeping on records on, leaving drops the cache', async () => {
-    await page.goto(`${site.url}/screen-record`)
-    await controls().getByRole('button', { name: 'Start recording' }).click()
-    await page.getByText('Recording in progress').waitFor()
-    await page.waitForFunction(() =>
-      (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
-    )
-    await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
-    const ask = page.getByRole('dialog', { name: 'Leave this recording?' })
-    await ask.waitFor()
-    await ask.getByRole('button', { name: 'Keep recording' }).click()
-    assert.equal(new URL(page.url()).pathname, '/screen-record')
-    await page.getByText('Recording in progress').waitFor()
-    await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
-    await ask.getByRole('button', { name: 'Leave' }).click()
-    await page.waitForURL((url) => url.pathname === '/dashboard')
-    await page.waitForFunction(
-      () => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
-    )
-  })
+  await check(
+    'leaving while recording asks first; keeping on records on, leaving keeps one recoverable entry',
+    async () => {
+      await page.goto(`${site.url}/screen-record`)
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.getByText('Recording in progress').waitFor()
+      await page.waitForFunction(() =>
+        (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
+      )
+      await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
+      const ask = page.getByRole('dialog', { name: 'Leave this recording?' })
+      await ask.waitFor()
+      await ask.getByRole('button', { name: 'Keep recording' }).click()
+      assert.equal(new URL(page.url()).pathname, '/screen-record')
+      await page.getByText('Recording in progress').waitFor()
+      await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
+      await ask.getByRole('button', { name: 'Leave' }).click()
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      // The recorder's last chunk is cached before the recording is listed: one entry, on the recovery page.
+      await page.goto(`${site.url}/recovery`)
+      await page.getByText('Untitled screen recording').waitFor()
+      const left = (await pendingEntries()).filter((entry) => entry.filename === 'screen-recording.webm')
+      assert.equal(left.length, 1)
+      assert.ok(left[0].durationMs >= 1000, `${left[0].durationMs} ms cached`)
+    },
+  )
 
   await check('no page errors', () => assert.deepEqual(pageErrors, []))
 } finally {

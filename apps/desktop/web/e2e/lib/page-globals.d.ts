@@ -6,4 +6,5 @@ interface Window {
   viewerPage: any
   __talvaneMedia: any
   __sharedVideo: HTMLVideoElement | null
+  __microphones: MediaStream[]
 }

@@ -37,8 +37,9 @@ const sectionKeyCounts: [string, number][] = [
   ['profile', 7],
   ['recording', 100],
   ['upload', 23],
-  // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
-  ['session', 238],
+  // Two more than listed: the text of "session.videoPlayer", the accessible name of the video panel, and
+  // "session.buffering", shown while playback waits for data.
+  ['session', 239],
   ['proNotes', 23],
   ['aiTools', 18],
   ['editor', 70],
@@ -46,7 +47,7 @@ const sectionKeyCounts: [string, number][] = [
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
-  // Fourteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Seventeen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
@@ -54,9 +55,11 @@ const sectionKeyCounts: [string, number][] = [
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
   // not be read ("toast.recoveryCacheReadFailed"); live captions the server ended ("toast.liveCaptioningStopped"); and a
-  // bookmark that could not be stored ("toast.bookmarkNotSaved"); and a sign-in that was to be remembered but the
-  // system's secret store refused ("toast.signInNotRemembered").
-  ['toast', 71],
+  // bookmark that could not be stored ("toast.bookmarkNotSaved"); a sign-in that was to be remembered but the
+  // system's secret store refused ("toast.signInNotRemembered"); a microphone that went mid-recording
+  // ("toast.recordingMicrophoneLost"), a recorder that would not start ("toast.recordingStartFailed") and
+  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable").
+  ['toast', 74],
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],

@@ -6,8 +6,9 @@ import { getLiveCaptioningToken, useAuthStore } from '../../core/auth'
 import { buildConfig } from '../../core/config/buildConfig'
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
-import { clearRecordingRecovery, convertSlides } from '../../uploads'
+import { convertSlides, forgetRecordingInProgress } from '../../uploads'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
+import type { HaltReason } from '../engine/recorderEngine'
 import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
 import type { CollaborationConfig, RecordingFinish } from '../view/recordingViewProps'
@@ -67,13 +68,14 @@ export function RecordPage() {
     return () => clearTimeout(timer)
   }, [])
 
-  // Leaving after chunks were cached: unless the recording was parked, its cache goes.
+  // Leaving after chunks were cached, unless the recording was parked: its chunks stay until
+  // the server holds the file or the whole file is cached (a save clears them then, a discard
+  // at once), and once nothing records into them the recovery page lists them.
   useEffect(
     () => () => {
       if (!cachedRef.current) return
       setTimeout(() => {
-        if (!useActiveRecordingStore.getState().isActive)
-          void clearRecordingRecovery({ recordingRecoveryId: recoveryId })
+        if (!useActiveRecordingStore.getState().isActive) forgetRecordingInProgress(recoveryId)
       }, parkingSettleMs)
     },
     [recoveryId],
@@ -89,7 +91,12 @@ export function RecordPage() {
     [recoveryId],
   )
 
-  const onRecordingHalted = useCallback(() => toast.error(t('toast.recordingHalted')), [t])
+  const onRecordingHalted = useCallback(
+    (reason: HaltReason) =>
+      toast.error(t(reason === 'microphone-lost' ? 'toast.recordingMicrophoneLost' : 'toast.recordingHalted')),
+    [t],
+  )
+  const onRecordingStartFailed = useCallback(() => toast.error(t('toast.recordingStartFailed')), [t])
 
   const onFinish: RecordingFinish = useCallback(
     async (title, audioBlob, durationMs, _localSessionId, onProgress, extras) => {
@@ -133,10 +140,6 @@ export function RecordPage() {
       localSessionId={localSessionId}
       collaboration={collaboration}
       recoveredSession={recovered}
-      getBackgroundElapsedSeconds={() => {
-        const store = useActiveRecordingStore.getState()
-        return store.isActive ? store.elapsedSeconds : undefined
-      }}
       getBackgroundTitle={() => {
         const store = useActiveRecordingStore.getState()
         return store.isActive ? store.title : undefined
@@ -144,6 +147,7 @@ export function RecordPage() {
       onRecordingChunkAvailable={onRecordingChunkAvailable}
       onRecordingStateChange={onRecordingStateChange}
       onRecordingHalted={onRecordingHalted}
+      onRecordingStartFailed={onRecordingStartFailed}
       onFinish={onFinish}
       onDiscard={onDiscard}
       saveLocked={tourRunning}

@@ -1,11 +1,11 @@
 import { useBlocker, useNavigate } from '@tanstack/react-router'
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
+import { useCallback, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { invoke } from '../../core/host'
 import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
-import { cacheRecordingChunk } from '../../uploads'
+import { cacheRecordingChunk, forgetRecordingInProgress } from '../../uploads'
 import { ScreenRecordingView } from './ScreenRecordingView'
 import type { ScreenRecordingViewProps } from './screenRecordingProps'
 import { dropScreenRecordingCache, saveScreenRecording, screenRecordingRecoveryId } from './screenRecordingOutcome'
@@ -29,26 +29,25 @@ export function ScreenRecordPage() {
     enableBeforeUnload: false,
   })
 
-  // Leaving after chunks were cached drops them: a screen recording never goes on in the background.
-  useEffect(
-    () => () => {
-      if (cached.current) void dropScreenRecordingCache(recoveryId)
-    },
-    [recoveryId],
-  )
+  // The view has stopped its recorder and every chunk is cached: a recording left mid-way,
+  // or whose save failed, is listed on the recovery page.
+  const onRecorderReleased = useCallback(() => {
+    if (cached.current) forgetRecordingInProgress(recoveryId)
+  }, [recoveryId])
 
   const onRecordingChunkAvailable = useCallback(
     (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => {
       cached.current = true
-      cacheRecordingChunk({ kind: 'screen', recoveryId, chunkIndex, chunk, mimeType, title })
+      return cacheRecordingChunk({ kind: 'screen', recoveryId, chunkIndex, chunk, mimeType, title })
     },
     [recoveryId],
   )
 
   const onFinish: ScreenRecordingViewProps['onFinish'] = useCallback(
     async (title, recording, durationMs, onProgress, extras) => {
+      let saved: Awaited<ReturnType<typeof saveScreenRecording>>
       try {
-        await saveScreenRecording({
+        saved = await saveScreenRecording({
           recoveryId,
           title,
           blob: recording,
@@ -61,7 +60,9 @@ export function ScreenRecordPage() {
         toast.error(t('toast.recordingSaveFailed'))
         return
       }
-      toast.success(t('toast.recordingSaved'))
+      // The session exists either way; a part that failed is named, not reported as saved.
+      if (saved.bookmarksSaved) toast.success(t('toast.recordingSaved'))
+      else toast.error(t('toast.recordingBookmarksFailed'))
       done.current = true
       void navigate({ to: '/dashboard' })
     },
@@ -70,10 +71,11 @@ export function ScreenRecordPage() {
 
   const onDiscard = useCallback(() => {
     bridge.stop()
+    if (cached.current) void dropScreenRecordingCache(recoveryId)
     toast(t('toast.recordingDiscarded'))
     done.current = true
     void navigate({ to: '/dashboard' })
-  }, [bridge, navigate, t])
+  }, [bridge, navigate, recoveryId, t])
 
   return (
     <ScreenRecordingView
@@ -89,6 +91,7 @@ export function ScreenRecordPage() {
       checkSystemAudioPermission={() => invoke<boolean>('system_audio_permission_granted')}
       onOpenSystemAudioSettings={() => void invoke('open_screen_recording_settings').catch(() => {})}
       onRecordingChunkAvailable={onRecordingChunkAvailable}
+      onRecorderReleased={onRecorderReleased}
     />
   )
 }

@@ -7,12 +7,10 @@ import { isDesktop } from '../../core/platform'
 import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
-import { chooseInputDevice, type AudioInputDevice } from '../devices/chooseInputDevice'
-import { getPreferredInputDeviceId, setPreferredInputDeviceId } from '../devices/preferredInputDevice'
-import { buildLevelGraph, type LevelGraph } from '../engine/levelGraph'
-import { listMicrophones, openMicrophone, stopTracks } from '../engine/microphone'
+import { createRecorderEngine, type OpenRecorder } from '../engine/recorderEngine'
+import { useEngineSnapshot } from '../engine/useEngineSnapshot'
+import { useMicrophone } from '../engine/useMicrophone'
 import { FloatingControls } from '../placement/FloatingControls'
-import type { RecordingState } from '../engine/recordingTypes'
 import { startMediaRecorder, startWebCodecsRecorder, type ChunkRecorder } from '../recorder'
 import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
 import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
@@ -44,13 +42,23 @@ const notesOnly: ReadonlySet<RecordingPanelId> = new Set(['notes'])
 export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const { t } = useTranslation()
   const [title, setTitle] = useState('')
-  const titleRef = useRef('')
-  const [state, setState] = useState<RecordingState>('idle')
-  const [elapsed, setElapsed] = useState(0)
-  const elapsedRef = useRef(0)
-  const [devices, setDevices] = useState<AudioInputDevice[]>([])
-  const [deviceId, setDeviceId] = useState('')
-  const [micAnalyser, setMicAnalyser] = useState<AnalyserNode | null>(null)
+  const latest = useRef(props)
+  latest.current = props
+  // The same engine as a microphone recording: the clock, pause and resume, the limit, a halt.
+  const [engine] = useState(() =>
+    createRecorderEngine({
+      reports: {
+        onChunk: (index, chunk, mimeType, chunkTitle) =>
+          latest.current.onRecordingChunkAvailable?.(index, chunk, mimeType || 'video/webm', chunkTitle),
+        onHalted: (reason) => {
+          if (reason === 'microphone-lost') toast.error(t('toast.recordingMicrophoneLost'))
+          else if (reason === 'failed') toast.error(t('toast.recordingHalted'))
+        },
+      },
+    }),
+  )
+  const { state, elapsedSeconds: elapsed } = useEngineSnapshot(engine)
+  const microphone = useMicrophone()
   const [systemAnalyser, setSystemAnalyser] = useState<AnalyserNode | null>(null)
   const [systemAudio, setSystemAudio] = useState(true)
   const [micEnabled, setMicEnabled] = useState(true)
@@ -64,16 +72,9 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const bookmarks = useRef<ScreenBookmark[]>([])
   const display = useRef<DisplaySource | null>(null)
   const unlistenEnded = useRef<(() => void) | null>(null)
-  const sharingEnded = useRef(false)
-  const microphone = useRef<MediaStream | null>(null)
-  const meter = useRef<LevelGraph | null>(null)
+  const micTrack = useRef<MediaStreamTrack | null>(null)
   const mix = useRef<AudioMix | null>(null)
-  const recorder = useRef<ChunkRecorder | null>(null)
-  const chunks = useRef<Blob[]>([])
-  const timer = useRef<ReturnType<typeof setInterval> | null>(null)
   const pickAnswer = useRef<((sourceId: string | null) => void) | null>(null)
-  const latest = useRef(props)
-  latest.current = props
   const floating = useFloatingToolbar()
   const viewRef = floating.drag.containerRef
   const [notesShown, setNotesShown] = useState(false)
@@ -96,53 +97,6 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const active = state === 'recording' || state === 'paused'
   useEffect(() => latest.current.onActiveChange?.(active), [active])
 
-  const startTimer = () => {
-    if (timer.current) return
-    timer.current = setInterval(() => {
-      elapsedRef.current += 1
-      setElapsed(elapsedRef.current)
-    }, 1000)
-  }
-  const stopTimer = () => {
-    if (timer.current) clearInterval(timer.current)
-    timer.current = null
-  }
-
-  // The device list, once.
-  useEffect(() => {
-    let alive = true
-    listMicrophones()
-      .then(({ devices: found, permissionDeviceId }) => {
-        if (!alive) return
-        setDevices(found)
-        setDeviceId(chooseInputDevice(found, getPreferredInputDeviceId(), permissionDeviceId ?? found[0]?.deviceId))
-      })
-      .catch((error: unknown) => log.warn('Mic permission denied or no audio devices available', error))
-    return () => {
-      alive = false
-    }
-  }, [])
-
-  // The microphone and its meter follow the selected device.
-  useEffect(() => {
-    if (!deviceId) return
-    let alive = true
-    void openMicrophone(deviceId)
-      .then((stream) => {
-        if (!alive) return stopTracks(stream)
-        stopTracks(microphone.current)
-        meter.current?.disconnect()
-        if (meter.current && meter.current.context.state !== 'closed') void meter.current.context.close()
-        microphone.current = stream
-        meter.current = buildLevelGraph(stream)
-        setMicAnalyser(meter.current.analyser)
-      })
-      .catch((error: unknown) => log.warn('Mic stream unavailable for visualiser', error))
-    return () => {
-      alive = false
-    }
-  }, [deviceId])
-
   /** Lets go of the capture and the mix; the microphone and its meter stay until unmount. */
   const releaseSources = useCallback(() => {
     unlistenEnded.current?.()
@@ -156,18 +110,26 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     setSystemAnalyser(null)
   }, [])
 
-  const pause = () => {
-    recorder.current?.pause()
-    setState('paused')
-    stopTimer()
-  }
-
   const finish = () => {
-    if (recorder.current?.state === 'recording') pause()
+    engine.pause()
     setSaveOpen(true)
   }
-  const finishRef = useRef(finish)
-  finishRef.current = finish
+
+  // A recording that stopped by itself (the share ended, the microphone went, a chunk could
+  // not be kept) has nothing more to record: its sources go, and what was recorded waits for Save.
+  useEffect(
+    () =>
+      engine.onEvent((event) => {
+        if (event.type === 'limit' && event.limit === 'warning') {
+          toast.warning(t('toast.recordingFiveMinutesRemaining'))
+          return
+        }
+        if (event.type === 'limit') toast.warning(t('toast.recordingMaxLengthReached'))
+        else releaseSources()
+        setSaveOpen(true)
+      }),
+    [engine, releaseSources, t],
+  )
 
   const pickHostSource = () =>
     new Promise<string | null>((resolve) => {
@@ -175,9 +137,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
       setPickerOpen(true)
     })
 
-  const start = async () => {
-    if (state !== 'idle' || recorder.current) return
-    chunks.current = []
+  const open: OpenRecorder = async (onChunk) => {
     let source: DisplaySource | null = null
     // One context for the bridge, the mix and the recorder's tap: audio does not cross contexts
     // here. Made inside the click: WebKitGTK never starts an audio context made after an await.
@@ -187,7 +147,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         const sourceId = await pickHostSource()
         if (!sourceId) {
           void context.close().catch(() => {})
-          return
+          return null
         }
         source = hostDisplay(await startHostScreenFeed(sourceId, screenFrameRate))
       } else {
@@ -195,11 +155,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
       }
       display.current = source
       setPreview(source.stream)
-      sharingEnded.current = false
-      unlistenEnded.current = source.onEnded(() => {
-        sharingEnded.current = true
-        if (recorder.current && recorder.current.state !== 'inactive') finishRef.current()
-      })
+      unlistenEnded.current = source.onEnded(() => void engine.halt('sharing-ended'))
 
       let system: AudioNode | MediaStream | null = null
       if (systemAudio) {
@@ -218,21 +174,18 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
                   : undefined,
               })
             } else {
-              toast.warning('System audio could not be started. This recording will not include it.')
+              toast.warning(t('toast.systemAudioUnavailable'))
             }
           }
         } else if (source.stream && source.stream.getAudioTracks().length > 0) {
           system = new MediaStream(source.stream.getAudioTracks())
         }
       }
-      mix.current = buildAudioMix(context, { system, microphone: micEnabled ? microphone.current : null })
+      const voice = micEnabled ? microphone.current() : null
+      mix.current = buildAudioMix(context, { system, microphone: voice })
       context = null
       setSystemAnalyser(mix.current?.systemAnalyser ?? null)
       const audioTracks = mix.current ? [mix.current.track] : []
-      const onChunk = (chunk: Blob, index: number) => {
-        chunks.current.push(chunk)
-        latest.current.onRecordingChunkAvailable?.(index, chunk, chunk.type || 'video/webm', titleRef.current)
-      }
       const started: ChunkRecorder = source.feed
         ? await startWebCodecsRecorder({
             stream: new MediaStream(),
@@ -244,59 +197,46 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
             { stream: new MediaStream([...source.stream!.getVideoTracks(), ...audioTracks]), onChunk },
             chooseScreenMimeType(),
           )
-      recorder.current = started
-      elapsedRef.current = 0
-      setElapsed(0)
-      setState('recording')
-      startTimer()
+      micTrack.current = voice?.getAudioTracks()[0] ?? null
+      return started
     } catch (error) {
-      log.warn('User cancelled the screen picker or screen capture failed', error)
       // Nothing of a start that failed keeps running: capture, loopback and mix go.
       if (context) void context.close().catch(() => {})
       if (source) releaseSources()
+      throw error
     }
+  }
+
+  const start = async () => {
+    const outcome = await engine.start(open)
+    if (outcome === 'failed') log.warn('The screen picker was cancelled or the capture failed')
+    if (outcome === 'started' && micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
   }
 
   const toggle = () => {
     if (state === 'idle') void start()
-    else if (state === 'recording') pause()
-    else resume()
+    else engine.toggle()
   }
 
-  const resume = () => {
-    const current = recorder.current
-    // An ended share cannot be recorded further: the recording can only be saved.
-    if (!current || current.state !== 'paused' || sharingEnded.current) return
-    current.resume()
-    setState('recording')
-    startTimer()
-  }
-
-  const closeSave = (open: boolean) => {
-    if (open || saving) return
+  const closeSave = (isOpen: boolean) => {
+    if (isOpen || saving) return
     setSaveOpen(false)
-    if (!sharingEnded.current) return resume()
-    // Nothing is left to record: the file is finished now and waits, paused, for Finish.
-    void recorder.current?.stop()
-    releaseSources()
+    // A halted recording cannot be resumed: it waits, paused, for Finish.
+    if (!engine.snapshot().halted) engine.resume()
   }
 
   const save = async () => {
-    const current = recorder.current
-    if (!current) return
+    if (!engine.recorder) return
     setSaving(true)
     try {
-      await current.stop()
-      stopTimer()
-      const blob = new Blob(chunks.current, { type: current.mimeType })
+      const { audioBlob, durationMs } = await engine.finalise()
       releaseSources()
-      recorder.current = null
       // The recorder is stopped whatever the save's outcome: the view shows that.
-      setState('idle')
+      engine.reset()
       await latest.current.onFinish(
         title.trim(),
-        blob,
-        elapsedRef.current * 1000,
+        audioBlob,
+        durationMs,
         (done, total) => setProgress({ current: done, total }),
         {
           bookmarkTimestamps: bookmarks.current.map((bookmark) => bookmark.timestamp),
@@ -311,35 +251,29 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
 
   const discard = async () => {
     setDiscardOpen(false)
-    const current = recorder.current
-    recorder.current = null
-    if (current && current.state !== 'inactive') await current.stop().catch(() => {})
+    await engine.discard()
     releaseSources()
-    stopTimer()
-    setState('idle')
     latest.current.onDiscard()
   }
 
   const addBookmark = () => {
-    bookmarks.current.push(newBookmark(elapsedRef.current))
+    bookmarks.current.push(newBookmark(Math.round(engine.elapsedMs()) / 1000))
     toast.success(t('session.bookmarkAdded'))
   }
 
-  // Unmounting lets go of everything.
+  // Unmounting lets go of everything; the recorder hands over its last chunk first.
+  const releaseMicrophone = microphone.release
   useEffect(
     () => () => {
       unlistenEnded.current?.()
       display.current?.stop()
-      stopTracks(microphone.current)
-      meter.current?.disconnect()
-      if (meter.current && meter.current.context.state !== 'closed') void meter.current.context.close()
+      releaseMicrophone()
       void mix.current?.close()
-      const current = recorder.current
-      if (current && current.state !== 'inactive') void current.stop()
-      if (timer.current) clearInterval(timer.current)
+      const released = latest.current.onRecorderReleased
+      void engine.discard().then(() => released?.())
       latest.current.onStopSystemAudio?.()
     },
-    [],
+    [engine, releaseMicrophone],
   )
 
   const status =
@@ -363,7 +297,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           aria-label={t('recording.sessionTitleLabel')}
           onChange={(event) => {
             const next = acceptTitle(title, event.target.value)
-            titleRef.current = next
+            engine.setTitle(next)
             setTitle(next)
           }}
         />
@@ -386,7 +320,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
             <LevelMeterBlock
               icon={<MicIcon aria-hidden="true" className="size-4" />}
               label={t('session.microphone')}
-              analyserNode={micAnalyser}
+              analyserNode={microphone.analyserNode}
               colour="52, 211, 153"
             />
           ) : null}
@@ -450,16 +384,15 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         onOpenChange={setSettingsOpen}
         systemAudio={systemAudio}
         micEnabled={micEnabled}
-        selectedDeviceId={deviceId}
-        devices={devices}
+        selectedDeviceId={microphone.selectedDeviceId}
+        devices={microphone.devices}
         isActive={active}
         onApply={(settings) => {
           setSystemAudio(settings.systemAudio)
           setMicEnabled(settings.micEnabled)
-          if (settings.selectedDeviceId !== deviceId) {
-            setDeviceId(settings.selectedDeviceId)
-            setPreferredInputDeviceId(settings.selectedDeviceId)
-          }
+          // A running recording keeps its microphone.
+          if (settings.selectedDeviceId !== microphone.selectedDeviceId)
+            microphone.select(settings.selectedDeviceId, !active)
         }}
       />
       <ScreenSaveDialog
@@ -467,7 +400,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         onOpenChange={closeSave}
         title={title}
         onTitleChange={(next) => {
-          titleRef.current = next
+          engine.setTitle(next)
           setTitle(next)
         }}
         elapsedSeconds={elapsed}

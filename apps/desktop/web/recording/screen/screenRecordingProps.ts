@@ -1,3 +1,4 @@
+import type { RecordingChunkCallback } from '../engine/recordingTypes'
 import type { RecordingSaveExtras } from '../view/recordingViewProps'
 import type { SystemAudioSource } from './systemAudioBridge'
 
@@ -18,5 +19,8 @@ export interface ScreenRecordingViewProps {
   onLeaveCancel?: () => void
   checkSystemAudioPermission?: () => Promise<boolean>
   onOpenSystemAudioSettings?: () => void
-  onRecordingChunkAvailable?: (chunkIndex: number, chunk: Blob, mimeType: string, title: string) => void
+  /** Every chunk in order, the next after this one has settled; a rejection halts the recording. */
+  onRecordingChunkAvailable?: RecordingChunkCallback
+  /** The view has gone and its recorder has handed over its last chunk. */
+  onRecorderReleased?: () => void
 }

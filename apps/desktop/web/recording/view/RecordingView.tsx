@@ -28,7 +28,6 @@ import { CaptionTagPopover } from '../tags/CaptionTagPopover'
 import { useCaptionTagHotkeys } from '../tags/useCaptionTagHotkeys'
 import { CaptionsPanelSeam } from './CaptionsPanelSeam'
 import { NotesPanel } from './NotesPanel'
-import { recordingLimitAction } from './recordingLimits'
 import type { RecordingViewProps } from './recordingViewProps'
 import { silenceToastMs } from './silenceRule'
 import { TitleField } from './TitleField'
@@ -54,10 +53,10 @@ export function RecordingView(props: RecordingViewProps) {
   } = props
   const engine = useAudioRecording({
     recoveredSession,
-    getBackgroundElapsedSeconds: props.getBackgroundElapsedSeconds,
     onRecordingChunkAvailable: props.onRecordingChunkAvailable,
     onRecordingStateChange: props.onRecordingStateChange,
     onRecordingHalted: props.onRecordingHalted,
+    onStartFailed: props.onRecordingStartFailed,
   })
   const { recordingState, elapsedSeconds, handleToggleRecording } = engine
   const captions = useLiveCaptioning(
@@ -94,17 +93,21 @@ export function RecordingView(props: RecordingViewProps) {
   // The tag button shows while live captions run; tags go into their captions.
   useCaptionTagHotkeys(captions.insertCaptionerTag)
 
-  // The three-hour limit: a warning five minutes before, then a pause and the save dialog.
-  useEffect(() => {
-    const action = recordingLimitAction(elapsedSeconds, recordingState)
-    if (action === 'stop') {
-      handleToggleRecording()
-      setSaveOpen(true)
-      toast.warning(t('toast.recordingMaxLengthReached'))
-    } else if (action === 'warn') {
-      toast.warning(t('toast.recordingFiveMinutesRemaining'))
-    }
-  }, [elapsedSeconds, recordingState, handleToggleRecording, t])
+  // The three-hour limit (kept by the engine): a warning five minutes before, then the save
+  // dialog on the paused recording; a recording that stopped by itself goes to the save dialog too.
+  const recorderEngine = engine.engine
+  useEffect(
+    () =>
+      recorderEngine.onEvent((event) => {
+        if (event.type === 'limit' && event.limit === 'warning') {
+          toast.warning(t('toast.recordingFiveMinutesRemaining'))
+          return
+        }
+        if (event.type === 'limit') toast.warning(t('toast.recordingMaxLengthReached'))
+        setSaveOpen(true)
+      }),
+    [recorderEngine, t],
+  )
 
   useSilenceWarning(engine.analyserNode, recordingState === 'recording', () =>
     toast.warning(t('recording.silenceWarning'), { duration: silenceToastMs }),
@@ -114,7 +117,7 @@ export function RecordingView(props: RecordingViewProps) {
     try {
       saveRecordingBookmarks(localSessionId, [
         ...loadRecordingBookmarks(localSessionId),
-        newRecordingBookmark(elapsedSeconds),
+        newRecordingBookmark(Math.round(recorderEngine.elapsedMs()) / 1000),
       ])
     } catch (error) {
       log.warn('Failed to store bookmark', error)

@@ -1,20 +1,5 @@
-import { recordingLimitAction } from './recordingLimits'
 import { silenceClockReset, silenceStep, timeDomainRms, type SilenceClock } from './silenceRule'
 import { acceptTitle } from './titleRules'
-
-describe('the three-hour limit', () => {
-  it.each([
-    [10_499, 'recording', null],
-    [10_500, 'recording', 'warn'],
-    [10_500, 'paused', null],
-    [10_501, 'recording', null],
-    [10_800, 'recording', 'stop'],
-    [10_805, 'recording', 'stop'],
-    [10_800, 'paused', null],
-  ] as const)('at %i s while %s: %s', (seconds, state, action) => {
-    expect(recordingLimitAction(seconds, state)).toBe(action)
-  })
-})
 
 describe('the silence warning', () => {
   const quiet = 0.005

@@ -1,4 +1,5 @@
 import type { SelectionToolbarProps } from '../../writing'
+import type { HaltReason } from '../engine/recorderEngine'
 import type { RecordingChunkCallback, RecordingStateCallback, RecoveredRecording } from '../engine/recordingTypes'
 
 /** What a save hands back besides the recording: the bookmarks taken and the slide file chosen. */
@@ -29,10 +30,11 @@ export interface RecordingViewProps {
   /** Called after the engine has thrown the recording away; the page clears what it kept. */
   onDiscard: () => Promise<void> | void
   onRecordingChunkAvailable?: RecordingChunkCallback
-  onRecordingHalted?: (error: Error) => void
+  /** The recording stopped before it was finished; what was recorded is kept for saving. */
+  onRecordingHalted?: (reason: HaltReason, error: Error | null) => void
+  onRecordingStartFailed?: () => void
   recoveredSession?: RecoveredRecording
   onRecordingStateChange?: RecordingStateCallback
-  getBackgroundElapsedSeconds?: () => number | undefined
   getBackgroundTitle?: () => string | undefined
   onConvertSlides?: (file: File) => Promise<string>
   /** The writing tools offered over text selected in the notes. */

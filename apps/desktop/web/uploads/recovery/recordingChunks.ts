@@ -51,15 +51,20 @@ export function pendingEntryForChunk(
 }
 
 /**
- * Caches a recorder's chunk without waiting for it and brings the recording's entry up to
- * date, so that a recording cut off at any moment keeps every chunk cached so far.
+ * Caches a recorder's chunk and only then counts it in the recording's entry, so that a
+ * recording cut off at any moment is listed with exactly the chunks kept. The recorder waits
+ * for each chunk in turn; one that cannot be kept rejects, which stops the recording rather
+ * than leave a hole in what a crash would leave behind.
  */
-export function cacheRecordingChunk(chunk: RecordingChunk): void {
+export async function cacheRecordingChunk(chunk: RecordingChunk): Promise<void> {
   const kind = kinds[chunk.kind]
   markRecordingInProgress(chunk.recoveryId)
-  putRecoveryChunk(chunk.recoveryId, chunk.chunkIndex, chunk.chunk).catch((error: unknown) =>
-    kind.logger.warn(kind.failure, error),
-  )
+  try {
+    await putRecoveryChunk(chunk.recoveryId, chunk.chunkIndex, chunk.chunk)
+  } catch (error) {
+    kind.logger.warn(kind.failure, error)
+    throw new Error(`Chunk ${chunk.chunkIndex} of the recording could not be cached`, { cause: error })
+  }
   const store = useUploadRecoveryStore.getState()
   const previous = store.pendingSessions.find((entry) => entry.recoveryId === chunk.recoveryId)
   store.removePendingSession(chunk.recoveryId)

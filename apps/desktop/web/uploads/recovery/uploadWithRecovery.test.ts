@@ -117,15 +117,16 @@ async function recordingInChunks() {
     createdAt: Date.now(),
   })
   const chunks = [0, 1, 2].map((index) => patternBytes(1000, 10 + index))
-  chunks.forEach((chunk, chunkIndex) =>
-    cacheRecordingChunk({
-      kind: 'audio',
-      recoveryId: 'recording-1',
-      chunkIndex,
-      chunk: new Blob([chunk]),
-      mimeType: 'audio/webm',
-      title: ' Lecture ',
-    }),
+  chunks.forEach(
+    (chunk, chunkIndex) =>
+      void cacheRecordingChunk({
+        kind: 'audio',
+        recoveryId: 'recording-1',
+        chunkIndex,
+        chunk: new Blob([chunk]),
+        mimeType: 'audio/webm',
+        title: ' Lecture ',
+      }),
   )
   await waitFor(async () => (await cache.getRecoveryChunks('recording-1')).length === 3)
   const joinedChunks = new Uint8Array(await new Blob(chunks).arrayBuffer())
@@ -267,7 +268,7 @@ describe('uploads with recovery', () => {
   it('counts a hundred chunks into one entry dated by the first', async () => {
     const first = Date.now()
     for (let chunkIndex = 0; chunkIndex < 100; chunkIndex += 1)
-      cacheRecordingChunk({
+      void cacheRecordingChunk({
         kind: 'screen',
         recoveryId: 'screen-recording-1',
         chunkIndex,

@@ -86,6 +86,30 @@ describe('useClearOnUserChange', () => {
     expect(stores.useUploadRecoveryStore.getState().pendingSessions).toHaveLength(1)
     act(() => auth.useAuthStore.setState({ user: next, isAuthenticated: true, accessToken: 'token' }))
     expect(stores.useUploadRecoveryStore.getState().pendingSessions).toHaveLength(kept)
-    expect(stores.useUploadRecoveryStore.getState().keptForUserId).toBeNull()
+    expect(stores.useUploadRecoveryStore.getState().keptForUserId).toBe(next.id)
   })
+
+  it.each([
+    ['the same user', ada, 1],
+    ['somebody else', grace, 0],
+  ])(
+    'after the window closed mid-recording and a restart, a sign-in by %s finds %i kept recordings',
+    async (_, next, kept) => {
+      act(() => useAuthStore.setState({ isInitialising: false }))
+      renderHook(() => useClearOnUserChange())
+      setUser(ada)
+      useUploadRecoveryStore.getState().addPendingSession(pending)
+
+      // The window closed with nobody signing out; the next start finds nobody signed in.
+      vi.resetModules()
+      const stores = await import('../../stores')
+      const auth = await import('./AuthStore')
+      const { useClearOnUserChange: clearOnUserChange } = await import('./useClearOnUserChange')
+      act(() => auth.useAuthStore.setState({ isInitialising: false }))
+      renderHook(() => clearOnUserChange())
+      act(() => auth.useAuthStore.setState({ user: next, isAuthenticated: true, accessToken: 'token' }))
+      expect(stores.useUploadRecoveryStore.getState().pendingSessions).toHaveLength(kept)
+      expect(stores.useUploadRecoveryStore.getState().keptForUserId).toBe(next.id)
+    },
+  )
 })

@@ -71,4 +71,8 @@ export const toast = {
   bookmarkNotSaved: 'Bookmark could not be saved.',
   recordingSlidesFailed: "Recording saved, but the slides couldn't be attached.",
   recoveryCacheReadFailed: "Couldn't read the cached recording. It is still kept for the recovery page.",
+  recordingMicrophoneLost:
+    'The microphone was disconnected. What was recorded until then is kept: save it now or discard it.',
+  recordingStartFailed: 'The recording could not be started on this computer.',
+  systemAudioUnavailable: 'System audio could not be started. This recording will not include it.',
 }

@@ -75,4 +75,8 @@ export const toast: SectionTable<'toast'> = {
   recordingSlidesFailed: 'Grabación guardada, pero no se han podido adjuntar las diapositivas.',
   recoveryCacheReadFailed:
     'No se ha podido leer la grabación en caché. Se sigue conservando para la página de recuperación.',
+  recordingMicrophoneLost:
+    'Se ha desconectado el micrófono. Se conserva lo grabado hasta entonces: guárdalo ahora o descártalo.',
+  recordingStartFailed: 'No se ha podido iniciar la grabación en este equipo.',
+  systemAudioUnavailable: 'No se ha podido iniciar el audio del sistema. Esta grabación no lo incluirá.',
 }

@@ -78,4 +78,8 @@ export const toast: SectionTable<'toast'> = {
   recordingSlidesFailed: 'Enregistrement sauvegardé, mais impossible de joindre les diapositives.',
   recoveryCacheReadFailed:
     'Impossible de lire l’enregistrement en cache. Il reste conservé pour la page de récupération.',
+  recordingMicrophoneLost:
+    'Le microphone a été déconnecté. Ce qui a été enregistré jusque-là est conservé\u00a0: sauvegardez-le maintenant ou supprimez-le.',
+  recordingStartFailed: 'Impossible de démarrer l’enregistrement sur cet ordinateur.',
+  systemAudioUnavailable: 'Impossible de démarrer l’audio du système. Cet enregistrement ne l’inclura pas.',
 }

@@ -73,4 +73,8 @@ export const toast: SectionTable<'toast'> = {
   bookmarkNotSaved: 'Bokmerket kunne ikke lagres.',
   recordingSlidesFailed: 'Opptaket er lagret, men lysbildene kunne ikke legges ved.',
   recoveryCacheReadFailed: 'Kunne ikke lese det bufrede opptaket. Det beholdes fortsatt for gjenopprettingssiden.',
+  recordingMicrophoneLost:
+    'Mikrofonen ble koblet fra. Det som er tatt opp til nå, beholdes: lagre det nå eller forkast det.',
+  recordingStartFailed: 'Opptaket kunne ikke startes på denne datamaskinen.',
+  systemAudioUnavailable: 'Systemlyden kunne ikke startes. Dette opptaket vil ikke inneholde den.',
 }
