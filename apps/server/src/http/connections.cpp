@@ -69,6 +69,7 @@ struct Connections::Entry {
   std::string key;
   GWeakRef connection;  // weak: libsoup (or a WebSocket) owns it
   bool busy = false;
+  bool upgraded = false;  // a WebSocket now: it lives as long as its socket
   Clock::time_point idle_since = Clock::now();
   GSource* watch = nullptr;
   GIOStream* taken = nullptr;  // set while a refused connection lingers
@@ -174,10 +175,18 @@ void Connections::began(SoupServerMessage* msg) {
 
 void Connections::ended(SoupServerMessage* msg) {
   Entry* entry = find(msg);
-  if (entry == nullptr || entry->taken != nullptr) return;
+  if (entry == nullptr || entry->taken != nullptr || entry->upgraded) return;
   entry->busy = false;
   entry->idle_since = Clock::now();
   watch(*entry);
+}
+
+void Connections::upgraded(SoupServerMessage* msg) {
+  Entry* entry = find(msg);
+  if (entry == nullptr) return;
+  entry->upgraded = true;
+  entry->busy = false;
+  entry->stop_watching();
 }
 
 void Connections::watch(Entry& entry) {
@@ -271,7 +280,8 @@ gboolean Connections::sweep(gpointer data) {
       continue;
     }
     const bool lingered_enough = entry.taken != nullptr && now >= entry.linger_until;
-    const bool idle_too_long = entry.taken == nullptr && !entry.busy && now - entry.idle_since >= self->idle_timeout_;
+    const bool idle_too_long =
+        entry.taken == nullptr && !entry.busy && !entry.upgraded && now - entry.idle_since >= self->idle_timeout_;
     if (lingered_enough || idle_too_long) to_close.push_back(&entry);
     ++it;
   }

@@ -33,6 +33,9 @@ class Connections {
   void began(SoupServerMessage* msg);
   // Its answer is out, or it failed: the connection waits for the next one.
   void ended(SoupServerMessage* msg);
+  // It answered 101 and is a WebSocket from now on: it is never idle here,
+  // and is forgotten once its socket is closed.
+  void upgraded(SoupServerMessage* msg);
   // Takes the connection from libsoup, writes `answer` (a whole HTTP answer)
   // and closes it; what the client still sends meanwhile is read and dropped
   // for a moment, so that the client gets to read the answer.
