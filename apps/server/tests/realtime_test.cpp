@@ -1,9 +1,12 @@
 // Live captions over the speech-to-text WebSocket: tokens, origins, frames,
 // limits, and real recognition of speech made by flite.
+#include <algorithm>
+
 #include "support/api.h"
 #include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/websocket_client.h"
+#include "support/websocket_frames.h"
 
 using namespace talvane::test;
 
@@ -238,6 +241,37 @@ TEST_F(RealtimeTest, ACaptionStreamOfThreeMinutesGetsEveryUtterance) {
   client.close(1000, "Session ended");
   client.wait_closed();
   EXPECT_EQ(client.close_code(), 1000);
+}
+
+// permessage-deflate would let a frame far under the size limit inflate to
+// tens of megabytes before anything could look at it. Four streams try.
+TEST_F(RealtimeTest, ACompressedFrameOfSixtyMegabytesClosesItsStreamAndTheServerAnswersMeanwhile) {
+  const std::string message =
+      R"({"message_type":"input_audio_chunk","audio_base_64":")" + std::string(60 << 20, 'A') + R"("})";
+  const std::string compressed = deflate_message(message);
+  ASSERT_LT(compressed.size(), 64u << 10) << "the frame itself is small enough to pass";
+  const std::string frame = client_frame(1, compressed, true);
+
+  const auto ann = api.sign_up("ann@example.com");
+  std::vector<std::unique_ptr<RawConnection>> streams;
+  for (int i = 0; i < 4; ++i) {
+    auto& stream = streams.emplace_back(std::make_unique<RawConnection>(server.base_url()));
+    const std::string address = url(token(ann));
+    ASSERT_TRUE(stream->send(websocket_upgrade(address.substr(address.find("/v1/")), kOrigin,
+                                               "permessage-deflate; client_max_window_bits")));
+    std::string head = stream->read_head();
+    ASSERT_EQ(head.substr(9, 3), "101") << head;
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(head.find("permessage-deflate"), std::string::npos) << head;
+  }
+  server.reset_peak_resident();
+  const long before = server.resident_kib();
+  for (auto& stream : streams) ASSERT_TRUE(stream->send(frame));
+  EXPECT_EQ(api.get("/self", "").status, 401);
+  for (auto& stream : streams) EXPECT_TRUE(stream->closed_by_server());
+  EXPECT_EQ(api.get("/self", "").status, 401);
+  // One inflated message alone would be 60 MiB, its parse several times more.
+  EXPECT_LT(server.peak_resident_kib() - before, 32 * 1024) << "KiB at the peak, " << before << " before";
 }
 
 class QuickIdleRealtimeTest : public RealtimeTest {
