@@ -26,6 +26,10 @@ class FileStorage {
   // The parts and the stored file, whichever exist.
   void remove_all(const std::string& upload_id) const;
 
+  // The uploads that have parts, or a stored (or half-joined) file, on disk.
+  std::vector<std::string> uploads_with_parts() const;
+  std::vector<std::string> uploads_with_files() const;
+
  private:
   std::string parts_dir(const std::string& upload_id) const;
   std::string root_;
