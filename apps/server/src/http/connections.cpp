@@ -69,7 +69,6 @@ struct Connections::Entry {
   std::string key;
   GWeakRef connection;  // weak: libsoup (or a WebSocket) owns it
   bool busy = false;
-  bool upgraded = false;  // a WebSocket now: it lives as long as its socket
   Clock::time_point idle_since = Clock::now();
   GSource* watch = nullptr;
   GIOStream* taken = nullptr;  // set while a refused connection lingers
@@ -105,6 +104,21 @@ Connections::Connections(SoupServer* server, std::chrono::milliseconds idle_time
   const auto period = std::clamp<std::chrono::milliseconds>(idle_timeout_ / 4, std::chrono::milliseconds(100),
                                                             std::chrono::milliseconds(1000));
   sweep_source_ = g_timeout_add(static_cast<guint>(period.count()), sweep, this);
+  // A WebSocket's upgrade goes to its own handlers, past began() and ended():
+  // its 101 marks the connection as taken over, or it would be closed as idle
+  // however much it carries.
+  g_signal_connect(server_, "request-started", G_CALLBACK(+[](SoupServer*, SoupServerMessage* msg, gpointer self) {
+                     g_signal_connect(msg, "wrote-informational", G_CALLBACK(upgraded), self);
+                   }),
+                   this);
+}
+
+void Connections::upgraded(SoupServerMessage* msg, gpointer self) {
+  if (soup_server_message_get_status(msg) != SOUP_STATUS_SWITCHING_PROTOCOLS) return;
+  if (Entry* entry = static_cast<Connections*>(self)->find(msg)) {
+    entry->busy = true;  // for good: the WebSocket ends it itself
+    entry->stop_watching();
+  }
 }
 
 Connections::~Connections() {
@@ -175,18 +189,10 @@ void Connections::began(SoupServerMessage* msg) {
 
 void Connections::ended(SoupServerMessage* msg) {
   Entry* entry = find(msg);
-  if (entry == nullptr || entry->taken != nullptr || entry->upgraded) return;
+  if (entry == nullptr || entry->taken != nullptr) return;
   entry->busy = false;
   entry->idle_since = Clock::now();
   watch(*entry);
-}
-
-void Connections::upgraded(SoupServerMessage* msg) {
-  Entry* entry = find(msg);
-  if (entry == nullptr) return;
-  entry->upgraded = true;
-  entry->busy = false;
-  entry->stop_watching();
 }
 
 void Connections::watch(Entry& entry) {
@@ -280,8 +286,7 @@ gboolean Connections::sweep(gpointer data) {
       continue;
     }
     const bool lingered_enough = entry.taken != nullptr && now >= entry.linger_until;
-    const bool idle_too_long =
-        entry.taken == nullptr && !entry.busy && !entry.upgraded && now - entry.idle_since >= self->idle_timeout_;
+    const bool idle_too_long = entry.taken == nullptr && !entry.busy && now - entry.idle_since >= self->idle_timeout_;
     if (lingered_enough || idle_too_long) to_close.push_back(&entry);
     ++it;
   }

@@ -33,9 +33,6 @@ class Connections {
   void began(SoupServerMessage* msg);
   // Its answer is out, or it failed: the connection waits for the next one.
   void ended(SoupServerMessage* msg);
-  // It answered 101 and is a WebSocket from now on: it is never idle here,
-  // and is forgotten once its socket is closed.
-  void upgraded(SoupServerMessage* msg);
   // Takes the connection from libsoup, writes `answer` (a whole HTTP answer)
   // and closes it; what the client still sends meanwhile is read and dropped
   // for a moment, so that the client gets to read the answer.
@@ -47,6 +44,7 @@ class Connections {
   static gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
   static gboolean on_socket(GSocket* socket, GIOCondition condition, gpointer entry);
   static gboolean sweep(gpointer self);
+  static void upgraded(SoupServerMessage* msg, gpointer self);
   Entry* find(SoupServerMessage* msg);
   void watch(Entry& entry);
   void close(Entry& entry);

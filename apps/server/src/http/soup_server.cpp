@@ -265,17 +265,6 @@ SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
     static_cast<SoupHttpServer*>(self)->connections_->ended(msg);
   };
   g_signal_connect(server_.get(), "request-finished", G_CALLBACK(ended), this);
-  // A path with a handler of its own (every WebSocket route) never reaches
-  // the early handler, and an upgrade never finishes as a request: the 101
-  // going out is what tells its connection.
-  auto started = +[](SoupServer*, SoupServerMessage* msg, gpointer self) {
-    auto informed = +[](SoupServerMessage* written, gpointer self) {
-      if (soup_server_message_get_status(written) == SOUP_STATUS_SWITCHING_PROTOCOLS)
-        static_cast<SoupHttpServer*>(self)->connections_->upgraded(written);
-    };
-    g_signal_connect(msg, "wrote-informational", G_CALLBACK(informed), self);
-  };
-  g_signal_connect(server_.get(), "request-started", G_CALLBACK(started), this);
   g_signal_connect(server_.get(), "request-aborted", G_CALLBACK(ended), this);
 }
 
