@@ -165,6 +165,10 @@ void FileStorage::remove_parts(const std::string& upload_id) const { remove_logg
 
 void FileStorage::remove_file(const std::string& upload_id) const {
   remove_logged(file_path(upload_id));
+  remove_half_joined(upload_id);
+}
+
+void FileStorage::remove_half_joined(const std::string& upload_id) const {
   remove_logged(file_path(upload_id) + ".joining");
 }
 

@@ -249,9 +249,14 @@ void clean_up_at_start(AppContext& ctx, const Storage& storage) {
     const auto upload = find_upload(ctx.db, id);
     if (!upload || upload->storage_state == "stored") storage.files.remove_parts(id);
   }
+  // A whole file of an upload not yet marked stored is kept: a podium's
+  // recording is moved in before its upload says so.
   for (const auto& id : storage.files.uploads_with_files()) {
     const auto upload = find_upload(ctx.db, id);
-    if (!upload || upload->storage_state != "stored") storage.files.remove_file(id);
+    if (!upload)
+      storage.files.remove_file(id);
+    else if (upload->storage_state != "stored")
+      storage.files.remove_half_joined(id);
   }
   const auto abandoned = abandoned_uploads(ctx.db, iso_from_ms(now_ms() - kDayMs));
   for (const auto& id : abandoned) {
