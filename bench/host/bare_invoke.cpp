@@ -1,5 +1,5 @@
 // The floor for a page's call into the host: a bare WebKitGTK script-message
-// round trip with a reply, timed in the page and printed in milliseconds.
+// round trip with a reply, timed in the page after a warm-up loop and printed in milliseconds.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -34,11 +34,12 @@ int main(int argc, char** argv) {
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_title), nullptr);
+  // The same warm-up as the host gets: one whole loop untimed, then the timed one.
   std::string page =
       "<script>(async () => { const h = window.webkit.messageHandlers.bench; const n = " + std::to_string(calls) +
-      "; const t0 = performance.now(); for (let i = 0; i < n; i++) JSON.parse(await "
-      "h.postMessage(JSON.stringify({command: 'noop', args: {}}))); document.title = 'done:' + "
-      "(performance.now() - t0) })()</script>";
+      "; const loop = async () => { for (let i = 0; i < n; i++) JSON.parse(await "
+      "h.postMessage(JSON.stringify({command: 'noop', args: {}}))) }; await loop(); const t0 = performance.now(); "
+      "await loop(); document.title = 'done:' + (performance.now() - t0) })()</script>";
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), "app://localhost/");
   gtk_widget_show_all(window);
   gtk_main();

@@ -1,6 +1,6 @@
 // The floor the host is measured against: a bare WebKitGTK window that serves
 // the same built front end from disk on the same scheme and reports when the
-// page has loaded and when it first painted, in the host's probe format.
+// page has loaded and when the app was ready, in the host's probe format.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "app_ready.h"
 
 static std::string dist;
 
@@ -26,25 +28,26 @@ static void serve(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(data);
 }
 
-static void note(const char* probe_name) {
+static void note(const std::string& record) {
   if (const char* probe = std::getenv("TALVANE_TEST_PROBE"))
     if (FILE* f = std::fopen(probe, "a")) {
-      std::fprintf(f, "{\"probe\":\"%s\",\"label\":\"main\"}\n", probe_name);
+      std::fprintf(f, "%s\n", record.c_str());
       std::fclose(f);
     }
 }
 
-// The first frame the view paints once the page has loaded.
-static gboolean first_draw(GtkWidget* view, cairo_t*, gpointer) {
-  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(first_draw), nullptr);
-  note("first-frame");
-  return FALSE;
+static void ready(GObject* view, GAsyncResult* result, gpointer) {
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  if (!value) return;
+  note("{\"probe\":\"app-ready\",\"label\":\"main\",\"at\":" + std::to_string(jsc_value_to_double(value)) + "}");
+  g_object_unref(value);
 }
 
 static void loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  note("page-loaded");
-  g_signal_connect_after(view, "draw", G_CALLBACK(first_draw), nullptr);
+  note("{\"probe\":\"page-loaded\",\"label\":\"main\"}");
+  webkit_web_view_call_async_javascript_function(view, app_ready_script, -1, nullptr, nullptr, nullptr, nullptr, ready,
+                                                 nullptr);
 }
 
 int main(int argc, char** argv) {

@@ -2,8 +2,10 @@
 // dispatcher) against a bare WebKitGTK script-message round trip, same run.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host_process.h"
 
@@ -31,7 +33,12 @@ int main(int argc, char** argv) {
     if (std::fscanf(p, "%lf", &bare_ms) != 1) bare_ms = 0;
     pclose(p);
   }
-  std::printf("no-op invoke round trip: host %.1f µs, bare WebKit message %.1f µs, ratio %.2f\n",
-              1000 * host_ms / calls, 1000 * bare_ms / calls, bare_ms > 0 ? host_ms / bare_ms : 0.0);
+  double load[3] = {};
+  std::ifstream("/proc/loadavg") >> load[0] >> load[1] >> load[2];
+  std::printf(
+      "no-op invoke round trip, %d calls after as many to warm up: host %.1f µs, bare WebKit message %.1f µs, "
+      "ratio %.2f (load %.2f %.2f %.2f on %u processors)\n",
+      calls, 1000 * host_ms / calls, 1000 * bare_ms / calls, bare_ms > 0 ? host_ms / bare_ms : 0.0, load[0], load[1],
+      load[2], std::thread::hardware_concurrency());
   return 0;
 }

@@ -1,6 +1,6 @@
-// Time from exec to the loaded page and to the first frame painted after it, and
-// resident memory, the host against a bare WebKitGTK program opening the same page,
-// alternating runs in one go.
+// Time from exec to the loaded page and to the app being ready (its first screen painted),
+// and resident memory, the host against a bare WebKitGTK program opening the same page,
+// alternating runs in one go; with the load of the machine they ran on.
 #include <dirent.h>
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app_ready.h"
 #include "host_process.h"
 
 using talvane::testing::HostSandbox;
@@ -58,32 +59,52 @@ std::pair<long, long> tree_rss(int root) {
 }
 
 struct Sample {
-  double loaded_ms, painted_ms;
+  double loaded_ms, ready_ms;
   long rss_sum_kb, rss_largest_kb;
 };
 
-Sample measure(const std::string& exe, const std::vector<std::string>& args) {
+double epoch_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// One start in a fresh sandbox (no cache, no stored data): exec to the page loaded, exec to
+// the app ready (app_ready.h), and the memory once it has settled.
+Sample measure(const std::string& exe, const std::vector<std::string>& args, bool is_host) {
   HostSandbox sandbox(exe);
-  auto start = std::chrono::steady_clock::now();
-  auto since_start = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
+  const double started = epoch_ms();
   auto p = sandbox.start(args);
-  double loaded = 0, painted = 0;
-  while (!painted) {
-    if (!loaded && sandbox.count_probes({{"probe", "page-loaded"}, {"label", "main"}})) loaded = since_start();
-    if (loaded && sandbox.count_probes({{"probe", "first-frame"}, {"label", "main"}})) painted = since_start();
+  double loaded = 0;
+  while (!loaded) {
+    if (sandbox.count_probes({{"probe", "page-loaded"}, {"label", "main"}})) loaded = epoch_ms() - started;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  double ready_at = 0;
+  if (is_host) {
+    ready_at = sandbox.eval("main", app_ready_script).get<double>();
+  } else {
+    sandbox.wait_for_probe({{"probe", "app-ready"}}, 120);
+    for (const auto& record : sandbox.probes())
+      if (record.value("probe", "") == "app-ready") ready_at = record.value("at", 0.0);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the page settle before reading memory
   auto [sum, largest] = tree_rss(p.pid);
   sandbox.kill(p);
-  return {loaded, painted, sum, largest};
+  return {loaded, ready_at - started, sum, largest};
 }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  in >> one >> five >> fifteen;
+  char text[96];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f on %u processors", one, five, fifteen,
+                std::thread::hardware_concurrency());
+  return text;
 }
 
 }  // namespace
@@ -94,26 +115,45 @@ int main(int argc, char** argv) {
     return 2;
   }
   int runs = argc > 4 ? std::atoi(argv[4]) : 7;
-  std::vector<double> host_ms, bare_ms, host_paint, bare_paint, host_rss, bare_rss, host_big, bare_big;
+  const std::string load_before = load_average();
+  // One start of each first, not counted: the system's caches and services warm up for both.
+  measure(argv[1], {}, true);
+  measure(argv[2], {argv[3]}, false);
+  std::vector<double> host_loaded, bare_loaded, host_ready, bare_ready, ready_ratio, host_rss, bare_rss, host_big,
+      bare_big;
   for (int i = 0; i < runs; ++i) {
-    auto h = measure(argv[1], {});
-    auto b = measure(argv[2], {argv[3]});
-    host_ms.push_back(h.loaded_ms);
-    bare_ms.push_back(b.loaded_ms);
-    host_paint.push_back(h.painted_ms);
-    bare_paint.push_back(b.painted_ms);
+    // Each goes first every other time, so neither gains from what the other left warm.
+    Sample h, b;
+    if (i % 2 == 0) {
+      h = measure(argv[1], {}, true);
+      b = measure(argv[2], {argv[3]}, false);
+    } else {
+      b = measure(argv[2], {argv[3]}, false);
+      h = measure(argv[1], {}, true);
+    }
+    host_loaded.push_back(h.loaded_ms);
+    bare_loaded.push_back(b.loaded_ms);
+    host_ready.push_back(h.ready_ms);
+    bare_ready.push_back(b.ready_ms);
+    ready_ratio.push_back(h.ready_ms / b.ready_ms);
     host_rss.push_back(h.rss_sum_kb / 1024.0);
     bare_rss.push_back(b.rss_sum_kb / 1024.0);
     host_big.push_back(h.rss_largest_kb / 1024.0);
     bare_big.push_back(b.rss_largest_kb / 1024.0);
   }
-  std::printf("host start-up   exec→page loaded: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f\n", median(host_ms),
-              median(bare_ms), median(host_ms) / median(bare_ms));
-  std::printf("host start-up   exec→first frame: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f (target 1.10)\n",
-              median(host_paint), median(bare_paint), median(host_paint) / median(bare_paint));
-  std::printf("resident memory all processes:   host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_rss),
+  std::printf("host start-up, %d runs of each, load %s at the start, %s at the end\n", runs, load_before.c_str(),
+              load_average().c_str());
+  std::printf("  exec→page loaded: host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f\n", median(host_loaded),
+              median(bare_loaded), median(host_loaded) / median(bare_loaded));
+  std::printf(
+      "  exec→app ready:   host %.0f ms, bare WebKitGTK %.0f ms, ratio %.2f (median of pairs %.2f, %.2f to %.2f; "
+      "target 1.05)\n",
+      median(host_ready), median(bare_ready), median(host_ready) / median(bare_ready), median(ready_ratio),
+      *std::min_element(ready_ratio.begin(), ready_ratio.end()),
+      *std::max_element(ready_ratio.begin(), ready_ratio.end()));
+  std::printf("  resident memory all processes:   host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_rss),
               median(bare_rss), median(host_rss) / median(bare_rss));
-  std::printf("resident memory largest process: host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_big),
+  std::printf("  resident memory largest process: host %.0f MiB, bare %.0f MiB, ratio %.2f\n", median(host_big),
               median(bare_big), median(host_big) / median(bare_big));
   return 0;
 }

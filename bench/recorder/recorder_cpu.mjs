@@ -2,10 +2,12 @@
 // (WebM/Opus) against WebKit's MediaRecorder (MP4) in the same host, with a PulseAudio sine
 // as the microphone. Counts the host's UI process and every process under it (WebKit's web
 // and network processes), from /proc/<pid>/stat, over a stretch of steady recording that
-// leaves out opening the microphone and finishing the file. Prints both and their ratio.
+// leaves out opening the microphone and finishing the file. Prints both and their ratio, over
+// two rounds in which each recorder goes first once.
 // usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
 import { execFileSync } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
+import os from 'node:os'
 import { hostBinary, insideXvfb } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
 import { startRecorderHost } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
 import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
@@ -135,19 +137,39 @@ async function bench() {
     console.log(`host at rest, no recorder: ${idle.toFixed(1)} CPU ms per second`)
 
     // Both record the same microphone stream, at a stated 48 kHz (which WebKit's MediaRecorder needs).
-    const ours = (await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })).cpuMs
+    const measureOurs = async () =>
+      (await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })).cpuMs
     // On a busy machine WebKit's pipeline now and then links late or not at all and encodes
     // next to nothing, which would make it look cheap: such a take is made again.
-    let theirs = null
-    for (let take = 1; theirs === null; take += 1) {
-      const measured = await measure("WebKit's MediaRecorder", { mediaRecorderType: mp4Type, sampleRate: 48000 })
-      if (measured.bytesPerSecond >= minimumMp4BytesPerSecond) theirs = measured.cpuMs
-      else if (take === 3) throw new Error("WebKit's MediaRecorder encoded next to nothing three times")
-      else console.log("  (next to nothing encoded: WebKit's MediaRecorder again)")
+    const measureTheirs = async () => {
+      for (let take = 1; ; take += 1) {
+        const measured = await measure("WebKit's MediaRecorder", { mediaRecorderType: mp4Type, sampleRate: 48000 })
+        if (measured.bytesPerSecond >= minimumMp4BytesPerSecond) return measured.cpuMs
+        if (take === 3) throw new Error("WebKit's MediaRecorder encoded next to nothing three times")
+        console.log("  (next to nothing encoded: WebKit's MediaRecorder again)")
+      }
     }
+    // Two rounds, each recorder first in one of them, so that neither gains from going second
+    // into a host the other has warmed (or loses to one it has left busy).
+    const ours = []
+    const theirs = []
+    for (const oursFirst of [true, false]) {
+      if (oursFirst) {
+        ours.push(await measureOurs())
+        theirs.push(await measureTheirs())
+      } else {
+        theirs.push(await measureTheirs())
+        ours.push(await measureOurs())
+      }
+    }
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length
+    const ratios = ours.map((value, round) => (value / theirs[round]).toFixed(2)).join(', ')
     console.log(
-      `ratio WebCodecs/MediaRecorder: ${(ours / theirs).toFixed(2)} (less the host at rest: ${((ours - idle) / (theirs - idle)).toFixed(2)})`,
+      `ratio WebCodecs/MediaRecorder: ${(mean(ours) / mean(theirs)).toFixed(2)} (rounds ${ratios}; ` +
+        `less the host at rest: ${((mean(ours) - idle) / (mean(theirs) - idle)).toFixed(2)})`,
     )
+    const [one, five, fifteen] = readFileSync('/proc/loadavg', 'utf8').split(' ')
+    console.log(`load ${one} ${five} ${fifteen} on ${os.availableParallelism()} processors`)
   } finally {
     await stop()
   }

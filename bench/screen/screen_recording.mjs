@@ -3,6 +3,7 @@
 // frames encoded per second and frames dropped. The baseline is the same host idle on the
 // same page for as long, measured first in this run.
 import { readFileSync, readdirSync } from 'node:fs'
+import os from 'node:os'
 import {
   createHostSandbox,
   evalInWindow,
@@ -79,6 +80,11 @@ async function measure(pid, run) {
   return { result, cpu, peak, wallS }
 }
 
+/** The machine's load averages over 1, 5 and 15 minutes, and its processors. */
+const loadAverage = () =>
+  `${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')} on ${os.availableParallelism()} processors`
+
+const loadBefore = loadAverage()
 const harness = await buildRecorderHarness()
 const sandbox = await createHostSandbox()
 const pulse = await startPulseAudio(sandbox, { sineHz: 440, speakerSineHz: 660 })
@@ -94,7 +100,9 @@ try {
   const recording = await measure(host.child.pid, () =>
     evalInWindow(
       sandbox,
-      `return await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })`,
+      `const paintsBefore = window.changingPagePaints
+      const result = await window.recorderHarness.recordScreen({ recordMs: ${seconds * 1000}, microphone: false })
+      return { ...result, paints: window.changingPagePaints - paintsBefore }`,
       'main',
       (seconds + 60) * 1000,
     ),
@@ -105,7 +113,11 @@ try {
   console.log(
     `screen recording: ${result.size.width}×${result.size.height} at 30 fps for ${seconds} s, system audio ${result.systemAudio ? 'on' : 'off'}`,
   )
-  console.log(`  frames encoded per second: ${(encoded / (result.recordedMs / 1000)).toFixed(1)} (${encoded} frames)`)
+  const fps = encoded / (result.recordedMs / 1000)
+  console.log(
+    `  frames encoded per second: ${fps.toFixed(1)} (${encoded} frames), ratio to the 30 asked ${(fps / 30).toFixed(2)}`,
+  )
+  console.log(`  the recorded page changed ${(result.paints / (result.wallMs / 1000)).toFixed(1)} times a second`)
   console.log(
     `  frames dropped: ${result.video?.dropped ?? 0} by the encoder, ${result.missedFrames} captured but never fetched`,
   )
@@ -118,6 +130,7 @@ try {
   console.log(
     `  file: ${((result.base64.length * 0.75) / 1024 / 1024).toFixed(1)} MiB in ${result.chunkSizes.length} chunks`,
   )
+  console.log(`  load ${loadBefore} at the start, ${loadAverage()} at the end`)
 } finally {
   await host.stop()
   await pulse.stop()

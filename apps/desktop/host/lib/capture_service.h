@@ -14,7 +14,8 @@ class CaptureService {
   // Both take the managed capture state from the application.
   virtual Status start_system_audio(framework::App& app) = 0;
   virtual Status stop_system_audio(framework::App& app) = 0;
-  // The host's own screen source: {width, height} of the picked source once its first frame is in.
+  // The host's own screen source: {width, height, url} of the picked source's frame stream once its first
+  // frame is in.
   virtual Result<nlohmann::json> start_screen_source(const std::string& source_id, unsigned frame_rate) = 0;
   virtual Status stop_screen_source() = 0;
 };

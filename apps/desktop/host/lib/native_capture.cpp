@@ -31,9 +31,9 @@ Status NativeCapture::stop_system_audio(framework::App& app) {
 }
 
 Result<nlohmann::json> NativeCapture::start_screen_source(const std::string& source_id, unsigned frame_rate) {
-  auto size = screen_->start(source_id, frame_rate);
-  if (!size) return Error{size.error()};
-  return nlohmann::json{{"width", size->width}, {"height", size->height}};
+  auto stream = screen_->start(source_id, frame_rate);
+  if (!stream) return Error{stream.error()};
+  return nlohmann::json{{"width", stream->width}, {"height", stream->height}, {"url", stream->url}};
 }
 
 Status NativeCapture::stop_screen_source() {

@@ -25,8 +25,8 @@
 #include "lib/fatal.h"
 #include "lib/native_capture.h"
 #include "lib/recorded_url_launcher.h"
+#include "lib/server_addresses.h"
 #include "screen_capture/screen_capture.h"
-#include "screen_capture/screen_source/screen_frame_assets.h"
 
 namespace talvane {
 namespace {
@@ -116,7 +116,10 @@ int run(std::vector<std::string> args) {
 
   AppContext context = build_context_on_thread(embedded_assets());
   if (auto folder = test_hooks::frontend_from_folder()) context.assets = std::move(folder);
-  context.assets = std::make_unique<screen_capture::ScreenFrameAssets>(std::move(context.assets), screen);
+  // The first page's files are decompressed while GTK and the web view start.
+  context.assets->setup();
+  context.app_page_script =
+      server_addresses_script(server_addresses_from([](const char* name) { return std::getenv(name); }));
   auto result = builder.run(std::move(context), std::move(args));
   if (!result) throw FatalError("error while running the Talvane application: " + result.error());
   return *result;

@@ -151,6 +151,25 @@ TEST_F(HostStartup, ASlowClientOnTheInstanceSocketHoldsUpNothing) {
   EXPECT_EQ(sandbox_.eval("main", "return 1 + 1"), 2);
 }
 
+TEST_F(HostStartup, ThePageGetsTheServerAddressesOfTheEnvironment) {
+  first_ =
+      sandbox_.start({}, {{"TALVANE_SERVER_URL", "http://127.0.0.1:9/"}, {"TALVANE_COLLAB_URL", "ws://127.0.0.1:10"}});
+  ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
+      << sandbox_.read_stderr(first_);
+  EXPECT_EQ(sandbox_.eval("main", "return window.__TALVANE_SERVERS__"),
+            json({{"apiBaseUrl", "http://127.0.0.1:9"}, {"collabServerUrl", "ws://127.0.0.1:10"}}));
+  EXPECT_EQ(sandbox_.eval("main", "return Object.isFrozen(window.__TALVANE_SERVERS__)"), true);
+}
+
+TEST_F(HostStartup, WithoutServerAddressesThePageKeepsItsOwn) {
+  first_ = sandbox_.start({}, {{"TALVANE_SERVER_URL", "file:///etc/passwd"}});
+  ASSERT_TRUE(sandbox_.wait_for_probe({{"probe", "page-loaded"}, {"label", "main"}}, 60))
+      << sandbox_.read_stderr(first_);
+  EXPECT_EQ(sandbox_.eval("main", "return window.__TALVANE_SERVERS__ === undefined"), true);
+  EXPECT_NE(sandbox_.read_stderr(first_).find("TALVANE_SERVER_URL is not a http:// or https:// address"),
+            std::string::npos);
+}
+
 TEST_F(HostStartup, ContextFailureExits101BeforeAnyWindow) {
   auto p = sandbox_.start({}, {{"TALVANE_TEST_FAIL_CONTEXT", "1"}});
   EXPECT_EQ(sandbox_.wait(p, 20), 101);

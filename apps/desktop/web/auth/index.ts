@@ -2,5 +2,6 @@
 export { LoginPage } from './pages/LoginPage'
 export { MagicLinkPage } from './pages/MagicLinkPage'
 export { SignUpPage } from './pages/SignUpPage'
+export { warnIfSignInNotRemembered } from './pages/unrememberedSignIn'
 export { WelcomePage } from './pages/WelcomePage'
 export { useSignOut, type SignOut } from './signOut/useSignOut'

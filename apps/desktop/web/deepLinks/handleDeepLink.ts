@@ -1,5 +1,6 @@
 import type { TFunction } from 'i18next'
 import { toast } from 'sonner'
+import { warnIfSignInNotRemembered } from '../auth'
 import { loginWithMagicLink } from '../core/auth/api/authApi'
 import { createLogger } from '../core/logger'
 import type { User } from '../core/records'
@@ -42,6 +43,7 @@ export async function handleDeepLink(target: DeepLinkTarget, context: DeepLinkCo
         const answer = await loginWithMagicLink(target.token)
         setAuth(answer.self, answer.accessToken)
         toast.success(t('toast.welcomeBack'))
+        warnIfSignInNotRemembered(true, t)
         await navigate({ to: '/dashboard' })
       } catch (error) {
         log.warn('Magic link login failed', error)

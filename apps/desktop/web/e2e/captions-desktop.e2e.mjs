@@ -20,7 +20,7 @@ import {
   startPulseAudio,
   waitUntil,
 } from './lib/desktop-host.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -36,9 +36,7 @@ async function journey() {
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-captions-desktop-'))
   const clip = await makeSpeechClip(workDir)
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const distDir = join(workDir, 'dist')
-  await buildFrontEnd(server.url, distDir)
-  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
   const keyring = await startKeyring(sandbox)
   const pulse = await startPulseAudio(sandbox, { speechFile: clip })
   const account = { email: 'dee@example.com', password: 'Captions1!' }

@@ -6,9 +6,7 @@
 import assert from 'node:assert/strict'
 import { spawn, spawnSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
-import { mkdtemp, readFile, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
+import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
 import { createChecks } from './lib/checks.mjs'
 import {
@@ -20,7 +18,7 @@ import {
   waitForMainPage,
   waitUntil,
 } from './lib/desktop-host.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { makeLectureFiles } from './lib/lecture-files.mjs'
 import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
 
@@ -30,7 +28,7 @@ const withXvfb = fileURLToPath(new URL('../../../../scripts/with-xvfb', import.m
 if (!process.env.TALVANE_DESKTOP_JOURNEY_INSIDE) {
   const child = spawn(withXvfb, [process.execPath, fileURLToPath(import.meta.url), ...process.argv.slice(2)], {
     stdio: 'inherit',
-    env: { ...process.env, TALVANE_DESKTOP_JOURNEY_INSIDE: '1' },
+    env: { ...process.env, TALVANE_DESKTOP_JOURNEY_INSIDE: '1', TALVANE_XVFB_KEYRING: 'none' },
   })
   child.on('exit', (code, signal) => process.exit(signal ? 1 : (code ?? 1)))
 } else {
@@ -61,12 +59,9 @@ async function journey() {
     process.exit(1)
   }
   const { check, finish } = createChecks('desktop')
-  // A server on a free port of its own, and a build of the front end that talks to it,
-  // which the test host shows instead of its embedded pages.
+  // A server on a free port of its own, which the front end the test host shows talks to.
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const distDir = await mkdtemp(join(tmpdir(), 'talvane-desktop-dist-'))
-  await buildFrontEnd(server.url, distDir)
-  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
   const keyring = await startKeyring(sandbox)
   const windowManager = await startWindowManager(sandbox)
   const accounts = {
@@ -260,7 +255,6 @@ async function journey() {
     await keyring.stop()
     await server.stop()
     await sandbox.remove()
-    await rm(distDir, { recursive: true, force: true })
   }
   finish()
 }

@@ -3,14 +3,12 @@
 // (nor may the server let them); sharing stops and the folder leaves the student's view. Then the
 // all-sessions view pages 23 sessions at 10 and a search finds two of them across pages.
 import assert from 'node:assert/strict'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
+import { rm } from 'node:fs/promises'
 import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { launchBrowser } from './lib/browser.mjs'
 import { buildTestPage } from './lib/build-gallery.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -21,13 +19,12 @@ if (!nativeBuild) {
 }
 
 const { check, finish } = createChecks('folder-pages')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-folder-pages-dist-'))
-const app = await serveDirectory(distDir)
+const app = await serveDirectory(sharedFrontEnd())
 const sessionsPageDir = await buildTestPage('sessions-page')
 const sessionsSite = await serveDirectory(sessionsPageDir)
 const server = await startServer(nativeBuild, { allowedOrigins: [app.url, sessionsSite.url] })
-await buildFrontEnd(server.url, distDir)
 const { context, close } = await launchBrowser()
+await pointAtServers(context, server.url)
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -199,7 +196,6 @@ try {
   await app.close()
   await sessionsSite.close()
   await server.stop()
-  await rm(distDir, { recursive: true, force: true })
   await rm(sessionsPageDir, { recursive: true, force: true })
   finish()
 }

@@ -23,7 +23,7 @@ import {
   waitForMainPage,
   waitUntil,
 } from './lib/desktop-host.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -40,9 +40,7 @@ async function journey() {
   const { check, finish } = createChecks('popout-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-popout-'))
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const distDir = join(workDir, 'dist')
-  await buildFrontEnd(server.url, distDir)
-  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
   const keyring = await startKeyring(sandbox)
   const person = { email: 'pia.popout@example.com', password: 'Corr3ct-Horse', firstName: 'Pia', lastName: 'Popout' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })

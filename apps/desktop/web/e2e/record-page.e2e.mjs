@@ -2,12 +2,9 @@
 // and a local talvane-server: record, pause, resume, bookmark and save into a folder; discard;
 // a recording that goes on while another page is shown; a recording left by a closed tab.
 import assert from 'node:assert/strict'
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
@@ -19,10 +16,8 @@ if (!nativeBuild) {
 }
 
 const { check, finish } = createChecks('record-page')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-record-dist-'))
-const site = await serveDirectory(distDir)
+const site = await serveDirectory(sharedFrontEnd())
 const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
 const { context, close } = await launchBrowser({
   args: [
     ...chromiumArgs,
@@ -32,6 +27,7 @@ const { context, close } = await launchBrowser({
   ],
   permissions: ['microphone'],
 })
+await pointAtServers(context, server.url)
 let page = await context.newPage()
 const pageErrors = []
 const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(error.message))
@@ -250,6 +246,5 @@ try {
   await close()
   await server.stop()
   await site.close()
-  await rm(distDir, { recursive: true, force: true })
 }
 finish()

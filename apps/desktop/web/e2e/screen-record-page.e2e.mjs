@@ -3,12 +3,9 @@
 // build and a local talvane-server: 5 s recorded and saved as a session whose WebM has a
 // video and an audio track that GStreamer reads, 4 to 6 s long; leaving asks first.
 import assert from 'node:assert/strict'
-import { mkdtemp } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
@@ -20,10 +17,8 @@ if (!nativeBuild) {
 }
 
 const { check, finish } = createChecks('screen-record-page')
-const distDir = await mkdtemp(join(tmpdir(), 'talvane-screen-dist-'))
-const site = await serveDirectory(distDir)
+const site = await serveDirectory(sharedFrontEnd())
 const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
 const { context, close } = await launchBrowser({
   args: [
     ...chromiumArgs,
@@ -34,6 +29,7 @@ const { context, close } = await launchBrowser({
   ],
   permissions: ['microphone'],
 })
+await pointAtServers(context, server.url)
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))

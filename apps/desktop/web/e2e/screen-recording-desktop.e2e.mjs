@@ -1,7 +1,8 @@
 // A screen recording in the real desktop host under Xvfb: the host's own screen source gives
 // the frames, the PulseAudio null sink plays a 660 Hz sine that loopback capture hears, and
-// our recorder makes a WebM whose video GStreamer decodes at the screen's size and whose
-// audio track decodes for as long as was recorded and holds that sine.
+// our recorder makes a WebM whose video GStreamer decodes at the screen's size, with the
+// page's colours where they were, and whose audio track decodes for as long as was recorded
+// and holds that sine.
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
@@ -15,7 +16,7 @@ import {
   startPulseAudio,
   waitUntil,
 } from './lib/desktop-host.mjs'
-import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
+import { decodeWebmOpus, decodeWebmVideo, lastVideoFrameColours } from './lib/media-check.mjs'
 import { buildRecorderHarness, changingPageScript } from './lib/recorder-harness.mjs'
 import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
@@ -39,6 +40,14 @@ async function journey() {
     )
     await inMain(`${harness}\nreturn true`)
     await inMain(changingPageScript)
+    // Two squares of fixed colours: a red taken for blue (or a picture shifted) shows in the recording.
+    await inMain(`
+      for (const [left, colour] of [[400, '#ff0000'], [600, '#0000ff']]) {
+        const square = document.createElement('div')
+        square.style.cssText = 'position:fixed;top:400px;width:120px;height:120px;z-index:2147483647;left:' + left + 'px;background:' + colour
+        document.body.append(square)
+      }
+      return true`)
 
     await check(
       "5 s of the screen with the system audio: video at the screen's size, the sine in an audio track as long",
@@ -62,6 +71,13 @@ async function journey() {
         assert.equal(video.width, 1920)
         assert.equal(video.height, 1080)
         assert.ok(video.frames >= 5, `${video.frames} frames decoded (encoded ${JSON.stringify(result.video)})`)
+        const [red, blue] = await lastVideoFrameColours(bytes, [
+          [460, 460],
+          [660, 460],
+        ])
+        const near = (colour, expected) => colour.every((value, index) => Math.abs(value - expected[index]) < 48)
+        assert.ok(near(red, [255, 0, 0]), `the red square is ${red} in the recording`)
+        assert.ok(near(blue, [0, 0, 255]), `the blue square is ${blue} in the recording`)
       },
     )
 

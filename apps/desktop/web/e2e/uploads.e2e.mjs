@@ -9,7 +9,7 @@ import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -21,11 +21,10 @@ if (!nativeBuild) {
 
 const { check, finish } = createChecks('uploads')
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-uploads-'))
-const distDir = join(workDir, 'dist')
-const site = await serveDirectory(distDir)
+const site = await serveDirectory(sharedFrontEnd())
 const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-await buildFrontEnd(server.url, distDir)
 const { context, close } = await launchBrowser()
+await pointAtServers(context, server.url)
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))

@@ -1,11 +1,14 @@
 #pragma once
 // The front end's files, compressed and built into the program, with a
 // perfect-hash index over their paths.
-// Everything here refers to constant data; nothing is copied or freed.
+// The table refers to constant data; nothing of it is copied or freed.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "context/assets/phf.h"
@@ -26,9 +29,15 @@ struct EmbeddedFileMap {
 
 class EmbeddedAssets final : public AssetProvider {
  public:
-  explicit EmbeddedAssets(EmbeddedFileMap files) : files_(files) {}
+  explicit EmbeddedAssets(EmbeddedFileMap files);
+  EmbeddedAssets(EmbeddedAssets&&) noexcept;
+  EmbeddedAssets& operator=(EmbeddedAssets&&) noexcept;
+  ~EmbeddedAssets() override;
 
-  void setup() override {}
+  // Starts decompressing, on a thread of its own, the entry document and the files it names
+  // (its scripts, style sheets and icon), so that the first page finds them ready while the
+  // web view is still starting; each is handed out once, and decompressed afresh after that.
+  void setup() override;
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const override;
   std::vector<AssetFile> iter() const override;
 
@@ -36,11 +45,19 @@ class EmbeddedAssets final : public AssetProvider {
   const EmbeddedFile* find(std::string_view path) const;
 
  private:
+  struct Warmed;
+
   EmbeddedFileMap files_;
+  std::shared_ptr<Warmed> warmed_;
+  std::jthread warmer_;
 };
 
 inline std::string_view as_text(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+// The paths of the app's own files an HTML document names in src and href attributes
+// ("/assets/index.js"), in the order they appear; addresses elsewhere are left out.
+std::vector<std::string> local_files_named_in(std::string_view html);
 
 }  // namespace talvane

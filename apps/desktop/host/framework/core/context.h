@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "framework/core/asset_provider.h"
 #include "framework/core/config.h"
@@ -15,6 +16,8 @@ struct Context {
   PackageInfo package_info;
   // Consulted for every plugin command; without one, every plugin command is refused.
   AccessChecker access;
+  // Run by every page of the app's own origin at document start, after the bridge; empty for none.
+  std::string app_page_script;
 };
 
 }  // namespace talvane::framework

@@ -100,7 +100,7 @@ std::string Runtime::page_uri(const framework::WindowUrl& url) const {
 Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& config) {
   if (windows_.count(config.label)) return error("a window labelled '" + config.label + "' already exists");
   auto window = std::make_unique<WebviewWindow>(
-      config, web_context_, context_.default_window_icon,
+      config, web_context_, context_.default_window_icon, context_.app_page_script,
       [this](WebviewWindow& from, const std::string& message, std::shared_ptr<PendingAnswer> pending) {
         answer_call(from, message, std::move(pending));
       },
@@ -111,7 +111,7 @@ Result<WebviewWindow*> Runtime::create_window(const framework::WindowConfig& con
   });
   window->set_on_close_request([this](WebviewWindow& w) { request_close(w); });
   window->set_on_page_started([this](const std::string& label) { events_->listeners().forget(label); });
-  window->load(page_uri(config.url));
+  window->open(config, page_uri(config.url));
   auto* raw = window.get();
   windows_.emplace(config.label, std::move(window));
   return raw;

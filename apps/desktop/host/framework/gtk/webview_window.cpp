@@ -32,7 +32,8 @@ std::string random_token() {
 }  // namespace
 
 WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context,
-                             const framework::IconImage& icon, MessageHandler on_message,
+                             const framework::IconImage& icon, const std::string& app_page_script,
+                             MessageHandler on_message,
                              std::function<void(WebviewWindow&, const std::string&)> on_navigate_out,
                              std::function<void(const std::string&)> on_destroyed)
     : label_(config.label),
@@ -47,6 +48,14 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
+  if (!app_page_script.empty()) {
+    static const char* const app_pages[] = {"app://localhost/*", nullptr};
+    WebKitUserScript* page_script =
+        webkit_user_script_new(app_page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
+    webkit_user_content_manager_add_script(content_, page_script);
+    webkit_user_script_unref(page_script);
+  }
   g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler, nullptr);
 
@@ -117,7 +126,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+}
 
+void WebviewWindow::open(const framework::WindowConfig& config, const std::string& uri) {
+  // The page starts loading before the window is shown, so that WebKit starts its processes
+  // and fetches the page while GTK maps and first paints the window.
+  webkit_web_view_load_uri(view_, uri.c_str());
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   test_hooks::probe({{"probe", "window-created"},
                      {"label", label_},
@@ -154,8 +168,6 @@ gboolean WebviewWindow::on_script_message(WebKitUserContentManager*, JSCValue* v
   if (!handled) pending->send(error("The call failed inside the host"));
   return TRUE;
 }
-
-void WebviewWindow::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
 
 void WebviewWindow::close() {
   if (destroyed_) return;

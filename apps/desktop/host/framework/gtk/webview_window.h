@@ -24,8 +24,10 @@ class WebviewWindow : public framework::Window {
   using MessageHandler =
       std::function<void(WebviewWindow&, const std::string& message, std::shared_ptr<PendingAnswer>)>;
 
+  // `app_page_script` runs in every page of the app's own origin at document start.
   WebviewWindow(const framework::WindowConfig& config, WebKitWebContext* web_context, const framework::IconImage& icon,
-                MessageHandler on_message, std::function<void(WebviewWindow&, const std::string& uri)> on_navigate_out,
+                const std::string& app_page_script, MessageHandler on_message,
+                std::function<void(WebviewWindow&, const std::string& uri)> on_navigate_out,
                 std::function<void(const std::string&)> on_destroyed);
   ~WebviewWindow() override;
   WebviewWindow(const WebviewWindow&) = delete;
@@ -35,7 +37,8 @@ class WebviewWindow : public framework::Window {
   Status set_decorations(bool on) override;
   Status set_focus() override;
 
-  void load(const std::string& uri);
+  // Loads `uri`, then shows the window if the config asks for it.
+  void open(const framework::WindowConfig& config, const std::string& uri);
   void close();
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* web_view() const { return view_; }

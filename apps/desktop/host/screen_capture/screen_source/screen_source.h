@@ -1,7 +1,7 @@
 #pragma once
 // The host's own screen source for the pages: WebKitGTK's getDisplayMedia cannot capture
-// on X11, so a thread of ours grabs the picked screen or window at a steady rate and keeps
-// the newest frame, which the pages fetch through the app's scheme.
+// on X11, so a thread of ours grabs the picked screen or window at a steady rate into a
+// tiled I420 picture, and a page reads what changed through a WebSocket of the source's own.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "framework/core/result.h"
+#include "screen_capture/screen_source/frame_socket.h"
+#include "screen_capture/screen_source/tiled_frame.h"
 
 namespace talvane::screen_capture {
 
-struct ScreenSourceSize {
-  uint32_t width = 0;
+struct ScreenSourceStream {
+  uint32_t width = 0;  // even: a source of an odd size loses its last column or row
   uint32_t height = 0;
+  std::string url;  // where the page reads the frames (screen_frame.h)
 };
 
 class ScreenSource {
@@ -28,17 +31,20 @@ class ScreenSource {
 
   // Stops a running capture, then captures `source_id` `frame_rate` times a second. The
   // first frame is there before it answers, so a source that cannot be read fails here.
-  Result<ScreenSourceSize> start(const std::string& source_id, unsigned frame_rate);
-  // Ends the capture, if any; safe to call at any time.
+  Result<ScreenSourceStream> start(const std::string& source_id, unsigned frame_rate);
+  // Ends the capture and its stream, if any; safe to call at any time.
   void stop();
-  // The newest frame in the layout of screen_frame.h (a header alone while none runs).
-  std::vector<uint8_t> latest_frame() const;
 
  private:
+  bool next_message(uint32_t& sent, std::vector<uint8_t>& message, bool& last);
+
   std::mutex start_lock_;  // one start or stop at a time
-  mutable std::mutex frame_lock_;
+  std::mutex frame_lock_;  // the picture and its sequence
   std::condition_variable_any wake_;
-  std::shared_ptr<const std::vector<uint8_t>> frame_;
+  std::unique_ptr<TiledFrame> frame_;
+  uint32_t sequence_ = 0;
+  bool ended_ = false;
+  std::unique_ptr<FrameSocket> socket_;
   std::jthread worker_;
 };
 

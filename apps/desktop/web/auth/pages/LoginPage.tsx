@@ -10,6 +10,7 @@ import type { LoginForm } from '../../core/auth/formRecords'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
 import { classifySignInFailure, signInFailureMessage } from './signInFailure'
+import { warnIfSignInNotRemembered } from './unrememberedSignIn'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('LoginPage')
@@ -29,6 +30,7 @@ export function LoginPage() {
       const answer = await login(values.email, values.password, values.rememberMe)
       setAuth(answer.self, answer.accessToken)
       toast.success(t('toast.welcomeBack'))
+      warnIfSignInNotRemembered(values.rememberMe, t)
       await navigate({ to: '/dashboard' })
     } catch (failure) {
       log.warn('Login failed', failure)

@@ -11,6 +11,7 @@ import type { SignUpForm } from '../../core/auth/formRecords'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
 import { isEmailTaken } from './signUpFailure'
+import { warnIfSignInNotRemembered } from './unrememberedSignIn'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('SignUpPage')
@@ -33,6 +34,7 @@ export function SignUpPage() {
       const { auth, ...user } = answer
       setAuth(user as User, auth.accessToken)
       toast.success(t('toast.accountCreated'))
+      warnIfSignInNotRemembered(true, t)
       await navigate({ to: '/dashboard' })
     } catch (failure) {
       log.warn('Sign-up failed', failure)

@@ -5,6 +5,7 @@ import {
   requireBuildSetting,
   type BuildEnvironment,
 } from './buildSettings'
+import { readServerAddresses, type ServerAddresses } from './serverAddresses'
 
 export interface BuildConfig {
   readonly apiBaseUrl: string
@@ -27,11 +28,12 @@ function webSocketBase(httpUrl: string): string {
   return httpUrl.replace(/^http(s?):\/\//i, 'ws$1://')
 }
 
-export function createBuildConfig(env?: BuildEnvironment): BuildConfig {
-  const apiBaseUrl = requireBuildSetting(buildSettingNames.apiBaseUrl, env)
+/** The built settings, with the server addresses given at run time in their place. */
+export function createBuildConfig(env?: BuildEnvironment, servers: ServerAddresses = {}): BuildConfig {
+  const apiBaseUrl = servers.apiBaseUrl ?? requireBuildSetting(buildSettingNames.apiBaseUrl, env)
   return Object.freeze({
     apiBaseUrl,
-    collabServerUrl: optionalSetting(buildSettingNames.collabServerUrl, env),
+    collabServerUrl: servers.collabServerUrl ?? optionalSetting(buildSettingNames.collabServerUrl, env),
     collabDefaultToken: optionalSetting(buildSettingNames.collabDefaultToken, env),
     webBaseUrl: optionalSetting(buildSettingNames.webBaseUrl, env),
     sttBaseUrl: optionalSetting(buildSettingNames.sttBaseUrl, env) ?? webSocketBase(apiBaseUrl),
@@ -41,4 +43,7 @@ export function createBuildConfig(env?: BuildEnvironment): BuildConfig {
 // Built when the front end loads: the check logs every missing setting first, then a
 // missing API base URL stops start-up before anything renders.
 checkRequiredBuildSettings()
-export const buildConfig: BuildConfig = createBuildConfig()
+export const buildConfig: BuildConfig = createBuildConfig(
+  undefined,
+  readServerAddresses(typeof window === 'undefined' ? undefined : window),
+)

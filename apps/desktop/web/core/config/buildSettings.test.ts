@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { setLogThreshold } from '../logger'
 import { createBuildConfig } from './buildConfig'
 import { checkRequiredBuildSettings, readBuildSetting, requireBuildSetting } from './buildSettings'
+import { readServerAddresses } from './serverAddresses'
 
 const complete = {
   VITE_API_BASE_URL: 'https://api.example.test/v1',
@@ -114,6 +115,49 @@ describe('createBuildConfig', () => {
     expect(() => createBuildConfig({ VITE_WEB_BASE_URL: 'https://app' })).toThrow(
       'Missing required environment variable: VITE_API_BASE_URL',
     )
+  })
+})
+
+describe('server addresses given at run time', () => {
+  it.each([
+    [{ apiBaseUrl: 'http://127.0.0.1:9000' }, { apiBaseUrl: 'http://127.0.0.1:9000' }],
+    [
+      { apiBaseUrl: 'https://api.example.test/v1/', collabServerUrl: 'wss://collab.example.test' },
+      { apiBaseUrl: 'https://api.example.test/v1', collabServerUrl: 'wss://collab.example.test' },
+    ],
+    [{ apiBaseUrl: 'ws://127.0.0.1:9000' }, {}],
+    [{ collabServerUrl: 'http://127.0.0.1:9001' }, {}],
+    [{ apiBaseUrl: 'http://user@evil.example' }, {}],
+    [{ apiBaseUrl: 'http://127.0.0.1:9000', extra: true }, {}],
+    ['http://127.0.0.1:9000', {}],
+  ])('reads %j as %j', (given, expected) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    expect(readServerAddresses({ __TALVANE_SERVERS__: given })).toEqual(expected)
+  })
+
+  it('reads nothing when nobody gave addresses', () => {
+    expect(readServerAddresses({})).toEqual({})
+    expect(readServerAddresses(undefined)).toEqual({})
+  })
+
+  it('puts them in place of the built ones, live captions following the API server', () => {
+    const config = createBuildConfig(complete, {
+      apiBaseUrl: 'http://127.0.0.1:9000',
+      collabServerUrl: 'ws://127.0.0.1:9001',
+    })
+    expect(config).toMatchObject({
+      apiBaseUrl: 'http://127.0.0.1:9000',
+      collabServerUrl: 'ws://127.0.0.1:9001',
+      sttBaseUrl: complete.VITE_STT_BASE_URL,
+    })
+    expect(createBuildConfig({ VITE_API_BASE_URL: 'https://a' }, { apiBaseUrl: 'http://127.0.0.1:9000' })).toEqual({
+      apiBaseUrl: 'http://127.0.0.1:9000',
+      collabServerUrl: null,
+      collabDefaultToken: null,
+      webBaseUrl: null,
+      sttBaseUrl: 'ws://127.0.0.1:9000',
+    })
+    expect(createBuildConfig({}, { apiBaseUrl: 'http://127.0.0.1:9000' }).apiBaseUrl).toBe('http://127.0.0.1:9000')
   })
 })
 

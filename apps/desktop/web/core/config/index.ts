@@ -7,3 +7,4 @@ export {
   requiredBuildSettings,
   type BuildEnvironment,
 } from './buildSettings'
+export { readServerAddresses, serverAddressesGlobalName, type ServerAddresses } from './serverAddresses'

@@ -1,10 +1,7 @@
-// The set-up every Chromium journey shares: a local talvane-server, a production build
-// pointed at it and served on its own port, and a fresh browser with one page.
-import { mkdtemp, rm } from 'node:fs/promises'
-import { tmpdir } from 'node:os'
-import { join } from 'node:path'
+// The set-up every Chromium journey shares: a local talvane-server, the production build
+// served on its own port and pointed at it, and a fresh browser with one page.
 import { launchBrowser } from './browser.mjs'
-import { buildFrontEnd } from './journey-build.mjs'
+import { pointAtServers, sharedFrontEnd } from './journey-build.mjs'
 import { serveDirectory } from './serve.mjs'
 import { findNativeBuildDir, startServer } from './talvane-server.mjs'
 
@@ -18,12 +15,11 @@ export async function startBrowserJourney(name, contextOptions = {}) {
     console.error(`${name}: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)`)
     process.exit(1)
   }
-  const distDir = await mkdtemp(join(tmpdir(), `talvane-${name}-dist-`))
-  // The page's origin must be known before the server starts, to allow it; files are read per request.
-  const site = await serveDirectory(distDir)
+  // The page's origin must be known before the server starts, to allow it.
+  const site = await serveDirectory(sharedFrontEnd())
   const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
-  await buildFrontEnd(server.url, distDir)
   const { context, close } = await launchBrowser(contextOptions)
+  await pointAtServers(context, server.url)
   const page = await context.newPage()
   const pageErrors = []
   page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -31,7 +27,6 @@ export async function startBrowserJourney(name, contextOptions = {}) {
     await close()
     await server.stop()
     await site.close()
-    await rm(distDir, { recursive: true, force: true })
   }
   return { server, site, context, page, pageErrors, stop }
 }

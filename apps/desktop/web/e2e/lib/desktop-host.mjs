@@ -14,10 +14,11 @@ export function hostBinary(buildDir) {
 
 /**
  * A private home for host runs; a second start must share it to reach the first.
- * `frontendDir`: a front-end build for the host to show instead of the embedded one.
- * @param {{ frontendDir?: string }} [options]
+ * `frontendDir`: a front-end build for the host to show instead of the embedded one;
+ * `serverUrl`, `collabUrl`: the servers its pages talk to instead of the built ones.
+ * @param {{ frontendDir?: string, serverUrl?: string, collabUrl?: string }} [options]
  */
-export async function createHostSandbox({ frontendDir } = {}) {
+export async function createHostSandbox({ frontendDir, serverUrl, collabUrl } = {}) {
   const root = await mkdtemp(join(tmpdir(), 'talvane-host-'))
   const folders = { run: 'run', data: 'data', cache: 'cache', config: 'config', home: 'home' }
   for (const name of Object.values(folders)) await mkdir(join(root, name), { recursive: true })
@@ -33,6 +34,8 @@ export async function createHostSandbox({ frontendDir } = {}) {
     TALVANE_TEST_PROBE: join(root, 'probe.jsonl'),
     TALVANE_TEST_AUTOMATION: join(root, 'automation.sock'),
     ...(frontendDir ? { TALVANE_TEST_FRONTEND_DIR: frontendDir } : {}),
+    ...(serverUrl ? { TALVANE_SERVER_URL: serverUrl } : {}),
+    ...(collabUrl ? { TALVANE_COLLAB_URL: collabUrl } : {}),
   }
   return {
     root,
@@ -294,7 +297,8 @@ export async function insideXvfb(scriptUrl, main) {
   const withXvfb = fileURLToPath(new URL('../../../../../scripts/with-xvfb', import.meta.url))
   const child = spawn(withXvfb, [process.execPath, fileURLToPath(scriptUrl), ...process.argv.slice(2)], {
     stdio: 'inherit',
-    env: { ...process.env, TALVANE_INSIDE_XVFB: '1' },
+    // No keyring from the script: a journey that needs one starts its own (startKeyring).
+    env: { ...process.env, TALVANE_INSIDE_XVFB: '1', TALVANE_XVFB_KEYRING: 'none' },
   })
   const code = await new Promise((resolveExit) =>
     child.once('exit', (exitCode, signal) => resolveExit(signal ? 1 : (exitCode ?? 1))),

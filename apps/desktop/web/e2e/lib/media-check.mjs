@@ -10,6 +10,8 @@ const decodeRate = 48000
 // A pipeline that stalls (a pad nothing feeds) is ended rather than left to hang the journey.
 const decodeLimitMs = 60_000
 
+const unboundedQueue = ['queue', 'max-size-buffers=0', 'max-size-bytes=0', 'max-size-time=0']
+
 function run(program, args) {
   return new Promise((resolveRun) => {
     const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] })
@@ -80,7 +82,9 @@ export async function decodeWebmOpus(bytes) {
       'name=demux',
       'demux.audio_0',
       '!',
-      'queue',
+      // Unbounded: each sink holds its first buffer until both have one, so a queue that fills
+      // before the other track's first block (a video that starts late) would stall the demuxer.
+      ...unboundedQueue,
       '!',
       'opusdec',
       '!',
@@ -93,7 +97,7 @@ export async function decodeWebmOpus(bytes) {
       'filesink',
       `location=${raw}`,
       // A video track goes nowhere rather than stall the demuxer; asking for one that is not there hangs.
-      ...(hasVideoTrack(bytes) ? ['demux.video_0', '!', 'queue', '!', 'fakesink'] : []),
+      ...(hasVideoTrack(bytes) ? ['demux.video_0', '!', ...unboundedQueue, '!', 'fakesink'] : []),
     ])
     if (code !== 0) throw new Error(`GStreamer could not decode the recording as WebM/Opus:\n${output}`)
     const pcm = await readFile(raw)
@@ -159,6 +163,47 @@ export async function decodeWebmVideo(bytes) {
       frames: Math.floor(pixels.length / frameBytes),
       meanLevel: sum / Math.max(1, Math.ceil(pixels.length / 97)),
     }
+  } finally {
+    await rm(dir, { recursive: true, force: true })
+  }
+}
+
+/** The colours ([r, g, b]) at the given points ([x, y]) of the recording's last video frame. */
+export async function lastVideoFrameColours(bytes, points) {
+  const dir = await mkdtemp(join(tmpdir(), 'talvane-media-check-'))
+  try {
+    const input = join(dir, 'recording.webm')
+    const raw = join(dir, 'frames.raw')
+    await writeFile(input, bytes)
+    const { code, output } = await run('gst-launch-1.0', [
+      '-v',
+      'filesrc',
+      `location=${input}`,
+      '!',
+      'matroskademux',
+      '!',
+      videoDecoders[videoCodecId(bytes)] ?? 'decodebin',
+      '!',
+      'videoconvert',
+      '!',
+      'video/x-raw,format=RGBx',
+      '!',
+      'filesink',
+      `location=${raw}`,
+    ])
+    if (code !== 0) throw new Error(`GStreamer could not decode the recording's video:\n${output}`)
+    const caps =
+      output
+        .split('\n')
+        .filter((line) => line.includes('format=(string)RGBx'))
+        .at(-1) ?? ''
+    const width = Number(/width=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
+    const height = Number(/height=\(int\)(\d+)/.exec(caps)?.[1] ?? 0)
+    if (!width || !height) throw new Error(`GStreamer named no size for the video:\n${output}`)
+    const pixels = await readFile(raw)
+    const frameBytes = width * height * 4
+    const last = pixels.subarray(pixels.length - frameBytes)
+    return points.map(([x, y]) => [...last.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)])
   } finally {
     await rm(dir, { recursive: true, force: true })
   }

@@ -33,16 +33,20 @@ export async function startRecorderHost(buildDir, { sineHz = 440 } = {}) {
 /**
  * Script for a page of the host: a small square whose colour changes on every animation
  * frame, so a screen recording has something new in each frame (the host sends a still
- * screen only once a second) while the page itself stays cheap to paint.
+ * screen only once a second) while the page itself stays cheap to paint. The page counts
+ * its changes in window.changingPagePaints.
  */
 export const changingPageScript = `
   const layer = document.createElement('div')
   layer.style.cssText = 'position:fixed;left:16px;top:16px;width:96px;height:96px;z-index:2147483647;pointer-events:none'
   document.body.append(layer)
   let hue = 0
+  // How many times it has changed, for a bench to tell a slow page from a slow recording.
+  window.changingPagePaints = 0
   const paint = () => {
     hue = (hue + 7) % 360
     layer.style.background = 'hsl(' + hue + ', 80%, 50%)'
+    window.changingPagePaints += 1
     requestAnimationFrame(paint)
   }
   paint()

@@ -54,8 +54,9 @@ const sectionKeyCounts: [string, number][] = [
   // because it could not be kept ("toast.recordingHalted"); a save whose bookmarks or slides failed
   // ("toast.recordingBookmarksFailed", "toast.recordingSlidesFailed"); and a cached recording that could
   // not be read ("toast.recoveryCacheReadFailed"); live captions the server ended ("toast.liveCaptioningStopped"); and a
-  // bookmark that could not be stored ("toast.bookmarkNotSaved").
-  ['toast', 70],
+  // bookmark that could not be stored ("toast.bookmarkNotSaved"); and a sign-in that was to be remembered but the
+  // system's secret store refused ("toast.signInNotRemembered").
+  ['toast', 71],
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],

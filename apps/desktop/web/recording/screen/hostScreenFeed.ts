@@ -1,3 +1,4 @@
+import { z } from 'zod'
 import { invoke } from '../../core/host'
 import { createLogger } from '../../core/logger'
 import type { VideoFrameFeed } from '../recorder'
@@ -5,8 +6,12 @@ import workerSource from './screenFrames.worker.js?raw'
 
 const log = createLogger('HostScreenFeed')
 
-/** Where the host serves the newest frame of its screen source, on the app's own origin. */
-export const screenFramePath = '/__screen-source/frame'
+/** The host's answer: the source's size and where its frames stream from (a loopback WebSocket of its own). */
+const ScreenSourceStream = z.object({
+  width: z.number().int().positive(),
+  height: z.number().int().positive(),
+  url: z.string().startsWith('ws://127.0.0.1:'),
+})
 
 export interface HostScreenFeed extends VideoFrameFeed {
   /** Frames the host captured that never reached the recorder (fetched too late). */
@@ -20,12 +25,12 @@ type WorkerMessage =
 
 /**
  * The host's own screen source as a feed of VideoFrames: WebKitGTK cannot capture the
- * screen itself, so the host grabs the picked source on a thread of its own, and a worker
- * of the page fetches and decodes the newest frame at the frame rate. The page's thread
- * only stamps each frame with the recording's time.
+ * screen itself, so the host grabs the picked source on a thread of its own and streams
+ * what changed, already in the encoder's I420, to a worker of the page, which keeps the
+ * picture. The page's thread only stamps each frame with the recording's time.
  */
 export async function startHostScreenFeed(sourceId: string, frameRate = 30): Promise<HostScreenFeed> {
-  const size = await invoke<{ width: number; height: number }>('start_screen_source', { sourceId, frameRate })
+  const size = ScreenSourceStream.parse(await invoke('start_screen_source', { sourceId, frameRate }))
   const workerUrl = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }))
   let worker: Worker
   try {
@@ -35,44 +40,42 @@ export async function startHostScreenFeed(sourceId: string, frameRate = 30): Pro
   }
   let missed = 0
   let ended = false
-  let running = false
+  let deliver: ((frame: VideoFrame) => void) | null = null
   const endListeners: (() => void)[] = []
   const end = () => {
     if (ended) return
     ended = true
     for (const listener of endListeners) listener()
   }
+  worker.onmessage = (event: MessageEvent<WorkerMessage>) => {
+    const message = event.data
+    if (message.type === 'ended') return end()
+    if (message.type === 'failed') return log.warn('The screen frames cannot be read:', message.message)
+    if (!deliver) return message.frame.close()
+    missed += message.missed
+    deliver(message.frame)
+  }
+  // Connected now, so the picture is there the moment the recording starts.
+  worker.postMessage({ type: 'open', url: size.url, width: size.width, height: size.height })
 
   return {
     width: size.width,
     height: size.height,
     frameRate,
     start(onFrame, timestampUs) {
-      running = true
-      worker.onmessage = (event: MessageEvent<WorkerMessage>) => {
-        const message = event.data
-        if (message.type === 'ended') return end()
-        if (message.type === 'failed') return log.warn('The screen frames cannot be read:', message.message)
-        const { frame } = message
-        if (!running) return frame.close()
-        missed += message.missed
+      deliver = (frame) => {
         // The host grabs the area it measured at the start, so every frame has the encoder's size.
         try {
           onFrame(new VideoFrame(frame, { timestamp: timestampUs() }))
         } finally {
           frame.close()
+          worker.postMessage({ type: 'taken' })
         }
       }
-      worker.postMessage({
-        type: 'start',
-        url: new URL(screenFramePath, location.href).href,
-        frameRate,
-        width: size.width,
-        height: size.height,
-      })
+      worker.postMessage({ type: 'start' })
     },
     stop() {
-      running = false
+      deliver = null
       worker.postMessage({ type: 'stop' })
       worker.terminate()
       void invoke('stop_screen_source').catch(() => {})

@@ -26,6 +26,29 @@ std::vector<std::string> fixture_paths() {
   return paths;
 }
 
+TEST(EmbeddedAssets, FilesDecompressedAheadComeBackAsWrittenAndAgainAfterThat) {
+  EmbeddedAssets assets = embedded_assets();
+  assets.setup();
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& path : fixture_paths()) {
+      SCOPED_TRACE(path + " round " + std::to_string(round));
+      const auto bytes = assets.get(path);
+      ASSERT_TRUE(bytes.has_value());
+      EXPECT_EQ(*bytes, test::read_file(kFixture / path.substr(1)));
+    }
+  EXPECT_FALSE(assets.get("/not-there.js").has_value());
+}
+
+TEST(EmbeddedAssets, AnEntryDocumentNamesItsOwnFilesInOrder) {
+  const auto index = test::read_file(kFixture / "index.html");
+  EXPECT_EQ(local_files_named_in(std::string(index.begin(), index.end())),
+            (std::vector<std::string>{"/favicon.svg", "/assets/index-Fx1a2b3c.js", "/assets/index-Cs5tY7uQ.css"}));
+  EXPECT_EQ(local_files_named_in(R"(<script src="https://cdn.example/a.js"></script><link href="//cdn.example/b.css">)"
+                                 R"(<img src="/logo.png?v=2"><img src="/logo.png#x"><a href="relative.html">)"),
+            (std::vector<std::string>{"/logo.png"}))
+      << "other hosts and relative paths left out, one entry per file";
+}
+
 TEST(EmbeddedAssets, EveryFixtureFileComesBackAsWritten) {
   const EmbeddedAssets assets = embedded_assets();
   const auto paths = fixture_paths();

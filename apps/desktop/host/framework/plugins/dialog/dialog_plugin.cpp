@@ -1,9 +1,12 @@
 #include "framework/plugins/dialog/dialog_plugin.h"
 
+#include <glib.h>
+
 #include "framework/core/app.h"
 #include "framework/core/args.h"
 #include "framework/plugins/dialog/chosen_save_path.h"
 #include "framework/plugins/fs/resolved_path.h"
+#include "framework/plugins/fs/user_folders.h"
 
 namespace talvane::framework {
 namespace {
@@ -39,7 +42,28 @@ MessageKind kind_of(const nlohmann::json& args) {
   return MessageKind::Info;
 }
 
+bool is_absolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+std::string base_name(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::string DialogPlugin::start_folder() const {
+  if (last_folder_ && real_folder(*last_folder_)) return *last_folder_;
+  for (const char* folder : {"$DOCUMENT", "$DOWNLOAD", "$DESKTOP"})
+    if (auto found = user_folder(folder)) return *found;
+  return g_get_home_dir();
+}
+
+std::string DialogPlugin::with_start_folder(const std::optional<std::string>& default_path) const {
+  if (default_path && is_absolute(*default_path)) return *default_path;
+  // A bare name would open the dialog wherever the program was started from.
+  std::string name = default_path ? base_name(*default_path) : "";
+  return start_folder() + "/" + name;
+}
 
 DialogPlugin::DialogPlugin(std::unique_ptr<DialogPresenter> presenter) : presenter_(std::move(presenter)) {}
 
@@ -62,7 +86,7 @@ Reply DialogPlugin::save(App& app, const Invocation& call) {
   if (!options.is_object()) return error(invalid_args(call, "options", "invalid type: expected an object"));
   auto filters = filters_of(call, options);
   if (!filters) return Error{filters.error()};
-  SaveDialogRequest request{optional_text(options, "defaultPath"), optional_text(options, "title"),
+  SaveDialogRequest request{with_start_folder(optional_text(options, "defaultPath")), optional_text(options, "title"),
                             std::move(*filters)};
 
   auto* chosen_record = app.state().get<ChosenSavePath>();
@@ -72,6 +96,8 @@ Reply DialogPlugin::save(App& app, const Invocation& call) {
   if (!chosen) return nlohmann::ordered_json(nullptr);
   // Remember where the file will really be, so the write that follows is matched exactly.
   if (auto resolved = resolve_for_writing(*chosen)) chosen_record->remember(resolved->path());
+  auto slash = chosen->rfind('/');
+  if (slash != std::string::npos) last_folder_ = slash == 0 ? "/" : chosen->substr(0, slash);
   return nlohmann::ordered_json(*chosen);
 }
 

@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -152,7 +153,7 @@ TEST_F(FsTest, TheFileChosenInASaveDialogIsWritableOnceOnly) {
       {{"options", {{"defaultPath", "export.docx"}, {"filters", {{{"name", "DOCX"}, {"extensions", {"docx"}}}}}}}});
   EXPECT_EQ(value_of(answer), chosen);
   ASSERT_EQ(script.save_requests.size(), 1u);
-  EXPECT_EQ(script.save_requests[0].default_path, "export.docx");
+  EXPECT_EQ(script.save_requests[0].default_path, fs::canonical(home_ + "/Documents").string() + "/export.docx");
   ASSERT_EQ(script.save_requests[0].filters.size(), 1u);
   EXPECT_EQ(script.save_requests[0].filters[0].extensions, std::vector<std::string>{"docx"});
 
@@ -161,6 +162,42 @@ TEST_F(FsTest, TheFileChosenInASaveDialogIsWritableOnceOnly) {
   EXPECT_EQ(read_file(chosen), "hello");
   EXPECT_FALSE(write(chosen, json::array({1})).ok()) << "a second write";
   EXPECT_EQ(read_file(chosen), "hello");
+}
+
+TEST_F(FsTest, SaveDialogsOpenWhereTheLastFileWentOrElseInDocuments) {
+  ScriptedPresenter::Script script;
+  framework::DialogPlugin dialog(std::make_unique<ScriptedPresenter>(script));
+  ASSERT_TRUE(dialog.setup(app_, json::object()).ok());
+  const std::string documents = fs::canonical(home_ + "/Documents").string();
+  const auto asked = [&](json options, std::optional<std::string> answer = std::nullopt) {
+    script.save_answers.push_back(std::move(answer));
+    value_of(call(dialog, app_, "save", {{"options", std::move(options)}}));
+    return script.save_requests.back().default_path.value_or("");
+  };
+  EXPECT_EQ(asked({{"defaultPath", "notes.txt"}}), documents + "/notes.txt");
+  EXPECT_EQ(asked(json::object()), documents + "/") << "no name: the folder alone";
+  EXPECT_EQ(asked({{"defaultPath", "/srv/given.txt"}}), "/srv/given.txt") << "a whole path is kept";
+  EXPECT_EQ(asked({{"defaultPath", "first.txt"}}, home_ + "/outside/first.txt"), documents + "/first.txt");
+  EXPECT_EQ(asked({{"defaultPath", "second.txt"}}), home_ + "/outside/second.txt") << "where the last one went";
+  EXPECT_EQ(asked({{"defaultPath", "third.txt"}}), home_ + "/outside/third.txt") << "a cancel changes nothing";
+  fs::remove_all(home_ + "/outside");
+  EXPECT_EQ(asked({{"defaultPath", "fourth.txt"}}), documents + "/fourth.txt") << "that folder is gone";
+}
+
+TEST_F(FsTest, WithoutDocumentsSaveDialogsOpenInDownloadsThenTheHomeFolder) {
+  ScriptedPresenter::Script script;
+  framework::DialogPlugin dialog(std::make_unique<ScriptedPresenter>(script));
+  ASSERT_TRUE(dialog.setup(app_, json::object()).ok());
+  const std::pair<std::string, std::string> cases[] = {
+      {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", fs::canonical(home_ + "/Downloads").string()},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", fs::canonical(home_ + "/Desktop").string()},
+      {"", g_get_home_dir()},
+  };
+  for (const auto& [user_dirs, folder] : cases) {
+    home_dirs(user_dirs);
+    value_of(call(dialog, app_, "save", {{"options", {{"defaultPath", "a.txt"}}}}));
+    EXPECT_EQ(script.save_requests.back().default_path, folder + "/a.txt") << user_dirs;
+  }
 }
 
 TEST_F(FsTest, AFailedWriteKeepsTheDialogsOneWrite) {

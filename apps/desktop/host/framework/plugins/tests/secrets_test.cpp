@@ -1,10 +1,13 @@
 // Run on a private D-Bus session each (see CMakeLists.txt): one where the test starts
 // gnome-keyring, one where no secret service can start, and one where the test itself
-// holds the secret store's name and keeps every call waiting.
+// holds the secret store's name and keeps every call waiting. The last suite runs
+// scripts/with-xvfb itself, twice, for the keyring its sessions share.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <mutex>
@@ -235,6 +238,30 @@ TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
   EXPECT_EQ(order, (std::vector<std::string>{"returned", "loop ran", "store holds the call", "answered"}));
   ASSERT_FALSE(answer->ok());
   EXPECT_EQ(answer->error(), "Secret storage is not available");
+}
+
+// Runs the probe under scripts/with-xvfb with that keyring folder: whether it succeeded, and what it printed.
+std::pair<bool, std::string> under_xvfb(const std::string& keyring, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"env", "TALVANE_XVFB_KEYRING=" + keyring, TALVANE_WITH_XVFB, TALVANE_SECRET_PROBE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string output;
+  bool succeeded = run_program(argv, &output);
+  return {succeeded, output};
+}
+
+TEST(XvfbKeyring, ASecretStoredInOneSessionIsThereInTheNextWithoutAPasswordPrompt) {
+  const std::string folder = PrivateHome::get() / "xvfb-keyring";
+  auto stored = under_xvfb(folder, {"set", "remembered", "token-one"});
+  ASSERT_TRUE(stored.first) << "the store failed or waited for a password prompt: " << stored.second;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/keyrings/login.keyring"));
+  struct stat facts {};
+  ASSERT_EQ(::stat((folder + "/keyring-password").c_str(), &facts), 0);
+  EXPECT_EQ(facts.st_mode & 0777, 0600u) << "the keyring's password is for its owner alone";
+
+  auto read = under_xvfb(folder, {"get", "remembered"});
+  EXPECT_EQ(read, (std::pair<bool, std::string>{true, "token-one\n"}));
+  auto elsewhere = under_xvfb(PrivateHome::get() / "other-keyring", {"get", "remembered"});
+  EXPECT_EQ(elsewhere, (std::pair<bool, std::string>{true, "null\n"})) << "each folder is a keyring of its own";
 }
 
 }  // namespace

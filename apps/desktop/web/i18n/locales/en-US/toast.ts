@@ -1,5 +1,7 @@
 export const toast = {
   welcomeBack: 'Welcome back!',
+  signInNotRemembered:
+    "Your sign-in can't be remembered: the system's keyring isn't available. You'll be asked to sign in again next time.",
   loginFailed: 'Login failed. Please check your credentials.',
   passwordResetSent: 'Password reset email sent. Check your inbox.',
   passwordResetFailed: 'Could not send password reset email.',

@@ -2,6 +2,8 @@ import type { SectionTable } from '../../localeTable'
 
 export const toast: SectionTable<'toast'> = {
   welcomeBack: '¡Hola de nuevo!',
+  signInNotRemembered:
+    'No se puede recordar tu inicio de sesión: el llavero del sistema no está disponible. Tendrás que volver a iniciar sesión la próxima vez.',
   loginFailed: 'Error al iniciar sesión. Verifica tus credenciales.',
   passwordResetSent: 'Correo para restablecer la contraseña enviado. Revisa tu bandeja de entrada.',
   passwordResetFailed: 'Error al enviar el correo para restablecer la contraseña.',

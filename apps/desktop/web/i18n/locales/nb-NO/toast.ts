@@ -2,6 +2,8 @@ import type { SectionTable } from '../../localeTable'
 
 export const toast: SectionTable<'toast'> = {
   welcomeBack: 'Velkommen tilbake!',
+  signInNotRemembered:
+    'Påloggingen kan ikke huskes: systemets nøkkelring er ikke tilgjengelig. Du må logge på igjen neste gang.',
   loginFailed: 'Innloggingen mislyktes. Kontroller påloggingsopplysningene dine.',
   passwordResetSent: 'E-post for tilbakestilling av passord er sendt. Sjekk innboksen din.',
   passwordResetFailed: 'Kunne ikke sende e-post for tilbakestilling av passord.',
