@@ -1,5 +1,6 @@
 // Folders: records, ownership, sharing by grants, and what grantees may do.
 #include "support/api.h"
+#include "support/uploads.h"
 
 using namespace talvane::test;
 
@@ -211,6 +212,51 @@ TEST_F(SharingTest, AuthorsRecordIntoAndRenameSessions) {
   // Out of the folder, the author's session is the author's alone again.
   EXPECT_EQ(api.get("/self/sessions/" + session, owner.access_token).status, 404);
   EXPECT_EQ(api.get("/self/sessions/" + session, colleague.access_token).status, 200);
+}
+
+// The session list holds the caller's own sessions only; the folder's sessions
+// come with their uploads from the folder itself, to everyone who may open it.
+TEST_F(SharingTest, TheFolderServesItsSessionsWithTheirUploads) {
+  grant(owner, folder_id, {student.id});
+  grant(owner, folder_id, {colleague.id}, "author");
+  const auto lecture = api.create_session(owner, "Lecture 1");
+  const auto guest = api.create_session(colleague, "Guest lecture");
+  const auto elsewhere = api.create_session(owner, "Not filed");
+  for (const auto& [id, account] : {std::pair{lecture, &owner}, std::pair{guest, &colleague}})
+    ASSERT_EQ(api.put("/self/sessions/" + id, {{"folderId", folder_id}}, account->access_token).status, 200);
+  Uploader as_owner(api, owner);
+  const std::string recording =
+      as_owner.upload(lecture, std::string(1024, 'a'),
+                      {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}, {"duration", 61000}});
+  const std::string slides =
+      as_owner.upload(lecture, "slides", {{"mimeType", "application/pdf"}, {"title", "Slides.pdf"}});
+  Uploader(api, colleague).upload(guest, "reading list");
+
+  for (const auto* account : {&owner, &colleague, &student}) {
+    SCOPED_TRACE(account->email);
+    const auto result = api.get("/self/folders/" + folder_id + "/sessions", account->access_token);
+    ASSERT_EQ(result.status, 200) << result.body;
+    const auto sessions = result.json()["data"];
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0]["id"], guest);  // newest first, as the folder lists them
+    EXPECT_EQ(sessions[0]["userId"], colleague.id);
+    EXPECT_EQ(sessions[0]["uploads"].size(), 1u);
+    const auto& first = sessions[1];
+    EXPECT_EQ(first["id"], lecture);
+    EXPECT_EQ(first["folderId"], folder_id);
+    EXPECT_EQ(first["isShared"], true);
+    ASSERT_EQ(first["uploads"].size(), 2u);
+    EXPECT_EQ(first["uploads"][0]["id"], recording);
+    EXPECT_EQ(first["uploads"][0]["mimeType"], "audio/webm");
+    EXPECT_EQ(first["uploads"][0]["duration"], 61000);
+    EXPECT_EQ(first["uploads"][1]["id"], slides);
+    EXPECT_EQ(first["uploads"][1]["filename"], "Slides.pdf");
+    EXPECT_EQ(first["uploads"][1]["sizeBytes"], 6);
+    for (const auto& session : sessions) EXPECT_NE(session["id"], elsewhere);
+  }
+  EXPECT_EQ(api.get("/self/folders/" + folder_id + "/sessions", outsider.access_token).status, 404);
+  // The student's own list stays the student's.
+  EXPECT_TRUE(api.get("/self/sessions", student.access_token).json()["data"].empty());
 }
 
 TEST_F(SharingTest, AccessListsByRole) {

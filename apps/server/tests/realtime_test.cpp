@@ -1,8 +1,12 @@
 // Live captions over the speech-to-text WebSocket: tokens, origins, frames,
 // limits, and real recognition of speech made by flite.
+#include <algorithm>
+
 #include "support/api.h"
+#include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/websocket_client.h"
+#include "support/websocket_frames.h"
 
 using namespace talvane::test;
 
@@ -166,6 +170,148 @@ TEST_F(RealtimeTest, BadFramesAndSettingsGetAnErrorWithTheReason) {
   EXPECT_EQ((*message)["message_type"], "error");
   EXPECT_NE((*message)["error"].get<std::string>().find("vad_silence_threshold_secs"), std::string::npos);
   unsupported.wait_closed();
+}
+
+// A lecture's captions run for its whole length: three minutes of speech sent
+// at the pace of a microphone, far past the idle timeout of HTTP connections.
+TEST_F(RealtimeTest, ACaptionStreamOfThreeMinutesGetsEveryUtterance) {
+  TempFolder folder;
+  struct Sentence {
+    std::string text;
+    std::vector<std::string> key_words;
+  };
+  const std::vector<Sentence> sentences = {
+      {"The library opens at eight in the morning and closes at ten at night.",
+       {"library", "opens", "eight", "morning", "closes", "night"}},
+      {"Visitors can borrow up to twelve books at a time for three weeks.",
+       {"visitors", "borrow", "twelve", "books", "three", "weeks"}},
+      {"The reading room on the second floor is kept quiet for study.",
+       {"reading", "room", "second", "floor", "quiet", "study"}},
+  };
+  std::vector<std::string> spoken;
+  for (const auto& sentence : sentences) spoken.push_back(sentence.text);
+  const auto loop = read_samples(folder, speak(folder, spoken, 2.0));
+  std::vector<int16_t> samples;
+  size_t loops = 0;
+  while (samples.size() < 180 * 16000) {
+    samples.insert(samples.end(), loop.begin(), loop.end());
+    ++loops;
+  }
+  const size_t utterances = loops * sentences.size();
+
+  const auto ann = api.sign_up("ann@example.com");
+  WebSocketClient client;
+  open(client, token(ann));
+  std::vector<nlohmann::json> commits;
+  auto take = [&] {
+    while (client.has_message()) {
+      const auto message = client.next_message();
+      ASSERT_TRUE(message.has_value());
+      const std::string type = (*message)["message_type"];
+      if (type == "committed_transcript_with_timestamps")
+        commits.push_back(*message);
+      else
+        ASSERT_EQ(type, "partial_transcript") << message->dump();
+    }
+  };
+  const auto chunk_time = std::chrono::microseconds(1000000 * kChunk / 16000);
+  const auto start = WebSocketClient::Clock::now();
+  size_t sent = 0;
+  for (size_t at = 0; at < samples.size(); at += kChunk, ++sent) {
+    client.pump_until(start + sent * chunk_time);
+    ASSERT_FALSE(client.closed()) << "closed after " << sent * kChunk / 16000 << " s of audio: " << client.close_code()
+                                  << " " << client.close_reason();
+    take();
+    client.send_text(audio_chunk_frame(samples, at, kChunk));
+  }
+  while (commits.size() < utterances) {
+    const auto message = client.next_message();
+    ASSERT_TRUE(message.has_value()) << "closed with " << commits.size() << " of " << utterances
+                                     << " utterances: " << client.close_code() << " " << client.close_reason();
+    if ((*message)["message_type"] == "committed_transcript_with_timestamps") commits.push_back(*message);
+  }
+  ASSERT_EQ(commits.size(), utterances);
+  for (size_t i = 0; i < commits.size(); ++i) {
+    SCOPED_TRACE("utterance " + std::to_string(i + 1));
+    const auto& key_words = sentences[i % sentences.size()].key_words;
+    std::vector<std::string> heard;
+    for (const auto& word : commits[i]["words"]) heard.push_back(plain_word(word["text"]));
+    EXPECT_GE(words_in_order(key_words, heard) * 2, key_words.size()) << commits[i].dump();
+  }
+  client.close(1000, "Session ended");
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1000);
+}
+
+// permessage-deflate would let a frame far under the size limit inflate to
+// tens of megabytes before anything could look at it. Four streams try.
+TEST_F(RealtimeTest, ACompressedFrameOfSixtyMegabytesClosesItsStreamAndTheServerAnswersMeanwhile) {
+  const std::string message =
+      R"({"message_type":"input_audio_chunk","audio_base_64":")" + std::string(60 << 20, 'A') + R"("})";
+  const std::string compressed = deflate_message(message);
+  ASSERT_LT(compressed.size(), 64u << 10) << "the frame itself is small enough to pass";
+  const std::string frame = client_frame(1, compressed, true);
+
+  const auto ann = api.sign_up("ann@example.com");
+  std::vector<std::unique_ptr<RawConnection>> streams;
+  for (int i = 0; i < 4; ++i) {
+    auto& stream = streams.emplace_back(std::make_unique<RawConnection>(server.base_url()));
+    const std::string address = url(token(ann));
+    ASSERT_TRUE(stream->send(websocket_upgrade(address.substr(address.find("/v1/")), kOrigin,
+                                               "permessage-deflate; client_max_window_bits")));
+    std::string head = stream->read_head();
+    ASSERT_EQ(head.substr(9, 3), "101") << head;
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(head.find("permessage-deflate"), std::string::npos) << head;
+  }
+  server.reset_peak_resident();
+  const long before = server.resident_kib();
+  for (auto& stream : streams) ASSERT_TRUE(stream->send(frame));
+  EXPECT_EQ(api.get("/self", "").status, 401);
+  for (auto& stream : streams) EXPECT_TRUE(stream->closed_by_server());
+  EXPECT_EQ(api.get("/self", "").status, 401);
+  // One inflated message alone would be 60 MiB, its parse several times more.
+  EXPECT_LT(server.peak_resident_kib() - before, 32 * 1024) << "KiB at the peak, " << before << " before";
+}
+
+class QuickIdleRealtimeTest : public RealtimeTest {
+ protected:
+  QuickIdleRealtimeTest() : RealtimeTest({"--idle-timeout", "1"}) {}
+};
+
+// Idle HTTP connections close after a second here; a caption stream is not one of them.
+TEST_F(QuickIdleRealtimeTest, AStreamOutlivesTheIdleTimeoutOfHttpConnections) {
+  TempFolder folder;
+  const auto samples = read_samples(
+      folder, speak(folder, {"The library opens at eight in the morning and closes at ten at night."}, 2.0));
+  const auto ann = api.sign_up("ann@example.com");
+  WebSocketClient client;
+  open(client, token(ann));
+  // An HTTP connection opened after the stream, left idle until the server closes it:
+  // by then the stream has been idle for longer than the timeout as well.
+  RawConnection idle(server.base_url());
+  ASSERT_TRUE(idle.send("GET /self HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_EQ(idle.read_status(), 401);
+  ASSERT_TRUE(idle.closed_by_server());
+  for (int round = 0; round < 2; ++round) {
+    client.pump();
+    ASSERT_FALSE(client.closed()) << "closed: " << client.close_code() << " " << client.close_reason();
+    for (size_t at = 0; at < samples.size(); at += kChunk) client.send_text(audio_chunk_frame(samples, at, kChunk));
+    while (true) {
+      const auto message = client.next_message();
+      ASSERT_TRUE(message.has_value()) << "closed: " << client.close_code() << " " << client.close_reason();
+      if ((*message)["message_type"] == "committed_transcript_with_timestamps") break;
+    }
+    if (round == 0) {
+      RawConnection later(server.base_url());
+      ASSERT_TRUE(later.send("GET /self HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+      ASSERT_EQ(later.read_status(), 401);
+      ASSERT_TRUE(later.closed_by_server());
+    }
+  }
+  client.close(1000, "Session ended");
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1000);
 }
 
 class LimitedRealtimeTest : public RealtimeTest {

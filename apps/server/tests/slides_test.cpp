@@ -1,8 +1,11 @@
 // Slide conversion: real LibreOffice on documents the test makes, refusals,
 // and what the server answers when the converter fails or hangs.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +136,72 @@ TEST_F(SlidesTest, ATextDocumentBecomesAPdf) {
   const auto answer = convert(api, account, "notes.docx", docx);
   ASSERT_EQ(answer.status, 200) << answer.body;
   EXPECT_GE(pdf_pages(folder, answer.body), 1);
+}
+
+// A text document with two linked images: one on a listener of the test's on
+// loopback, one a file of this machine.
+std::string linked_document(const std::string& remote_url, const std::string& local_uri) {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+  xmlns:xlink="http://www.w3.org/1999/xlink"
+  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:body><office:text>
+  <text:p>Beacon<draw:frame draw:name="remote" text:anchor-type="as-char" svg:width="2cm" svg:height="2cm"><draw:image xlink:href=")" +
+         remote_url + R"(" xlink:type="simple" xlink:show="embed" xlink:actuate="onLoad"/></draw:frame></text:p>
+  <text:p>Local<draw:frame draw:name="local" text:anchor-type="as-char" svg:width="2cm" svg:height="2cm"><draw:image xlink:href=")" +
+         local_uri + R"(" xlink:type="simple" xlink:show="embed" xlink:actuate="onLoad"/></draw:frame></text:p>
+ </office:text></office:body>
+</office:document>
+)";
+}
+
+struct Socket {
+  explicit Socket(int fd) : fd(fd) {}
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket() {
+    if (fd >= 0) close(fd);
+  }
+  int get() const { return fd; }
+  int fd;
+};
+
+TEST_F(SlidesTest, LinkedImagesAreNeitherFetchedNorEmbedded) {
+  // Bound but not yet listening while the test's own LibreOffice makes the
+  // document, which would follow the link: only the server's conversion can
+  // reach the listener.
+  Socket listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string beacon = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/beacon.png";
+
+  write_file(
+      folder.file("private.png"),
+      std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04\x08"
+                  "\x02\x00\x00\x00\x26\x93\x09\x29\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x47\x0c"
+                  "\xc4\x71\x00\xae\x93\x0f\xf1\xd0\x5f\x23\x9e\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                  73));
+  const std::string odt =
+      make_document(folder, "linked.fodt", linked_document(beacon, "file://" + folder.file("private.png")), "odt");
+  ASSERT_EQ(listen(listener.get(), 16), 0);
+
+  const auto answer = convert(api, account, "linked.odt", odt);
+  ASSERT_EQ(answer.status, 200) << answer.body;
+  // A connection that reached the listener waits in its queue, accepted or not.
+  EXPECT_LT(accept(listener.get(), nullptr, nullptr), 0);
+  EXPECT_EQ(errno, EAGAIN);
+  write_file(folder.file("answer.pdf"), answer.body);
+  ASSERT_EQ(run({"pdfimages", "-list", folder.file("answer.pdf")}, folder.file("images.log")), 0);
+  const std::string images = read_file(folder.file("images.log"));
+  // The heading's two lines, and no image under them.
+  EXPECT_EQ(images.find('\n', images.find('\n') + 1) + 1, images.size()) << images;
 }
 
 TEST_F(SlidesTest, FilesThatAreNotSentToTheConverter) {

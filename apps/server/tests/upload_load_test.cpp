@@ -30,7 +30,9 @@ TEST(UploadLoad, TwentyParallelUploadsOfTwentyMebibytes) {
   ServerProcess server;
   Api setup(server);
   const auto owner = setup.sign_up("ann@example.com");
-  const std::string session = setup.create_session(owner, "Lecture");
+  // A session holds at most five supplementary files: one session per client.
+  std::vector<std::string> sessions;
+  for (int c = 0; c < kClients; ++c) sessions.push_back(setup.create_session(owner, "Lecture " + std::to_string(c)));
   // Signing up hashes a password (64 MiB for Argon2id): that peak is not the uploads'.
   server.reset_peak_resident();
   const long before_kib = server.resident_kib();
@@ -45,7 +47,7 @@ TEST(UploadLoad, TwentyParallelUploadsOfTwentyMebibytes) {
       try {
         Api api(server);
         Uploader up(api, owner);
-        ids[c] = up.create(session);
+        ids[c] = up.create(sessions[c]);
         std::vector<std::pair<int, std::string>> parts;
         for (int n = 1; n <= kPartsEach; ++n) {
           const std::string bytes = part_bytes(c, n);

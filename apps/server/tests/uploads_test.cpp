@@ -374,6 +374,45 @@ TEST_F(UploadsTest, AFolderViewerReadsButDoesNotDelete) {
   EXPECT_EQ(removed.json()["message"], "You can't change this upload.");
 }
 
+TEST_F(UploadsTest, ASessionHoldsFiveSupplementaryFiles) {
+  // The recording is not one of them, however many files come after it.
+  up.upload(session, std::string(2048, 'r'), {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}});
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) files.push_back(up.upload(session, "handout " + std::to_string(i)));
+  // Two begun side by side while a slot was free: the one completed second is one too many.
+  const std::string fifth = up.create(session);
+  const std::string sixth = up.create(session, {{"mimeType", "application/pdf"}, {"type", "qv-document"}});
+  auto complete = [&](const std::string& id) {
+    const auto put = up.put_part(up.part_link(id, 1), "late handout");
+    return up.complete(id, {{1, Uploader::etag_of(put)}});
+  };
+  EXPECT_EQ(complete(fifth).status, 200);
+  const auto refused = complete(sixth);
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_EQ(refused.json()["message"], "Maximum of 5 supplementary files reached");
+  EXPECT_EQ(api.get("/self/uploads/" + sixth, owner.access_token).status, 404);
+  EXPECT_FALSE(std::filesystem::exists(server.data_dir() + "/storage/parts/" + sixth));
+
+  // A sixth is refused before any byte is sent; a recording or a video still goes in.
+  const auto created =
+      api.post("/self/uploads",
+               {{"sessionId", session}, {"type", "qv-supplementary"}, {"mimeType", "image/png"}, {"multipart", true}},
+               owner.access_token);
+  EXPECT_EQ(created.status, 422);
+  EXPECT_EQ(created.json()["code"], "supplementary-limit");
+  EXPECT_NO_THROW(up.create(session, {{"type", "qv-video"}, {"mimeType", "video/mp4"}}));
+  // Deleting one frees its slot.
+  ASSERT_EQ(api.del("/self/uploads/" + files[0], owner.access_token).status, 200);
+  EXPECT_NO_THROW(up.upload(session, "replacement"));
+  const auto detail = api.get("/self/sessions/" + session, owner.access_token).json()["data"]["uploads"];
+  size_t live_files = 0;
+  for (const auto& upload : detail)
+    if (upload["deletedAt"].is_null() && upload["status"] == "uploaded" &&
+        upload["mimeType"].get<std::string>().rfind("audio/", 0) != 0)
+      ++live_files;
+  EXPECT_EQ(live_files, 5u);
+}
+
 TEST_F(UploadsTest, DeletingRemovesTheFile) {
   const std::string id = up.upload(session, "to be removed");
   const std::string link = api.get("/self/uploads/" + id + "/get-presigned-url", owner.access_token).json()["data"];

@@ -38,11 +38,17 @@ uploads::UploadRow upload_of(AppContext& ctx, const Request& request, SessionNee
   return uploads::upload_for_caller(ctx, request, request.param("uploadId"), need);
 }
 
-BookmarkRow bookmark_of(AppContext& ctx, const Request& request, const uploads::UploadRow& upload) {
+// The bookmark named by the path, when the caller may change it: an owner of
+// the session any bookmark, an author the ones it set.
+BookmarkRow bookmark_to_change(AppContext& ctx, const Request& request) {
+  const auto [upload, role] =
+      uploads::upload_with_role(ctx, request, request.param("uploadId"), SessionNeed::ChangeOwn);
   const std::string& id = request.param("bookmarkId");
   if (!is_uuid(id)) http::fail_not_found("Bookmark not found.");
   auto bookmark = find_bookmark(ctx.db, upload.id, ascii_lower(id));
   if (!bookmark) http::fail_not_found("Bookmark not found.");
+  if (!access::may_change_addition(role, bookmark->user_id == request.who().user_id))
+    http::fail_forbidden("You can't change this bookmark.");
   return *bookmark;
 }
 
@@ -58,7 +64,7 @@ Response list(AppContext& ctx, Request& request) {
 }
 
 Response create(AppContext& ctx, Request& request) {
-  const auto upload = upload_of(ctx, request, SessionNeed::Rename);
+  const auto upload = upload_of(ctx, request, SessionNeed::Add);
   const auto body = request.json_object();
   const auto timestamp = body.find("timestamp");
   if (timestamp == body.end()) http::fail_bad_request("The field \"timestamp\" is required.");
@@ -69,7 +75,7 @@ Response create(AppContext& ctx, Request& request) {
 
 // Bookmarks taken while recording: milliseconds, like every other bookmark time.
 Response create_batch(AppContext& ctx, Request& request) {
-  const auto upload = upload_of(ctx, request, SessionNeed::Rename);
+  const auto upload = upload_of(ctx, request, SessionNeed::Add);
   const auto body = request.json_object();
   const auto listed = body.find("timestamps");
   if (listed == body.end() || !listed->is_array())
@@ -81,15 +87,13 @@ Response create_batch(AppContext& ctx, Request& request) {
 }
 
 Response recolor(AppContext& ctx, Request& request) {
-  const auto upload = upload_of(ctx, request, SessionNeed::Rename);
-  const auto bookmark = bookmark_of(ctx, request, upload);
+  const auto bookmark = bookmark_to_change(ctx, request);
   set_color(ctx.db, bookmark.id, checked_color(request.json_object()));
-  return http::ok(bookmark_json(*find_bookmark(ctx.db, upload.id, bookmark.id)));
+  return http::ok(bookmark_json(*find_bookmark(ctx.db, bookmark.upload_id, bookmark.id)));
 }
 
 Response remove(AppContext& ctx, Request& request) {
-  const auto upload = upload_of(ctx, request, SessionNeed::Rename);
-  delete_bookmark(ctx.db, bookmark_of(ctx, request, upload).id);
+  delete_bookmark(ctx.db, bookmark_to_change(ctx, request).id);
   return http::ok(nullptr);
 }
 

@@ -7,18 +7,19 @@ namespace talvane::bookmarks {
 
 namespace {
 
-const char* kColumns = "SELECT id, upload_id, timestamp_ms, word_index, color, created_at, updated_at FROM bookmarks ";
+const char* kColumns =
+    "SELECT id, upload_id, timestamp_ms, word_index, color, created_at, updated_at, user_id FROM bookmarks ";
 
 BookmarkRow read_bookmark(const db::Statement& row) {
   return BookmarkRow{row.text(0), row.text(1), row.integer(2), row.optional_integer(3),
-                     row.text(4), row.text(5), row.text(6)};
+                     row.text(4), row.text(5), row.text(6),    row.optional_text(7)};
 }
 
 }  // namespace
 
 BookmarkRow insert_bookmark(db::Database& db, const std::string& upload_id, const std::string& user_id,
                             int64_t timestamp_ms, std::optional<int64_t> word_index) {
-  BookmarkRow row{new_uuid(), upload_id, timestamp_ms, word_index, "blue", now_iso(), {}};
+  BookmarkRow row{new_uuid(), upload_id, timestamp_ms, word_index, "blue", now_iso(), {}, user_id};
   row.updated_at = row.created_at;
   auto insert = db.prepare(
       "INSERT INTO bookmarks (id, upload_id, user_id, timestamp_ms, word_index, color, created_at, updated_at) "

@@ -18,6 +18,7 @@ struct BookmarkRow {
   std::string color;
   std::string created_at;
   std::string updated_at;
+  db::Text user_id;  // who set it
 };
 
 // The server record the client maps.

@@ -21,11 +21,16 @@ void refuse_if_archived(const FolderRow& folder) {
   if (folder.archived_at) throw HttpError(422, "This folder is archived and cannot be shared.", "folder-archived");
 }
 
-// Owners manage everyone; collaborators (authors) manage the viewers of a shared folder.
-void check_may_manage(AppContext& ctx, const Request& request, const FolderRow& folder, const std::string& role) {
-  if (role_of(ctx.db, folder, request.who().user_id) == Role::Owner) return;
-  if (role == "author") http::fail_forbidden("Only the folder's owner can manage its collaborators.");
-  if (!folder.is_shared) http::fail_forbidden("Only the folder's owner can share it.");
+// Owners manage everyone; collaborators (authors) manage the viewers of a
+// shared folder. Granting viewers of a folder not yet shared shares it.
+FolderRow folder_to_manage(AppContext& ctx, const Request& request, const std::string& grant_role) {
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::SeeAccess);
+  const auto caller = role_of(ctx.db, folder, request.who().user_id);
+  if (grant_role == "author" && !access::allows(*caller, FolderNeed::Manage))
+    http::fail_forbidden("Only the folder's owner can manage its collaborators.");
+  if (!access::allows(*caller, folder.is_shared ? FolderNeed::ManageViewers : FolderNeed::Manage))
+    http::fail_forbidden("Only the folder's owner can share it.");
+  return folder;
 }
 
 std::string checked_role(const std::optional<std::string>& role) {
@@ -57,10 +62,9 @@ std::string grant_one(AppContext& ctx, const FolderRow& folder, const auth::User
 }
 
 Response grant_access(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
   const auto body = request.json_object();
   const std::string role = checked_role(http::optional_text(body, "role"));
-  check_may_manage(ctx, request, folder, role);
+  const auto folder = folder_to_manage(ctx, request, role);
   refuse_if_archived(folder);
   const auto grants = body.find("grants");
   if (grants == body.end() || !grants->is_array() || grants->empty() || grants->size() > kMaxGrantsPerCall)
@@ -87,14 +91,14 @@ Response grant_access(AppContext& ctx, Request& request) {
 }
 
 Response revoke_access(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
+  const auto seen = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::SeeAccess);
   const std::string user_id = ascii_lower(request.param("userId"));
   std::optional<std::string> held;
   if (is_uuid(user_id)) {
-    const auto grant = find_grant(ctx.db, folder.id, user_id);
+    const auto grant = find_grant(ctx.db, seen.id, user_id);
     if (grant && grant->active) held = grant->role;
   }
-  check_may_manage(ctx, request, folder, held.value_or("viewer"));
+  const auto folder = folder_to_manage(ctx, request, held.value_or("viewer"));
   refuse_if_archived(folder);
   if (!held || !revoke_grant(ctx.db, folder.id, user_id))
     http::fail_not_found("That person has no access to this folder.");
@@ -104,7 +108,7 @@ Response revoke_access(AppContext& ctx, Request& request) {
 
 // Owners and authors see who else has access; viewers do not.
 Response list_access(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Author);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::SeeAccess);
   const std::string role = checked_role(request.query_value("role"));
   const nlohmann::json grants = grants_json(ctx.db, folder.id, role);
   return http::ok({{"grants", grants}});

@@ -2,6 +2,7 @@
 
 #include "db/archiving.h"
 #include "http/json_fields.h"
+#include "sessions/session_store.h"
 #include "util/text.h"
 
 namespace talvane::folders {
@@ -13,11 +14,6 @@ using http::Response;
 namespace {
 
 constexpr size_t kMaxTitleLength = 50;
-
-bool role_suffices(Role held, Role needed) {
-  auto rank = [](Role role) { return role == Role::Owner ? 2 : role == Role::Author ? 1 : 0; };
-  return rank(held) >= rank(needed);
-}
 
 std::string checked_title(const std::string& raw) {
   return http::checked_title(raw, kMaxTitleLength, "The folder name");
@@ -31,10 +27,17 @@ Response list_folders(AppContext& ctx, Request& request) {
 }
 
 Response get_folder(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Viewer);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::View);
   nlohmann::json data = folder_json(ctx.db, folder, request.who().user_id);
   data["sessions"] = folder_sessions_json(ctx.db, folder);
   return http::ok(data);
+}
+
+// The folder's sessions with their uploads, for everyone who may open the
+// folder: the session list holds only the caller's own.
+Response folder_sessions(AppContext& ctx, Request& request) {
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::View);
+  return http::ok_text(sessions::folder_sessions_text(ctx.db, folder.id));
 }
 
 // The server names the folder; the client's localFolderId is only its placeholder.
@@ -49,7 +52,7 @@ Response create_folder(AppContext& ctx, Request& request) {
 
 // Renaming and sharing belong to the owner. Stopping sharing removes every grant.
 Response update(AppContext& ctx, Request& request) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::Manage);
   const auto body = request.json_object();
   const auto title = http::optional_text(body, "title");
   const auto shared = http::optional_flag(body, "isShared");
@@ -63,7 +66,7 @@ Response update(AppContext& ctx, Request& request) {
 }
 
 Response set_archived(AppContext& ctx, Request& request, bool archived) {
-  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), Role::Owner);
+  const auto folder = folder_for_caller(ctx, request, request.param("folderId"), FolderNeed::Manage);
   db::set_archived(ctx.db, db::Archivable::Folder, folder.id, archived);
   return http::ok(nullptr);
 }
@@ -73,13 +76,15 @@ Response unarchive_folder(AppContext& ctx, Request& request) { return set_archiv
 
 }  // namespace
 
-FolderRow folder_for_caller(AppContext& ctx, const Request& request, const std::string& id, Role needed) {
+FolderRow folder_for_caller(AppContext& ctx, const Request& request, const std::string& id, FolderNeed need) {
   if (!is_uuid(id)) http::fail_not_found("Folder not found.");
   auto folder = find_folder(ctx.db, ascii_lower(id));
   if (!folder) http::fail_not_found("Folder not found.");
   const auto role = role_of(ctx.db, *folder, request.who().user_id);
   if (!role) http::fail_not_found("Folder not found.");
-  if (!role_suffices(*role, needed)) http::fail_forbidden("Only the folder's owner can do that.");
+  if (!access::allows(*role, need))
+    http::fail_forbidden(*role == Role::Viewer ? "You can only look at this folder."
+                                               : "Only the folder's owner can do that.");
   return *folder;
 }
 
@@ -87,6 +92,7 @@ void add_folder_routes(http::Router& router, AppContext& ctx) {
   router.add("GET", "/self/folders/list", Access::SignedIn, with_context(ctx, list_folders));
   router.add("POST", "/self/folders", Access::SignedIn, with_context(ctx, create_folder));
   router.add("GET", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, get_folder));
+  router.add("GET", "/self/folders/:folderId/sessions", Access::SignedIn, with_context(ctx, folder_sessions));
   router.add("PUT", "/self/folders/:folderId", Access::SignedIn, with_context(ctx, update));
   router.add("PUT", "/self/folders/:folderId/archive", Access::SignedIn, with_context(ctx, archive_folder));
   router.add("PUT", "/self/folders/:folderId/unarchive", Access::SignedIn, with_context(ctx, unarchive_folder));

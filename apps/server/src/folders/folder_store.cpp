@@ -24,7 +24,8 @@ const char* role_name(Role role) {
     case Role::Author:
       return "author";
     case Role::Viewer:
-      return "viewer";
+    case Role::NoteTaker:  // never a folder's
+      break;
   }
   return "viewer";
 }

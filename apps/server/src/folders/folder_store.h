@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "access/rights.h"
 #include "db/database.h"
 
 namespace talvane::folders {
 
-enum class Role { Owner, Author, Viewer };
+using access::Role;
 
+// "owner", "author" or "viewer".
 const char* role_name(Role role);
 
 struct FolderRow {
@@ -27,9 +29,6 @@ std::optional<FolderRow> find_folder(db::Database& db, const std::string& id);
 
 // The user's role on a folder: its owner, or an active grant's role.
 std::optional<Role> role_of(db::Database& db, const FolderRow& folder, const std::string& user_id);
-
-// Owners and authors may put sessions into a folder and rename its sessions.
-inline bool may_record_into(std::optional<Role> role) { return role && *role != Role::Viewer; }
 
 // Folders the user owns or holds a grant on, newest first.
 std::vector<FolderRow> folders_visible_to(db::Database& db, const std::string& user_id);

@@ -245,6 +245,9 @@ SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
       slow_workers_(settings.slow_workers, settings.waiting_slow_work) {
   if (!server_) throw std::runtime_error("could not create the HTTP server");
   connections_ = std::make_unique<Connections>(server_.get(), settings_.idle_timeout);
+  // permessage-deflate inflates a message whole before any size limit sees
+  // it: a frame of 60 KB becomes 60 MB. No WebSocket route takes it.
+  soup_server_remove_websocket_extension(server_.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
 
   soup_server_add_early_handler(
       server_.get(), nullptr,

@@ -37,9 +37,8 @@ Response create(AppContext& ctx, Request& request) {
     http::fail_bad_request("\"orderType\" must be \"pro-notes\".");
   const int hours = turnaround_hours(body);
   const bool quote_only = http::optional_flag(body, "quote").value_or(false);
-  // Ordering hands the recording to a note-taker: a choice for whoever manages the session.
-  const auto upload =
-      uploads::upload_for_caller(ctx, request, http::required_text(body, "uploadId"), sessions::SessionNeed::Manage);
+  const auto upload = uploads::upload_for_caller(ctx, request, http::required_text(body, "uploadId"),
+                                                 sessions::SessionNeed::OrderNotes);
   if (upload.storage_state != "stored" || !uploads::is_media_upload(upload.type, upload.mime_type))
     throw HttpError(422, "Professional notes can only be ordered for a finished recording.", "not-a-recording");
   if (!upload.duration_ms)

@@ -100,7 +100,7 @@ Response set_devices(AppContext& ctx, PodiumService& service, Request& request) 
 db::Text recording_folder(AppContext& ctx, const Request& request, const nlohmann::json& body) {
   const auto folder_id = http::optional_text(body, "folderId");
   if (!folder_id) return std::nullopt;
-  const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::Role::Author);
+  const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::FolderNeed::FileInto);
   if (folder.archived_at)
     throw HttpError(422, "This folder is archived: nothing can be recorded into it.", "folder-archived");
   return folder.id;

@@ -31,7 +31,8 @@ void flush(const std::string& path) {
 bool may_file_into(db::Database& db, const std::string& folder_id, const std::string& user_id) {
   const auto folder = folders::find_folder(db, folder_id);
   if (!folder || folder->deleted_at || folder->archived_at) return false;
-  return folders::may_record_into(folders::role_of(db, *folder, user_id));
+  const auto role = folders::role_of(db, *folder, user_id);
+  return role && access::allows(*role, access::FolderNeed::FileInto);
 }
 
 }  // namespace
@@ -175,17 +176,23 @@ void RecordingSaver::save_recording(const std::string& session_id) {
   if (!fs::exists(stored)) throw std::runtime_error("its file is missing");
   const auto upload = uploads::find_upload(ctx_.db, upload_id);
   if (!upload) throw std::runtime_error("its upload is gone");
-  if (upload->storage_state != "stored") {
-    uploads::StoredFacts facts;
-    facts.size_bytes = static_cast<int64_t>(fs::file_size(stored));
-    if (const auto media = uploads::read_media_facts(stored)) {
-      facts.duration_ms = media->duration_ms;
-      facts.media_type = media->container;
+  {
+    // Stored and its transcription queued together, as every completed upload is.
+    db::Transaction transaction(ctx_.db);
+    if (upload->storage_state != "stored") {
+      uploads::StoredFacts facts;
+      facts.size_bytes = static_cast<int64_t>(fs::file_size(stored));
+      if (const auto media = uploads::read_media_facts(stored)) {
+        facts.duration_ms = media->duration_ms;
+        facts.media_type = media->container;
+      }
+      uploads::mark_stored(ctx_.db, upload_id, facts);
     }
-    uploads::mark_stored(ctx_.db, upload_id, facts);
+    ctx_.upload_events.publish(
+        uploads::CompletedUpload{upload_id, session_id, recording->user_id, "qv-video", "video/webm", stored});
+    transaction.commit();
   }
-  ctx_.upload_events.publish(
-      uploads::CompletedUpload{upload_id, session_id, recording->user_id, "qv-video", "video/webm", stored});
+  ctx_.upload_events.committed();
   set_recording_state(ctx_.db, session_id, "saved");
   log_line("podium: recording " + session_id + " saved");
 }

@@ -141,7 +141,7 @@ Response update(AppContext& ctx, Request& request) {
   if (moves) {
     const auto folder_id = http::optional_text(body, "folderId");
     if (folder_id) {
-      const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::Role::Author);
+      const auto folder = folders::folder_for_caller(ctx, request, *folder_id, folders::FolderNeed::FileInto);
       if (folder.archived_at && folder.id != session.folder_id)
         throw HttpError(422, "This folder is archived: nothing can be moved into it.", "folder-archived");
       new_folder = folder.id;
@@ -164,27 +164,22 @@ Response unarchive(AppContext& ctx, Request& request) { return set_archived(ctx,
 
 }  // namespace
 
-SessionRow session_for_caller(AppContext& ctx, const Request& request, const std::string& id, SessionNeed need) {
+CallerSession session_with_role(AppContext& ctx, const Request& request, const std::string& id, SessionNeed need) {
   if (!is_client_id(id)) http::fail_not_found("Session not found.");
   auto session = find_session(ctx.db, id);
   if (!session) http::fail_not_found("Session not found.");
   const std::string& user_id = request.who().user_id;
-  if (session->user_id == user_id) return *session;
-  std::optional<folders::Role> role;
-  if (session->folder_id) {
+  std::optional<access::Role> role;
+  if (session->user_id == user_id) {
+    role = access::Role::Owner;
+  } else if (session->folder_id) {
     if (const auto folder = folders::find_folder(ctx.db, *session->folder_id))
       role = folders::role_of(ctx.db, *folder, user_id);
   }
-  if (!role) {
-    // The note-taker of one of its orders reads it, and changes nothing.
-    if (!bookings::is_assigned_note_taker(ctx.db, session->id, user_id)) http::fail_not_found("Session not found.");
-    if (need != SessionNeed::Read) http::fail_forbidden("You can't change this session.");
-    return *session;
-  }
-  const bool allowed = need == SessionNeed::Read || (need == SessionNeed::Rename && folders::may_record_into(role)) ||
-                       (need == SessionNeed::Manage && *role == folders::Role::Owner);
-  if (!allowed) http::fail_forbidden("You can't change this session.");
-  return *session;
+  if (!role && bookings::is_assigned_note_taker(ctx.db, session->id, user_id)) role = access::Role::NoteTaker;
+  if (!role) http::fail_not_found("Session not found.");
+  if (!access::allows(*role, need)) http::fail_forbidden("You can't change this session.");
+  return {std::move(*session), *role};
 }
 
 void add_session_routes(http::Router& router, AppContext& ctx) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "access/rights.h"
 #include "app_context.h"
 #include "http/router.h"
 #include "sessions/session_store.h"
@@ -7,15 +8,20 @@ namespace talvane::sessions {
 
 void add_session_routes(http::Router& router, AppContext& ctx);
 
-// What a caller wants to do with a session, from least to most.
-enum class SessionNeed {
-  Read,    // its owner, anyone with a role on its folder, or its assigned note-taker
-  Rename,  // its owner, or an owner or author of its folder
-  Manage,  // its owner, or the owner of its folder: filing and archiving
+using access::SessionNeed;
+
+struct CallerSession {
+  SessionRow session;
+  access::Role role;
 };
 
-// The session named by the path when the caller may do what it needs:
-// 404 when the caller may not even read it, 403 when it may only read it.
-SessionRow session_for_caller(AppContext& ctx, const http::Request& request, const std::string& id, SessionNeed need);
+// The session named by the path, and the caller's role on it, when that role
+// allows what the caller needs (access/rights.h): 404 when the caller has no
+// role on it, 403 when the role does not allow it.
+CallerSession session_with_role(AppContext& ctx, const http::Request& request, const std::string& id, SessionNeed need);
+inline SessionRow session_for_caller(AppContext& ctx, const http::Request& request, const std::string& id,
+                                     SessionNeed need) {
+  return session_with_role(ctx, request, id, need).session;
+}
 
 }  // namespace talvane::sessions

@@ -280,6 +280,14 @@ ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQ
   return result;
 }
 
+std::string folder_sessions_text(db::Database& db, const std::string& folder_id) {
+  auto query = db.prepare(std::string(kSessionColumns) +
+                          "WHERE s.folder_id = ? AND s.deleted_at IS NULL ORDER BY s.created_at DESC, s.rowid DESC");
+  query.bind_all(folder_id);
+  int64_t count = 0;
+  return "[" + write_sessions(db, query, 16, count) + "]";
+}
+
 std::optional<std::string> session_owner(db::Database& db, const std::string& id) {
   auto query = db.prepare("SELECT user_id FROM sessions WHERE id = ?");
   query.bind_all(id);

@@ -50,6 +50,10 @@ struct ListPage {
 // One page of the user's own sessions.
 ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQuery& query);
 
+// Every session of a folder, whoever made it, in the list form with its
+// uploads (a JSON array, as text), newest first as the folder lists them.
+std::string folder_sessions_text(db::Database& db, const std::string& folder_id);
+
 // Who owns a session of this id, deleted or not; nullopt when no session has it.
 std::optional<std::string> session_owner(db::Database& db, const std::string& id);
 void insert_session(db::Database& db, const std::string& id, const std::string& user_id, const std::string& title);

@@ -58,6 +58,32 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return out;
 }
 
+// LibreOffice's settings for the conversion's private profile: a document's
+// links to images and other files, remote or local, are not followed, so a
+// document can neither call out (a tracking beacon, a service on loopback)
+// nor carry a file of this machine into its PDF.
+const char* kProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+</oor:items>
+)";
+
+void write_profile_settings(const std::string& profile) {
+  fs::create_directories(profile + "/user");
+  std::ofstream out(profile + "/user/registrymodifications.xcu", std::ios::binary | std::ios::trunc);
+  out << kProfileSettings;
+  out.close();
+  if (!out) throw ConversionError(Kind::Unavailable, "cannot write the converter's settings in " + profile);
+}
+
+// The converter's full path: `unshare` runs it, and a program that is not
+// there is told apart from one that fails.
+std::string program_path(const std::string& program) {
+  std::unique_ptr<gchar, decltype(&g_free)> found(g_find_program_in_path(program.c_str()), g_free);
+  if (!found) throw ConversionError(Kind::Unavailable, "cannot start " + program + ": not found");
+  return found.get();
+}
+
 std::string log_tail(const std::string& path) {
   const std::string text = read_file(path);
   return text.size() > 600 ? text.substr(text.size() - 600) : text;
@@ -152,11 +178,29 @@ PdfFile OfficeConverter::to_pdf(const ConversionFolder& folder) const {
   const std::string log_path = folder.path() + "/converter.log";
   fs::create_directory(out_dir);
 
-  std::vector<std::string> args = {
-      soffice_,       "--headless",  "--invisible",   "--norestore",
-      "--nologo",     "--nodefault", "--nolockcheck", "-env:UserInstallation=" + file_uri(folder.path() + "/profile"),
-      "--convert-to", "pdf",         "--outdir",      out_dir,
-      input};
+  const std::string profile = folder.path() + "/profile";
+  write_profile_settings(profile);
+
+  // In a network namespace of its own, which has no interface but a loopback
+  // that is down: whatever a document asks for, the converter reaches no
+  // address, on this machine or beyond.
+  std::vector<std::string> args = {"unshare",
+                                   "--map-current-user",
+                                   "--net",
+                                   "--",
+                                   program_path(soffice_),
+                                   "--headless",
+                                   "--invisible",
+                                   "--norestore",
+                                   "--nologo",
+                                   "--nodefault",
+                                   "--nolockcheck",
+                                   "-env:UserInstallation=" + file_uri(profile),
+                                   "--convert-to",
+                                   "pdf",
+                                   "--outdir",
+                                   out_dir,
+                                   input};
   auto env = child_environment(folder.path());
   auto argv = pointers(args);
   auto envp = pointers(env);
@@ -176,7 +220,7 @@ PdfFile OfficeConverter::to_pdf(const ConversionFolder& folder) const {
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setsigmask(&attributes, &none);
   pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, soffice_.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int spawned = ::posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw ConversionError(Kind::Unavailable, "cannot start " + soffice_ + ": " + strerror(spawned));

@@ -56,7 +56,8 @@ struct PdfFile {
 
 // LibreOffice headless, run as a program of its own (never through a shell)
 // with a profile of its own in the conversion's folder, so conversions share
-// nothing and leave nothing behind.
+// nothing and leave nothing behind. It runs without a network, and follows
+// no link of a document to an image or file elsewhere.
 class OfficeConverter {
  public:
   // `soffice` is the program (found on PATH when it has no slash);

@@ -227,6 +227,7 @@ void RealtimeServer::start(SoupServerMessage* msg, SoupWebsocketConnection* conn
                                     SOUP_WEBSOCKET_CLOSE_SERVER_ERROR, "Recognition failed");
                 return G_SOURCE_REMOVE;
               }
+              if (output.refused_frame) session->send(error_frame("error", *output.refused_frame));
               for (const auto& event : output.events)
                 session->send(event.kind == LiveEvent::Kind::Partial ? partial_frame(event.text)
                                                                      : committed_frame(event.text, event.words));
@@ -250,13 +251,10 @@ void RealtimeServer::start(SoupServerMessage* msg, SoupWebsocketConnection* conn
   session->send(session_started_frame(session->id));
 }
 
+// The frame is read on the stream's worker: a large one costs that stream
+// alone, never the loop that answers every other request.
 void RealtimeServer::take_audio(Session& session, std::string_view text) {
   if (!session.worker) return;
-  auto frame = read_client_frame(text);
-  if (auto* bad = std::get_if<BadFrame>(&frame)) {
-    session.send(error_frame("error", bad->error));
-    return;
-  }
   if (session.worker->backlog_seconds() > kMaxBacklogSeconds) {
     session.close_with("error", "Audio is arriving faster than it can be recognised.",
                        SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Too much audio");
@@ -268,7 +266,7 @@ void RealtimeServer::take_audio(Session& session, std::string_view text) {
                        SOUP_WEBSOCKET_CLOSE_NORMAL, "Session time limit exceeded");
     return;
   }
-  session.worker->push(std::move(std::get<AudioChunk>(frame).samples));
+  session.worker->push_frame(std::string(text));
 }
 
 void RealtimeServer::end(Session& session) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "speech/live_transcriber.h"
@@ -15,9 +16,11 @@
 
 namespace talvane::speech {
 
-// What a worker has for its connection: new events, or why it gave up.
+// What a worker has for its connection: new events, the reason a client's
+// frame was refused (the stream goes on), or why it gave up.
 struct WorkerOutput {
   std::vector<LiveEvent> events;
+  std::optional<std::string> refused_frame;
   std::optional<std::string> failure;
 };
 
@@ -33,6 +36,9 @@ class StreamWorker {
   ~StreamWorker();
 
   void push(std::vector<int16_t> samples);
+  // A client's text frame, read here rather than on the loop that answers
+  // requests; each counts as one chunk of audio in the backlog.
+  void push_frame(std::string text);
   // Audio not yet recognised is dropped and the thread ends soon.
   void stop();
   bool finished() const { return finished_; }
@@ -45,7 +51,7 @@ class StreamWorker {
   Deliver deliver_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::vector<int16_t>> queue_;
+  std::deque<std::variant<std::vector<int16_t>, std::string>> queue_;
   size_t queued_samples_ = 0;
   bool stopping_ = false;
   std::atomic<bool> finished_{false};

@@ -34,21 +34,19 @@ std::string words_json(const std::vector<std::vector<speech::RecognisedWord>>& s
 TranscriptionService::TranscriptionService(db::Database& db, uploads::UploadEvents& events,
                                            speech::RecogniserPool& recognisers, size_t threads)
     : db_(db), inbox_(std::make_shared<Inbox>()), recognisers_(recognisers), pool_(recognisers, threads) {
-  events.subscribe([inbox = inbox_, &db](const uploads::CompletedUpload& upload) {
-    if (!uploads::is_media_upload(upload.type, upload.mime_type)) return;
-    {
-      std::lock_guard lock(inbox->mutex);
-      if (inbox->closed) return;
-    }
-    try {
-      enqueue_transcription(db, upload.upload_id, upload.path);
-    } catch (const std::exception& error) {
-      // Never into the storage routes: the upload itself has succeeded.
-      log_line(std::string("error: queueing the transcription of an upload: ") + error.what());
-      return;
-    }
-    inbox->wake.notify_one();
-  });
+  // Queued even while the service stops: the queue is what the next start takes up.
+  events.subscribe(
+      [&db](const uploads::CompletedUpload& upload) {
+        if (uploads::is_media_upload(upload.type, upload.mime_type))
+          enqueue_transcription(db, upload.upload_id, upload.path);
+      },
+      [inbox = inbox_] {
+        {
+          std::lock_guard lock(inbox->mutex);
+          inbox->woken = true;
+        }
+        inbox->wake.notify_one();
+      });
 }
 
 void TranscriptionService::start() {
@@ -71,6 +69,7 @@ void TranscriptionService::run() {
     {
       std::unique_lock lock(inbox_->mutex);
       if (inbox_->closed) return;
+      inbox_->woken = false;
       try {
         next = next_transcription(db_);
       } catch (const std::exception& error) {
@@ -79,9 +78,9 @@ void TranscriptionService::run() {
       if (!next) {
         // Nothing waits: the decoders' memory goes back until the next recording.
         recognisers_.drop_idle();
-        // A wake-up may come before the announcer's transaction is committed:
-        // look again now and then.
-        inbox_->wake.wait_for(lock, std::chrono::seconds(2));
+        // Woken once a stored upload's transaction has committed; looking
+        // again now and then costs little.
+        inbox_->wake.wait_for(lock, std::chrono::seconds(2), [this] { return inbox_->woken || inbox_->closed; });
         continue;
       }
     }

@@ -32,11 +32,12 @@ class TranscriptionService {
   void start();
 
  private:
-  // What the listener shares with the service; it may outlive the service.
+  // What the wake-up shares with the service; it may outlive the service.
   struct Inbox {
     std::mutex mutex;
     std::condition_variable wake;
     bool closed = false;
+    bool woken = false;  // something was queued since the queue was last read
   };
 
   void run();

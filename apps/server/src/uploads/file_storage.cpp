@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -164,6 +165,10 @@ void FileStorage::remove_parts(const std::string& upload_id) const { remove_logg
 
 void FileStorage::remove_file(const std::string& upload_id) const {
   remove_logged(file_path(upload_id));
+  remove_half_joined(upload_id);
+}
+
+void FileStorage::remove_half_joined(const std::string& upload_id) const {
   remove_logged(file_path(upload_id) + ".joining");
 }
 
@@ -171,5 +176,26 @@ void FileStorage::remove_all(const std::string& upload_id) const {
   remove_parts(upload_id);
   remove_file(upload_id);
 }
+
+namespace {
+
+// Upload ids named by the entries of a folder ("ID" or "ID.joining"), each once.
+std::vector<std::string> upload_ids_in(const std::string& dir) {
+  std::vector<std::string> ids;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (const auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    ids.push_back(std::move(name));
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+std::vector<std::string> FileStorage::uploads_with_parts() const { return upload_ids_in(root_ + "/parts"); }
+
+std::vector<std::string> FileStorage::uploads_with_files() const { return upload_ids_in(root_ + "/files"); }
 
 }  // namespace talvane::uploads

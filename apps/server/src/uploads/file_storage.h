@@ -23,8 +23,14 @@ class FileStorage {
   std::string file_path(const std::string& upload_id) const;
   void remove_parts(const std::string& upload_id) const;
   void remove_file(const std::string& upload_id) const;
+  // Only what a join cut off has written.
+  void remove_half_joined(const std::string& upload_id) const;
   // The parts and the stored file, whichever exist.
   void remove_all(const std::string& upload_id) const;
+
+  // The uploads that have parts, or a stored (or half-joined) file, on disk.
+  std::vector<std::string> uploads_with_parts() const;
+  std::vector<std::string> uploads_with_files() const;
 
  private:
   std::string parts_dir(const std::string& upload_id) const;

@@ -8,10 +8,23 @@
 
 namespace talvane::uploads {
 
-// The live upload named by the path when the caller may do what it needs
-// with its session: 404 when the caller may not even read it, 403 when it
-// may only read it.
-UploadRow upload_for_caller(AppContext& ctx, const http::Request& request, const std::string& id,
-                            sessions::SessionNeed need);
+struct CallerUpload {
+  UploadRow upload;
+  access::Role role;  // the caller's, on the upload's session
+};
+
+// The live upload named by the path, and the caller's role on its session,
+// when that role allows what the caller needs: 404 when the caller may not
+// even read it, 403 when it may only read it.
+CallerUpload upload_with_role(AppContext& ctx, const http::Request& request, const std::string& id,
+                              sessions::SessionNeed need);
+inline UploadRow upload_for_caller(AppContext& ctx, const http::Request& request, const std::string& id,
+                                   sessions::SessionNeed need) {
+  return upload_with_role(ctx, request, id, need).upload;
+}
+
+// The upload, when the caller may change or delete it: an owner of its
+// session any upload, an author the ones it made.
+UploadRow upload_to_change(AppContext& ctx, const http::Request& request, const std::string& id);
 
 }  // namespace talvane::uploads

@@ -17,29 +17,42 @@ struct CompletedUpload {
 };
 
 // Work that follows a finished upload (transcription) subscribes here, so the
-// storage routes need not know who listens.
+// storage routes need not know who listens. A listener records its work in
+// the database inside the transaction that stores the file, so that a file
+// is never stored without its work queued (a listener that throws undoes the
+// storing); once that transaction has committed, each is woken to start.
 class UploadEvents {
  public:
   using Listener = std::function<void(const CompletedUpload&)>;
+  using Wake = std::function<void()>;
 
-  void subscribe(Listener listener) {
+  void subscribe(Listener listener, Wake wake) {
     std::lock_guard lock(mutex_);
-    listeners_.push_back(std::move(listener));
+    subscribers_.push_back({std::move(listener), std::move(wake)});
   }
 
-  // Listeners must return quickly: heavy work goes to their own workers.
+  // Inside the storing transaction, on its thread's connection. Listeners
+  // must return quickly: heavy work goes to their own workers.
   void publish(const CompletedUpload& upload) const {
-    std::vector<Listener> listeners;
-    {
-      std::lock_guard lock(mutex_);
-      listeners = listeners_;
-    }
-    for (const auto& listener : listeners) listener(upload);
+    for (const auto& subscriber : subscribers()) subscriber.listener(upload);
+  }
+  // After the storing transaction has committed.
+  void committed() const {
+    for (const auto& subscriber : subscribers()) subscriber.wake();
   }
 
  private:
+  struct Subscriber {
+    Listener listener;
+    Wake wake;
+  };
+  std::vector<Subscriber> subscribers() const {
+    std::lock_guard lock(mutex_);
+    return subscribers_;
+  }
+
   mutable std::mutex mutex_;
-  std::vector<Listener> listeners_;
+  std::vector<Subscriber> subscribers_;
 };
 
 }  // namespace talvane::uploads

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 #include "http/json_fields.h"
 #include "transcription/transcription_store.h"
@@ -47,6 +48,14 @@ bool is_media_type(const std::string& text) {
   return true;
 }
 
+bool session_is_full(db::Database& db, const std::string& session_id) {
+  return supplementary_files_of(db, session_id) >= kMaxSupplementaryFiles;
+}
+
+[[noreturn]] void fail_supplementary_limit() {
+  throw HttpError(422, "Maximum of 5 supplementary files reached", "supplementary-limit");
+}
+
 void require_pending(const UploadRow& upload) {
   if (upload.storage_state == "stored") throw HttpError(409, "This upload is complete already.", "upload-complete");
   if (upload.storage_state == "joining")
@@ -56,7 +65,7 @@ void require_pending(const UploadRow& upload) {
 Response create_upload(AppContext& ctx, const Storage& storage, Request& request) {
   const auto body = request.json_object();
   const auto session =
-      sessions::session_for_caller(ctx, request, http::required_text(body, "sessionId"), SessionNeed::Rename);
+      sessions::session_for_caller(ctx, request, http::required_text(body, "sessionId"), SessionNeed::Add);
   const std::string type = http::required_text(body, "type");
   if (!is_upload_type(type))
     http::fail_bad_request(
@@ -77,6 +86,7 @@ Response create_upload(AppContext& ctx, const Storage& storage, Request& request
       http::fail_bad_request("\"duration\" must be a number of milliseconds, or null.");
     upload.duration_ms = std::llround(*duration);
   }
+  if (is_supplementary(upload.mime_type) && session_is_full(ctx.db, session.id)) fail_supplementary_limit();
   upload.size_bytes = http::optional_whole_number(body, "fileSize", 0, INT64_MAX);
   if (upload.size_bytes && *upload.size_bytes > storage.max_upload_bytes)
     throw HttpError(
@@ -96,7 +106,7 @@ Response create_upload(AppContext& ctx, const Storage& storage, Request& request
 }
 
 Response part_url(AppContext& ctx, const Storage& storage, Request& request) {
-  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  const auto upload = upload_to_change(ctx, request, request.param("uploadId"));
   require_pending(upload);
   const auto body = request.json_object();
   const auto number = http::optional_whole_number(body, "partNumber", 1, kMaxPartNumber);
@@ -135,40 +145,64 @@ std::vector<int> checked_parts(const nlohmann::json& body, const std::map<int, S
   return numbers;
 }
 
+// Joins parts 1 to `parts` of a joining upload into its stored file and
+// reads the file's facts; then, in one transaction, marks it stored and lets
+// the listeners queue their work (transcription); the parts go last. A stop
+// anywhere in between leaves the upload joining, and the next start comes
+// back here; a stop after the commit leaves only parts, which the next start
+// removes. On failure the upload takes parts again, or, when it would be a
+// supplementary file too many, is dropped.
+void finish_completion(AppContext& ctx, const Storage& storage, const UploadRow& upload, int parts) {
+  std::vector<int> numbers(static_cast<size_t>(parts));
+  std::iota(numbers.begin(), numbers.end(), 1);
+  const std::string path = storage.files.file_path(upload.id);
+  bool one_too_many = false;
+  try {
+    StoredFacts facts;
+    facts.size_bytes = storage.files.join(upload.id, numbers);
+    if (is_media_upload(upload.type, upload.mime_type)) {
+      if (const auto media = read_media_facts(path)) {
+        facts.duration_ms = media->duration_ms;
+        facts.media_type = media->container;
+      }
+    }
+    db::Transaction transaction(ctx.db);
+    // Two supplementary files may have been taking their parts side by side.
+    one_too_many = is_supplementary(upload.mime_type) && session_is_full(ctx.db, upload.session_id);
+    if (one_too_many) fail_supplementary_limit();
+    mark_stored(ctx.db, upload.id, facts);
+    ctx.upload_events.publish(CompletedUpload{upload.id, upload.session_id, upload.user_id.value_or(""), upload.type,
+                                              upload.mime_type, path});
+    transaction.commit();
+  } catch (...) {
+    if (one_too_many) {
+      mark_deleted(ctx.db, upload.id);
+      storage.files.remove_all(upload.id);
+    } else {
+      // The parts are still there: the client may complete again.
+      storage.files.remove_file(upload.id);
+      reopen_join(ctx.db, upload.id);
+    }
+    throw;
+  }
+  ctx.upload_events.committed();
+  storage.files.remove_parts(upload.id);
+}
+
 // Joining runs in the kernel and probing reads little of the file: both are
 // done on the request's worker. The upload takes no parts meanwhile.
 Response complete_upload(AppContext& ctx, const Storage& storage, Request& request) {
-  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  const auto upload = upload_to_change(ctx, request, request.param("uploadId"));
   require_pending(upload);
   const auto body = request.json_object();
   if (http::optional_flag(body, "compressed").value_or(false))
     http::fail_bad_request("Compressed uploads are not taken: send \"compressed\": false.");
   const auto numbers = checked_parts(body, stored_parts(ctx.db, upload.id));
-  if (!change_storage_state(ctx.db, upload.id, "pending", "joining"))
+  if (!begin_join(ctx.db, upload.id, static_cast<int>(numbers.size())))
     throw HttpError(409, "This upload is being completed now.", "upload-completing");
-
-  StoredFacts facts;
-  try {
-    facts.size_bytes = storage.files.join(upload.id, numbers);
-  } catch (...) {
-    // The parts are still there: the client may complete again.
-    storage.files.remove_file(upload.id);
-    change_storage_state(ctx.db, upload.id, "joining", "pending");
-    throw;
-  }
-  const std::string path = storage.files.file_path(upload.id);
-  if (is_media_upload(upload.type, upload.mime_type)) {
-    if (const auto media = read_media_facts(path)) {
-      facts.duration_ms = media->duration_ms;
-      facts.media_type = media->container;
-    }
-  }
-  mark_stored(ctx.db, upload.id, facts);
-  storage.files.remove_parts(upload.id);
+  finish_completion(ctx, storage, upload, static_cast<int>(numbers.size()));
   const auto stored = find_upload(ctx.db, upload.id);
   if (!stored) http::fail_not_found("Upload not found.");
-  ctx.upload_events.publish(CompletedUpload{stored->id, stored->session_id, stored->user_id.value_or(""), stored->type,
-                                            stored->mime_type, path});
   return http::ok(upload_json(*stored));
 }
 
@@ -188,7 +222,7 @@ Response download_url(AppContext& ctx, const Storage& storage, Request& request)
 }
 
 Response delete_upload(AppContext& ctx, const Storage& storage, Request& request) {
-  const auto upload = upload_for_caller(ctx, request, request.param("uploadId"), SessionNeed::Rename);
+  const auto upload = upload_to_change(ctx, request, request.param("uploadId"));
   if (upload.storage_state == "joining")
     throw HttpError(409, "This upload is being completed now: delete it once that is done.", "upload-completing");
   mark_deleted(ctx.db, upload.id);
@@ -196,13 +230,37 @@ Response delete_upload(AppContext& ctx, const Storage& storage, Request& request
   return http::ok(nullptr);
 }
 
-// A stop during a join leaves the upload taking parts again; an upload left
-// incomplete for a day is given up, its parts removed.
-void clean_up_at_start(db::Database& db, const Storage& storage) {
-  for (const auto& id : reopen_interrupted_joins(db)) storage.files.remove_file(id);
-  const auto abandoned = abandoned_uploads(db, iso_from_ms(now_ms() - kDayMs));
+// What a stop left half done: completions cut off are finished, parts and
+// files no upload needs any more are removed, and an upload left incomplete
+// for a day is given up.
+void clean_up_at_start(AppContext& ctx, const Storage& storage) {
+  for (const auto& join : interrupted_joins(ctx.db)) {
+    const auto upload = find_upload(ctx.db, join.upload_id);
+    try {
+      if (!upload || !join.parts || *join.parts < 1) throw std::runtime_error("its parts are not known");
+      finish_completion(ctx, storage, *upload, static_cast<int>(*join.parts));
+      log_line("storage: finished an upload completion cut off by a stop");
+    } catch (const std::exception& error) {
+      reopen_join(ctx.db, join.upload_id);
+      log_line(std::string("storage: an upload completion cut off by a stop was not finished: ") + error.what());
+    }
+  }
+  for (const auto& id : storage.files.uploads_with_parts()) {
+    const auto upload = find_upload(ctx.db, id);
+    if (!upload || upload->storage_state == "stored") storage.files.remove_parts(id);
+  }
+  // A whole file of an upload not yet marked stored is kept: a podium's
+  // recording is moved in before its upload says so.
+  for (const auto& id : storage.files.uploads_with_files()) {
+    const auto upload = find_upload(ctx.db, id);
+    if (!upload)
+      storage.files.remove_file(id);
+    else if (upload->storage_state != "stored")
+      storage.files.remove_half_joined(id);
+  }
+  const auto abandoned = abandoned_uploads(ctx.db, iso_from_ms(now_ms() - kDayMs));
   for (const auto& id : abandoned) {
-    mark_deleted(db, id);
+    mark_deleted(ctx.db, id);
     storage.files.remove_all(id);
   }
   if (!abandoned.empty()) log_line("storage: removed " + std::to_string(abandoned.size()) + " abandoned upload(s)");
@@ -212,7 +270,7 @@ void clean_up_at_start(db::Database& db, const Storage& storage) {
 
 void add_upload_routes(http::Router& router, AppContext& ctx) {
   auto storage = std::make_shared<Storage>(ctx.options);
-  clean_up_at_start(ctx.db, *storage);
+  clean_up_at_start(ctx, *storage);
   add_storage_routes(router, ctx, storage);
 
   auto with_storage = [&ctx, storage](Response (*handler)(AppContext&, const Storage&, Request&)) {

@@ -94,27 +94,32 @@ int64_t bytes_of_other_parts(db::Database& db, const std::string& upload_id, int
   return query.step() ? query.integer(0) : 0;
 }
 
-bool change_storage_state(db::Database& db, const std::string& upload_id, const std::string& from,
-                          const std::string& to) {
+bool begin_join(db::Database& db, const std::string& upload_id, int parts) {
   db.prepare(
-        "UPDATE uploads SET storage_state = ?, updated_at = ? WHERE id = ? AND storage_state = ? "
-        "AND deleted_at IS NULL")
-      .bind_all(to, now_iso(), upload_id, from)
+        "UPDATE uploads SET storage_state = 'joining', joining_parts = ?, updated_at = ? WHERE id = ? "
+        "AND storage_state = 'pending' AND deleted_at IS NULL")
+      .bind_all(parts, now_iso(), upload_id)
       .run();
   return db.changes() == 1;
 }
 
+void reopen_join(db::Database& db, const std::string& upload_id) {
+  db.prepare(
+        "UPDATE uploads SET storage_state = 'pending', joining_parts = NULL, updated_at = ? WHERE id = ? "
+        "AND storage_state = 'joining'")
+      .bind_all(now_iso(), upload_id)
+      .run();
+}
+
 void mark_stored(db::Database& db, const std::string& upload_id, const StoredFacts& facts) {
   const std::string now = now_iso();
-  db::Transaction transaction(db);
   auto update = db.prepare(
-      "UPDATE uploads SET storage_state = 'stored', status = 'uploaded', size_bytes = ?, "
+      "UPDATE uploads SET storage_state = 'stored', status = 'uploaded', joining_parts = NULL, size_bytes = ?, "
       "duration_ms = COALESCE(duration_ms, ?), media_type = ?, stored_at = ?, updated_at = ? WHERE id = ?");
   update.bind_all(facts.size_bytes);
   bind_number(update, 2, facts.duration_ms);
   update.bind(3, facts.media_type).bind(4, now).bind(5, now).bind(6, upload_id).run();
   db.prepare("DELETE FROM upload_parts WHERE upload_id = ?").bind_all(upload_id).run();
-  transaction.commit();
 }
 
 void mark_deleted(db::Database& db, const std::string& upload_id) {
@@ -127,14 +132,24 @@ void mark_deleted(db::Database& db, const std::string& upload_id) {
   transaction.commit();
 }
 
-std::vector<std::string> reopen_interrupted_joins(db::Database& db) {
-  std::vector<std::string> ids;
-  {
-    auto query = db.prepare("SELECT id FROM uploads WHERE storage_state = 'joining'");
-    while (query.step()) ids.push_back(query.text(0));
-  }
-  db.prepare("UPDATE uploads SET storage_state = 'pending' WHERE storage_state = 'joining'").run();
-  return ids;
+std::vector<InterruptedJoin> interrupted_joins(db::Database& db) {
+  std::vector<InterruptedJoin> joins;
+  auto query =
+      db.prepare("SELECT id, joining_parts FROM uploads WHERE storage_state = 'joining' AND deleted_at IS NULL");
+  while (query.step()) joins.push_back({query.text(0), query.optional_integer(1)});
+  return joins;
+}
+
+bool is_supplementary(const std::string& mime_type) {
+  return mime_type.rfind("audio/", 0) != 0 && mime_type.rfind("video/", 0) != 0;
+}
+
+int64_t supplementary_files_of(db::Database& db, const std::string& session_id) {
+  auto query = db.prepare(
+      "SELECT COUNT(*) FROM uploads WHERE session_id = ? AND deleted_at IS NULL AND storage_state = 'stored' "
+      "AND substr(mime_type, 1, 6) NOT IN ('audio/', 'video/')");
+  query.bind_all(session_id);
+  return query.step() ? query.integer(0) : 0;
 }
 
 std::vector<std::string> abandoned_uploads(db::Database& db, const std::string& cutoff_iso) {

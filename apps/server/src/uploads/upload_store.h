@@ -59,15 +59,31 @@ std::map<int, StoredPart> stored_parts(db::Database& db, const std::string& uplo
 // The bytes of the upload's parts other than `part_number`.
 int64_t bytes_of_other_parts(db::Database& db, const std::string& upload_id, int part_number);
 
-// Moves the upload from one storage state to another; false when it was not in `from`.
-bool change_storage_state(db::Database& db, const std::string& upload_id, const std::string& from,
-                          const std::string& to);
+// A pending upload starts joining its parts 1 to `parts`; false when it was
+// not pending.
+bool begin_join(db::Database& db, const std::string& upload_id, int parts);
+// A join that failed: the upload takes parts again.
+void reopen_join(db::Database& db, const std::string& upload_id);
 // The upload's parts have become its stored file: its parts are forgotten.
+// Call it inside the transaction that also queues the file's work.
 void mark_stored(db::Database& db, const std::string& upload_id, const StoredFacts& facts);
 void mark_deleted(db::Database& db, const std::string& upload_id);
 
-// At start: joins cut off by a stop go back to taking parts; returns their ids.
-std::vector<std::string> reopen_interrupted_joins(db::Database& db);
+// Uploads whose join a stop cut off, with the number of parts it was joining
+// (unknown for joins begun before that number was kept).
+struct InterruptedJoin {
+  std::string upload_id;
+  std::optional<int64_t> parts;
+};
+std::vector<InterruptedJoin> interrupted_joins(db::Database& db);
+
+// A session's supplementary files are its files that are neither audio nor
+// video (by the type the client declared, as the client counts them); it
+// holds at most five.
+inline constexpr int64_t kMaxSupplementaryFiles = 5;
+bool is_supplementary(const std::string& mime_type);
+// Its stored ones.
+int64_t supplementary_files_of(db::Database& db, const std::string& session_id);
 // Uploads that never completed and were created before `cutoff_iso`.
 std::vector<std::string> abandoned_uploads(db::Database& db, const std::string& cutoff_iso);
 

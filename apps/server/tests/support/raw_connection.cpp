@@ -63,6 +63,18 @@ int RawConnection::read_status() {
   return std::stoi(received_.substr(9, 3));
 }
 
+std::string RawConnection::read_head() {
+  char chunk[4096];
+  while (received_.find("\r\n\r\n") == std::string::npos) {
+    pollfd entry{fd_, POLLIN, 0};
+    if (poll(&entry, 1, kAnswerWaitMs) <= 0) throw std::runtime_error("no answer came");
+    const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) throw std::runtime_error("connection closed");
+    received_.append(chunk, static_cast<size_t>(n));
+  }
+  return received_.substr(0, received_.find("\r\n\r\n") + 4);
+}
+
 std::string RawConnection::read_until_closed() {
   closed_by_server();
   return received_;

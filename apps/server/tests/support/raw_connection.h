@@ -20,6 +20,8 @@ class RawConnection {
   bool answer_started();
   // The status of the answer, waiting for it (up to 4 minutes).
   int read_status();
+  // The answer's status line and headers, waiting for all of them.
+  std::string read_head();
   // Everything until the server closes the connection (up to a minute);
   // what came so far when the wait runs out.
   std::string read_until_closed();

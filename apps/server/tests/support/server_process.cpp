@@ -93,6 +93,13 @@ ServerProcess::~ServerProcess() {
   std::filesystem::remove_all(work_dir_, ignored);
 }
 
+void ServerProcess::kill_hard() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 long ServerProcess::status_kib(const std::string& field) const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
   std::string line;

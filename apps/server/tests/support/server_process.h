@@ -21,6 +21,8 @@ class ServerProcess {
   const std::string& base_url() const { return base_url_; }
   const std::string& data_dir() const { return data_dir_; }
   pid_t pid() const { return pid_; }
+  // kill -9, as a crash or a power cut would stop it; the data folder stays.
+  void kill_hard();
   // The server's resident memory, in KiB: now, and the most it has had.
   long resident_kib() const;
   long peak_resident_kib() const;

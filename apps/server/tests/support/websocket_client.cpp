@@ -134,6 +134,21 @@ void WebSocketClient::pump() {
   g_main_context_pop_thread_default(context_);
 }
 
+void WebSocketClient::pump_until(Clock::time_point until) {
+  g_main_context_push_thread_default(context_);
+  for (auto now = Clock::now(); now < until; now = Clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    GSource* alarm = g_timeout_source_new(static_cast<guint>(left));
+    g_source_set_callback(
+        alarm, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(alarm, context_);
+    g_main_context_iteration(context_, TRUE);
+    g_source_destroy(alarm);
+    g_source_unref(alarm);
+  }
+  g_main_context_pop_thread_default(context_);
+}
+
 void WebSocketClient::wait_closed() {
   if (!run_until([&] { return closed_; })) throw std::runtime_error("the socket did not close in time");
 }

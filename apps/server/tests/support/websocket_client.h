@@ -41,6 +41,9 @@ class WebSocketClient {
   std::optional<std::string> next_binary();
   // Handles what has arrived, without waiting.
   void pump();
+  // Handles what arrives until `until`: the pace of a live source, such as a
+  // microphone sending a chunk every 256 ms.
+  void pump_until(Clock::time_point until);
   bool has_message() const { return !inbox_.empty(); }
   bool has_binary() const { return !binary_inbox_.empty(); }
   // Waits for the close; the peer's code and reason.
