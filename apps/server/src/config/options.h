@@ -43,7 +43,7 @@ struct Options {
   std::string soffice = "soffice";
   int64_t conversion_timeout_seconds = 120;
   int64_t document_token_ttl_seconds = 2 * 60;  // collaboration documents: only to connect
-  int64_t transcription_threads = 0;            // 0: one per two cores
+  int64_t transcription_threads = 0;            // 0: one per core
   int64_t live_caption_streams = 4;
   int64_t live_caption_time_limit_seconds = 3 * 60 * 60;
 };
