@@ -9,7 +9,7 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     include: ['**/*.test.{ts,tsx}'],
-    exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'lint/fixtures/**'],
     setupFiles: ['./test/setup.ts'],
     // Suites run beside seven other engineers' builds: a test waits for its conditions, not the clock.
     testTimeout: 120_000,

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "agent/agent_routes.h"
 #include "auth/account_routes.h"
 #include "auth/auth_routes.h"
 #include "auth/outbox.h"
@@ -85,7 +86,8 @@ App::App(Options options)
                        options_.sign_in_failure_window_seconds),
       ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_},
       cors_(options_.allowed_origins),
-      speech_(ctx_) {
+      speech_(ctx_),
+      agent_(ctx_, speech_.recognisers()) {
   db::apply_migrations(db_, db::embedded_migrations());
   if (options_.write_mail) auth::prepare_mail_folder(options_);
   auth::add_auth_routes(router_, ctx_);
@@ -103,6 +105,7 @@ App::App(Options options)
   documents::add_document_routes(router_, ctx_);
   writing::add_writing_routes(router_, ctx_);
   speech_.add_routes(router_);
+  agent::add_agent_routes(router_, ctx_);
   if (options_.test_controls) {
     testing::add_test_routes(router_, ctx_, test_state_);
     seed::add_seed_test_routes(router_, ctx_);

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 
+#include "agent/conversation_server.h"
 #include "app_context.h"
 #include "auth/sign_in_limiter.h"
 #include "http/cors.h"
@@ -27,8 +28,11 @@ class App : public http::Service {
   http::Response handle(http::Request& request) override;
   http::Response refuse(const http::Request& request, int status, const std::string& message,
                         const std::string& code) override;
-  // Handlers that take over the connection (live captions).
-  void attach(SoupServer* server) { speech_.attach(server); }
+  // Handlers that take over the connection (live captions, the study agent).
+  void attach(SoupServer* server) {
+    speech_.attach(server);
+    agent_.attach(server);
+  }
 
  private:
   http::Response route(http::Request& request);
@@ -51,6 +55,7 @@ class App : public http::Service {
   std::atomic<int> port_{0};
   unsigned purge_source_ = 0;
   speech::SpeechServices speech_;
+  agent::ConversationServer agent_;  // after speech_: it listens with its decoders
 };
 
 }  // namespace talvane

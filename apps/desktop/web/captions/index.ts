@@ -7,6 +7,7 @@ export {
   captionerTags,
   captionLanguages,
   groupCaptionerTags,
+  tagForHotkey,
   type CaptionerFontSize,
   type CaptionerTag,
   type CaptionLanguage,

@@ -1,4 +1,4 @@
-import { addWorkletModule, connectMonoWorklet } from '../recording/recorder'
+import { addWorkletModule, connectMonoWorklet } from '../core/audio'
 import workletSource from './speechCapture.worklet.js?raw'
 
 const speechCaptureProcessor = 'talvane-speech-capture'

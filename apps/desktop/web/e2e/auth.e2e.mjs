@@ -63,7 +63,10 @@ try {
     // The flags are the app's own images, shown without asking anyone else.
     const flag = page.getByRole('option', { name: 'United Kingdom' }).getByRole('img', { name: 'United Kingdom flag' })
     await flag.waitFor()
-    assert.ok(await flag.evaluate((img) => img.complete && img.naturalWidth > 0), 'the flag image loaded')
+    assert.ok(
+      await flag.evaluate((/** @type {HTMLImageElement} */ img) => img.complete && img.naturalWidth > 0),
+      'the flag image loaded',
+    )
     await page.getByRole('option', { name: 'United Kingdom' }).click()
     await page.getByPlaceholder('Password', { exact: true }).fill(account.password)
     await page.getByPlaceholder('Confirm password').fill(account.password)

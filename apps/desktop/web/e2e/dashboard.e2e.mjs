@@ -53,7 +53,11 @@ const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: te
 const folderSessionIds = async (folderId) =>
   (await asUser('GET', `/self/folders/${folderId}`)).json.data.sessions.map((session) => session.id)
 
-/** A drag from the session's handle, made of the page's own events so the drag data is known. */
+/**
+ * A drag from the session's handle, made of the page's own events so the drag data is known.
+ * @param {string} fromTitle
+ * @param {{ dropOn?: string, cancel?: boolean }} [options]
+ */
 async function dragSessions(fromTitle, { dropOn, cancel = false } = {}) {
   await sessionRow(fromTitle).hover()
   const handle = sessionRow(fromTitle).locator('[draggable="true"]')

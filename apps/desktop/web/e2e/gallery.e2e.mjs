@@ -49,7 +49,11 @@ function buttonContrasts() {
       const [r, g, b, a] = paint.getImageData(0, 0, 1, 1).data
       return [r, g, b, a / 255]
     }
-    const over = ([r, g, b, a], [br, bg, bb]) => [r * a + br * (1 - a), g * a + bg * (1 - a), b * a + bb * (1 - a)]
+    const over = (/** @type {number[]} */ [r, g, b, a], /** @type {number[]} */ [br, bg, bb]) => [
+      r * a + br * (1 - a),
+      g * a + bg * (1 - a),
+      b * a + bb * (1 - a),
+    ]
     const backdrop = (element) => {
       const layers = []
       for (let at = element; at; at = at.parentElement) layers.push(rgba(getComputedStyle(at).backgroundColor))
@@ -235,14 +239,21 @@ await check('native buttons do not grow on hover; an asChild link does', async (
 })
 
 const backButton = 'button:has(> svg.lucide-chevron-left)'
-for (const [width, height, padding, toolbar, narrow, extraSmall] of [
+for (const [
+  width,
+  height,
+  padding,
+  toolbar,
+  narrow,
+  extraSmall,
+] of /** @type {[number, string, string, string, boolean, boolean][]} */ ([
   [400, '20px', '4px', '24px', true, true],
   [450, '20px', '4px', '24px', true, true],
   [600, '20px', '8px', '24px', true, false],
   [640, '20px', '8px', '24px', true, false],
   [641, '40px', '12px', '48px', false, false],
   [700, '40px', '12px', '48px', false, false],
-]) {
+])) {
   await check(
     `at ${width}px: back button ${height} high, ${padding} side padding, mosaic toolbar ${toolbar}`,
     async () => {

@@ -90,7 +90,11 @@ try {
   await check('the session shows the video in its panel, captions off while the transcript is open', async () => {
     await page.goto(`${site.url}/session/${sessionId}`)
     await viewer.getByTestId('panel-close-video').waitFor()
-    await page.waitForFunction(() => document.querySelector('[data-testid="video-panel"] video')?.readyState >= 1)
+    await page.waitForFunction(
+      () =>
+        /** @type {HTMLVideoElement | null} */ (document.querySelector('[data-testid="video-panel"] video'))
+          ?.readyState >= 1,
+    )
     await page.evaluate(() => (window.__sharedVideo = document.querySelector('[data-testid="video-panel"] video')))
     assert.equal(await page.getByTestId('caption-overlay').count(), 0)
     await page.getByTestId('caption-options').click()

@@ -26,7 +26,6 @@ export {
   type BulkInviteRow,
   type BulkInviteRowError,
 } from './invitations/bulkInviteRows'
-export { saveErrorKey } from './invitations/saveErrorKey'
 export { grantThenShare, SharingNotSavedError, type GrantThenShareResult } from './sharing/grantThenShare'
 export { SharedFoldersSection, type SharedFoldersSectionProps } from './views/SharedFoldersSection'
 export { AllSessionsView, type AllSessionsViewProps } from './views/AllSessionsView'
@@ -38,3 +37,7 @@ export { FoldersPage, SharedFoldersPage } from './pages/FolderListPage'
 export { folderPageAccess, type FolderPageAccess } from './pages/folderPageAccess'
 export { mergeFolderUploads, listAllSessionsWithUploads, folderUploadsPageSize } from './pages/folderUploads'
 export { grantResultClass } from './sharing/saveAccessChange'
+export { FolderCard } from './cards/FolderCard'
+export { FolderRow, type FolderRowProps } from './cards/FolderRow'
+export { OwnerAvatarStack } from './cards/OwnerAvatarStack'
+export type { FolderItemProps } from './cards/useFolderItem'

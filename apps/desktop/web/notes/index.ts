@@ -13,3 +13,4 @@ export {
   roomOptionsFor,
 } from './collaboration/noteRooms'
 export { countImagesWithoutAltText } from './images/altTextImages'
+export { katexOptions } from './math/mathematics'

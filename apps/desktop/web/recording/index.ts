@@ -10,4 +10,5 @@ export {
   type RecordingHandoff,
 } from './handoff/recordingHandoff'
 export { RecordPage } from './page/RecordPage'
+export { ScreenRecordPage } from './screen/ScreenRecordPage'
 export type { RecordingState } from './engine/recordingTypes'

@@ -6,6 +6,16 @@ export * from './api/sessionsApi'
 export * from './api/sessionDetail'
 export * from './api/noteTakerInfo'
 export * from './api/voicesApi'
+export {
+  createBookmark,
+  deleteBookmark,
+  listBookmarks,
+  parseBookmarkColour,
+  toBookmark,
+  updateBookmarkColour,
+  type UploadBookmark,
+} from './api/bookmarksApi'
+export { createBookmarksBatch } from './api/bookmarksBatch'
 export { InvalidIdError, checkedId, isAcceptedId } from './api/pathIds'
 export * from './store'
 export * from './lists/sortRows'
@@ -17,16 +27,13 @@ export * from './lists/folderPermissions'
 export * from './lists/notesStatus'
 export * from './lists/sessionFacts'
 export * from './lists/sectionIds'
+export { selectAllState } from './lists/selectAll'
 export { ariaSortValue, sortIcon, sortTooltipLabel } from './components/list/sortAffordances'
 export { RowCheckbox, type RowCheckboxProps } from './components/list/RowCheckbox'
 export { RowSelectCell, type RowSelectCellProps } from './components/list/RowSelectCell'
 export { PaginationBar, type PaginationBarProps } from './components/list/PaginationBar'
 export { ColumnHeading, SelectAllBox, SelectAllLine, type SelectAllBoxProps } from './components/list/ListHeadings'
 export { ListTable, type ListTableProps } from './components/list/ListTable'
-export { OwnerAvatarStack } from './components/folders/OwnerAvatarStack'
-export { FolderRow, type FolderRowProps } from './components/folders/FolderRow'
-export type { FolderItemProps } from './components/folders/useFolderItem'
-export { FolderCard } from './components/folders/FolderCard'
 export {
   CollapsibleTableSection,
   type CollapsibleTableSectionProps,
@@ -44,4 +51,6 @@ export { NotesStatusBadge } from './components/rows/NotesStatusBadge'
 export { sessionTableColumns, sessionTableWidth } from './components/rows/sessionTableColumns'
 export { EmptyState, type EmptyStateProps } from './components/rows/EmptyState'
 export { copySessionId } from './components/rows/copySessionId'
-export { sessionDragType } from './components/folders/folderParts'
+export { sessionDragType } from './components/rows/sessionDragParts'
+export { CardCheckbox } from './components/list/CardCheckbox'
+export { MenuEntry, MenuRule, MoreOptionsMenu } from './components/list/MoreOptionsMenu'

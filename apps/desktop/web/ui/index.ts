@@ -86,3 +86,17 @@ export {
   speakerTextClasses,
   type BookmarkColourOption,
 } from './presets/option-tables'
+
+export { Spinner } from './kit/Spinner'
+export { LazyPdfViewer } from './pdf/LazyPdfViewer'
+export type { PdfViewerProps } from './pdf/PdfViewer'
+export { ToolbarIconButton } from './pdf/ToolbarIconButton'
+
+export * from './panels/layoutTree'
+export { useElementSize } from './panels/useElementSize'
+export { useDraggableToolbar, type DraggableToolbar, type ToolbarPosition } from './panels/useDraggableToolbar'
+export { nudgedPosition, type NudgeDirection } from './panels/nudge'
+export { BarButton, barTooltipDelayMs } from './panels/BarButton'
+export { NudgeHandle } from './panels/NudgeHandle'
+export { useBarNudging, type BarNudging } from './panels/useBarNudging'
+export { useFloatingToolbar, type FloatingToolbar } from './panels/useFloatingToolbar'

@@ -41,7 +41,11 @@ export {
   type RecordingChunk,
   type RecordingKind,
 } from './recovery/recordingChunks'
-export { isRecordingInProgress } from './recovery/recordingsInProgress'
+export {
+  forgetRecordingInProgress,
+  isRecordingInProgress,
+  markRecordingInProgress,
+} from './recovery/recordingsInProgress'
 
 export * from './slides/slideFiles'
 export { convertSlides } from './slides/convertSlides'

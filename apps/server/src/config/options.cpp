@@ -85,6 +85,12 @@ Options parse_options(int argc, char** argv) {
       options.live_caption_streams = parse_number(flag, value(), 1, 256);
     else if (flag == "--live-caption-time-limit")
       options.live_caption_time_limit_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--agent-conversations")
+      options.agent_conversations = parse_number(flag, value(), 1, 64);
+    else if (flag == "--agent-time-limit")
+      options.agent_time_limit_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--agent-idle-timeout")
+      options.agent_idle_timeout_seconds = parse_number(flag, value(), 1, kDay);
     else
       throw std::invalid_argument("unknown option " + flag);
   }
@@ -106,6 +112,8 @@ std::string usage_text() {
          "                      [--document-token-ttl SECONDS]\n"
          "                      [--transcription-threads N] [--live-caption-streams N]\n"
          "                      [--live-caption-time-limit SECONDS]\n"
+         "                      [--agent-conversations N] [--agent-time-limit SECONDS]\n"
+         "                      [--agent-idle-timeout SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
          "  --argon2-memory and --argon2-iterations set the cost of password hashes (19456 KiB, 2);\n"
          "  --fast-hashing uses the least cost there is instead (for tests).\n"

@@ -46,6 +46,11 @@ struct Options {
   int64_t transcription_threads = 0;            // 0: one per core
   int64_t live_caption_streams = 4;
   int64_t live_caption_time_limit_seconds = 3 * 60 * 60;
+  // Study agent conversations: at most so many at once, each ending after its
+  // time limit or after so long without a question.
+  int64_t agent_conversations = 4;
+  int64_t agent_time_limit_seconds = 30 * 60;
+  int64_t agent_idle_timeout_seconds = 5 * 60;
 };
 
 std::vector<std::string> default_allowed_origins();

@@ -104,6 +104,21 @@ Connections::Connections(SoupServer* server, std::chrono::milliseconds idle_time
   const auto period = std::clamp<std::chrono::milliseconds>(idle_timeout_ / 4, std::chrono::milliseconds(100),
                                                             std::chrono::milliseconds(1000));
   sweep_source_ = g_timeout_add(static_cast<guint>(period.count()), sweep, this);
+  // A WebSocket's upgrade goes to its own handlers, past began() and ended():
+  // its 101 marks the connection as taken over, or it would be closed as idle
+  // however much it carries.
+  g_signal_connect(server_, "request-started", G_CALLBACK(+[](SoupServer*, SoupServerMessage* msg, gpointer self) {
+                     g_signal_connect(msg, "wrote-informational", G_CALLBACK(upgraded), self);
+                   }),
+                   this);
+}
+
+void Connections::upgraded(SoupServerMessage* msg, gpointer self) {
+  if (soup_server_message_get_status(msg) != SOUP_STATUS_SWITCHING_PROTOCOLS) return;
+  if (Entry* entry = static_cast<Connections*>(self)->find(msg)) {
+    entry->busy = true;  // for good: the WebSocket ends it itself
+    entry->stop_watching();
+  }
 }
 
 Connections::~Connections() {

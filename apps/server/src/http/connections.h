@@ -44,6 +44,7 @@ class Connections {
   static gboolean incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
   static gboolean on_socket(GSocket* socket, GIOCondition condition, gpointer entry);
   static gboolean sweep(gpointer self);
+  static void upgraded(SoupServerMessage* msg, gpointer self);
   Entry* find(SoupServerMessage* msg);
   void watch(Entry& entry);
   void close(Entry& entry);

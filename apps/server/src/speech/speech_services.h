@@ -21,6 +21,8 @@ class SpeechServices {
   void start() { transcription_.start(); }
   // The live-captioning WebSocket, on the server that answers requests.
   void attach(SoupServer* server) { realtime_.attach(server); }
+  // The decoders, shared with whatever else listens (the study agent).
+  RecogniserPool& recognisers() { return recognisers_; }
 
  private:
   AppContext& ctx_;

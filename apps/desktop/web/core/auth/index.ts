@@ -7,7 +7,6 @@ export {
   type AuthState,
 } from './store/AuthStore'
 export { useClearOnUserChange } from './store/useClearOnUserChange'
-export { useSignOut, type SignOut } from './store/useSignOut'
 export { clearUserData, sweepPrefixedLocalStorage, type ClearUserDataOptions } from './wipe/clearUserData'
 export {
   registerBackgroundWipeStep,
@@ -17,4 +16,4 @@ export {
 } from './wipe/wipeHooks'
 export { countUnsentRecordings } from './wipe/unsentRecordings'
 export { isInstructor, isNoteTaker } from './roles'
-export * from './forms/formRecords'
+export * from './formRecords'

@@ -34,3 +34,4 @@ export {
   saveBlobWithDialog,
   saveFromUrl,
 } from './saveBlob'
+export { saveErrorKey } from './saveErrorKey'

@@ -1,5 +1,3 @@
-import type { LocaleCode } from '../../i18n/localeCodes'
-
 // Examples show 6 April 2026.
 export const dateFormats = [
   { value: 'DD/MM/YYYY', label: 'DD/MM/YYYY', example: '06/04/2026' },
@@ -35,15 +33,3 @@ export const bulletStyles = [
 ] as const
 
 export type BulletStyle = (typeof bulletStyles)[number]['value']
-
-// Labels stay in English in every locale.
-export const displayLanguages = [
-  { label: 'English (US)', code: 'en-US' },
-  { label: 'English (UK)', code: 'en-GB' },
-  { label: 'English (Canada)', code: 'en-CA' },
-  { label: 'French', code: 'fr-FR' },
-  { label: 'French (Canada)', code: 'fr-CA' },
-  { label: 'Spanish', code: 'es-ES' },
-  { label: 'Spanish (US)', code: 'es-US' },
-  { label: 'Norwegian', code: 'nb-NO' },
-] as const satisfies readonly { label: string; code: LocaleCode }[]

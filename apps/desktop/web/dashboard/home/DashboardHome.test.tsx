@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { Toaster } from 'sonner'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import { setLogThreshold } from '../../core/logger'
 import type { Folder, Pagination, Session } from '../../core/records'
 import { sampleFolder, sampleSession } from '../../core/records/testRecords'

@@ -4,7 +4,13 @@ import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
 import type { Folder, Pagination, Session } from '../../core/records'
 import { cn, extraSmallQuery, useDateFormat, useDebouncedValue, useMediaQuery } from '../../ui'
-import { CreateFolderDialog, MoveToFolderDialog, RenameDialog, type PendingGrant } from '../../folders'
+import {
+  CreateFolderDialog,
+  MoveToFolderDialog,
+  RenameDialog,
+  type PendingGrant,
+  SharedFoldersSection,
+} from '../../folders'
 import type { InviteStudents, PeopleSearch } from '../../folders'
 import {
   SectionLinkButton,
@@ -17,7 +23,7 @@ import {
   type NotesStatus,
   type SortState,
 } from '../../sessions'
-import { SharedFoldersSection, SupplementaryDialog, type UploadProgress } from '../neighbours'
+import { SupplementaryDialog, type UploadProgress } from '../../uploads'
 import { HomeHeader } from './HomeHeader'
 import { MyFoldersSection, MySessionsSection } from './HomeSections'
 import {
@@ -164,13 +170,14 @@ export function DashboardHome(props: DashboardHomeProps) {
   const showShared = props.sharedFolders.length > 0 || isInstructor
   const searchState = { searching, query, onClearSearch: () => props.onSearchQueryChange('') }
 
+  const { onFolderDialogOpenChange } = props
   const openCreate = useCallback(
     (shared: boolean) => {
       setCreateShared(shared)
       setCreateOpen(true)
-      props.onFolderDialogOpenChange?.(true)
+      onFolderDialogOpenChange?.(true)
     },
-    [props.onFolderDialogOpenChange],
+    [onFolderDialogOpenChange],
   )
   const onCreateOpenChange = (open: boolean) => {
     setCreateOpen(open)

@@ -6,7 +6,7 @@ import { isDesktop } from '../../core/platform'
 import { useOnboardingStore } from '../../core/stores'
 import { ActionCard } from '../../sessions'
 import { TooltipProvider, cn } from '../../ui'
-import { SearchInput } from '../neighbours'
+import { SearchInput } from '../../shell'
 
 export interface HomeHeaderProps {
   firstName: string | null

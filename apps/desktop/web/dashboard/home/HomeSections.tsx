@@ -4,8 +4,6 @@ import type { Folder, Session } from '../../core/records'
 import {
   CollapsibleTableSection,
   EmptyState,
-  FolderCard,
-  FolderRow,
   PaginationBar,
   SessionCard,
   SessionRow,
@@ -16,8 +14,9 @@ import {
   type NotesStatus,
   type SortState,
   type TableColumn,
+  selectAllState,
 } from '../../sessions'
-import { selectAllState } from './homeRules'
+import { FolderCard, FolderRow } from '../../folders'
 
 export const folderTableColumns: TableColumn[] = [
   { labelKey: 'dashboard.name', key: 'name', sortable: true },
@@ -78,7 +77,8 @@ function HomeListSection({
   children: ReactNode[]
 }) {
   const { t } = useTranslation()
-  const { allSelected, someSelected } = selectAllState(selectableIds, state.selected)
+  // The section's someSelected means at least one row, all of them included.
+  const { allSelected, anySelected } = selectAllState(selectableIds, state.selected)
   const emptyTexts = state.searching
     ? {
         title: t('common.noResults'),
@@ -98,7 +98,7 @@ function HomeListSection({
       sort={state.sort}
       onSortChange={state.onSortChange}
       allSelected={allSelected}
-      someSelected={someSelected}
+      someSelected={anySelected}
       selectAllDisabled={state.selectDisabled}
       onSelectAll={(checked) => state.onSelectAll(checked ? new Set(selectableIds) : new Set())}
       loading={state.loading && children.length === 0}

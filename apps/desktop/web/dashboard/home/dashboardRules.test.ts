@@ -3,7 +3,7 @@ import type { Folder, Session, UploadSummary } from '../../core/records'
 import { sortRows, type NotesStatus } from '../../sessions'
 import { archivePageOf } from '../archive/archivePaging'
 import { grantResultToastKey } from '../pages/grantResultToast'
-import { draggedIds, filterByQuery, folderSortValue, selectAllState, sessionSortValue, toggled } from './homeRules'
+import { draggedIds, filterByQuery, folderSortValue, sessionSortValue, toggled } from './homeRules'
 
 const upload = (mimeType: string) => ({ mimeType }) as UploadSummary
 const session = (localId: string, title: string, extra: Partial<Session> = {}): Session => ({
@@ -95,12 +95,6 @@ describe('sort values of the dashboard lists', () => {
 })
 
 describe('selection', () => {
-  it('shows checked over every id, mixed over some, neither over none', () => {
-    expect(selectAllState(['a', 'b'], new Set(['a', 'b', 'z']))).toEqual({ allSelected: true, someSelected: true })
-    expect(selectAllState(['a', 'b'], new Set(['b']))).toEqual({ allSelected: false, someSelected: true })
-    expect(selectAllState([], new Set(['a']))).toEqual({ allSelected: false, someSelected: false })
-  })
-
   it('drags the whole selection in its order from a selected session, else that session alone', () => {
     const selected = toggled(toggled(new Set(), 'c', true), 'a', true)
     expect(draggedIds('a', selected)).toEqual(['c', 'a'])

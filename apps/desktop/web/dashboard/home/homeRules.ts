@@ -71,12 +71,6 @@ export function folderSortValue(
   }
 }
 
-/** How a select-all box over these ids shows: checked when all are selected, mixed when some. */
-export function selectAllState(ids: readonly string[], selected: ReadonlySet<string>) {
-  const count = ids.filter((id) => selected.has(id)).length
-  return { allSelected: ids.length > 0 && count === ids.length, someSelected: count > 0 }
-}
-
 /** A set with or without one id, keeping the order ids were added in. */
 export function toggled(selected: ReadonlySet<string>, id: string, checked: boolean): Set<string> {
   const next = new Set(selected)

@@ -2,7 +2,7 @@ import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import type { Session, User } from '../../core/records'
-import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder } from '../neighbours'
+import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder } from '../../proNotes'
 
 const isRecording = (mimeType: string) => mimeType.startsWith('audio/') || mimeType.startsWith('video/')
 

@@ -2,8 +2,9 @@ import { useNavigate } from '@tanstack/react-router'
 import { useCallback } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { useAuthStore, useSignOut } from '../../core/auth'
-import { ProfileView } from '../neighbours'
+import { useSignOut } from '../../auth'
+import { useAuthStore } from '../../core/auth'
+import { ProfileView } from '../../account'
 
 export function ProfilePage() {
   const { t } = useTranslation()

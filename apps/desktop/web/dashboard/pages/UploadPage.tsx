@@ -5,7 +5,7 @@ import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
 import { getDataGeneration, isCurrentGeneration, useUploadRecoveryStore } from '../../core/stores'
 import { useSessionStore } from '../../sessions'
-import { UploadView, getUploadStatus, uploadFileWithRecovery } from '../neighbours'
+import { UploadView, getUploadStatus, uploadFileWithRecovery } from '../../uploads'
 import { startTranscriptionPoll, type TranscriptionPollEnd } from './transcriptionPoll'
 
 const log = createLogger('UploadPage')

@@ -1,4 +1,4 @@
-import type { UploadStatusInfo } from '../neighbours'
+import type { UploadStatusInfo } from '../../uploads'
 import {
   completionRedirectMs,
   startTranscriptionPoll,

@@ -1,4 +1,4 @@
-import type { UploadStatusInfo } from '../neighbours'
+import type { UploadStatusInfo } from '../../uploads'
 
 export const transcriptionPollMs = 5_000
 export const maxConsecutiveFailures = 3

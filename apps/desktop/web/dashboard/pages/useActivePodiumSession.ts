@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react'
-import { getActivePodiumSession, type PodiumActiveSession } from '../neighbours'
+import { getActivePodiumSession, type PodiumActiveSession } from '../../podium'
 
 export const podiumPollMs = 30_000
 

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from 'react'
 import { notesStatusesFromOrders, type OrderForStatus } from '../../sessions'
-import { listOrders } from '../neighbours'
+import { listOrders } from '../../proNotes'
 
 /** The notes badges of the user's orders, loaded once; without orders there are none. */
 export function useNoteStatuses() {

@@ -15,6 +15,7 @@ export function hostBinary(buildDir) {
 /**
  * A private home for host runs; a second start must share it to reach the first.
  * `frontendDir`: a front-end build for the host to show instead of the embedded one.
+ * @param {{ frontendDir?: string }} [options]
  */
 export async function createHostSandbox({ frontendDir } = {}) {
   const root = await mkdtemp(join(tmpdir(), 'talvane-host-'))
@@ -214,6 +215,8 @@ export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 2
  * `speechFile` (a WAV), a source that hears a second null sink into which `paplay` plays
  * that file over and over. With `speakerSineHz`, a sine of that frequency also plays into
  * the null sink, as the system's own sound that loopback capture hears.
+ * @param {Awaited<ReturnType<typeof createHostSandbox>>} sandbox
+ * @param {{ sineHz?: number, speechFile?: string, speakerSineHz?: number | null }} [options]
  */
 export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speakerSineHz = null } = {}) {
   const socket = join(sandbox.root, 'run', 'pulse', 'native')

@@ -22,7 +22,9 @@ export async function buildPageScript(entry) {
     },
   })
   const outputs = Array.isArray(result) ? result : [result]
-  const chunk = outputs.flatMap((output) => output.output).find((file) => file.type === 'chunk')
+  const chunk = outputs
+    .flatMap((output) => /** @type {import('vite').Rollup.RollupOutput} */ (output).output)
+    .find((file) => file.type === 'chunk')
   if (!chunk) throw new Error(`${entry} built no script`)
   return chunk.code
 }

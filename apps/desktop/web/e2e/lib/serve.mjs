@@ -61,9 +61,9 @@ export async function serveDirectory(directory) {
   })
   await new Promise((resolveListen, rejectListen) => {
     server.once('error', rejectListen)
-    server.listen(0, '127.0.0.1', resolveListen)
+    server.listen(0, '127.0.0.1', () => resolveListen(undefined))
   })
-  const { port } = server.address()
+  const { port } = /** @type {import('node:net').AddressInfo} */ (server.address())
   return {
     url: `http://127.0.0.1:${port}`,
     close: () => new Promise((resolveClose) => server.close(() => resolveClose())),

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event'
 import { useState } from 'react'
 import { Toaster } from 'sonner'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import { setLogThreshold } from '../../core/logger'
 import {
   callAs,

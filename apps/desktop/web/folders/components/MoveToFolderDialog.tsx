@@ -56,24 +56,23 @@ export function MoveToFolderDialog({
     }
   }
 
-  const sessions = sessionCount === 1 ? '1 session' : `${sessionCount} sessions`
   return (
     <ConfirmDialog
       open={open}
       onOpenChange={(next) => (next ? onOpenChange(true) : close())}
       icon={FolderInputIcon}
-      title="Move to folder"
-      description={`Move ${sessions} to a folder.`}
-      cancelLabel={hasFolders ? 'Cancel' : null}
+      title={t('folder.moveToFolder')}
+      description={t('folder.moveDescription', { label: t('common.sessionCount', { count: sessionCount }) })}
+      cancelLabel={hasFolders ? t('common.cancel') : null}
       {...(hasFolders ? { onConfirm: () => void move() } : {})}
-      confirmLabel="Move"
+      confirmLabel={t('common.move')}
       confirmDisabled={chosen === ''}
       loading={moving}
-      loadingLabel="Moving…"
+      loadingLabel={t('common.movingProgress')}
     >
       {hasFolders ? (
         <div className="flex flex-col gap-2">
-          <Label htmlFor={selectId}>Destination folder</Label>
+          <Label htmlFor={selectId}>{t('folder.destinationFolder')}</Label>
           <select
             id={selectId}
             value={chosen}
@@ -82,7 +81,7 @@ export function MoveToFolderDialog({
             className="h-11 w-full rounded-md border border-input bg-input/20 px-3 text-sm outline-none focus-visible:border-ring focus-visible:ring-2 focus-visible:ring-ring/30"
           >
             <option value="" disabled>
-              Select a folder...
+              {t('folder.selectFolderPlaceholder')}
             </option>
             {folders.map((folder) => (
               <option key={folder.localId} value={folder.localId}>
@@ -98,7 +97,7 @@ export function MoveToFolderDialog({
         </div>
       ) : (
         <div className="flex flex-col items-start gap-3">
-          <p className="text-sm text-muted-foreground">No folders yet.</p>
+          <p className="text-sm text-muted-foreground">{t('folder.noFolders')}</p>
           <Button
             type="button"
             variant="outline"
@@ -109,7 +108,7 @@ export function MoveToFolderDialog({
             }}
           >
             <FolderPlusIcon aria-hidden="true" />
-            Create folder
+            {t('folder.createFolder')}
           </Button>
         </div>
       )}

@@ -25,6 +25,7 @@ function capitalised(text: string): string {
 
 export function RenameDialog({ open, onOpenChange, currentName, itemType, onConfirm }: RenameDialogProps) {
   const { t } = useTranslation()
+  const itemName = itemType === 'folder' ? t('common.folder') : itemType === 'session' ? t('common.session') : itemType
   const [name, setName] = useState(currentName)
   const [error, setError] = useState<string | null>(null)
   const [saving, setSaving] = useState(false)
@@ -65,20 +66,20 @@ export function RenameDialog({ open, onOpenChange, currentName, itemType, onConf
       open={open}
       onOpenChange={onOpenChange}
       icon={PencilIcon}
-      title={`Rename ${itemType}`}
-      description={`Give this ${itemType} a new name.`}
+      title={t('rename.title', { type: itemName })}
+      description={t('rename.description', { type: itemName })}
       onSubmit={(event) => {
         event.preventDefault()
         void submit()
       }}
-      submitLabel="Save"
-      cancelLabel="Cancel"
+      submitLabel={t('common.save')}
+      cancelLabel={t('common.cancel')}
       submitDisabled={name.trim() === ''}
       loading={saving}
-      loadingLabel="Saving…"
+      loadingLabel={t('common.savingProgress')}
     >
       <NameField
-        label="Name"
+        label={t('rename.nameLabel')}
         value={name}
         onChange={setName}
         maxLength={renameMaxLength}

@@ -1,6 +1,6 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import { setLogThreshold } from '../../core/logger'
 import { callAs, seedOrganisation, type LocalServer, withLocalServer } from '../../test/localServer'
 import { loadFolderAccess } from '../api/accessApi'

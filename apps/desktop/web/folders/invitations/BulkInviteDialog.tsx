@@ -36,7 +36,7 @@ import {
   type BulkInviteRowError,
 } from './bulkInviteRows'
 import { downloadBulkInviteTemplate } from './bulkInviteTemplate'
-import { saveErrorKey } from './saveErrorKey'
+import { saveErrorKey } from '../../core/host'
 
 export type BulkInviteStep = 'upload' | 'preview' | 'results'
 

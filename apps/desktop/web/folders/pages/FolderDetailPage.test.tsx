@@ -3,9 +3,9 @@ import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import { setLogThreshold } from '../../core/logger'
-import { createAppRouter } from '../../core/routes/routeTree'
+import { createAppRouter } from '../../app/routes/routeTree'
 import type { Session } from '../../core/records'
 import {
   callAs,

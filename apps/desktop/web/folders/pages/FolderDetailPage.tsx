@@ -15,6 +15,7 @@ import {
   prefetchSessions,
   updateSession,
   type OrderForStatus,
+  getUploadPresignedUrl,
 } from '../../sessions'
 import { grantFolderAccess, loadFolderAccess, revokeFolderAccess } from '../api/accessApi'
 import type { FolderDetail } from '../api/folderRecords'
@@ -24,15 +25,8 @@ import { inviteStudents, searchCollaborators, searchStudents } from '../api/peop
 import { CollaboratorsDialog } from '../components/CollaboratorsDialog'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
 import { grantThenShare } from '../sharing/grantThenShare'
-import {
-  ProNotesDialog,
-  createProNotesOrder,
-  quoteProNotesOrder,
-  deleteUpload,
-  getUploadPresignedUrl,
-  listOrders,
-  uploadSupplementary,
-} from '../neighbours'
+import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder, listOrders } from '../../proNotes'
+import { deleteUpload, uploadSupplementary } from '../../uploads'
 import { useFolderStore } from '../store/FolderStore'
 import { FolderDetailView } from '../views/FolderDetailView'
 import { folderPageAccess } from './folderPageAccess'

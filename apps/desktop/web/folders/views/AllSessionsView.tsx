@@ -20,6 +20,7 @@ import {
   type ListView,
   type NotesStatus,
   type SortState,
+  selectAllState,
 } from '../../sessions'
 import { TooltipProvider, useDateFormat } from '../../ui'
 import { CreateFolderDialog } from '../components/CreateFolderDialog'
@@ -28,7 +29,7 @@ import { filterByTitle, searchTerm, sessionSortValue } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
 import { CardGrid, RenameTargetDialog, SessionFilesDialog, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
-import { selectionState, useIdSelection } from './useIdSelection'
+import { useIdSelection } from './useIdSelection'
 
 const noStatuses: ReadonlyMap<string, NotesStatus> = new Map()
 
@@ -85,7 +86,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   }, [searching, allSessions, sessions, query, sort, noteStatuses])
   const localTotalPages = totalPagesOf(rows.length, perPage)
   const displayed = searching ? rowsOfPage(rows, localPage, perPage) : rows
-  const { allSelected, someSelected } = selectionState(
+  const { allSelected, someSelected } = selectAllState(
     displayed.map((session) => session.localId),
     selected,
   )

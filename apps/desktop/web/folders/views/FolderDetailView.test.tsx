@@ -1,7 +1,7 @@
 import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import type { FolderAccessRole, Session } from '../../core/records'
 import { sampleSession, sampleUpload } from '../../core/records/testRecords'
 import { TooltipProvider } from '../../ui'

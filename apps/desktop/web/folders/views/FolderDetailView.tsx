@@ -15,6 +15,7 @@ import {
   type ListView,
   type NotesStatus,
   type TableColumn,
+  selectAllState,
 } from '../../sessions'
 import { Button, ConfirmDialog, useDateFormat } from '../../ui'
 import { FolderSelectionBar } from './FolderSelectionBar'
@@ -22,7 +23,7 @@ import { filterByTitle, searchTerm } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
 import { ClientPager, RenameTargetDialog, SessionFilesDialog, useClientPaging, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
-import { selectionState, useIdSelection } from './useIdSelection'
+import { useIdSelection } from './useIdSelection'
 
 export const folderViewDefaultPerPage = 5
 
@@ -104,7 +105,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   const filtered = useMemo(() => filterByTitle(sessions, query), [sessions, query])
   const totalPages = totalPagesOf(filtered.length, perPage)
   const pageRows = rowsOfPage(filtered, page, perPage)
-  const { allSelected, someSelected } = selectionState(
+  const { allSelected, someSelected } = selectAllState(
     filtered.map((session) => session.localId),
     selected,
   )

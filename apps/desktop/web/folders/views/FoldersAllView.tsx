@@ -5,8 +5,6 @@ import { createLogger } from '../../core/logger'
 import type { Folder, FolderAccessList, FolderGrantResponse } from '../../core/records'
 import {
   EmptyState,
-  FolderCard,
-  FolderRow,
   ListTable,
   SelectAllBox,
   SelectAllLine,
@@ -19,7 +17,10 @@ import {
   unsorted,
   type ListView,
   type SortState,
+  selectAllState,
 } from '../../sessions'
+import { FolderCard } from '../cards/FolderCard'
+import { FolderRow } from '../cards/FolderRow'
 import { TooltipProvider, useDateFormat } from '../../ui'
 import type { InviteStudents, PeopleSearch } from '../api/peopleApi'
 import { ShareFolderDialog } from '../components/ShareFolderDialog'
@@ -27,7 +28,7 @@ import { filterByTitle, folderSortValue, ownFolderColumns, sharedFolderColumns }
 import { ListPageHeader } from './ListPageHeader'
 import { CardGrid, ClientPager, RenameTargetDialog, useClientPaging, type RenameTarget } from './listParts'
 import { useBulkAction } from './useBulkAction'
-import { selectionState, useIdSelection } from './useIdSelection'
+import { useIdSelection } from './useIdSelection'
 
 const log = createLogger('FoldersAllView')
 
@@ -77,7 +78,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
   const pageRows = rowsOfPage(filtered, page, perPage)
   const selectable = !isShared || isInstructor
   const showRecordColumn = isShared && folders.some((folder) => folderPermissions(folder).canRecord)
-  const { allSelected, someSelected } = selectionState(
+  const { allSelected, someSelected } = selectAllState(
     pageRows.map((folder) => folder.localId),
     selected,
   )

@@ -6,8 +6,6 @@ import type { Folder } from '../../core/records'
 import {
   CollapsibleTableSection,
   EmptyState,
-  FolderCard,
-  FolderRow,
   PaginationBar,
   folderPermissions,
   rowsOfPage,
@@ -17,6 +15,8 @@ import {
   type ListView,
   type SortState,
 } from '../../sessions'
+import { FolderCard } from '../cards/FolderCard'
+import { FolderRow } from '../cards/FolderRow'
 import { filterByTitle, folderSortValue, sharedFolderColumns } from './listRules'
 
 const log = createLogger('SharedFoldersSection')

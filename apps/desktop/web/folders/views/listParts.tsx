@@ -2,7 +2,7 @@ import { useState, type ReactNode } from 'react'
 import type { Session } from '../../core/records'
 import { PaginationBar } from '../../sessions'
 import { RenameDialog } from '../components/RenameDialog'
-import { SupplementaryDialog, type SupplementaryDialogProps } from '../neighbours'
+import { SupplementaryDialog, type SupplementaryDialogProps } from '../../uploads'
 
 export interface RenameTarget {
   id: string

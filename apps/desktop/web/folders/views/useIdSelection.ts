@@ -18,10 +18,3 @@ export function useIdSelection() {
   const first: string | undefined = selected.values().next().value
   return { selected, first, toggle, replace, clear }
 }
-
-/** Whether all, or some but not all, of the shown ids are selected. */
-export function selectionState(shownIds: readonly string[], selected: ReadonlySet<string>) {
-  const count = shownIds.filter((id) => selected.has(id)).length
-  const allSelected = shownIds.length > 0 && count === shownIds.length
-  return { allSelected, someSelected: count > 0 && !allSelected }
-}

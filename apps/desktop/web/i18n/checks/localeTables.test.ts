@@ -9,39 +9,40 @@ const flat = Object.fromEntries(localeCodes.map((code) => [code, flattenTable(lo
 >
 const enUS = flat['en-US']
 
-// All sections in table order, with their key counts.
+// All sections in table order, with their key counts: the listed texts, and the labels, captions and dialog
+// texts of the components that the list leaves to them.
 const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10],
   ['titleBar', 9],
-  ['common', 32],
+  ['common', 44],
   ['noteTaker', 40],
   ['noteStatus', 7],
-  ['nav', 27],
+  ['nav', 35],
   ['download', 4],
   // Thirteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
   // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle" and
   // "auth.signOutUnsentBody", each with its "_other" for a count above one), the sign-in failures of a server that
   // cannot be reached or cannot sign in ("auth.serverUnreachable", "auth.serverSignInFailed"), and a sign-up with an
   // e-mail that already has an account ("auth.emailTaken").
-  ['auth', 62],
-  ['dashboard', 70],
+  ['auth', 67],
+  ['dashboard', 71],
   ['archive', 6],
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
   // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;
   // and two of the sharing dialogs' own: a spreadsheet too large to read ("folder.share.bulkInviteFileTooLarge")
   // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved"); and two of the folder
   // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry").
-  ['folder', 143],
-  ['rename', 4],
+  ['folder', 146],
+  ['rename', 5],
   ['profile', 7],
-  ['recording', 77],
+  ['recording', 100],
   ['upload', 23],
   // One more than listed: the text of "session.videoPlayer", the accessible name of the video panel.
-  ['session', 233],
+  ['session', 238],
   ['proNotes', 23],
   ['aiTools', 18],
-  ['editor', 65],
-  ['settings', 82],
+  ['editor', 70],
+  ['settings', 83],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],

@@ -2,7 +2,7 @@ import type { Editor } from '@tiptap/core'
 import { toast } from 'sonner'
 import { i18nInstance } from '../../i18n'
 import { createLogger } from '../../core/logger'
-import { convertHeicToJpeg, isHeicFile } from '../../uploads/heic/heicConversion'
+import { convertHeicToJpeg, isHeicFile } from '../../uploads'
 import { noteImageTypes } from './imageSources'
 
 const log = createLogger('NoteEditor')

@@ -2,6 +2,7 @@
 export const noteLinkSchemes: readonly string[] = ['http:', 'https:', 'mailto:']
 
 // Browsers ignore these inside a scheme ("java\tscript:"), so they are dropped before reading it.
+// eslint-disable-next-line no-control-regex
 const ignoredCharacters = /[\u0000-\u0020\u007f-\u009f\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000\ufeff]/g
 const schemePattern = /^([a-z][a-z0-9+.-]*):/i
 

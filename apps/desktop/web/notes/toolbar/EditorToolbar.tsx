@@ -95,17 +95,27 @@ export function EditorToolbar({
         )}
       >
         <Group>
-          <ToolbarButton icon={Undo2Icon} label="Undo" disabled={!state.canUndo} onClick={() => chain().undo().run()} />
-          <ToolbarButton icon={Redo2Icon} label="Redo" disabled={!state.canRedo} onClick={() => chain().redo().run()} />
+          <ToolbarButton
+            icon={Undo2Icon}
+            label={t('editor.undo')}
+            disabled={!state.canUndo}
+            onClick={() => chain().undo().run()}
+          />
+          <ToolbarButton
+            icon={Redo2Icon}
+            label={t('editor.redo')}
+            disabled={!state.canRedo}
+            onClick={() => chain().redo().run()}
+          />
         </Group>
         <Separator />
         <Group>
           <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
-            Font Size
+            {t('editor.fontSizeCaption')}
           </span>
           <ToolbarDropdown
             id="note-font-size"
-            label="Font size"
+            label={t('editor.fontSize')}
             value={state.fontSize.replace(/pt$/, '')}
             options={fontSizeOptions}
             onChange={(size) => chain().setFontSize(size).run()}
@@ -115,19 +125,19 @@ export function EditorToolbar({
         <Group>
           <ToolbarButton
             icon={BoldIcon}
-            label="Bold"
+            label={t('editor.bold')}
             isActive={state.bold}
             onClick={() => chain().toggleBold().run()}
           />
           <ToolbarButton
             icon={ItalicIcon}
-            label="Italic"
+            label={t('editor.italic')}
             isActive={state.italic}
             onClick={() => chain().toggleItalic().run()}
           />
           <ToolbarButton
             icon={UnderlineIcon}
-            label="Underline"
+            label={t('editor.underline')}
             isActive={state.underline}
             onClick={() => chain().toggleUnderline().run()}
           />
@@ -136,13 +146,13 @@ export function EditorToolbar({
         <Group>
           <ToolbarButton
             icon={ListIcon}
-            label="Bullet list"
+            label={t('editor.bulletList')}
             isActive={state.bulletList}
             onClick={() => chain().toggleBulletList().run()}
           />
           <ToolbarButton
             icon={ListOrderedIcon}
-            label="Numbered list"
+            label={t('editor.numberedList')}
             isActive={state.orderedList}
             onClick={() => chain().toggleOrderedList().run()}
           />
@@ -151,7 +161,7 @@ export function EditorToolbar({
         <div className="relative">
           <ToolbarButton
             icon={LinkIcon}
-            label="Insert link"
+            label={t('editor.insertLink')}
             isActive={state.link}
             onClick={() => (state.link ? chain().extendMarkRange('link').unsetLink().run() : setLinkOpen(true))}
           />
@@ -164,11 +174,11 @@ export function EditorToolbar({
             <Separator />
             <Group>
               <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
-                Headings
+                {t('editor.headingsCaption')}
               </span>
               <ToolbarDropdown
                 id="note-heading"
-                label="Heading"
+                label={t('editor.heading')}
                 value={state.heading === null ? 'Normal' : `H${state.heading}`}
                 options={headingOptions}
                 onChange={(choice) =>
@@ -184,26 +194,26 @@ export function EditorToolbar({
             <Group>
               <ToolbarButton
                 icon={StrikethroughIcon}
-                label="Strikethrough"
+                label={t('editor.strikethrough')}
                 isActive={state.strike}
                 onClick={() => chain().toggleStrike().run()}
               />
               <ColourPopover
                 icon={HighlighterIcon}
-                label="Highlight"
+                label={t('editor.highlight')}
                 isActive={state.highlight}
-                swatchPrefix="Highlight"
+                swatchPrefix={t('editor.highlight')}
                 options={highlightColourOptions}
-                removeLabel="Remove highlight"
+                removeLabel={t('editor.removeHighlight')}
                 onChoose={(color) => chain().toggleHighlight({ color }).run()}
                 onRemove={() => chain().unsetHighlight().run()}
               />
               <ColourPopover
                 icon={PaletteIcon}
-                label="Text colour"
-                swatchPrefix="Text colour"
+                label={t('editor.textColour')}
+                swatchPrefix={t('editor.textColour')}
                 options={textColourOptions}
-                removeLabel="Remove colour"
+                removeLabel={t('editor.removeColour')}
                 onChoose={(color) => chain().setColor(color).run()}
                 onRemove={() => chain().unsetColor().run()}
               />
@@ -212,13 +222,13 @@ export function EditorToolbar({
             <Group>
               <ToolbarButton
                 icon={SubscriptIcon}
-                label="Subscript"
+                label={t('editor.subscript')}
                 isActive={state.subscript}
                 onClick={() => chain().toggleSubscript().run()}
               />
               <ToolbarButton
                 icon={SuperscriptIcon}
-                label="Superscript"
+                label={t('editor.superscript')}
                 isActive={state.superscript}
                 onClick={() => chain().toggleSuperscript().run()}
               />
@@ -227,25 +237,25 @@ export function EditorToolbar({
             <Group>
               <ToolbarButton
                 icon={TextAlignStartIcon}
-                label="Align left"
+                label={t('editor.alignLeft')}
                 isActive={state.align === 'left'}
                 onClick={() => chain().setTextAlign('left').run()}
               />
               <ToolbarButton
                 icon={TextAlignCenterIcon}
-                label="Align center"
+                label={t('editor.alignCenter')}
                 isActive={state.align === 'center'}
                 onClick={() => chain().setTextAlign('center').run()}
               />
               <ToolbarButton
                 icon={TextAlignEndIcon}
-                label="Align right"
+                label={t('editor.alignRight')}
                 isActive={state.align === 'right'}
                 onClick={() => chain().setTextAlign('right').run()}
               />
               <ToolbarButton
                 icon={TextAlignJustifyIcon}
-                label="Justify"
+                label={t('editor.justify')}
                 isActive={state.align === 'justify'}
                 onClick={() => chain().setTextAlign('justify').run()}
               />
@@ -254,32 +264,32 @@ export function EditorToolbar({
             <Group>
               <ToolbarButton
                 icon={ListChecksIcon}
-                label="Task list"
+                label={t('editor.taskList')}
                 isActive={state.taskList}
                 onClick={() => chain().toggleTaskList().run()}
               />
               <ToolbarButton
                 icon={QuoteIcon}
-                label="Blockquote"
+                label={t('editor.blockquote')}
                 isActive={state.blockquote}
                 onClick={() => chain().toggleBlockquote().run()}
               />
               <ToolbarButton
                 icon={CodeIcon}
-                label="Code block"
+                label={t('editor.codeBlock')}
                 isActive={state.codeBlock}
                 onClick={() => chain().toggleCodeBlock().run()}
               />
               <ToolbarButton
                 icon={MinusIcon}
-                label="Horizontal rule"
+                label={t('editor.horizontalRule')}
                 onClick={() => chain().setHorizontalRule().run()}
               />
             </Group>
             <Separator />
             <ToolbarButton
               icon={ImageIcon}
-              label="Insert image"
+              label={t('editor.insertImage')}
               onClick={() => pickImage((file) => void insertImageFromFile(editor, file))}
             />
           </>
@@ -288,16 +298,16 @@ export function EditorToolbar({
         <Group>
           <ToolbarButton
             icon={SlidersHorizontalIcon}
-            label={advanced ? 'Simple toolbar' : 'Advanced toolbar'}
+            label={advanced ? t('editor.simpleToolbar') : t('editor.advancedToolbar')}
             isActive={advanced}
             onClick={() => setAdvanced((was) => !was)}
           />
           <span className="px-1 text-xs text-muted-foreground" aria-hidden="true">
-            Zoom
+            {t('editor.zoom')}
           </span>
           <ToolbarDropdown
             id="note-zoom"
-            label="Zoom"
+            label={t('editor.zoom')}
             value={`${zoom}%`}
             options={zoomOptions}
             openDirection="up"

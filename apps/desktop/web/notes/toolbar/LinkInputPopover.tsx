@@ -21,7 +21,7 @@ export function LinkInputPopover({ isOpen, onClose, onSubmit }: LinkInputPopover
   }
   return (
     <>
-      <DismissLayer label="Close link input" onDismiss={onClose} />
+      <DismissLayer label={t('editor.closeLinkInput')} onDismiss={onClose} />
       <div className="absolute top-full left-0 z-50 mt-1 flex gap-2 rounded-md border border-border bg-popover p-2 shadow-md">
         <Input
           autoFocus

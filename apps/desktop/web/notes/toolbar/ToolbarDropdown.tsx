@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { ChevronDownIcon } from 'lucide-react'
+import { useTranslation } from 'react-i18next'
 import { cn } from '../../ui'
 import { DismissLayer } from './DismissLayer'
 
@@ -19,6 +20,7 @@ export interface ToolbarDropdownProps {
 
 /** A compact list box: focus moves through its options with Tab and the arrows, wrapping at the ends. */
 export function ToolbarDropdown({ id, label, value, options, onChange, openDirection = 'down' }: ToolbarDropdownProps) {
+  const { t } = useTranslation()
   const [open, setOpen] = useState(false)
   const trigger = useRef<HTMLButtonElement>(null)
   const list = useRef<HTMLDivElement>(null)
@@ -75,7 +77,7 @@ export function ToolbarDropdown({ id, label, value, options, onChange, openDirec
       </button>
       {open && (
         <>
-          <DismissLayer label="Close dropdown" onDismiss={close} />
+          <DismissLayer label={t('editor.closeDropdown')} onDismiss={close} />
           <div
             ref={list}
             id={listId}

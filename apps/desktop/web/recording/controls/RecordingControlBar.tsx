@@ -12,13 +12,21 @@ import {
   Trash2Icon,
 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass, formatDurationSeconds, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import {
+  cn,
+  focusRingClass,
+  formatDurationSeconds,
+  Tooltip,
+  TooltipContent,
+  TooltipTrigger,
+  BarButton,
+  barTooltipDelayMs,
+  NudgeHandle,
+} from '../../ui'
 import type { RecordingState } from '../engine/recordingTypes'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
-import { BarButton, barTooltipDelayMs } from './BarButton'
-import { NudgeHandle } from './NudgeHandle'
 import type { RecordingPanelId } from '../layout/recordingPanels'
-import type { NudgeDirection } from '../placement/nudge'
+import type { NudgeDirection } from '../../ui'
 
 export type { NudgeDirection, RecordingPanelId }
 

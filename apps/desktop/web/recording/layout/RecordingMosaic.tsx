@@ -2,9 +2,8 @@ import { XIcon } from 'lucide-react'
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { Mosaic, MosaicWindow, type MosaicNode } from 'react-mosaic-component'
-import type { LayoutNode } from '../../shell/panels/layoutTree'
-import { Button } from '../../ui'
-import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
+import type { LayoutNode } from '../../ui'
+import { Button, ToolbarIconButton } from '../../ui'
 import { minPanePercent, minPanePx, reopenOrder, type RecordingPanelId } from './recordingPanels'
 
 // The tiles add a 6 px gutter to their pixel minimum; our theme draws them without margins, so

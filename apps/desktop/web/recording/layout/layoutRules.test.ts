@@ -1,4 +1,4 @@
-import { collectLayoutPanelIds, type LayoutNode } from '../../shell/panels/layoutTree'
+import { collectLayoutPanelIds, type LayoutNode } from '../../ui'
 import {
   acceptLayoutChange,
   capRecordingLayout,

@@ -5,7 +5,7 @@ import {
   normalizeLayout,
   removePanelFromLayout,
   type LayoutNode,
-} from '../../shell/panels/layoutTree'
+} from '../../ui'
 import { panesToEvict } from '../../ui/presets/pane-caps'
 import {
   defaultRecordingLayout,

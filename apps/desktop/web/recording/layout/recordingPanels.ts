@@ -1,4 +1,4 @@
-import type { LayoutNode } from '../../shell/panels/layoutTree'
+import type { LayoutNode } from '../../ui'
 
 export type RecordingPanelId = 'notes' | 'slides' | 'captions'
 

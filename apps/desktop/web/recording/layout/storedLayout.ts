@@ -1,6 +1,6 @@
 import { z } from 'zod'
 import { createLogger } from '../../core/logger'
-import type { LayoutNode } from '../../shell/panels/layoutTree'
+import type { LayoutNode } from '../../ui'
 
 const log = createLogger('RecordingView')
 

@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react'
-import type { LayoutNode } from '../../shell/panels/layoutTree'
-import { useElementSize } from '../../shell/panels/useElementSize'
-import { extraSmallQuery, maxPanesFor, narrowQuery, useMediaQuery } from '../../ui'
+import type { LayoutNode } from '../../ui'
+import { useElementSize, extraSmallQuery, maxPanesFor, narrowQuery, useMediaQuery } from '../../ui'
 import {
   acceptLayoutChange,
   capRecordingLayout,

@@ -1,7 +1,6 @@
 import { createLogger } from '../../core/logger'
 import { useUploadRecoveryStore } from '../../core/stores'
-import { pendingEntryForChunk, putRecoveryChunk } from '../../uploads'
-import { markRecordingInProgress } from '../../uploads/recovery/recordingsInProgress'
+import { pendingEntryForChunk, putRecoveryChunk, markRecordingInProgress } from '../../uploads'
 
 const log = createLogger('RecordPage')
 

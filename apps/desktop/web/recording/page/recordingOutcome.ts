@@ -1,13 +1,12 @@
 import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useUploadRecoveryStore } from '../../core/stores'
-import { useSessionStore, moveSessionToFolder } from '../../sessions'
+import { useSessionStore, moveSessionToFolder, createBookmarksBatch } from '../../sessions'
 import {
   clearRecordingRecovery,
   fixWebmDuration,
   uploadRecordingWithRecovery,
   uploadSupplementary,
 } from '../../uploads'
-import { createBookmarksBatch } from '../bookmarks/bookmarksBatch'
 import { clearRecordingBookmarks } from '../bookmarks/recordingBookmarks'
 import { resetRecordingHandoff } from '../handoff/recordingHandoff'
 import type { RecordingSaveExtras } from '../view/recordingViewProps'

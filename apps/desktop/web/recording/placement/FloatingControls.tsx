@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
-import type { DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
+import type { DraggableToolbar } from '../../ui'
 import { AudioVisualiser } from '../visualiser/AudioVisualiser'
 
 export interface FloatingControlsProps {

@@ -1,9 +1,7 @@
 import { useCallback, useState } from 'react'
-import type { DraggableToolbar } from '../../shell/panels/useDraggableToolbar'
-import { useMediaQuery } from '../../ui'
+import type { DraggableToolbar, NudgeDirection } from '../../ui'
+import { useMediaQuery, useFloatingToolbar } from '../../ui'
 import { readToolbarDocked, writeToolbarDocked } from '../view/toolbarDockPreference'
-import type { NudgeDirection } from './nudge'
-import { useFloatingToolbar } from './useFloatingToolbar'
 
 // Docking needs a window wider than this query's 1,024 px.
 const dockingTooNarrowQuery = '(max-width: 1024px)'

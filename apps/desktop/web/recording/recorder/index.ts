@@ -3,6 +3,5 @@ export { chooseRecorderKind, startChunkRecorder, type RecorderKind } from './sta
 export { mediaRecorderSupports, startMediaRecorder, webmOpusType } from './mediaRecorderBackend'
 export { startWebCodecsRecorder } from './webCodecsRecorder'
 export { primeMediaCodecs } from './primeMediaCodecs'
-export { addWorkletModule, connectMonoWorklet, type MonoWorkletTap } from './workletModule'
 export { webCodecsRecordingType } from './webCodecsRecorder'
 export type { VideoFrameFeed, VideoTrackStats } from './videoFrameFeed'

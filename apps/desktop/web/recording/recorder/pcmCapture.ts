@@ -1,5 +1,5 @@
 import workletSource from './pcmCapture.worklet.js?raw'
-import { addWorkletModule, connectMonoWorklet } from './workletModule'
+import { addWorkletModule, connectMonoWorklet } from '../../core/audio/workletModule'
 
 export const pcmCaptureProcessor = 'talvane-pcm-capture'
 

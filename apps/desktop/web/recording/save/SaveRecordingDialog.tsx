@@ -1,5 +1,6 @@
 import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, Input, Label } from '../../ui'
 import { acceptTitle, maxTitleLength } from '../view/titleRules'
 import { SaveProgressBar } from './SaveProgressBar'
@@ -27,6 +28,7 @@ export function SaveRecordingDialog({
   progress,
   onSave,
 }: SaveRecordingDialogProps) {
+  const { t } = useTranslation()
   const titleId = useId()
   const countId = useId()
   const submit = (event: FormEvent) => {
@@ -41,46 +43,42 @@ export function SaveRecordingDialog({
       open={open}
       onOpenChange={onOpenChange}
       icon={SaveIcon}
-      title="Save Session"
-      description={
-        saving
-          ? undefined
-          : 'Please provide a title for your recording. It will be securely saved in your Talvane account.'
-      }
-      submitLabel="Save"
-      cancelLabel="Cancel"
+      title={t('recording.saveSessionTitle')}
+      description={saving ? undefined : t('recording.saveSessionDescription')}
+      submitLabel={t('common.save')}
+      cancelLabel={t('common.cancel')}
       submitDisabled={title.trim() === ''}
       loading={saving}
-      loadingLabel="Uploading…"
+      loadingLabel={t('common.uploadingProgress')}
       onSubmit={submit}
     >
       {saving ? (
         <div className="flex flex-col gap-2">
-          <p className="text-sm">Your recording is uploading. Keep the app open for a moment.</p>
+          <p className="text-sm">{t('recording.uploadingKeepOpen')}</p>
           <SaveProgressBar progress={progress} />
           {line && <p className="text-xs text-muted-foreground">{line}</p>}
         </div>
       ) : (
         <>
           <div className="flex items-center justify-between text-sm">
-            <span className="font-medium">Duration</span>
+            <span className="font-medium">{t('session.duration')}</span>
             <span className="tabular-nums" data-testid="save-duration">
               {spokenDuration(elapsedSeconds)}
             </span>
           </div>
           <div className="flex flex-col gap-2">
-            <Label htmlFor={titleId}>Title</Label>
+            <Label htmlFor={titleId}>{t('session.sessionTitle')}</Label>
             <Input
               id={titleId}
               value={title}
               maxLength={maxTitleLength}
-              placeholder="New session"
+              placeholder={t('dashboard.newSession')}
               autoFocus
               aria-describedby={countId}
               onChange={(event) => onTitleChange(acceptTitle(title, event.target.value))}
             />
             <p id={countId} className="text-xs text-muted-foreground">
-              {title.length} / {maxTitleLength} characters
+              {t('common.charactersUsed', { count: title.length, max: maxTitleLength })}
             </p>
           </div>
         </>

@@ -5,14 +5,13 @@ import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
 import { NoteEditor } from '../../notes'
-import { ConfirmDialog, Input } from '../../ui'
+import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
 import { chooseInputDevice, type AudioInputDevice } from '../devices/chooseInputDevice'
 import { getPreferredInputDeviceId, setPreferredInputDeviceId } from '../devices/preferredInputDevice'
 import { buildLevelGraph, type LevelGraph } from '../engine/levelGraph'
 import { listMicrophones, openMicrophone, stopTracks } from '../engine/microphone'
 import { FloatingControls } from '../placement/FloatingControls'
-import { useFloatingToolbar } from '../placement/useFloatingToolbar'
 import type { RecordingState } from '../engine/recordingTypes'
 import { startMediaRecorder, startWebCodecsRecorder, type ChunkRecorder } from '../recorder'
 import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
@@ -354,14 +353,14 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     <div ref={viewRef} className="relative flex h-full min-h-0 flex-col gap-3 p-4">
       <div className="flex flex-col gap-1">
         <label htmlFor="screen-recording-title" className="text-sm font-medium">
-          Session name
+          {t('recording.sessionName')}
         </label>
         <Input
           id="screen-recording-title"
           value={title}
           maxLength={maxTitleLength}
-          placeholder="Enter session title..."
-          aria-label="Session title"
+          placeholder={t('recording.sessionTitlePlaceholder')}
+          aria-label={t('recording.sessionTitleLabel')}
           onChange={(event) => {
             const next = acceptTitle(title, event.target.value)
             titleRef.current = next
@@ -378,7 +377,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           {systemAudio ? (
             <LevelMeterBlock
               icon={<MonitorSpeakerIcon aria-hidden="true" className="size-4" />}
-              label={`System audio${state !== 'idle' && !systemAnalyser ? ' · No audio detected' : ''}`}
+              label={state !== 'idle' && !systemAnalyser ? t('recording.systemAudioSilent') : t('session.systemAudio')}
               analyserNode={systemAnalyser}
               colour="96, 165, 250"
             />
@@ -386,7 +385,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
           {micEnabled ? (
             <LevelMeterBlock
               icon={<MicIcon aria-hidden="true" className="size-4" />}
-              label="Microphone"
+              label={t('session.microphone')}
               analyserNode={micAnalyser}
               colour="52, 211, 153"
             />

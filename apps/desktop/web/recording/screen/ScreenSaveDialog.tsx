@@ -1,5 +1,6 @@
 import { SaveIcon } from 'lucide-react'
 import { useId, type FormEvent } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, formatDurationSeconds, Input, Label } from '../../ui'
 import type { SaveRecordingDialogProps } from '../save/SaveRecordingDialog'
 import { SaveProgressBar } from '../save/SaveProgressBar'
@@ -19,6 +20,7 @@ export function ScreenSaveDialog({
   progress,
   onSave,
 }: ScreenSaveDialogProps) {
+  const { t } = useTranslation()
   const titleId = useId()
   const submit = (event: FormEvent) => {
     event.preventDefault()
@@ -30,24 +32,24 @@ export function ScreenSaveDialog({
       open={open}
       onOpenChange={onOpenChange}
       icon={SaveIcon}
-      title="Save screen recording"
-      description="Enter a title and save your recording."
-      submitLabel="Save recording"
-      cancelLabel="Cancel"
+      title={t('recording.saveScreenTitle')}
+      description={t('recording.saveScreenDescription')}
+      submitLabel={t('recording.saveRecording')}
+      cancelLabel={t('common.cancel')}
       submitDisabled={title.trim() === ''}
       loading={saving}
-      loadingLabel="Saving…"
+      loadingLabel={t('common.savingProgress')}
       dismissalLocked={saving}
       onSubmit={submit}
     >
       <div className="flex flex-col gap-2">
-        <Label htmlFor={titleId}>Session title</Label>
+        <Label htmlFor={titleId}>{t('recording.sessionTitleLabel')}</Label>
         <Input
           id={titleId}
           value={title}
           maxLength={maxTitleLength}
-          placeholder="Enter session title..."
-          aria-label="Session title"
+          placeholder={t('recording.sessionTitlePlaceholder')}
+          aria-label={t('recording.sessionTitleLabel')}
           autoFocus
           disabled={saving}
           onChange={(event) => onTitleChange(acceptTitle(title, event.target.value))}
@@ -57,14 +59,14 @@ export function ScreenSaveDialog({
         </p>
       </div>
       <div className="flex items-center justify-between text-sm">
-        <span className="font-medium">Duration</span>
+        <span className="font-medium">{t('session.duration')}</span>
         <span className="tabular-nums">{formatDurationSeconds(elapsedSeconds)}</span>
       </div>
       {saving && progress.total > 0 ? (
         <div className="flex flex-col gap-1">
           <SaveProgressBar progress={progress} />
           <p className="text-xs text-muted-foreground">
-            Uploading part {progress.current} of {progress.total}
+            {t('recording.uploadingPart', { current: progress.current, total: progress.total })}
           </p>
         </div>
       ) : null}

@@ -1,6 +1,7 @@
 import { MonitorIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { z } from 'zod'
+import { useTranslation } from 'react-i18next'
 import { invoke } from '../../core/host'
 import { FormDialog } from '../../ui'
 
@@ -22,6 +23,7 @@ export interface ScreenSourcePickerProps {
 
 /** The desktop's share picker: the host's screens and windows with their thumbnails. */
 export function ScreenSourcePicker({ open, onPick }: ScreenSourcePickerProps) {
+  const { t } = useTranslation()
   const [sources, setSources] = useState<CaptureSource[] | null>(null)
   const [failure, setFailure] = useState<string | null>(null)
   const [chosen, setChosen] = useState<string | null>(null)
@@ -48,10 +50,10 @@ export function ScreenSourcePicker({ open, onPick }: ScreenSourcePickerProps) {
       open={open}
       onOpenChange={(next) => !next && onPick(null)}
       icon={MonitorIcon}
-      title="Choose what to share"
-      description="Pick a screen or a window to record."
-      submitLabel="Share"
-      cancelLabel="Cancel"
+      title={t('recording.chooseSourceTitle')}
+      description={t('recording.chooseSourceDescription')}
+      submitLabel={t('recording.share')}
+      cancelLabel={t('common.cancel')}
       submitDisabled={chosen === null}
       onSubmit={(event) => {
         event.preventDefault()
@@ -64,11 +66,11 @@ export function ScreenSourcePicker({ open, onPick }: ScreenSourcePickerProps) {
         </p>
       ) : null}
       {sources === null && !failure ? (
-        <p className="text-sm text-muted-foreground">Looking for screens and windows…</p>
+        <p className="text-sm text-muted-foreground">{t('recording.lookingForSources')}</p>
       ) : null}
       <div
         role="radiogroup"
-        aria-label="Screens and windows"
+        aria-label={t('recording.sources')}
         className="grid max-h-96 grid-cols-2 gap-2 overflow-y-auto"
       >
         {sources?.map((source) => (

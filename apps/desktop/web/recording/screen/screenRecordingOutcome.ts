@@ -1,8 +1,7 @@
 import { createLogger } from '../../core/logger'
 import { useUploadRecoveryStore } from '../../core/stores'
-import { useSessionStore } from '../../sessions'
+import { useSessionStore, createBookmarksBatch } from '../../sessions'
 import { clearRecordingRecovery, uploadFileWithRecovery } from '../../uploads'
-import { createBookmarksBatch } from '../bookmarks/bookmarksBatch'
 
 const log = createLogger('ScreenRecordPage')
 

@@ -1,5 +1,6 @@
 import { InfoIcon } from 'lucide-react'
 import { useId } from 'react'
+import { useTranslation } from 'react-i18next'
 import type { AudioInputDevice } from '../devices/chooseInputDevice'
 import {
   Label,
@@ -35,32 +36,30 @@ export function InputDeviceSelect({
   disabled = false,
   explainDisabled = false,
 }: InputDeviceSelectProps) {
+  const { t } = useTranslation()
   const id = useId()
   return (
     <div className="flex flex-col gap-2">
       <div className="flex items-center gap-1.5">
-        <Label htmlFor={id}>Input device</Label>
+        <Label htmlFor={id}>{t('recording.inputDevice')}</Label>
         {disabled && explainDisabled && (
           <Tooltip delayDuration={200}>
             <TooltipTrigger asChild>
               <button
                 type="button"
-                aria-label="Why is this disabled?"
+                aria-label={t('recording.whyDisabled')}
                 className="rounded-full text-muted-foreground hover:text-foreground"
               >
                 <InfoIcon aria-hidden="true" className="size-3.5" />
               </button>
             </TooltipTrigger>
-            <TooltipContent>
-              You can’t switch microphones during an active recording — it would interrupt the audio stream. Stop or
-              discard the recording first.
-            </TooltipContent>
+            <TooltipContent>{t('recording.deviceLocked')}</TooltipContent>
           </Tooltip>
         )}
       </div>
       <Select value={value} onValueChange={onChange} disabled={disabled}>
-        <SelectTrigger id={id} aria-label="Input device">
-          <SelectValue placeholder="No microphone found" />
+        <SelectTrigger id={id} aria-label={t('recording.inputDevice')}>
+          <SelectValue placeholder={t('recording.noMicrophone')} />
         </SelectTrigger>
         <SelectContent>
           {devices

@@ -67,10 +67,10 @@ export function RecordingSettingsDialog({
       open={open}
       onOpenChange={onOpenChange}
       icon={SettingsIcon}
-      title="Recording settings"
-      description="Select which microphone to use for this recording."
-      submitLabel="Apply"
-      cancelLabel="Cancel"
+      title={t('recording.recordingSettings')}
+      description={t('recording.recordingSettingsDescription')}
+      submitLabel={t('common.apply')}
+      cancelLabel={t('common.cancel')}
       onSubmit={apply}
     >
       <InputDeviceSelect

@@ -1,5 +1,6 @@
 import { MicIcon, MicOffIcon, SettingsIcon, Volume2Icon, VolumeXIcon } from 'lucide-react'
 import { useEffect, useId, useState, type FormEvent, type ReactNode } from 'react'
+import { useTranslation } from 'react-i18next'
 import { FormDialog, Label, Switch } from '../../ui'
 import type { AudioInputDevice } from '../devices/chooseInputDevice'
 import { InputDeviceSelect } from './InputDeviceSelect'
@@ -54,6 +55,7 @@ export function ScreenRecordingSettingsDialog({
   isActive,
   onApply,
 }: ScreenRecordingSettingsDialogProps) {
+  const { t } = useTranslation()
   const [copy, setCopy] = useState<ScreenRecordingSettings>({ systemAudio, micEnabled, selectedDeviceId })
 
   useEffect(() => {
@@ -75,15 +77,15 @@ export function ScreenRecordingSettingsDialog({
       open={open}
       onOpenChange={onOpenChange}
       icon={SettingsIcon}
-      title="Recording settings"
-      description="Configure audio sources for this screen recording."
-      submitLabel="Apply"
-      cancelLabel="Cancel"
+      title={t('recording.recordingSettings')}
+      description={t('recording.screenSettingsDescription')}
+      submitLabel={t('common.apply')}
+      cancelLabel={t('common.cancel')}
       submitDisabled={!changed}
       onSubmit={apply}
     >
       <SwitchRow
-        label="System audio"
+        label={t('session.systemAudio')}
         icon={
           copy.systemAudio ? (
             <Volume2Icon aria-hidden="true" className={iconClass} />
@@ -96,7 +98,7 @@ export function ScreenRecordingSettingsDialog({
         disabled={isActive}
       />
       <SwitchRow
-        label="Microphone"
+        label={t('session.microphone')}
         icon={
           copy.micEnabled ? (
             <MicIcon aria-hidden="true" className={iconClass} />

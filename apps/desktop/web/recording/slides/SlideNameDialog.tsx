@@ -1,7 +1,7 @@
 import { PresentationIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { maxSlideFileBytes } from '../../uploads/slides/slideFiles'
+import { maxSlideFileBytes } from '../../uploads'
 import { FormDialog, Input, Label } from '../../ui'
 import { formatMegabytes, renamedSlideFile, splitFileName } from './slideNames'
 

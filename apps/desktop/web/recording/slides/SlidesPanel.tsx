@@ -1,10 +1,8 @@
 import { PresentationIcon } from 'lucide-react'
 import { useImperativeHandle, useRef, useState, type Ref } from 'react'
 import { useTranslation } from 'react-i18next'
-import { Spinner } from '../../shell/feedback/Spinner'
-import { slideFileAccept } from '../../uploads/slides/slideFiles'
-import { Button } from '../../ui'
-import { LazyPdfViewer } from '../pdf/LazyPdfViewer'
+import { Spinner, Button, LazyPdfViewer } from '../../ui'
+import { slideFileAccept } from '../../uploads'
 import { SlideNameDialog } from './SlideNameDialog'
 import type { SlidesStatus } from './useSlides'
 

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react'
 import { createLogger } from '../../core/logger'
-import { isSlideFile } from '../../uploads/slides/slideFiles'
+import { isSlideFile } from '../../uploads'
 
 const log = createLogger('Slides')
 

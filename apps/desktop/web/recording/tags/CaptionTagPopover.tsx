@@ -1,9 +1,8 @@
 import { TagsIcon } from 'lucide-react'
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger } from '../../ui'
-import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
-import { captionerTags } from '../../captions/captionTables'
+import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, ToolbarIconButton } from '../../ui'
+import { captionerTags } from '../../captions'
 
 export interface CaptionTagPopoverProps {
   onInsertTag: (label: string) => void

@@ -1,4 +1,4 @@
-import { captionerTags, tagForHotkey } from '../../captions/captionTables'
+import { captionerTags, tagForHotkey } from '../../captions'
 
 describe('the caption tag keys', () => {
   it.each([

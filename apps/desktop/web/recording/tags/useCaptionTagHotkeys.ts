@@ -1,5 +1,5 @@
 import { useHotkeys } from '@tanstack/react-hotkeys'
-import { captionerTags } from '../../captions/captionTables'
+import { captionerTags } from '../../captions'
 
 /**
  * Alt plus a tag's letter inserts that tag; off while the tour runs (the provider's default)

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { useLiveCaptioning } from '../../captions'
 import { createLogger } from '../../core/logger'
-import { BackButton } from '../../ui'
+import { BackButton, ToolbarIconButton } from '../../ui'
 import {
   getRecordingBookmarkTimestamps,
   loadRecordingBookmarks,
@@ -17,7 +17,6 @@ import { DiscardRecordingDialog } from '../save/DiscardRecordingDialog'
 import { SaveRecordingDialog } from '../save/SaveRecordingDialog'
 import { noSaveProgress, type SaveProgress } from '../save/saveProgress'
 import { RecordingSettingsDialog } from '../settings/RecordingSettingsDialog'
-import { ToolbarIconButton } from '../pdf/ToolbarIconButton'
 import { RecordingMosaic, type RecordingPanelView } from '../layout/RecordingMosaic'
 import type { RecordingPanelId } from '../layout/recordingPanels'
 import { useRecordingLayout } from '../layout/useRecordingLayout'

@@ -1,9 +1,11 @@
 import { useState } from 'react'
+import { useTranslation } from 'react-i18next'
 import { cn } from '../../ui'
 import { acceptTitle, maxTitleLength } from './titleRules'
 
 /** The session title in the header, with its count shown while hovered or focused. */
 export function TitleField({ title, onTitleChange }: { title: string; onTitleChange: (title: string) => void }) {
+  const { t } = useTranslation()
   const [hovered, setHovered] = useState(false)
   const [focused, setFocused] = useState(false)
   return (
@@ -16,8 +18,8 @@ export function TitleField({ title, onTitleChange }: { title: string; onTitleCha
         type="text"
         value={title}
         maxLength={maxTitleLength}
-        placeholder="Enter session title..."
-        aria-label="Session title"
+        placeholder={t('recording.sessionTitlePlaceholder')}
+        aria-label={t('recording.sessionTitleLabel')}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
         onChange={(event) => onTitleChange(acceptTitle(title, event.target.value))}

@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react'
+import { useTranslation } from 'react-i18next'
 import { drawBars, drawBaseline, nextLevelFactor, readVisualiserColour } from './visualiserDrawing'
 
 export interface AudioVisualiserProps {
@@ -10,6 +11,7 @@ export interface AudioVisualiserProps {
 
 /** The live level of an analyser as mirrored bars; it never creates, connects or closes audio nodes. */
 export function AudioVisualiser({ analyserNode, colour, muted = false }: AudioVisualiserProps) {
+  const { t } = useTranslation()
   const canvasRef = useRef<HTMLCanvasElement>(null)
   const themeColourRef = useRef<string | null>(null)
   const factorRef = useRef<number | null>(null)
@@ -57,5 +59,5 @@ export function AudioVisualiser({ analyserNode, colour, muted = false }: AudioVi
     return () => cancelAnimationFrame(frame)
   }, [analyserNode, colour, muted])
 
-  return <canvas ref={canvasRef} role="img" aria-label="Audio waveform visualiser" className="block h-full w-full" />
+  return <canvas ref={canvasRef} role="img" aria-label={t('recording.visualiser')} className="block h-full w-full" />
 }

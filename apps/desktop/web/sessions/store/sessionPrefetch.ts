@@ -2,7 +2,7 @@ import { z } from 'zod'
 import { createLogger } from '../../core/logger'
 import { Bookmark, tryCheckRecord } from '../../core/records'
 import { registerReset } from '../../core/stores'
-import { listBookmarks, type UploadBookmark } from '../../viewer/api/bookmarksApi'
+import { listBookmarks, type UploadBookmark } from '../api/bookmarksApi'
 import { getSessionDetail, SessionDetail } from '../api/sessionDetail'
 import { getUploadPresignedUrl, getUploadVoice, listUploadVoices, TranscriptWord } from '../api/voicesApi'
 

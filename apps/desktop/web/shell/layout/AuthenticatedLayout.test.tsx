@@ -2,14 +2,14 @@ import { createMemoryHistory } from '@tanstack/react-router'
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { App } from '../../core/App'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { App } from '../../app/App'
+import { installLayoutStubs } from '../../test/render'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { apiJson, setApiBaseUrl } from '../../core/http'
 import { createFakeApiServer, fakeApiBaseUrl } from '../../core/http/testing/fakeApiServer'
 import { setLogThreshold } from '../../core/logger'
 import { sampleTokens, sampleUser } from '../../core/records/testRecords'
-import { createAppRouter } from '../../core/routes/routeTree'
+import { createAppRouter } from '../../app/routes/routeTree'
 import {
   pendingSessionMaxAgeMs,
   useActiveRecordingStore,

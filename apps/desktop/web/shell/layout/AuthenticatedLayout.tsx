@@ -2,8 +2,9 @@ import { Outlet, useLocation, useNavigate } from '@tanstack/react-router'
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { applyReadingStyles } from '../../account'
-import { isNoteTaker, useAuthStore, useSignOut } from '../../core/auth'
+import { applyReadingStyles, SettingsDialog, OnboardingTour, OnboardingTourProvider } from '../../account'
+import { useSignOut } from '../../auth'
+import { isNoteTaker, useAuthStore } from '../../core/auth'
 import { clearTokens } from '../../core/auth/tokens'
 import { onAuthFailure } from '../../core/http'
 import { createLogger } from '../../core/logger'
@@ -18,8 +19,6 @@ import { CreateFolderDialog, useFolderStore } from '../../folders'
 import { getRecordingHandoff } from '../../recording'
 import { cn, ErrorBoundary, setDateFormatPreference } from '../../ui'
 import { OfflineBanner } from '../feedback/OfflineBanner'
-import { SettingsDialog } from '../neighbours/settings'
-import { OnboardingTour, OnboardingTourProvider } from '../neighbours/tour'
 import { belowMobileTopBarClass } from '../sidebar/MobileTopBar'
 import { Sidebar } from '../sidebar/Sidebar'
 import { mobileBreakpointQuery } from '../sidebar/sidebarSizes'
@@ -167,7 +166,7 @@ export function AuthenticatedLayout() {
             href="#main-content"
             className="sr-only focus:not-sr-only focus:absolute focus:top-2 focus:left-2 focus:z-[200] focus:rounded-md focus:bg-background focus:px-3 focus:py-2 focus:text-sm focus:shadow-lg"
           >
-            Skip to content
+            {t('nav.skipToContent')}
           </a>
           <Sidebar
             user={user}

@@ -3,7 +3,6 @@ import { ApiError } from '../../core/http'
 import { routeTitleKey } from '../titlebar/routeTitles'
 import { locationUpdateError, passwordChangeError } from './accountChanges'
 import { isFullWidthRoute, mainAreaLabelKey, noteTakerRedirect, pageMaxWidth } from './mainArea'
-import { parseReleaseNotes } from './releaseNotes'
 import { sessionExpiryAction, sessionExpiryWarning } from './sessionExpiry'
 
 describe('session expiry', () => {
@@ -67,44 +66,6 @@ describe('password and country errors', () => {
   ])('country: %s', (_name, error, expected) => {
     const mapped = locationUpdateError(error)
     expect(expected instanceof Error ? mapped : message(mapped)).toBe(expected)
-  })
-})
-
-describe('release notes', () => {
-  it('reads releases, sections and highlights, skipping what comes before the first release', () => {
-    const markdown = [
-      '# Release notes',
-      '---',
-      '## Unreleased',
-      '### Added',
-      '- not yet',
-      '## v1.2.3 - 12 March 2026 ',
-      '- straight under the heading',
-      '### Fixed',
-      '- **Bold** item ',
-      '## Not a release',
-      '- counts for 1.2.3',
-      '### Changed',
-      '- moved',
-      '## v1.2.2 -  1 March 2026',
-      'plain text is ignored',
-    ].join('\n')
-    expect(parseReleaseNotes(markdown)).toEqual([
-      {
-        version: '1.2.3',
-        date: '12 March 2026',
-        highlights: ['straight under the heading', '**Bold** item', 'counts for 1.2.3', 'moved'],
-        sections: [
-          { title: 'Fixed', items: ['**Bold** item', 'counts for 1.2.3'] },
-          { title: 'Changed', items: ['moved'] },
-        ],
-      },
-      { version: '1.2.2', date: '1 March 2026', highlights: [], sections: [] },
-    ])
-  })
-
-  it('gives nothing without a release heading', () => {
-    expect(parseReleaseNotes('## Unreleased\n### Added\n- soon')).toEqual([])
   })
 })
 

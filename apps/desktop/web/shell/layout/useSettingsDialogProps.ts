@@ -3,15 +3,14 @@ import {
   defaultVoiceId,
   bulletStyles,
   dateFormats,
-  displayLanguages,
   textSizes,
   useReadingVoiceStore,
   useUiPreferencesStore,
 } from '../../core/stores'
-import { releaseNotesMarkdown, type SettingsDialogProps } from '../neighbours/settings'
-import { getVoiceSample, listUploadVoices } from '../neighbours/voices'
+import { displayLanguages } from '../../i18n'
+import { releaseNotesMarkdown, type SettingsDialogProps, parseReleaseNotes } from '../../account'
+import { getVoiceSample, listUploadVoices } from '../../sessions'
 import { changePasswordForSettings, updateLocationForSettings } from './accountActions'
-import { parseReleaseNotes } from './releaseNotes'
 
 // Read once, when the module loads.
 const releases = parseReleaseNotes(releaseNotesMarkdown)

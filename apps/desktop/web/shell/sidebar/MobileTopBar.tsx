@@ -19,7 +19,7 @@ export function MobileTopBar({ open, onToggle }: { open: boolean; onToggle: () =
     >
       <button
         type="button"
-        aria-label="Toggle navigation"
+        aria-label={t('nav.toggleNavigation')}
         aria-expanded={open}
         onClick={onToggle}
         className={cn('rounded-md p-1 hover:bg-sidebar-accent', sidebarFocusRing)}

@@ -1,7 +1,7 @@
 import { fireEvent, screen, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { describe, expect, it, vi } from 'vitest'
-import { renderWithProviders } from '../../core/auth/forms/testing'
+import { renderWithProviders } from '../../test/render'
 import type { User } from '../../core/records'
 import { sampleUser } from '../../core/records/testRecords'
 import { Sidebar, type SidebarProps } from './Sidebar'

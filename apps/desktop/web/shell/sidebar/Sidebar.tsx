@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next'
 import { isDesktop } from '../../core/platform'
 import type { User } from '../../core/records'
 import { AppLogo, cn, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
-import { findTourModule, useOnboardingTour } from '../neighbours/tour'
+import { findTourModule, useOnboardingTour } from '../../account'
 import { AccountMenu } from './AccountMenu'
 import { CreateMenu } from './CreateMenu'
 import { DesktopPrompt } from './DesktopPrompt'
@@ -87,7 +87,7 @@ export function Sidebar({
       )}
       <aside
         ref={asideRef}
-        aria-label="Main navigation"
+        aria-label={t('nav.mainNavigation')}
         data-tour="sidebar"
         data-collapsed={collapsed || undefined}
         style={mobileOpen ? undefined : { width: collapsed ? sidebarCollapsedWidth : width }}
@@ -149,7 +149,7 @@ export function Sidebar({
           />
         )}
 
-        <nav aria-label="Site navigation" className="flex flex-col gap-1">
+        <nav aria-label={t('nav.siteNavigation')} className="flex flex-col gap-1">
           {navItems.map((item) => (
             <SidebarItem
               key={item.path}

@@ -9,7 +9,7 @@ import {
 import { act, render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { installLayoutStubs } from '../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../test/render'
 import { useDashboardSearchStore, useOnboardingStore, useSearchHistoryStore } from '../../core/stores'
 import { TooltipProvider } from '../../ui'
 import { AppTitleBar } from './AppTitleBar'

@@ -1,6 +1,7 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react'
 import { HouseIcon, RotateCcwIcon, TriangleAlertIcon } from 'lucide-react'
 import { createLogger } from '../../core/logger'
+import { i18nInstance } from '../../i18n'
 
 const log = createLogger('ErrorBoundary')
 
@@ -53,9 +54,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
           <TriangleAlertIcon className="size-10 text-destructive" aria-hidden="true" />
         </div>
         <h2 className="text-2xl font-semibold text-foreground mb-2">{this.props.title ?? defaultErrorTitle}</h2>
-        <p className="text-sm text-muted-foreground max-w-md mb-2">
-          An unexpected error occurred. You can try again or return to the dashboard.
-        </p>
+        <p className="text-sm text-muted-foreground max-w-md mb-2">{i18nInstance.t('common.unexpectedError')}</p>
         <div className="flex items-center gap-3">
           <button
             type="button"
@@ -63,7 +62,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
             className={`flex items-center gap-2 rounded-lg bg-primary text-primary-foreground px-5 py-2.5 text-sm font-medium hover:opacity-90 transition-opacity cursor-pointer ${buttonFocus}`}
           >
             <RotateCcwIcon className="size-4" aria-hidden="true" />
-            Try again
+            {i18nInstance.t('common.tryAgain')}
           </button>
           {this.props.onNavigateHome && (
             <button
@@ -72,7 +71,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
               className={`flex items-center gap-2 rounded-lg border border-border bg-background px-5 py-2.5 text-sm font-medium hover:bg-accent transition-colors cursor-pointer ${buttonFocus}`}
             >
               <HouseIcon className="size-4" aria-hidden="true" />
-              Go to dashboard
+              {i18nInstance.t('nav.goToDashboard')}
             </button>
           )}
         </div>

@@ -153,7 +153,7 @@ export function SessionDetailsPopover(props: SessionDetailsPopoverProps) {
                       {fileTypeBadge(upload.mimeType)}
                     </span>
                     <div className="flex min-w-0 flex-1 flex-col">
-                      <span className="truncate font-medium">{upload.title || 'Untitled'}</span>
+                      <span className="truncate font-medium">{upload.title || t('common.untitled')}</span>
                       <span className="text-xs text-muted-foreground">
                         {upload.createdAt ? `${size} · ${formatDateTime(upload.createdAt, dateFormat)}` : size}
                       </span>

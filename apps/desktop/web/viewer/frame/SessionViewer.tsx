@@ -5,13 +5,14 @@ import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { createLogger } from '../../core/logger'
 import { countImagesWithoutAltText } from '../../notes'
-import { Spinner } from '../../shell/feedback/Spinner'
-import { constrainLayoutResize, normalizeLayout, type LayoutNode } from '../../shell/panels/layoutTree'
-import { useDraggableToolbar } from '../../shell/panels/useDraggableToolbar'
-import { useElementSize } from '../../shell/panels/useElementSize'
-import { LazyPdfViewer } from '../../recording/pdf/LazyPdfViewer'
-import { SupplementaryDialog } from '../../uploads'
 import {
+  Spinner,
+  constrainLayoutResize,
+  normalizeLayout,
+  type LayoutNode,
+  useDraggableToolbar,
+  useElementSize,
+  LazyPdfViewer,
   BackButton,
   Button,
   cn,
@@ -23,18 +24,16 @@ import {
   PopoverContent,
   PopoverTrigger,
   useMediaQuery,
+  useBarNudging,
 } from '../../ui'
+import { SupplementaryDialog } from '../../uploads'
 import { escapeHtml, paragraphHtml, SelectionToolbar } from '../../writing'
 import { applyPaneCap, minPaneSizePx, togglePanelCapped } from '../layout/panelToggle'
 import type { DockPosition, ViewerPanelId } from '../layout/savedLayout'
 import { useSessionLayout } from '../layout/useSessionLayout'
-import {
-  BookmarksPanel,
-  bookmarkWordIndex,
-  PlaybackBar,
-  PlaybackTranscriptPanel,
-  useMediaPlayback,
-} from '../neighbours'
+import { BookmarksPanel, findNearestWordIndex as bookmarkWordIndex } from '../bookmarks'
+import { PlaybackBar, useMediaPlayback } from '../playback'
+import { PlaybackTranscriptPanel, speakersOf } from '../transcript'
 import { StudyAssistantUnavailable } from '../panels/laterPanels'
 import { NotesPanel } from '../panels/NotesPanel'
 import { availablePanelIds, panelCatalogue, type PanelOption } from '../panels/panelCatalogue'
@@ -54,8 +53,7 @@ import {
   useCaptionTrackUrl,
 } from '../video'
 import { TitleHeading } from './TitleHeading'
-import { speakersOf } from '../transcript'
-import { useBarNudging } from './useBarNudging'
+
 import { ReadAloudStatusStrip, ReadMenu, readTextAloud, useDeferredPlayback, useReadAloudPlayer } from '../voices'
 import type { SessionViewerProps } from './viewerProps'
 

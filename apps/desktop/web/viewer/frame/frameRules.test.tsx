@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { speakerLabelNumber } from '../transcript'
 import { TitleHeading } from './TitleHeading'
-import { nudgedPosition } from '../../recording/placement/nudge'
+import { nudgedPosition } from '../../ui'
 
 describe('renaming from the header', () => {
   const setUp = (rename = vi.fn(() => Promise.resolve())) => {

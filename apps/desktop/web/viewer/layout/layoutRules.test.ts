@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { maxPanesFor } from '../../ui'
-import type { LayoutNode } from '../../shell/panels/layoutTree'
+import type { LayoutNode } from '../../ui'
 import { applyPaneCap, togglePanelCapped } from './panelToggle'
 import { defaultLayoutSettings, readSavedLayout, stripUnavailablePanels, type SessionAvailability } from './savedLayout'
 

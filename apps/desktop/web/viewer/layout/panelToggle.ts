@@ -4,8 +4,8 @@ import {
   normalizeLayout,
   removePanelFromLayout,
   type LayoutNode,
-} from '../../shell/panels/layoutTree'
-import { panesToEvict } from '../../ui'
+  panesToEvict,
+} from '../../ui'
 
 export const minPaneSizePx = 258
 const keptShare = 70

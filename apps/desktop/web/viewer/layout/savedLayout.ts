@@ -8,8 +8,9 @@ import {
   normalizeLayout,
   removePanelFromLayout,
   type LayoutNode,
-} from '../../shell/panels/layoutTree'
-import { defaultSessionLayouts, type SessionLayoutType } from '../../ui'
+  defaultSessionLayouts,
+  type SessionLayoutType,
+} from '../../ui'
 
 const log = createLogger('useSessionLayout')
 

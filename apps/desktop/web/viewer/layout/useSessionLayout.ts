@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
-import { collectLayoutPanelIds, type LayoutNode } from '../../shell/panels/layoutTree'
+import { collectLayoutPanelIds, type LayoutNode } from '../../ui'
 import type { SessionLayoutType } from '../../ui'
 import {
   defaultLayoutFor,

@@ -9,7 +9,7 @@ import { defineText, proofreadText, rewriteText, simplifyText } from '../../writ
 import { SessionViewer } from '../frame/SessionViewer'
 import { usePopoutPanels } from '../popout'
 import type { SessionFeatures, SessionViewerSession } from '../frame/viewerProps'
-import type { BuiltTranscript } from '../neighbours'
+import type { BuiltTranscript } from '../transcript'
 import type { TranscriptSwitches } from '../panels/TileControls'
 import { useReadingVoices } from '../voices'
 import { hasCompletedProNotes, isPodiumSession, noteTakerOrderId } from './sessionRules'

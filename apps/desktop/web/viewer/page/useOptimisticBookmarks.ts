@@ -1,7 +1,7 @@
 import { useCallback, useRef, useState } from 'react'
 import { createLogger } from '../../core/logger'
 import type { Bookmark, BookmarkColour } from '../../core/records'
-import { createBookmark, deleteBookmark, updateBookmarkColour } from '../neighbours'
+import { createBookmark, deleteBookmark, updateBookmarkColour } from '../../sessions'
 
 const log = createLogger('SessionPage')
 

@@ -18,9 +18,9 @@ import {
   useSessionStore,
   type SessionDetail,
   type TranscriptWord,
+  listBookmarks,
 } from '../../sessions'
 import { deleteUpload, uploadSupplementary, type UploadProgress } from '../../uploads'
-import { listBookmarks } from '../api/bookmarksApi'
 import {
   accessRefusedText,
   documentUploadOf,

@@ -2,7 +2,7 @@ import { LayoutGridIcon, XIcon } from 'lucide-react'
 import type { ReactNode } from 'react'
 import { Mosaic, MosaicWindow, type MosaicNode } from 'react-mosaic-component'
 import { useTranslation } from 'react-i18next'
-import type { LayoutNode } from '../../shell/panels/layoutTree'
+import type { LayoutNode } from '../../ui'
 import { Button, cn, ErrorBoundary } from '../../ui'
 import type { ViewerPanelId } from '../layout/savedLayout'
 import { panelCatalogue, type PanelOption } from './panelCatalogue'
@@ -30,11 +30,12 @@ export interface SessionMosaicProps {
 
 /** The fallback of a tile that failed to draw: the other tiles stay. */
 function TileFailure({ title, onRetry }: { title: string; onRetry: () => void }) {
+  const { t } = useTranslation()
   return (
     <div role="alert" className="flex h-full flex-col items-center justify-center gap-2 p-4 text-sm">
-      <p>{title} failed to render.</p>
+      <p>{t('session.panelFailed', { title })}</p>
       <button type="button" className="underline" onClick={onRetry}>
-        Try again
+        {t('common.tryAgain')}
       </button>
     </div>
   )
@@ -110,7 +111,7 @@ export function SessionMosaic({ layout, onChange, renderTile, onClose, className
             )}
           >
             <ErrorBoundary
-              title={`Failed to load ${title}`}
+              title={t('session.panelLoadFailed', { title })}
               fallback={(_error, reset) => <TileFailure title={title} onRetry={reset} />}
             >
               <div className="h-full" {...(entry?.surface ? { 'data-surface': entry.surface } : {})}>

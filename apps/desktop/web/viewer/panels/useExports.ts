@@ -2,7 +2,7 @@ import { useCallback, useState } from 'react'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { createLogger } from '../../core/logger'
-import { saveErrorKey } from '../../folders'
+import { saveErrorKey } from '../../core/host'
 import { runAsyncAction } from '../../ui'
 
 const log = createLogger('SessionViewer')

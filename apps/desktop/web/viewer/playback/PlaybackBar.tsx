@@ -12,9 +12,17 @@ import {
 } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import type { Bookmark } from '../../core/records'
-import { BarButton } from '../../recording/controls/BarButton'
-import { NudgeHandle, type NudgeDirection } from '../../recording/controls/NudgeHandle'
-import { cn, focusRingClass, Popover, PopoverContent, PopoverTrigger, TooltipProvider } from '../../ui'
+import {
+  BarButton,
+  NudgeHandle,
+  type NudgeDirection,
+  cn,
+  focusRingClass,
+  Popover,
+  PopoverContent,
+  PopoverTrigger,
+  TooltipProvider,
+} from '../../ui'
 import { formatDuration } from '../../ui/lib/duration'
 import { playbackRates } from '../../ui/presets/option-tables'
 import type { PanelOption } from '../panels/panelCatalogue'
@@ -198,7 +206,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
                 focusRingClass,
               )}
             >
-              {playback.playbackRate}x
+              {t('session.playbackRateValue', { rate: playback.playbackRate })}
             </button>
           </PopoverTrigger>
           <PopoverContent side="top" className="w-24 gap-0.5 p-1">
@@ -215,7 +223,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
                   focusRingClass,
                 )}
               >
-                {rate}x
+                {t('session.playbackRateValue', { rate })}
               </button>
             ))}
           </PopoverContent>

@@ -2,6 +2,7 @@ import { Loader2Icon } from 'lucide-react'
 import { useEffect, useRef, useState, type MouseEvent } from 'react'
 import WaveSurfer from 'wavesurfer.js'
 import RegionsPlugin from 'wavesurfer.js/dist/plugins/regions.esm.js'
+import { useTranslation } from 'react-i18next'
 import type { Bookmark } from '../../core/records'
 import { createLogger } from '../../core/logger'
 import { cn } from '../../ui'
@@ -49,6 +50,7 @@ export function WaveformScrubber({
   onSeek,
   heightPx = 48,
 }: WaveformScrubberProps) {
+  const { t } = useTranslation()
   const containerRef = useRef<HTMLDivElement>(null)
   const peaksRef = useRef<Float32Array>(new Float32Array(waveformBinCount))
   const viewRef = useRef<{ surfer: WaveSurfer; regions: ReturnType<typeof RegionsPlugin.create> } | null>(null)
@@ -175,7 +177,7 @@ export function WaveformScrubber({
     <div className="relative w-full">
       <div
         role="region"
-        aria-label="Audio waveform"
+        aria-label={t('session.waveformLabel')}
         className="relative w-full overflow-hidden transition-[height] duration-150"
         style={{ height: visible ? heightPx : 0 }}
         data-testid="waveform"
@@ -194,7 +196,7 @@ export function WaveformScrubber({
         <div
           ref={containerRef}
           role={onSeek ? 'slider' : undefined}
-          aria-label={onSeek ? 'Audio waveform, click to seek' : undefined}
+          aria-label={onSeek ? t('session.waveformSeek') : undefined}
           aria-valuemin={onSeek ? 0 : undefined}
           aria-valuemax={onSeek ? Math.floor(durationSeconds) : undefined}
           aria-valuenow={onSeek ? Math.floor(currentTimeMs / 1000) : undefined}

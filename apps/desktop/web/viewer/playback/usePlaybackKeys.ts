@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react'
-import { useOnboardingTour } from '../../shell/neighbours/tour'
+import { useOnboardingTour } from '../../account'
 import type { MediaPlaybackController } from './useMediaPlayback'
 
 const buttonInputTypes = new Set(['button', 'submit', 'reset'])

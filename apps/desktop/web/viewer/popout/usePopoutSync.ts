@@ -109,6 +109,7 @@ export function usePopoutSync(popout: PopoutController | undefined, inputs: Popo
     ]
     return () => stops.forEach((stop) => stop())
     // The actions stay the same for a session; the newest state comes through `latest`.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [popout?.subscribeReady])
 
   return announcement

@@ -1,4 +1,4 @@
-export { escapeHtml } from '../../writing/selection/selectionRules'
+export { escapeHtml } from '../../writing'
 
 const hexColour = /^#[0-9a-f]{3,8}$/i
 const variableColour = /^var\(--[a-z0-9-]+\)$/i

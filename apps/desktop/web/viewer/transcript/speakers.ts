@@ -1,4 +1,4 @@
-import type { TranscriptWord } from '../../sessions/api/voicesApi'
+import type { TranscriptWord } from '../../sessions'
 
 export type SpeakerId = number | string
 

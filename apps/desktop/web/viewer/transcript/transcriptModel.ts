@@ -1,4 +1,4 @@
-export type { TranscriptWord } from '../../sessions/api/voicesApi'
+export type { TranscriptWord } from '../../sessions'
 
 export interface TranscriptBlockWord {
   globalIndex: number

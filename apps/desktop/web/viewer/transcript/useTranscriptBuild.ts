@@ -45,6 +45,7 @@ export function useTranscriptBuild(inputs: TranscriptBuildInputs): BuiltTranscri
   useEffect(() => {
     if (build.fresh) onTranscriptBuilt?.(build.built.html, build.built.wordTimestamps, build.built.detectedSpeakers)
     // Reported once per build, not again when only the callback's identity changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [build])
   return build.built
 }

@@ -1,6 +1,6 @@
 import { PauseIcon, PlayIcon, Volume2Icon, XIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { Spinner } from '../../shell/feedback/Spinner'
+import { Spinner } from '../../ui'
 import type { ReadAloudPlayerState } from './useReadAloudPlayer'
 
 const roundButton = 'inline-flex size-7 items-center justify-center rounded-full hover:bg-accent disabled:opacity-60'

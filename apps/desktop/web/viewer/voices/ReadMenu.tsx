@@ -1,8 +1,7 @@
 import { useState, type RefObject } from 'react'
 import { ChevronDownIcon, SparklesIcon, Volume2Icon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { Spinner } from '../../shell/feedback/Spinner'
-import { Popover, PopoverContent, PopoverTrigger } from '../../ui'
+import { Spinner, Popover, PopoverContent, PopoverTrigger } from '../../ui'
 import { PlaybackTimeLabel } from '../playback/PlaybackTimeReaders'
 import type { ReadingVoiceStatus } from './useReadingVoices'
 

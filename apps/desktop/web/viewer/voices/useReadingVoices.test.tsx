@@ -2,11 +2,11 @@ import { act, renderHook } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError } from '../../core/http'
 import { useReadingVoiceStore } from '../../core/stores'
-import * as api from '../../sessions/api/voicesApi'
+import * as api from '../../sessions'
 import { maxVoicePolls, useReadingVoices, voicePollMs } from './useReadingVoices'
 
-vi.mock('../../sessions/api/voicesApi', async (original) => ({
-  ...(await original<typeof import('../../sessions/api/voicesApi')>()),
+vi.mock('../../sessions', async (original) => ({
+  ...(await original<typeof import('../../sessions')>()),
   listUploadVoices: vi.fn(),
   getUploadVoice: vi.fn(),
   getUploadPresignedUrl: vi.fn(),

@@ -84,15 +84,13 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
   const selectedRef = useRef(selectedVoiceId)
   selectedRef.current = selectedVoiceId
 
-  const clearPoll = () => {
+  // A new request: earlier answers and the pending poll no longer count. Only refs change, so it stays the same.
+  const begin = useCallback(() => {
+    generation.current += 1
     if (pollTimer.current !== null) clearTimeout(pollTimer.current)
     pollTimer.current = null
-  }
-  const begin = () => {
-    generation.current += 1
-    clearPoll()
     return generation.current
-  }
+  }, [])
   const current = (request: number) => request === generation.current
 
   // A preparation that ended without a voice: the voice that plays is the active one again.
@@ -176,7 +174,7 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
         giveUp(request)
       }
     },
-    [uploadId, applyReadingVoice, pollReadingVoice, giveUp],
+    [uploadId, begin, applyReadingVoice, pollReadingVoice, giveUp],
   )
 
   // The recording's own audio and words, as one load.
@@ -202,7 +200,7 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     setGenerating(false)
     setActiveVoiceId(defaultVoiceId)
     void loadOwnVoice(request, uploadId)
-  }, [uploadId, loadOwnVoice])
+  }, [uploadId, begin, loadOwnVoice])
 
   useEffect(() => {
     if (!uploadId) return

@@ -2,7 +2,7 @@ import { saveBlob } from '../../core/host'
 import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
 import { lazyModule } from '../../core/host/lazyModule'
-import { katexOptions } from '../../notes/math/mathematics'
+import { katexOptions } from '../../notes'
 import { printableHtml } from './printableHtml'
 
 const log = createLogger('exportPdf')

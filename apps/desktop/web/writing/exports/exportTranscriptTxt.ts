@@ -1,5 +1,5 @@
 import { saveBlob } from '../../core/host'
-import type { TranscriptWord } from '../../sessions/api/voicesApi'
+import type { TranscriptWord } from '../../sessions'
 
 /** The label of a speaker id: a number plus 1, a text's trailing digits plus 1, else the text itself. */
 export function speakerLabel(speakerId: number | string): string {

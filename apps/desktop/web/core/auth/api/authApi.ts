@@ -3,7 +3,7 @@ import { apiData, apiJson, apiPath, apiRequest } from '../../http'
 import { addLogSecret } from '../../logger'
 import { LoginResponse, SignUpResponse, type User } from '../../records'
 import { clearTokens, saveTokens, saveUser } from '../tokens'
-import type { SignUpForm } from '../forms/formRecords'
+import type { SignUpForm } from '../formRecords'
 
 function tokenFields(tokens: {
   accessToken: string

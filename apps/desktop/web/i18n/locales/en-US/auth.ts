@@ -63,4 +63,9 @@ export const auth = {
   emailTaken: 'An account with this email already exists.',
   serverSignInFailed: 'The server could not sign you in right now. Please try again later.',
   serverUnreachable: 'Could not reach the server. Check your connection and try again.',
+  backToWelcome: 'Back to welcome',
+  backToLoginLabel: 'Back to login',
+  countryFlag: '{{country}} flag',
+  ruleMet: 'met',
+  ruleNotMet: 'not met',
 }

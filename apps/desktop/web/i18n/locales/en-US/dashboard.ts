@@ -69,4 +69,5 @@ export const dashboard = {
   gridView: 'Grid view',
   listView: 'List view',
   sections: 'Sections',
+  tableHeadersLabel: '{{label}} table headers, sort controls',
 }

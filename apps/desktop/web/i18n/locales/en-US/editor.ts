@@ -69,4 +69,9 @@ export const editor = {
     readMore: 'Read more',
     keepEditing: 'Keep editing',
   },
+  fontSizeCaption: 'Font Size',
+  headingsCaption: 'Headings',
+  removeHighlight: 'Remove highlight',
+  closeLinkInput: 'Close link input',
+  closeDropdown: 'Close dropdown',
 }

@@ -154,4 +154,7 @@ export const folder = {
   },
   loadFailed: 'Could not load this folder.',
   loadRetry: 'Try again',
+  destinationFolder: 'Destination folder',
+  selectFolderPlaceholder: 'Select a folder...',
+  cardLabel: '{{title}} folder',
 }

@@ -26,4 +26,12 @@ export const nav = {
   uploadFiles: 'Upload files',
   liveCaption: 'Live caption',
   newFolder: 'New folder',
+  appErrorTitle: 'Talvane ran into a problem',
+  skipToContent: 'Skip to content',
+  toggleNavigation: 'Toggle navigation',
+  mainNavigation: 'Main navigation',
+  siteNavigation: 'Site navigation',
+  updateAvailable: 'Update available',
+  updateAvailableVersion: 'Update available (v{{version}})',
+  downloadAndRestart: 'Download & Restart',
 }

@@ -3,4 +3,5 @@ export const rename = {
   nameLabel: 'Name',
   nameRequired: 'Name is required.',
   error: 'Could not rename. Please try again.',
+  description: 'Give this {{type}} a new name.',
 }

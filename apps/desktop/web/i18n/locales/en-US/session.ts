@@ -233,4 +233,9 @@ export const session = {
   zoomOut: 'Zoom out',
   resetZoom: 'Reset zoom',
   captionSize: 'Caption size',
+  panelFailed: '{{title}} failed to render.',
+  panelLoadFailed: 'Failed to load {{title}}',
+  playbackRateValue: '{{rate}}x',
+  waveformLabel: 'Audio waveform',
+  waveformSeek: 'Audio waveform, click to seek',
 }

@@ -81,4 +81,5 @@ export const settings = {
   system: 'System',
   changeVoice: 'Change voice',
   previewVoice: 'Preview voice',
+  unavailable: 'The settings are not built yet.',
 }

@@ -69,4 +69,9 @@ export const auth: SectionTable<'auth'> = {
   emailTaken: 'Ya existe una cuenta con este correo electrónico.',
   serverSignInFailed: 'El servidor no puede iniciar tu sesión en este momento. Inténtalo de nuevo más tarde.',
   serverUnreachable: 'No se pudo conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.',
+  backToWelcome: 'Volver a la bienvenida',
+  backToLoginLabel: 'Volver al inicio de sesión',
+  countryFlag: 'Bandera: {{country}}',
+  ruleMet: 'cumplido',
+  ruleNotMet: 'no cumplido',
 }

@@ -71,4 +71,5 @@ export const dashboard: SectionTable<'dashboard'> = {
   gridView: 'Vista de cuadrícula',
   listView: 'Vista de lista',
   sections: 'Secciones',
+  tableHeadersLabel: '{{label}}: encabezados de la tabla, controles de orden',
 }

@@ -71,4 +71,9 @@ export const editor: SectionTable<'editor'> = {
     readMore: 'Más información',
     keepEditing: 'Seguir editando',
   },
+  fontSizeCaption: 'Tamaño',
+  headingsCaption: 'Encabezados',
+  removeHighlight: 'Quitar el resaltado',
+  closeLinkInput: 'Cerrar la entrada del enlace',
+  closeDropdown: 'Cerrar la lista',
 }

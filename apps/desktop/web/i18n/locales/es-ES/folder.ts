@@ -157,4 +157,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'No se pudo cargar esta carpeta.',
   loadRetry: 'Reintentar',
+  destinationFolder: 'Carpeta de destino',
+  selectFolderPlaceholder: 'Selecciona una carpeta...',
+  cardLabel: 'Carpeta {{title}}',
 }

@@ -28,4 +28,12 @@ export const nav: SectionTable<'nav'> = {
   uploadFiles: 'Subir archivos',
   liveCaption: 'Subtítulos en tiempo real',
   newFolder: 'Nueva carpeta',
+  appErrorTitle: 'Talvane ha tenido un problema',
+  skipToContent: 'Saltar al contenido',
+  toggleNavigation: 'Mostrar u ocultar la navegación',
+  mainNavigation: 'Navegación principal',
+  siteNavigation: 'Navegación del sitio',
+  updateAvailable: 'Actualización disponible',
+  updateAvailableVersion: 'Actualización disponible (v{{version}})',
+  downloadAndRestart: 'Descargar y reiniciar',
 }

@@ -5,4 +5,5 @@ export const rename: SectionTable<'rename'> = {
   nameLabel: 'Nombre',
   nameRequired: 'El nombre es obligatorio.',
   error: 'Error al cambiar el nombre. Inténtalo de nuevo.',
+  description: 'Pon un nombre nuevo: {{type}}.',
 }

@@ -237,4 +237,9 @@ export const session: SectionTable<'session'> = {
   zoomOut: 'Alejar',
   resetZoom: 'Restablecer zoom',
   captionSize: 'Tamaño de los subtítulos',
+  panelFailed: '{{title}} no se ha podido mostrar.',
+  panelLoadFailed: 'No se ha podido cargar {{title}}',
+  playbackRateValue: '{{rate}}x',
+  waveformLabel: 'Onda de audio',
+  waveformSeek: 'Onda de audio, haz clic para ir a un punto',
 }

@@ -84,4 +84,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'Sistema',
   changeVoice: 'Cambiar voz',
   previewVoice: 'Escuchar voz',
+  unavailable: 'La configuración aún no está disponible.',
 }

@@ -70,4 +70,9 @@ export const auth: SectionTable<'auth'> = {
   emailTaken: 'Un compte existe déjà avec cette adresse e-mail.',
   serverSignInFailed: 'Le serveur ne peut pas vous connecter pour le moment. Veuillez réessayer plus tard.',
   serverUnreachable: 'Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.',
+  backToWelcome: "Retour à l'accueil",
+  backToLoginLabel: 'Retour à la connexion',
+  countryFlag: 'Drapeau : {{country}}',
+  ruleMet: 'respecté',
+  ruleNotMet: 'non respecté',
 }

@@ -71,4 +71,5 @@ export const dashboard: SectionTable<'dashboard'> = {
   gridView: 'Vue en grille',
   listView: 'Vue en liste',
   sections: 'Sections',
+  tableHeadersLabel: '{{label}} : en-têtes du tableau, commandes de tri',
 }

@@ -72,4 +72,9 @@ export const editor: SectionTable<'editor'> = {
     readMore: 'En savoir plus',
     keepEditing: 'Continuer la modification',
   },
+  fontSizeCaption: 'Taille',
+  headingsCaption: 'Titres',
+  removeHighlight: 'Supprimer le surlignage',
+  closeLinkInput: 'Fermer la saisie du lien',
+  closeDropdown: 'Fermer la liste',
 }

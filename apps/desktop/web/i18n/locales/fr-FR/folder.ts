@@ -163,4 +163,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'Impossible de charger ce dossier.',
   loadRetry: 'Réessayer',
+  destinationFolder: 'Dossier de destination',
+  selectFolderPlaceholder: 'Choisissez un dossier...',
+  cardLabel: 'Dossier {{title}}',
 }

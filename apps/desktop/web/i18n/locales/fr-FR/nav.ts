@@ -28,4 +28,12 @@ export const nav: SectionTable<'nav'> = {
   uploadFiles: 'Importer des fichiers',
   liveCaption: 'Sous-titrage en direct',
   newFolder: 'Nouveau dossier',
+  appErrorTitle: 'Talvane a rencontré un problème',
+  skipToContent: 'Aller au contenu',
+  toggleNavigation: 'Afficher ou masquer la navigation',
+  mainNavigation: 'Navigation principale',
+  siteNavigation: 'Navigation du site',
+  updateAvailable: 'Mise à jour disponible',
+  updateAvailableVersion: 'Mise à jour disponible (v{{version}})',
+  downloadAndRestart: 'Télécharger et redémarrer',
 }

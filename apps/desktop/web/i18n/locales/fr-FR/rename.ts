@@ -5,4 +5,5 @@ export const rename: SectionTable<'rename'> = {
   nameLabel: 'Nom',
   nameRequired: 'Le nom est obligatoire.',
   error: 'Impossible de renommer. Veuillez réessayer.',
+  description: 'Donnez un nouveau nom à : {{type}}.',
 }

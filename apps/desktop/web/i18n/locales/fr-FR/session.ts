@@ -237,4 +237,9 @@ export const session: SectionTable<'session'> = {
   zoomOut: 'Zoom arrière',
   resetZoom: 'Réinitialiser le zoom',
   captionSize: 'Taille des sous-titres',
+  panelFailed: "{{title}} n'a pas pu s'afficher.",
+  panelLoadFailed: 'Impossible de charger {{title}}',
+  playbackRateValue: '{{rate}}x',
+  waveformLabel: 'Onde sonore',
+  waveformSeek: 'Onde sonore, cliquez pour vous déplacer',
 }

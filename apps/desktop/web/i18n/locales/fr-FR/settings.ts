@@ -85,4 +85,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'Système',
   changeVoice: 'Changer de voix',
   previewVoice: 'Écouter la voix',
+  unavailable: 'Les réglages ne sont pas encore disponibles.',
 }

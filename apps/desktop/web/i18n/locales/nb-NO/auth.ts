@@ -65,4 +65,9 @@ export const auth: SectionTable<'auth'> = {
   emailTaken: 'Det finnes allerede en konto med denne e-postadressen.',
   serverSignInFailed: 'Serveren kunne ikke logge deg inn akkurat nå. Prøv igjen senere.',
   serverUnreachable: 'Kunne ikke nå serveren. Sjekk tilkoblingen din og prøv igjen.',
+  backToWelcome: 'Tilbake til velkomstsiden',
+  backToLoginLabel: 'Tilbake til innlogging',
+  countryFlag: 'Flagg: {{country}}',
+  ruleMet: 'oppfylt',
+  ruleNotMet: 'ikke oppfylt',
 }

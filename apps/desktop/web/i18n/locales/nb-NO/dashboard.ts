@@ -71,4 +71,5 @@ export const dashboard: SectionTable<'dashboard'> = {
   gridView: 'Rutenettvisning',
   listView: 'Listevisning',
   sections: 'Seksjoner',
+  tableHeadersLabel: '{{label}}: tabelloverskrifter, sortering',
 }

@@ -72,4 +72,9 @@ export const editor: SectionTable<'editor'> = {
     readMore: 'Les mer',
     keepEditing: 'Fortsett å redigere',
   },
+  fontSizeCaption: 'Størrelse',
+  headingsCaption: 'Overskrifter',
+  removeHighlight: 'Fjern utheving',
+  closeLinkInput: 'Lukk lenkefeltet',
+  closeDropdown: 'Lukk listen',
 }

@@ -158,4 +158,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'Kunne ikke laste inn denne mappen.',
   loadRetry: 'Prøv igjen',
+  destinationFolder: 'Målmappe',
+  selectFolderPlaceholder: 'Velg en mappe...',
+  cardLabel: 'Mappen {{title}}',
 }

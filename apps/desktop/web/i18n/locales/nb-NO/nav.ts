@@ -28,4 +28,12 @@ export const nav: SectionTable<'nav'> = {
   uploadFiles: 'Last opp filer',
   liveCaption: 'Direkteteksting',
   newFolder: 'Ny mappe',
+  appErrorTitle: 'Talvane støtte på et problem',
+  skipToContent: 'Gå til innholdet',
+  toggleNavigation: 'Vis eller skjul navigasjonen',
+  mainNavigation: 'Hovednavigasjon',
+  siteNavigation: 'Navigasjon på nettstedet',
+  updateAvailable: 'Oppdatering tilgjengelig',
+  updateAvailableVersion: 'Oppdatering tilgjengelig (v{{version}})',
+  downloadAndRestart: 'Last ned og start på nytt',
 }

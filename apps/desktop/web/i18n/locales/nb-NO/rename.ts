@@ -5,4 +5,5 @@ export const rename: SectionTable<'rename'> = {
   nameLabel: 'Navn',
   nameRequired: 'Navn må fylles ut.',
   error: 'Kunne ikke gi nytt navn. Prøv igjen.',
+  description: 'Gi et nytt navn: {{type}}.',
 }

@@ -235,4 +235,9 @@ export const session: SectionTable<'session'> = {
   zoomOut: 'Zoom ut',
   resetZoom: 'Tilbakestill zoom',
   captionSize: 'Tekststørrelse for teksting',
+  panelFailed: '{{title}} kunne ikke vises.',
+  panelLoadFailed: 'Kunne ikke laste inn {{title}}',
+  playbackRateValue: '{{rate}}x',
+  waveformLabel: 'Lydbølge',
+  waveformSeek: 'Lydbølge, klikk for å hoppe',
 }

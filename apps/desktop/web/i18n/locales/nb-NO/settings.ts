@@ -84,4 +84,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'System',
   changeVoice: 'Bytt stemme',
   previewVoice: 'Hør stemmen',
+  unavailable: 'Innstillingene er ikke klare ennå.',
 }

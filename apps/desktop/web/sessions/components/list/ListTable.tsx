@@ -59,7 +59,7 @@ export function ListTable({ label, description, columns, sort, onSortChange, lea
         <TableRow
           ref={headerRowRef}
           tabIndex={0}
-          aria-label={`${label} table headers, sort controls`}
+          aria-label={t('dashboard.tableHeadersLabel', { label })}
           className="border-border hover:bg-transparent"
           onKeyDown={onHeaderKeyDown}
           onFocus={(event) => {

@@ -1,5 +1,5 @@
 import { toast } from 'sonner'
-import { buildSessionDeepLink } from '../../../core/deep-links'
+import { buildSessionDeepLink } from '../../../deepLinks'
 import { i18nInstance } from '../../../i18n'
 
 /** Copies the session's talvane:// link; a refused clipboard changes nothing and says nothing. */

@@ -45,3 +45,6 @@ export const SessionDragPreview = forwardRef<HTMLDivElement, { session: Session;
     )
   },
 )
+
+/** The drag data type of sessions dragged from a list onto a folder. */
+export const sessionDragType = 'application/x-session-ids'

@@ -1,7 +1,7 @@
 import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import type { Mock } from 'vitest'
-import { installLayoutStubs } from '../../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../../test/render'
 import type { PendingSession } from '../../../core/stores'
 import type { UploadProgress } from '../../api/uploadRecords'
 import { RecoverySessionList, type RecoverySessionListProps } from './RecoverySessionList'

@@ -2,7 +2,7 @@ import { Search, Trash } from 'lucide-react'
 import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { PendingSession } from '../../../core/stores'
-import { PaginationBar, SelectionBar, ViewToggle, type ListView } from '../../../sessions'
+import { PaginationBar, SelectionBar, ViewToggle, selectAllState, type ListView } from '../../../sessions'
 import {
   BackButton,
   Button,
@@ -86,7 +86,7 @@ export function RecoverySessionList({
   }, [sessions])
 
   const pageIds = shown.rows.map((row) => row.recoveryId)
-  const allOfPage = pageIds.length > 0 && pageIds.every((id) => selected.has(id))
+  const { allSelected: allOfPage } = selectAllState(pageIds, selected)
   const setRowSelected = (id: string, checked: boolean) =>
     setSelected((current) => {
       const next = new Set(current)
@@ -170,6 +170,7 @@ export function RecoverySessionList({
                 <div className="flex items-center gap-3">
                   <SelectAllBox
                     checked={allOfPage}
+                    // Mixed while anything is selected, on this page or another, short of the whole page.
                     indeterminate={selected.size > 0 && !allOfPage}
                     label={t('dashboard.selectAll', { title: t('recovery.title') })}
                     onChange={(checked) => setSelected(checked ? new Set(pageIds) : new Set())}

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor, within } from '@testing-library/rea
 import userEvent from '@testing-library/user-event'
 import type { Mock } from 'vitest'
 import { Toaster } from 'sonner'
-import { installLayoutStubs } from '../../../core/auth/forms/testing'
+import { installLayoutStubs } from '../../../test/render'
 import { setLogThreshold } from '../../../core/logger'
 import type { UploadSummary } from '../../../core/records'
 import { SupplementaryDialog, type SupplementaryDialogProps } from './SupplementaryDialog'

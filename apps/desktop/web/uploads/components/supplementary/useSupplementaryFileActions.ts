@@ -1,9 +1,8 @@
 import { useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { saveFromUrl } from '../../../core/host'
+import { saveFromUrl, saveErrorKey } from '../../../core/host'
 import type { Logger } from '../../../core/logger'
-import { saveErrorKey } from '../../../folders'
 
 export interface SupplementaryFileActions {
   /** Ids whose deletion runs; several may run at once. */

@@ -13,11 +13,9 @@ import {
   TranscriptConfigPayload,
   type Bookmark,
 } from '../../../core/records'
-import { Spinner } from '../../../shell/feedback/Spinner'
-import { BackButton, ErrorBoundary } from '../../../ui'
+import { Spinner, BackButton, ErrorBoundary, LazyPdfViewer } from '../../../ui'
 import { BookmarksPanel } from '../../bookmarks'
 import { useSessionData } from '../../page/useSessionData'
-import { LazyPdfViewer } from '../../../recording/pdf/LazyPdfViewer'
 import { StudyAssistantUnavailable } from '../../panels/laterPanels'
 import { NotesPanel } from '../../panels/NotesPanel'
 import { TranscriptPanel } from '../../transcript'
@@ -82,7 +80,7 @@ function PopoutPanel({ sessionId, panelId, mirror }: { sessionId: string; panelI
     body = <div className="flex h-full items-center justify-center p-6 text-center">{data.error}</div>
   } else {
     body = (
-      <ErrorBoundary title={`Failed to load ${title}`}>
+      <ErrorBoundary title={t('session.panelLoadFailed', { title })}>
         <PanelBody sessionId={sessionId} panelId={panelId} data={data} mirror={mirror} />
       </ErrorBoundary>
     )

@@ -1,0 +1,136 @@
+import { createRootRoute, createRoute, createRouter, Outlet } from '@tanstack/react-router'
+import { FolderDetailPage, FoldersPage, SharedFoldersPage } from '../../folders'
+import { AuthenticatedLayout } from '../../shell'
+import { LoginPage, MagicLinkPage, SignUpPage, WelcomePage } from '../../auth'
+import { RecoveryPage } from '../../uploads'
+import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage, UploadPage } from '../../dashboard'
+import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
+import { PlaceholderPage } from './PlaceholderPage'
+import { RecordPage, ScreenRecordPage } from '../../recording'
+import { PopoutPanelPage, SessionPage } from '../../viewer'
+import { RootLayout } from './RootLayout'
+import { textSearchParams } from './searchParams'
+
+const rootRoute = createRootRoute({ component: RootLayout })
+
+const guestRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  id: 'guest',
+  beforeLoad: guestGuard,
+  component: Outlet,
+})
+
+const authenticatedRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  id: 'authenticated',
+  beforeLoad: authenticatedGuard,
+  component: AuthenticatedLayout,
+})
+
+const welcomeRoute = createRoute({ getParentRoute: () => guestRoute, path: '/', component: WelcomePage })
+const loginRoute = createRoute({ getParentRoute: () => guestRoute, path: '/login', component: LoginPage })
+const signUpRoute = createRoute({ getParentRoute: () => guestRoute, path: '/signup', component: SignUpPage })
+export const magicLinkRoute = createRoute({
+  getParentRoute: () => guestRoute,
+  path: '/magic-link',
+  validateSearch: textSearchParams('email'),
+  component: MagicLinkPage,
+})
+
+// Pages of later subsystems: each placeholder names the page that will take its place.
+function placeholder(name: string, title: string) {
+  return function Placeholder() {
+    return <PlaceholderPage name={name} title={title} />
+  }
+}
+
+function appPage<const P extends string>(path: P, name: string, title: string) {
+  return createRoute({ getParentRoute: () => authenticatedRoute, path, component: placeholder(name, title) })
+}
+
+function builtPage<const P extends string>(path: P, component: () => React.ReactNode) {
+  return createRoute({ getParentRoute: () => authenticatedRoute, path, component })
+}
+
+const dashboardRoute = builtPage('/dashboard', DashboardPage)
+const folderDetailRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/folder/$folderId',
+  component: function FolderDetailRoute() {
+    const { folderId } = folderDetailRoute.useParams()
+    return <FolderDetailPage folderId={folderId} />
+  },
+})
+const profileRoute = builtPage('/profile', ProfilePage)
+const archiveRoute = builtPage('/archive', ArchivePage)
+const recordRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/record',
+  validateSearch: textSearchParams('recover', 'folderId'),
+  component: RecordPage,
+})
+const uploadRoute = builtPage('/upload', UploadPage)
+const sessionRoute = builtPage('/session/$sessionId', SessionPage)
+const screenRecordRoute = builtPage('/screen-record', ScreenRecordPage)
+const recoveryRoute = builtPage('/recovery', RecoveryPage)
+const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
+const foldersRoute = builtPage('/folders', FoldersPage)
+const sessionsRoute = builtPage('/sessions', SessionsAllPage)
+const sharedFoldersRoute = builtPage('/shared-folders', SharedFoldersPage)
+const instructorPodiumRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/instructorpodium',
+  validateSearch: textSearchParams('sharedfolder', 'resume'),
+  beforeLoad: instructorGuard,
+  component: placeholder('InstructorPodiumPage', 'Podium'),
+})
+const captionerRoute = appPage('/captioner/$sessionId', 'CaptionerPage', 'Captioner')
+const captionerReviewRoute = appPage('/captioner/$sessionId/review', 'CaptionerReviewPage', 'Caption review')
+
+const guestCaptionRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/join/$sessionId',
+  component: placeholder('GuestCaptionPage', 'Join'),
+})
+const popoutPanelRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/popout/$sessionId/$panelId',
+  beforeLoad: authenticatedGuard,
+  component: PopoutPanelPage,
+})
+
+export const routeTree = rootRoute.addChildren([
+  guestRoute.addChildren([welcomeRoute, loginRoute, signUpRoute, magicLinkRoute]),
+  authenticatedRoute.addChildren([
+    dashboardRoute,
+    folderDetailRoute,
+    profileRoute,
+    archiveRoute,
+    recordRoute,
+    uploadRoute,
+    sessionRoute,
+    screenRecordRoute,
+    recoveryRoute,
+    noteTakerDashboardRoute,
+    foldersRoute,
+    sessionsRoute,
+    sharedFoldersRoute,
+    instructorPodiumRoute,
+    captionerRoute,
+    captionerReviewRoute,
+  ]),
+  guestCaptionRoute,
+  popoutPanelRoute,
+])
+
+export function createAppRouter(options: { history?: Parameters<typeof createRouter>[0]['history'] } = {}) {
+  return createRouter({ routeTree, ...options })
+}
+
+export const appRouter = createAppRouter()
+
+declare module '@tanstack/react-router' {
+  interface Register {
+    router: typeof appRouter
+  }
+}

@@ -1,0 +1,6 @@
+// The guest pages (welcome, sign-in, sign-up, magic link) and the signed-in user's sign-out.
+export { LoginPage } from './pages/LoginPage'
+export { MagicLinkPage } from './pages/MagicLinkPage'
+export { SignUpPage } from './pages/SignUpPage'
+export { WelcomePage } from './pages/WelcomePage'
+export { useSignOut, type SignOut } from './signOut/useSignOut'

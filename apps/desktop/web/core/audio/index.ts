@@ -1,0 +1,1 @@
+export { addWorkletModule, connectMonoWorklet, type MonoWorkletTap } from './workletModule'

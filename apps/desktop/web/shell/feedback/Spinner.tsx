@@ -1,6 +1,0 @@
-import { LoaderCircleIcon } from 'lucide-react'
-import { cn } from '../../ui'
-
-export function Spinner({ className }: { className?: string }) {
-  return <LoaderCircleIcon aria-hidden="true" className={cn('size-12 animate-spin text-primary', className)} />
-}

@@ -1,0 +1,21 @@
+import { useMediaQuery } from '../lib/use-media-query'
+import { extraSmallQuery } from '../presets/viewport'
+import type { NudgeDirection } from './nudge'
+import { useBarNudging } from './useBarNudging'
+import { useDraggableToolbar, type DraggableToolbar } from './useDraggableToolbar'
+
+export interface FloatingToolbar {
+  compact: boolean
+  nudgeMode: boolean
+  setNudgeMode: (on: boolean) => void
+  nudgeToolbar: (direction: NudgeDirection) => void
+  drag: DraggableToolbar
+}
+
+/** A control bar floating over a view: dragged, or nudged 8 px by its arrows and keys while `enabled`. */
+export function useFloatingToolbar(enabled = true): FloatingToolbar {
+  const compact = useMediaQuery(extraSmallQuery)
+  const drag = useDraggableToolbar()
+  const { nudgeMode, setNudgeMode, nudge } = useBarNudging(drag, enabled)
+  return { compact, nudgeMode, setNudgeMode, nudgeToolbar: nudge, drag }
+}

@@ -1,0 +1,412 @@
+// The study agent on the real server: voices, conversation tokens, origins,
+// and conversations about a lecture made by flite, uploaded and transcribed,
+// asked by typing and by voice.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "support/api.h"
+#include "support/eventually.h"
+#include "support/speech_clips.h"
+#include "support/uploads.h"
+#include "support/websocket_client.h"
+
+using namespace talvane::test;
+
+namespace {
+
+constexpr const char* kOrigin = "app://localhost";
+constexpr const char* kNotCovered = "This session does not cover that.";
+constexpr size_t kChunk = 4096;
+
+const std::vector<std::string> kLecture = {
+    "The committee met on Tuesday to discuss the new library budget.",
+    "Several members argued that the reading room needs better lighting and more computers.",
+    "The treasurer explained that the money for repairs would come from the city council.",
+    "After a long debate the members agreed to postpone the decision until the spring.",
+};
+
+// What came back for one answer.
+struct Answer {
+  std::vector<std::string> texts;
+  size_t audio_frames = 0;
+  size_t audio_samples = 0;
+  std::vector<std::string> others;  // every other frame's type, in order
+};
+
+class AgentTest : public ServerTest {
+ protected:
+  explicit AgentTest(std::vector<std::string> args = {}) : ServerTest(std::move(args)) {}
+
+  std::string token(const Account& account, const std::string& session_id) {
+    const auto result = api.get("/self/agents/" + session_id, account.access_token);
+    EXPECT_EQ(result.status, 200) << result.body;
+    return result.json()["data"]["token"];
+  }
+
+  std::string url(const std::string& token, const std::string& voice = "") {
+    std::string base = server.base_url();
+    base.replace(0, 4, "ws");  // http:// becomes ws://
+    return base + "/v1/agent/conversation?token=" + token + (voice.empty() ? "" : "&voice_id=" + voice);
+  }
+
+  // Connects and reads conversation_started and the first mode.
+  nlohmann::json open(WebSocketClient& client, const std::string& token, const std::string& voice = "") {
+    EXPECT_TRUE(client.connect(url(token, voice), kOrigin)) << client.error();
+    const auto started = client.next_message();
+    EXPECT_TRUE(started.has_value());
+    if (!started) return nullptr;
+    EXPECT_EQ((*started)["type"], "conversation_started") << started->dump();
+    const auto mode = client.next_message();
+    EXPECT_TRUE(mode.has_value() && (*mode)["type"] == "mode" && (*mode)["mode"] == "listening");
+    return *started;
+  }
+
+  // Frames until the answer has been spoken and the agent listens again.
+  Answer read_answer(WebSocketClient& client) {
+    Answer answer;
+    bool spoke = false;
+    while (true) {
+      const auto frame = client.next_message();
+      if (!frame) {
+        ADD_FAILURE() << "closed during an answer: " << client.close_code() << " " << client.close_reason();
+        return answer;
+      }
+      const std::string type = (*frame)["type"];
+      if (type == "agent_response") {
+        answer.texts.push_back((*frame)["text"]);
+      } else if (type == "audio") {
+        ++answer.audio_frames;
+        answer.audio_samples += (*frame)["audio_base_64"].get<std::string>().size() / 4 * 3 / 2;
+      } else if (type == "mode") {
+        if ((*frame)["mode"] == "speaking") spoke = true;
+        if ((*frame)["mode"] == "listening" && spoke) return answer;
+      } else {
+        answer.others.push_back(type);
+      }
+    }
+  }
+
+  void ask(WebSocketClient& client, const std::string& text) {
+    client.send_text(nlohmann::json{{"type", "user_message"}, {"text", text}}.dump());
+  }
+
+  // The lecture spoken by flite, sent as the desktop sends a recording; returns once transcribed.
+  void upload_lecture(const Account& account, const std::string& session_id) {
+    TempFolder folder;
+    const auto webm = to_webm(folder, speak(folder, kLecture, 0.8));
+    Uploader(api, account)
+        .upload(session_id, read_file(webm),
+                {{"type", "qv-desktop-recording"}, {"mimeType", "audio/webm"}, {"fileExtension", "webm"}});
+    nlohmann::json upload;
+    const bool done = eventually(
+        [&] {
+          upload = api.get("/self/sessions/" + session_id, account.access_token).json()["data"]["uploads"][0];
+          return upload["status"] != "processing";
+        },
+        std::chrono::minutes(3));
+    ASSERT_TRUE(done) << upload.dump();
+    ASSERT_EQ(upload["status"], "complete") << upload.dump();
+    const auto words =
+        api.get("/self/uploads/" + upload["id"].get<std::string>() + "/voices/default", account.access_token)
+            .json()["data"]["alignmentJson"];
+    // The recogniser's sentences end with the word that carries a full stop.
+    for (const auto& word : words) {
+      const std::string text = word["text"];
+      if (sentences.empty() || sentences.back().text.ends_with(".")) sentences.push_back({"", word["start"]});
+      sentences.back().text += (sentences.back().text.empty() ? "" : " ") + text;
+    }
+  }
+
+  struct Said {
+    std::string text;
+    double start = 0;
+  };
+  // The recognised sentence that says the word, for what the agent should quote.
+  Said said(const std::string& word) {
+    for (const auto& sentence : sentences) {
+      std::istringstream in(sentence.text);
+      for (std::string each; in >> each;)
+        if (plain_word(each) == word) return sentence;
+    }
+    std::string all;
+    for (const auto& sentence : sentences) all += sentence.text + " ";
+    ADD_FAILURE() << "the recogniser did not hear \"" << word << "\" in: " << all;
+    return {};
+  }
+  // A time as the agent writes it ("0:04").
+  static std::string clock(double seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds) / 60, static_cast<int>(seconds) % 60);
+    return text;
+  }
+
+  std::vector<Said> sentences;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// 4,096 samples from `from` (silence past the end), in the live captions' Base64 and the agent's frame.
+std::string user_audio_frame(const std::vector<int16_t>& samples, size_t from) {
+  const auto caption = nlohmann::json::parse(audio_chunk_frame(samples, from, kChunk));
+  return nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", caption["audio_base_64"]}}.dump();
+}
+
+std::vector<std::string> plain_words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(plain_word(word));
+  return words;
+}
+
+TEST_F(AgentTest, VoicesAreTheReadingVoices) {
+  const auto ann = api.sign_up("ann@example.com");
+  EXPECT_EQ(api.get("/self/agents/voices/eng", "").status, 401);
+  const auto result = api.get("/self/agents/voices/eng", ann.access_token);
+  ASSERT_EQ(result.status, 200) << result.body;
+  const auto data = result.json()["data"];
+  ASSERT_GE(data["voices"].size(), 4u);
+  bool default_listed = false;
+  for (const auto& voice : data["voices"]) {
+    for (const char* key : {"voiceId", "name", "description"}) EXPECT_TRUE(voice[key].is_string()) << voice.dump();
+    EXPECT_FALSE(voice["accents"].empty()) << voice.dump();
+    default_listed |= voice["voiceId"] == data["defaultVoiceId"];
+    // Each voice's samples are the reading voice's own.
+    const auto sample = api.get("/self/voices/" + voice["voiceId"].get<std::string>() + "/sample/3", ann.access_token);
+    EXPECT_EQ(sample.status, 200) << sample.body;
+  }
+  EXPECT_TRUE(default_listed) << data.dump();
+  EXPECT_EQ(api.get("/self/agents/voices/fra", ann.access_token).status, 404);
+}
+
+TEST_F(AgentTest, TokensAreForReadersOfTheSessionAndOpenOneConversation) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto bob = api.sign_up("bob@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  EXPECT_EQ(api.get("/self/agents/" + session, "").status, 401);
+  // Someone who may not read the session gets no token, nor learns that it exists.
+  EXPECT_EQ(api.get("/self/agents/" + session, bob.access_token).status, 404);
+  EXPECT_EQ(api.get("/self/agents/not-a-session", ann.access_token).status, 404);
+
+  const auto answer = api.get("/self/agents/" + session, ann.access_token).json()["data"];
+  const std::string good = answer["token"];
+  EXPECT_GE(good.size(), 32u);
+  EXPECT_TRUE(answer["agent"]["elevenLabsAgentId"].is_string());
+
+  // Another site's page is refused before the upgrade, and the token is not spent.
+  for (const std::string origin : {"https://elsewhere.example", ""}) {
+    SCOPED_TRACE("origin " + origin);
+    WebSocketClient refused;
+    EXPECT_FALSE(refused.connect(url(good), origin));
+    EXPECT_EQ(refused.status(), 403u) << refused.error();
+  }
+  {
+    WebSocketClient first;
+    const auto started = open(first, good);
+    EXPECT_EQ(started["voice_id"], "flite-slt");  // the default voice
+    EXPECT_EQ(started["user_audio"]["sample_rate"], 16000);
+    first.close(1000, "Session ended");
+    first.wait_closed();
+  }
+  // A spent, missing or made-up token gets bad_token and a close.
+  for (const std::string& bad : {good, std::string(), std::string("not-a-token")}) {
+    SCOPED_TRACE("token " + bad);
+    WebSocketClient again;
+    ASSERT_TRUE(again.connect(url(bad), kOrigin)) << again.error();
+    const auto message = again.next_message();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ((*message)["type"], "error");
+    EXPECT_EQ((*message)["code"], "bad_token");
+    again.wait_closed();
+    EXPECT_EQ(again.close_code(), 1008);
+  }
+}
+
+TEST_F(AgentTest, ATokenOfASessionNoLongerReadableIsRefused) {
+  const auto owner = api.sign_up("owner@example.com");
+  const auto student = api.sign_up("student@example.com");
+  api.seed_organisation({{"owner@example.com", "instructor"}, {"student@example.com", "student"}});
+  const auto folder = api.create_folder(owner, "Shared biology");
+  const auto session = api.create_session(owner, "Lecture 1");
+  api.put("/self/sessions/" + session, {{"folderId", folder}}, owner.access_token);
+  const auto granted = api.post("/self/folders/" + folder + "/access",
+                                {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}}, owner.access_token);
+  ASSERT_EQ(granted.status, 200) << granted.body;
+
+  // The student may read the owner's session, and so gets a token for it...
+  const std::string given = token(student, session);
+  const std::string kept = token(student, session);
+  // ...until the owner takes the folder back: the token then opens nothing.
+  ASSERT_EQ(api.del("/self/folders/" + folder + "/access/" + student.id, owner.access_token).status, 200);
+  EXPECT_EQ(api.get("/self/agents/" + session, student.access_token).status, 404);
+  WebSocketClient client;
+  ASSERT_TRUE(client.connect(url(given), kOrigin)) << client.error();
+  const auto message = client.next_message();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ((*message)["code"], "bad_token") << message->dump();
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1008);
+
+  // Regranted, the other token works: it is bound to the student and this session.
+  api.post("/self/folders/" + folder + "/access", {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}},
+           owner.access_token);
+  WebSocketClient again;
+  open(again, kept);
+}
+
+TEST_F(AgentTest, TypedQuestionsAreAnsweredFromTheLectureWithTimesAndSpoken) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  ASSERT_NO_FATAL_FAILURE(upload_lecture(ann, session));
+  WebSocketClient client;
+  const auto started = open(client, token(ann, session), "flite-kal");
+  ASSERT_EQ(started["voice_id"], "flite-kal");
+  const int rate = started["agent_audio"]["sample_rate"];
+  EXPECT_EQ(rate, 16000);
+
+  // Asked in other words than the lecture's, about what the recogniser heard.
+  ask(client, "What did the lecture say about money for the repairs?");
+  const auto found = read_answer(client);
+  ASSERT_FALSE(found.texts.empty());
+  const auto repairs = said("repairs");
+  EXPECT_EQ(found.texts[0], "At " + clock(repairs.start) + " the session says: \"" + repairs.text + "\"");
+  EXPECT_GT(found.audio_frames, 0u);
+  EXPECT_GT(found.audio_samples, static_cast<size_t>(rate));  // over a second of speech
+
+  ask(client, "What did they say about volcanoes in Iceland?");
+  const auto missing = read_answer(client);
+  ASSERT_FALSE(missing.texts.empty());
+  EXPECT_EQ(missing.texts[0], kNotCovered);
+  EXPECT_GT(missing.audio_frames, 0u);
+
+  ask(client, "summarise it");
+  const auto summary = read_answer(client);
+  ASSERT_GE(summary.texts.size(), 2u);
+  EXPECT_EQ(summary.texts[0], "From the session's abstract:");
+  EXPECT_TRUE(summary.texts[1].starts_with("At ")) << summary.texts[1];
+
+  // A second question cuts the first answer short: the client is told which to drop.
+  ask(client, "quiz me");
+  ask(client, "What does debate mean?");
+  std::vector<nlohmann::json> frames;
+  while (true) {
+    const auto frame = client.next_message();
+    ASSERT_TRUE(frame.has_value());
+    frames.push_back(*frame);
+    if ((*frame)["type"] == "agent_response" && has((*frame)["text"], "WordNet")) break;
+  }
+  const auto interruption =
+      std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f["type"] == "interruption"; });
+  ASSERT_NE(interruption, frames.end());
+  const auto cut = (*interruption)["answer_id"];
+  EXPECT_EQ(frames.back()["answer_id"], cut.get<int>() + 1);
+  // Nothing of the first answer comes after its interruption.
+  for (auto after = interruption + 1; after != frames.end(); ++after) {
+    if (after->contains("answer_id")) {
+      EXPECT_NE((*after)["answer_id"], cut) << after->dump();
+    }
+  }
+  const auto meaning = read_answer(client);
+  ASSERT_FALSE(meaning.texts.empty());
+  const auto debate = said("debate");
+  EXPECT_EQ(meaning.texts.back(), "The session says it at " + clock(debate.start) + ": \"" + debate.text + "\"");
+
+  client.close(1000, "Session ended");
+  client.wait_closed();
+}
+
+TEST_F(AgentTest, SpokenQuestionComesBackAsTheUsersWordsAndAnAnswerWithAudio) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  ASSERT_NO_FATAL_FAILURE(upload_lecture(ann, session));
+  TempFolder folder;
+  const auto question =
+      read_samples(folder, speak(folder, {"What did the committee say about the library budget?"}, 1.5));
+
+  WebSocketClient client;
+  open(client, token(ann, session));
+  for (size_t at = 0; at < question.size(); at += kChunk) client.send_text(user_audio_frame(question, at));
+  double loudest = 0;
+  double quietest_after = 1;
+  std::string heard;
+  while (heard.empty()) {
+    const auto frame = client.next_message();
+    ASSERT_TRUE(frame.has_value()) << client.close_code() << " " << client.close_reason();
+    if ((*frame)["type"] == "vad_score") {
+      const double score = (*frame)["vad_score"];
+      loudest = std::max(loudest, score);
+      if (loudest >= 0.9) quietest_after = std::min(quietest_after, score);
+    } else if ((*frame)["type"] == "user_transcript") {
+      heard = (*frame)["text"];
+    }
+  }
+  // The client's thinking rule reads these: speech scores high, the pause after it low.
+  EXPECT_GE(loudest, 0.9);
+  EXPECT_LE(quietest_after, 0.1);
+  EXPECT_GE(words_in_order({"committee", "library", "budget"}, plain_words_of(heard)), 2u) << heard;
+
+  const auto answer = read_answer(client);
+  ASSERT_FALSE(answer.texts.empty());
+  const auto library = said("library");
+  EXPECT_EQ(answer.texts[0], "At " + clock(library.start) + " the session says: \"" + library.text + "\"");
+  EXPECT_GT(answer.audio_frames, 0u);
+}
+
+class AgentIdleConnectionsTest : public AgentTest {
+ protected:
+  AgentIdleConnectionsTest() : AgentTest({"--idle-timeout", "1"}) {}
+};
+
+// The HTTP server closes connections idle for a second here; a conversation is no such connection.
+TEST_F(AgentIdleConnectionsTest, AConversationOutlivesTheIdleTimeoutOfRequests) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  WebSocketClient client;
+  open(client, token(ann, session));
+  for (int round = 0; round < 2; ++round) {
+    ask(client, "What about the budget?");
+    const auto answer = read_answer(client);
+    ASSERT_EQ(answer.texts.size(), 1u);
+    EXPECT_GT(answer.audio_samples, 16000u);  // over a second of speech heard between the questions
+  }
+  EXPECT_FALSE(client.closed());
+}
+
+class AgentLimitsTest : public AgentTest {
+ protected:
+  AgentLimitsTest() : AgentTest({"--agent-conversations", "1", "--agent-idle-timeout", "1"}) {}
+};
+
+TEST_F(AgentLimitsTest, ConversationsAreBoundedInNumberAndIdleTime) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  WebSocketClient first;
+  open(first, token(ann, session));
+  {
+    WebSocketClient second;
+    ASSERT_TRUE(second.connect(url(token(ann, session)), kOrigin)) << second.error();
+    const auto message = second.next_message();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ((*message)["code"], "too_many_conversations");
+    second.wait_closed();
+    EXPECT_EQ(second.close_code(), 1008);
+  }
+  // A session without a transcript says so; then, with nothing more asked, the conversation ends.
+  ask(first, "What about the budget?");
+  const auto answer = read_answer(first);
+  ASSERT_EQ(answer.texts.size(), 1u);
+  EXPECT_TRUE(has(answer.texts[0], "has no transcript")) << answer.texts[0];
+  const auto ended = first.next_message();
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ((*ended)["type"], "conversation_ended");
+  EXPECT_EQ((*ended)["reason"], "idle");
+  first.wait_closed();
+  EXPECT_EQ(first.close_code(), 1000);
+
+  // Its place is free again.
+  WebSocketClient third;
+  open(third, token(ann, session));
+}
+
+}  // namespace
