@@ -1,19 +1,132 @@
 // The collaboration server: Hocuspocus on loopback, documents in SQLite in the local
 // server's data folder, each connection admitted by a token the local server signed.
-import { closeSync, openSync } from 'node:fs'
+import { closeSync, fstatSync, openSync, readSync, watch } from 'node:fs'
 import { join } from 'node:path'
 import { Server } from '@hocuspocus/server'
 import { SQLite } from '@hocuspocus/extension-sqlite'
+import * as Y from 'yjs'
 import { checkDocumentToken, readSigningKey } from './documentTokens.mjs'
 
 export const databaseFile = 'collab.sqlite3'
+// The local server appends "{epoch ms} {user id}" here when a user may have lost rights.
+export const rightsWithdrawnFile = 'collab-rights-withdrawn'
 
-/** Starts listening; resolves to { port, url, stop }. Port 0 picks a free one. */
-export async function startCollabServer({ dataDir, port = 0, log = () => {} }) {
+const MiB = 1024 * 1024
+export const defaultLimits = {
+  // A socket that no token has admitted yet sends only its authentication and first sync.
+  unauthenticatedMessageBytes: 64 * 1024,
+  // Any one message, and any one document as stored: far above a long note or caption transcript.
+  messageBytes: 8 * MiB,
+  documentBytes: 8 * MiB,
+}
+export const defaultHeartbeatMs = 5_000
+
+// Close codes a client may see (application range).
+export const closeCodes = { tokenExpired: 4401, rightsWithdrawn: 4403, messageTooLarge: 1009 }
+
+const roomOf = (chatName) => `caption:${chatName.slice('chat:'.length, chatName.lastIndexOf(':'))}`
+
+/**
+ * Starts listening; resolves to { port, url, stop }. Port 0 picks a free one.
+ * `limits` and `heartbeatMs` override the defaults above.
+ */
+export async function startCollabServer({
+  dataDir,
+  port = 0,
+  log = () => {},
+  limits: limitOverrides = {},
+  heartbeatMs = defaultHeartbeatMs,
+}) {
+  const limits = { ...defaultLimits, ...limitOverrides }
   const key = readSigningKey(dataDir)
   const database = join(dataDir, databaseFile)
   // The notes are the user's own: the file is theirs alone, like the server's database.
   closeSync(openSync(database, 'a', 0o600))
+
+  const admittedSockets = new WeakSet()
+  const documentSizes = new Map() // name → bytes stored plus those accepted since
+  const guestsIn = new Map() // caption room → Map(guest id → open connections)
+  const captioners = new Map() // caption room → { count, timer }
+  const socketsOf = new Map() // user id → Set of admitted sockets
+
+  // Rights withdrawn: the user's sockets close, and reconnect with fresh tokens for
+  // what the user still holds.
+  const withdrawals = openSync(join(dataDir, rightsWithdrawnFile), 'a+', 0o600)
+  let withdrawalsRead = fstatSync(withdrawals).size
+  let pendingLine = ''
+  function readWithdrawals() {
+    const size = fstatSync(withdrawals).size
+    if (size <= withdrawalsRead) return
+    const bytes = Buffer.alloc(size - withdrawalsRead)
+    withdrawalsRead += readSync(withdrawals, bytes, 0, bytes.length, withdrawalsRead)
+    const lines = (pendingLine + bytes.toString('utf8')).split('\n')
+    pendingLine = lines.pop()
+    for (const line of lines) {
+      const userId = line.split(' ')[1]
+      for (const socket of socketsOf.get(userId) ?? []) socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
+    }
+  }
+  const watcher = watch(join(dataDir, rightsWithdrawnFile), readWithdrawals)
+
+  // The server's own writes into a room: guest and chat registries, the heartbeat.
+  async function writeRoom(name, change) {
+    const direct = await server.hocuspocus.openDirectConnection(name, { server: true })
+    try {
+      await direct.transact((document) => change(document))
+    } finally {
+      await direct.disconnect()
+    }
+  }
+
+  function guestJoined(room, context) {
+    const guests = guestsIn.get(room) ?? new Map()
+    guestsIn.set(room, guests)
+    guests.set(context.userId, (guests.get(context.userId) ?? 0) + 1)
+    return writeRoom(room, (document) => {
+      document.getMap('guestRegistry').set(context.userId, { name: context.name, joinedAt: Date.now() })
+      // A guest renames itself by asking for tokens under its new name.
+      const chats = document.getMap('chatRegistry')
+      const channel = chats.get(context.userId)
+      if (channel && channel.name !== context.name) chats.set(context.userId, { ...channel, name: context.name })
+    })
+  }
+
+  function guestLeft(room, context) {
+    const guests = guestsIn.get(room)
+    const left = (guests?.get(context.userId) ?? 1) - 1
+    if (left > 0) return guests.set(context.userId, left)
+    guests?.delete(context.userId)
+    if (guests?.size === 0) guestsIn.delete(room)
+    // A guest back in the meantime (a reconnect) stays listed.
+    return writeRoom(room, (document) => {
+      if (!guestsIn.get(room)?.has(context.userId)) document.getMap('guestRegistry').delete(context.userId)
+    })
+  }
+
+  // The captioner's presence is the server's clock, stamped while a captioner is connected.
+  function stampHeartbeat(room, value) {
+    writeRoom(room, (document) => {
+      // "0" only while no captioner has come back meanwhile.
+      if (value === '0' && captioners.has(room)) return
+      document.getMap('sessionMeta').set('captionerLastSeen', value)
+    }).catch((error) => log(`could not stamp the heartbeat of ${room}: ${error.message}`))
+  }
+
+  function captionerJoined(room) {
+    const present = captioners.get(room)
+    if (present) return void (present.count += 1)
+    const beat = () => stampHeartbeat(room, String(Date.now()))
+    captioners.set(room, { count: 1, timer: setInterval(beat, heartbeatMs) })
+    beat()
+  }
+
+  function captionerLeft(room) {
+    const present = captioners.get(room)
+    if (!present || --present.count > 0) return
+    clearInterval(present.timer)
+    captioners.delete(room)
+    stampHeartbeat(room, '0')
+  }
 
   const server = new Server({
     name: 'talvane-collab',
@@ -21,24 +134,104 @@ export async function startCollabServer({ dataDir, port = 0, log = () => {} }) {
     port,
     quiet: true,
     stopOnSignals: false,
+    websocketOptions: { maxPayload: limits.messageBytes },
     extensions: [new SQLite({ database })],
     async onAuthenticate({ token, documentName, connectionConfig }) {
       try {
         const grant = checkDocumentToken(key, token, documentName)
         connectionConfig.readOnly = grant.right !== 'write'
-        return { userId: grant.userId }
+        return grant
       } catch (error) {
         log(`refused a connection to a document: ${error.reason ?? error.message}`)
         throw error
       }
     },
+    async connected({ connection, context, documentName }) {
+      const socket = connection.webSocket
+      admittedSockets.add(socket)
+      const sockets = socketsOf.get(context.userId) ?? new Set()
+      socketsOf.set(context.userId, sockets.add(socket))
+      // Rights are leased for the token's lifetime: at its end the socket closes, and
+      // the client reconnects with a fresh token, which the local server issues only
+      // while the right holds.
+      const expiry = setTimeout(
+        () => socket.close(closeCodes.tokenExpired, 'token-expired'),
+        Math.max(0, context.expiresAt - Date.now()),
+      )
+      connection.onClose(() => {
+        clearTimeout(expiry)
+        sockets.delete(socket)
+        if (sockets.size === 0 && socketsOf.get(context.userId) === sockets) socketsOf.delete(context.userId)
+      })
+      if (!documentName.startsWith('caption:')) return
+      if (context.role === 'guest') await guestJoined(documentName, context)
+      if (context.role === 'captioner' && !connection.readOnly) captionerJoined(documentName)
+    },
+    async onDisconnect({ context, documentName }) {
+      if (!context?.userId || !documentName.startsWith('caption:')) return
+      if (context.role === 'guest') await guestLeft(documentName, context)
+      if (context.role === 'captioner') captionerLeft(documentName)
+    },
+    async afterLoadDocument({ document, documentName }) {
+      documentSizes.set(documentName, Y.encodeStateAsUpdate(document).byteLength)
+    },
+    async afterUnloadDocument({ documentName }) {
+      documentSizes.delete(documentName)
+    },
+    async beforeHandleMessage({ documentName, document, update }) {
+      // A running sum overcounts merged updates; the exact size is taken once it says too much.
+      let size = (documentSizes.get(documentName) ?? 0) + update.byteLength
+      if (size > limits.documentBytes) size = Y.encodeStateAsUpdate(document).byteLength + update.byteLength
+      if (size > limits.documentBytes) throw new Error(`${documentName} would grow past its limit`)
+      documentSizes.set(documentName, size)
+    },
+    async beforeHandleAwareness({ context, states }) {
+      // The name others see comes from the token, whatever the client put there.
+      if (!context?.userId) return
+      for (const state of states.values()) {
+        if (state.user && typeof state.user === 'object') state.user.name = context.name
+        if (context.role) state.role = context.role
+      }
+    },
+    async onChange({ documentName, document, context }) {
+      // A guest's channel enters the room's chat registry with its first message.
+      if (!documentName.startsWith('chat:') || context?.role !== 'guest') return
+      const guestId = context.userId
+      if (document.getArray(`chat:${guestId}`).length === 0) return
+      await writeRoom(roomOf(documentName), (room) => {
+        const chats = room.getMap('chatRegistry')
+        if (!chats.has(guestId)) chats.set(guestId, { name: context.name, firstMessageAt: Date.now() })
+      })
+    },
   })
+
+  // Before any token admits a socket, it may send only small messages.
+  const handleConnection = server.hocuspocus.handleConnection.bind(server.hocuspocus)
+  server.hocuspocus.handleConnection = (websocket, ...rest) => {
+    const client = handleConnection(websocket, ...rest)
+    const handleMessage = client.handleMessage.bind(client)
+    client.handleMessage = (data) => {
+      if (!admittedSockets.has(websocket) && data.byteLength > limits.unauthenticatedMessageBytes) {
+        websocket.close(closeCodes.messageTooLarge, 'message-too-large')
+        return
+      }
+      handleMessage(data)
+    }
+    return client
+  }
+
   await server.listen()
   const actualPort = server.address.port
   return {
     port: actualPort,
     url: `ws://127.0.0.1:${actualPort}`,
     // Closing flushes every document still waiting to be stored.
-    stop: () => server.destroy(),
+    stop: async () => {
+      watcher.close()
+      closeSync(withdrawals)
+      for (const { timer } of captioners.values()) clearInterval(timer)
+      captioners.clear()
+      await server.destroy()
+    },
   }
 }

@@ -6,7 +6,11 @@ import { join } from 'node:path'
 export const signingKeyFile = 'collab-secret'
 
 /** Document names carry their kind; only these kinds are served. */
-export const documentKinds = ['notes:']
+export const documentKinds = ['notes:', 'caption:', 'chat:']
+
+// "{payload}.{mac}", both URL-safe Base64 without padding; the MAC is 32 bytes.
+const tokenForm = /^([A-Za-z0-9_-]+)\.([A-Za-z0-9_-]{43})$/
+const roles = ['captioner', 'guest']
 
 export class TokenRefused extends Error {
   constructor(reason) {
@@ -24,15 +28,22 @@ export function readSigningKey(dataDir) {
   return Buffer.from(hex, 'hex')
 }
 
+// A guest reads its caption room and writes only its own chat.
+function guestMayOpen(grant) {
+  if (grant.doc.startsWith('caption:')) return grant.right === 'read'
+  return grant.doc.startsWith('chat:') && grant.doc.endsWith(`:${grant.sub}`)
+}
+
 /**
  * The grant a token carries for `documentName`, or TokenRefused with the reason:
  * "malformed", "bad-signature", "wrong-document", "expired" or "unknown-kind".
+ * The grant: { userId, right, name, role (or null), expiresAt (epoch ms) }.
  */
 export function checkDocumentToken(key, token, documentName, nowMs = Date.now()) {
   if (!documentKinds.some((kind) => documentName.startsWith(kind))) throw new TokenRefused('unknown-kind')
-  const parts = typeof token === 'string' ? token.split('.') : []
-  if (parts.length !== 2 || parts[0] === '' || parts[1] === '') throw new TokenRefused('malformed')
-  const [body, mac] = parts
+  const form = typeof token === 'string' ? tokenForm.exec(token) : null
+  if (!form) throw new TokenRefused('malformed')
+  const [, body, mac] = form
   const expected = createHmac('sha256', key).update(body).digest()
   const given = Buffer.from(mac, 'base64url')
   if (given.length !== expected.length || !timingSafeEqual(given, expected)) throw new TokenRefused('bad-signature')
@@ -46,11 +57,21 @@ export function checkDocumentToken(key, token, documentName, nowMs = Date.now())
   if (
     grant?.v !== 1 ||
     typeof grant.sub !== 'string' ||
+    typeof grant.doc !== 'string' ||
     !['read', 'write'].includes(grant.right) ||
-    !Number.isFinite(grant.exp)
+    !Number.isFinite(grant.exp) ||
+    (grant.name !== undefined && typeof grant.name !== 'string') ||
+    (grant.role !== undefined && !roles.includes(grant.role))
   )
     throw new TokenRefused('malformed')
   if (grant.doc !== documentName) throw new TokenRefused('wrong-document')
+  if (grant.role === 'guest' && !guestMayOpen(grant)) throw new TokenRefused('wrong-document')
   if (grant.exp <= nowMs) throw new TokenRefused('expired')
-  return { userId: grant.sub, right: grant.right }
+  return {
+    userId: grant.sub,
+    right: grant.right,
+    name: grant.name ?? '',
+    role: grant.role ?? null,
+    expiresAt: grant.exp,
+  }
 }

@@ -2,11 +2,9 @@
 import assert from 'node:assert/strict'
 import { createHmac, randomUUID } from 'node:crypto'
 import { after, before, test } from 'node:test'
-import { HocuspocusProvider } from '@hocuspocus/provider'
-import WebSocket from 'ws'
-import * as Y from 'yjs'
 import { startCollabServer } from '../src/collabServer.mjs'
 import { readSigningKey } from '../src/documentTokens.mjs'
+import { openClient, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 let local
@@ -15,31 +13,11 @@ let owner
 let viewer
 let session
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
-async function waitFor(what, condition, timeoutMs = 15_000) {
-  const until = Date.now() + timeoutMs
-  while (!condition()) {
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`)
-    await pause(20)
-  }
-}
-
 const open = []
 function connect(name, token) {
-  const document = new Y.Doc()
-  const events = { authenticated: null, failed: null, synced: false }
-  const provider = new HocuspocusProvider({
-    url: collab.url,
-    name,
-    document,
-    token,
-    WebSocketPolyfill: WebSocket,
-    onAuthenticated: ({ scope }) => (events.authenticated = scope),
-    onAuthenticationFailed: ({ reason }) => (events.failed = reason),
-    onSynced: () => (events.synced = true),
-  })
-  open.push(provider)
-  return { provider, document, events, text: () => document.getText('t').toString() }
+  const client = openClient(collab.url, name, token)
+  open.push(client.provider)
+  return { ...client, text: () => client.document.getText('t').toString() }
 }
 
 before(async () => {

@@ -5,10 +5,10 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 
-export async function startLocalServer(binary = process.env.TALVANE_SERVER_BINARY) {
+export async function startLocalServer({ binary = process.env.TALVANE_SERVER_BINARY, args = [] } = {}) {
   if (!binary) throw new Error('TALVANE_SERVER_BINARY must name the talvane-server program')
   const dataDir = await mkdtemp(join(tmpdir(), 'talvane-collab-test-'))
-  const child = spawn(binary, ['--port', '0', '--data-dir', dataDir, '--test-controls', '--fast-hashing'], {
+  const child = spawn(binary, ['--port', '0', '--data-dir', dataDir, '--test-controls', '--fast-hashing', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   })
   let log = ''
@@ -45,7 +45,7 @@ export async function startLocalServer(binary = process.env.TALVANE_SERVER_BINAR
       location: 'GB',
     })
     if (status !== 201) throw new Error(`sign-up failed: ${JSON.stringify(json)}`)
-    return { id: json.data.id, token: json.data.auth.accessToken }
+    return { id: json.data.id, email, token: json.data.auth.accessToken }
   }
   const documentToken = async (account, documentName) => {
     const { status, json } = await call('POST', '/self/documents/token', { documentName }, account.token)

@@ -87,7 +87,8 @@ App::App(Options options)
       ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_},
       cors_(options_.allowed_origins),
       speech_(ctx_),
-      agent_(ctx_, speech_.recognisers()) {
+      agent_(ctx_, speech_.recognisers()),
+      podiums_(ctx_) {
   db::apply_migrations(db_, db::embedded_migrations());
   if (options_.write_mail) auth::prepare_mail_folder(options_);
   auth::add_auth_routes(router_, ctx_);
@@ -101,7 +102,7 @@ App::App(Options options)
   folders::add_folder_routes(router_, ctx_);
   folders::add_access_routes(router_, ctx_);
   people::add_people_routes(router_, ctx_);
-  podiums::add_podium_routes(router_, ctx_);
+  podiums::add_podium_routes(router_, ctx_, podiums_);
   documents::add_document_routes(router_, ctx_);
   writing::add_writing_routes(router_, ctx_);
   speech_.add_routes(router_);
@@ -109,6 +110,7 @@ App::App(Options options)
   if (options_.test_controls) {
     testing::add_test_routes(router_, ctx_, test_state_);
     seed::add_seed_test_routes(router_, ctx_);
+    podiums::add_podium_test_routes(router_, ctx_, podiums_);
   }
   if (!options_.seed_file.empty()) seed::apply_seed_file(ctx_, options_.seed_file);
   purge();
@@ -120,6 +122,7 @@ App::App(Options options)
       },
       this);
   speech_.start();
+  podiums_.start();
 }
 
 App::~App() {

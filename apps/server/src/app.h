@@ -7,6 +7,7 @@
 #include "http/cors.h"
 #include "http/router.h"
 #include "http/service.h"
+#include "podiums/podium_service.h"
 #include "speech/speech_services.h"
 #include "testing/test_routes.h"
 
@@ -28,10 +29,11 @@ class App : public http::Service {
   http::Response handle(http::Request& request) override;
   http::Response refuse(const http::Request& request, int status, const std::string& message,
                         const std::string& code) override;
-  // Handlers that take over the connection (live captions, the study agent).
+  // Handlers that take over the connection (live captions, the study agent, podium previews).
   void attach(SoupServer* server) {
     speech_.attach(server);
     agent_.attach(server);
+    podiums_.attach(server);
   }
 
  private:
@@ -56,6 +58,9 @@ class App : public http::Service {
   unsigned purge_source_ = 0;
   speech::SpeechServices speech_;
   agent::ConversationServer agent_;  // after speech_: it listens with its decoders
+  // Stopped before the speech services: nothing of a podium announces an
+  // upload to a transcription service that has gone.
+  podiums::PodiumService podiums_;
 };
 
 }  // namespace talvane

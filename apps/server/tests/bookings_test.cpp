@@ -73,12 +73,12 @@ TEST_F(BookingsTest, CaptionerSeesOwnBookingsAsCalendarTasks) {
   EXPECT_EQ(api.get("/self/sessions/assigned-sessions?isCaptioner=true", "").status, 401);
 }
 
-TEST_F(BookingsTest, NoteTakerInfoIsForTheCaptionerAndReadersOfTheSession) {
+TEST_F(BookingsTest, NoteTakerInfoIsForTheCaptionerAndReadersOfItsSession) {
   const auto nina = api.sign_up("nina@example.com");
   const auto ann = api.sign_up("ann@example.com");
   const auto bob = api.sign_up("bob@example.com");
-  // Ann's recording of the live session carries the booking's id.
-  ASSERT_EQ(api.post("/self/sessions", {{"title", "Seminar"}, {"localSessionId", "live-1"}}, ann.access_token).status,
+  // Ann made a session under an id before a booking took it: it shows her nothing.
+  ASSERT_EQ(api.post("/self/sessions", {{"title", "Squat"}, {"localSessionId", "squat-1"}}, ann.access_token).status,
             201);
   auto full = booking("live-1", nina.email);
   full.update({{"name", "Seminar"},
@@ -86,9 +86,13 @@ TEST_F(BookingsTest, NoteTakerInfoIsForTheCaptionerAndReadersOfTheSession) {
                {"startTime", "2030-01-01T09:00:00Z"},
                {"labels", {{"Course Code", "BIO101"}, {"College", "North"}}},
                {"courseName", "Biology"}});
-  seed({{"bookings", {full, booking("bare", nina.email)}}});
+  seed({{"bookings", {full, booking("bare", nina.email), booking("squat-1", nina.email)}}});
+  // Nina's submitted recording of the live session carries the booking's id; Bob takes notes on it.
+  ASSERT_EQ(api.post("/self/sessions", {{"title", "Seminar"}, {"localSessionId", "live-1"}}, nina.access_token).status,
+            201);
+  seed({{"assignments", {{{"orderId", "order-1"}, {"session", "live-1"}, {"noteTaker", bob.email}}}}});
 
-  for (const auto* who : {&nina, &ann}) {
+  for (const auto* who : {&nina, &bob}) {
     SCOPED_TRACE(who->email);
     const auto result = api.get("/self/sessions/live-1/notetaker-info", who->access_token);
     ASSERT_EQ(result.status, 200) << result.body;
@@ -104,7 +108,9 @@ TEST_F(BookingsTest, NoteTakerInfoIsForTheCaptionerAndReadersOfTheSession) {
   EXPECT_EQ(bare["calendar_tasks_by_pk"]["labels"], nlohmann::json::object());
   EXPECT_EQ(bare["booking_labels"], nlohmann::json::array());
 
-  EXPECT_EQ(api.get("/self/sessions/live-1/notetaker-info", bob.access_token).status, 404);
+  EXPECT_EQ(api.get("/self/sessions/squat-1/notetaker-info", ann.access_token).status, 404);
+  EXPECT_EQ(api.get("/self/sessions/squat-1/notetaker-info", nina.access_token).status, 200);
+  EXPECT_EQ(api.get("/self/sessions/live-1/notetaker-info", ann.access_token).status, 404);
   EXPECT_EQ(api.get("/self/sessions/nothing/notetaker-info", nina.access_token).status, 404);
   EXPECT_EQ(api.get("/self/sessions/a.b/notetaker-info", nina.access_token).status, 404);
 }

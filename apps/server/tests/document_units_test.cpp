@@ -13,9 +13,9 @@
 using namespace talvane::documents;
 
 TEST(DocumentNames, KindsAreReadFromTheName) {
-  const std::string session = "s-1";
   const std::string user = "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
-  const SessionExists exists = [&](const std::string& id) { return id == session; };
+  // "s-1" is a session; so, made before such ids were refused, is "s-1-{user}".
+  const SessionExists exists = [&](const std::string& id) { return id == "s-1" || id == "s-1-" + user; };
   struct Case {
     std::string name;
     std::optional<NotesKind> kind;
@@ -24,6 +24,7 @@ TEST(DocumentNames, KindsAreReadFromTheName) {
   };
   const Case cases[] = {
       {"notes:s-1", NotesKind::Personal, "s-1", ""},
+      // The user's personal notes, not the squatting session's own.
       {"notes:s-1-" + user, NotesKind::PersonalOfUser, "s-1", user},
       {"notes:s-1-ProNotes", NotesKind::Professional, "s-1", ""},
       {"notes:s-1.aiNotes", NotesKind::Ai, "s-1", ""},
@@ -34,7 +35,7 @@ TEST(DocumentNames, KindsAreReadFromTheName) {
       {"notes:s-1-not-a-user", std::nullopt, "", ""},
       {"notes:", std::nullopt, "", ""},
       {"s-1", std::nullopt, "", ""},
-      {"captions:s-1", std::nullopt, "", ""},
+      {"caption:s-1", std::nullopt, "", ""},
       {"NOTES:s-1", std::nullopt, "", ""},
   };
   for (const auto& c : cases) {
@@ -63,9 +64,43 @@ TEST(DocumentKey, MadeOnceAndReadBack) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(DocumentNames, CaptionRoomsAndChatsAreReadFromTheName) {
+  const std::string guest = "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  struct Case {
+    std::string name;
+    std::optional<RoomKind> kind;
+    std::string session;
+    std::string guest;
+  };
+  const Case cases[] = {
+      {"caption:live-1", RoomKind::Caption, "live-1", ""},
+      {"chat:live-1:" + guest, RoomKind::Chat, "live-1", guest},
+      {"caption:", std::nullopt, "", ""},
+      {"caption:a:b", std::nullopt, "", ""},
+      {"caption:../x", std::nullopt, "", ""},
+      {"chat:live-1", std::nullopt, "", ""},
+      {"chat:live-1:", std::nullopt, "", ""},
+      {"chat::" + guest, std::nullopt, "", ""},
+      {"chat:live-1:not-a-guest", std::nullopt, "", ""},
+      {"chat:live-1:" + guest + ":x", std::nullopt, "", ""},
+      {"chat:live-1:6F1C0A52-8A8E-4D47-9D5E-3F1F2B4C5D6E", std::nullopt, "", ""},
+      {"notes:live-1", std::nullopt, "", ""},
+      {"live-1", std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto room = parse_room_document(c.name);
+    ASSERT_EQ(room.has_value(), c.kind.has_value());
+    if (!room) continue;
+    EXPECT_EQ(room->kind, *c.kind);
+    EXPECT_EQ(room->session_id, c.session);
+    EXPECT_EQ(room->guest_id, c.guest);
+  }
+}
+
 TEST(DocumentKey, TokensDifferByGrant) {
   const std::string key(32, 'k');
-  DocumentGrant grant{"u", "notes:s", Right::Read, 1000};
+  DocumentGrant grant{"u", "notes:s", Right::Read, 1000, "Una", ""};
   const auto read = sign_document_token(key, grant);
   grant.right = Right::Write;
   EXPECT_NE(sign_document_token(key, grant), read);

@@ -21,6 +21,11 @@ nlohmann::json decode_part(const std::string& part) {
   return nlohmann::json::parse(bytes);
 }
 
+std::string ascii_upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 class DocumentsTest : public ServerTest {
  protected:
   DocumentsTest() : ServerTest({"--document-token-ttl", "90"}) {}
@@ -137,6 +142,9 @@ TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
   EXPECT_EQ(payload["sub"], viewer.id);
   EXPECT_EQ(payload["doc"], "notes:" + session + "-ProNotes");
   EXPECT_EQ(payload["right"], "read");
+  // The name others see in the document's presence is the account's.
+  EXPECT_EQ(payload["name"], "viewer Tester");
+  EXPECT_FALSE(payload.contains("role"));
   const int64_t expires = payload["exp"];
   EXPECT_GE(expires, before + 90'000);
   EXPECT_LE(expires, before + 95'000);
@@ -158,6 +166,39 @@ TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
   struct stat info {};
   ASSERT_EQ(::stat((server.data_dir() + "/collab-secret").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Another user's session ids must never read as someone's notes, nor as a booking.
+TEST_F(DocumentsTest, SessionIdsThatWouldNameOtherNotesAreRefused) {
+  const auto nina = api.sign_up("nina@example.com");
+  const auto seeded = api.post("/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", nina.email}}}}});
+  ASSERT_EQ(seeded.status, 200) << seeded.body;
+  const std::string recording = "2a6f3a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  ASSERT_EQ(right(viewer, "notes:" + recording), "write");  // the viewer's recording, not yet uploaded
+
+  const struct {
+    const Account* who;
+    std::string id;
+    int status;
+  } cases[] = {
+      {&outsider, session + "-" + viewer.id, 400},
+      {&outsider, session + "-" + ascii_upper(viewer.id), 400},
+      {&outsider, session + "-ProNotes", 400},
+      {&outsider, "live-1", 409},  // a booking's id is its captioner's
+      {&nina, "live-1", 201},
+      {&outsider, recording, 409},  // so is a recording's, once its notes are open
+      {&viewer, recording, 201},
+      {&outsider, session + "-ProNotesX", 201},
+      {&outsider, session + "-" + viewer.id + "x", 201},
+  };
+  for (const auto& c : cases) {
+    const auto made = api.post("/self/sessions", {{"title", "Mine"}, {"localSessionId", c.id}}, c.who->access_token);
+    EXPECT_EQ(made.status, c.status) << c.who->email << " making " << c.id << ": " << made.body;
+  }
+  // The viewer's personal notes stay the viewer's.
+  EXPECT_EQ(right(viewer, "notes:" + session + "-" + viewer.id), "write");
+  EXPECT_EQ(right(outsider, "notes:" + session + "-" + viewer.id), "404");
+  EXPECT_EQ(right(viewer, "notes:" + recording), "write");
 }
 
 }  // namespace

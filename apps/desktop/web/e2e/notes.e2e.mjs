@@ -1,8 +1,9 @@
 // The note editor in Debian's Chromium, two browser contexts on one note through the real
 // collaboration server and the local server's document tokens: typing converges, a refused
 // token shows the note offline, an edit made while the collaboration server is down survives
-// its restart, formulas render with KaTeX, a pasted javascript: link stays text, and an image
-// without a description is what the submission check counts.
+// its restart, one made offline survives its page being closed and opened again, formulas
+// render with KaTeX, a pasted javascript: link stays text, and an image without a
+// description is what the submission check counts.
 import assert from 'node:assert/strict'
 import { randomUUID } from 'node:crypto'
 import { rm, writeFile } from 'node:fs/promises'
@@ -26,16 +27,23 @@ const stack = await startNotesStack(nativeBuild)
 const { server } = stack
 const browsers = []
 
-/** A fresh browser (its own profile) with the editor on a room, signed in as the account. */
-async function openNote(account, room, { editable = true } = {}) {
-  const browser = await launchBrowser()
-  browsers.push(browser)
+/**
+ * The editor on a room, signed in as the account: in a fresh browser (its own profile), or in the one given.
+ * @param {{ email: string, name: string }} account
+ * @param {string} room
+ * @param {{ editable?: boolean, browser?: Awaited<ReturnType<typeof launchBrowser>>, name?: string }} [options]
+ */
+async function openNote(account, room, { editable = true, browser: given, name } = {}) {
+  const browser = given ?? (await launchBrowser())
+  if (!given) browsers.push(browser)
   const page = await browser.context.newPage()
   const errors = []
   page.on('pageerror', (error) => errors.push(error.message))
-  await page.goto(stack.pageUrl(account, room, editable ? {} : { editable: 'false' }))
+  await page.goto(
+    stack.pageUrl(account, room, { ...(editable ? {} : { editable: 'false' }), ...(name ? { name } : {}) }),
+  )
   await page.locator('[data-testid="note-editor"][data-state="ready"]').waitFor()
-  return { page, errors }
+  return { page, errors, browser }
 }
 
 const text = (page) => page.evaluate(() => window.noteEditor?.getText() ?? '')
@@ -60,21 +68,39 @@ try {
   const session = created.data.id
 
   const a = await openNote(owner, session)
-  const b = await openNote(owner, session)
+  // The same account under another name in its second window: the carets tell the two apart.
+  const b = await openNote(owner, session, { name: 'Second Reader' })
 
   await check('two contexts on one note converge through the collaboration server', async () => {
     await waitForStatus(a.page, 'connected')
     await waitForStatus(b.page, 'connected')
     await typeAtEnd(a.page, 'Mitochondria make energy. ')
     await typeAtEnd(b.page, 'Ribosomes make proteins. ')
-    await waitUntil('the same note in both', async () => {
-      const [first, second] = [await text(a.page), await text(b.page)]
-      return (
-        first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
-      )
-    })
-    const caret = await a.page.locator('.collaboration-carets__caret').count()
-    assert.ok(caret >= 1, "the other context's caret is drawn")
+    // Generous: on a busy machine two fresh browsers take a while to exchange their first edits.
+    await waitUntil(
+      'the same note in both',
+      async () => {
+        const [first, second] = [await text(a.page), await text(b.page)]
+        return (
+          first === second && first.includes('Mitochondria make energy.') && first.includes('Ribosomes make proteins.')
+        )
+      },
+      60_000,
+    )
+    const otherCaret = async (page) => {
+      const caret = page.locator('.collaboration-carets__caret').first()
+      await caret.waitFor()
+      return caret.evaluate((element) => ({
+        name: element.textContent,
+        colour: getComputedStyle(element).borderLeftColor,
+        shown: element.querySelector('.collaboration-carets__label')?.getBoundingClientRect().width ?? 0,
+      }))
+    }
+    const [seenByA, seenByB] = [await otherCaret(a.page), await otherCaret(b.page)]
+    assert.equal(seenByA.name, 'Second Reader')
+    assert.equal(seenByB.name, 'owner Tester')
+    assert.notEqual(seenByA.colour, seenByB.colour, 'each user has a caret colour of their own')
+    assert.ok(seenByA.shown > 0 && seenByB.shown > 0, 'the names are shown at the carets')
   })
 
   await check("another user's note is refused: offline, and nothing of it arrives", async () => {
@@ -98,6 +124,26 @@ try {
     // And it was stored: a new context loads it from the server's database.
     const late = await openNote(owner, session)
     await waitUntil('the stored note', async () => (await text(late.page)).includes('Written offline.'))
+  })
+
+  await check('an edit made offline, its page closed and opened again, reaches the server on reconnect', async () => {
+    const port = stack.collab.port
+    const writer = await openNote(owner, session)
+    await waitForStatus(writer.page, 'connected')
+    await stack.stopCollab()
+    await waitForStatus(writer.page, 'disconnected')
+    await typeAtEnd(writer.page, 'Kept on the device. ')
+    await writer.page.close()
+    const reopened = await openNote(owner, session, { browser: writer.browser })
+    await waitUntil('the offline edit read back from the device', async () =>
+      (await text(reopened.page)).includes('Kept on the device.'),
+    )
+    await stack.startCollabAgain(port)
+    await waitUntil('the offline edit in the other context', async () =>
+      (await text(b.page)).includes('Kept on the device.'),
+    )
+    await waitForStatus(a.page, 'connected')
+    await reopened.page.close()
   })
 
   await check('a formula typed between $$ renders with KaTeX, here and in the other context', async () => {

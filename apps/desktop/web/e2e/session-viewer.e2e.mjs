@@ -1,8 +1,10 @@
 // The session page in Debian's Chromium against a local talvane-server: a clip spoken by flite
-// is uploaded and transcribed for real, its owner opens it, renames it and bookmarks it; a
-// stored layout that is not one falls back to the default; another user without access gets
-// the error screen; a student it is shared with sees it read-only; moving to another session
-// leaves nothing of the first behind.
+// (and two seconds of silence) is uploaded and transcribed for real, its owner opens it, renames
+// it and bookmarks it; the waveform draws speech taller than silence and fetches the recording
+// once; selected words are defined and proofread notes keep markup as text; a stored layout
+// that is not one falls back to the default; another user without access gets the error screen;
+// a student it is shared with sees it read-only; moving to another session leaves nothing of
+// the first behind.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -23,6 +25,7 @@ const password = 'Corr3ct-Horse'
 const owner = { email: 'olive.owner@example.com', firstName: 'Olive', lastName: 'Owner' }
 const student = { email: 'sid.student@example.com', firstName: 'Sid', lastName: 'Student' }
 const outsider = { email: 'otto.outsider@example.com', firstName: 'Otto', lastName: 'Outsider' }
+const speech = join(workDir, 'speech.wav')
 const clip = join(workDir, 'lecture.wav')
 await promisify(execFile)('flite', [
   '-voice',
@@ -30,8 +33,16 @@ await promisify(execFile)('flite', [
   '-t',
   'Plants turn sunlight into sugar. The leaves hold the green pigment.',
   '-o',
-  clip,
+  speech,
 ])
+await promisify(execFile)('sox', [speech, clip, 'pad', '0', '2'])
+
+// The waveform's own downloads of the recording (the player's range requests are media, not fetch).
+let recordingFetches = 0
+page.on('response', (response) => {
+  const type = response.headers()['content-type'] ?? ''
+  if (response.request().resourceType() === 'fetch' && /^(audio|video)\//.test(type)) recordingFetches += 1
+})
 
 const seeded = await server.api('POST', '/__test/seed', {
   accounts: [owner, student, outsider].map((person) => ({ ...person, password })),
@@ -144,6 +155,86 @@ try {
     await region.waitFor({ state: 'attached' })
     const left = await region.evaluate((element) => parseFloat(element.style.left))
     assert.ok(left > 50, `a bookmark at the last word starts its region at ${left}% of the waveform`)
+  })
+
+  await check('the waveform draws the speech at least four times taller than the silence after it', async () => {
+    // Column heights of what is drawn: the clip is speech, then 2 s of silence.
+    const heights = await page.getByTestId('waveform').evaluate((waveform) => {
+      const host = [...waveform.querySelectorAll('div')].find((element) => element.shadowRoot)
+      const canvases = /** @type {HTMLCanvasElement[]} */ ([
+        ...(host?.shadowRoot?.querySelectorAll('.canvases canvas') ?? []),
+      ])
+      const columns = []
+      for (const canvas of canvases) {
+        const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height)
+        for (let x = 0; x < width; x += 1) {
+          let inked = 0
+          for (let y = 0; y < height; y += 1) if (data[(y * width + x) * 4 + 3] > 0) inked += 1
+          columns.push(inked)
+        }
+      }
+      return columns
+    })
+    assert.ok(heights.length > 0, 'the waveform drew nothing')
+    const tallest = (from, to) =>
+      Math.max(...heights.slice(Math.floor(from * heights.length), Math.floor(to * heights.length)))
+    const speechPeak = tallest(0, 0.5)
+    const silencePeak = tallest(0.8, 1)
+    assert.ok(speechPeak > 0 && speechPeak >= 4 * silencePeak, `speech ${speechPeak} px, silence ${silencePeak} px`)
+  })
+
+  await check(
+    "the waveform's recording is fetched once while bookmarks are added, words clicked and the transcript scrolled",
+    async () => {
+      assert.equal(recordingFetches, 1, 'fetched once to draw it')
+      for (const index of [0, 1, 2]) {
+        await word(index).click()
+        await waitUntil(
+          `word ${index} marked active`,
+          async () => (await word(index).getAttribute('data-active-word')) === 'true',
+          15_000,
+        )
+        await page.getByTestId('playback-add-bookmark').click()
+        await waitUntil(
+          `bookmark ${index + 2} on the server`,
+          async () => (await bookmarksOnServer(uploadId)).length === index + 2,
+          15_000,
+        )
+      }
+      await viewer.getByTestId('transcript-words').hover()
+      await page.mouse.wheel(0, 400)
+      await page.mouse.wheel(0, -400)
+      await page.locator('[data-testid="waveform"][data-peaks-ready="true"]').waitFor()
+      assert.equal(recordingFetches, 1)
+    },
+  )
+
+  await check('selected transcript words are defined from the dictionary', async () => {
+    const known = viewer
+      .locator('[data-testid="transcript-words"] span[id]')
+      .filter({ hasText: /^\s*(sunlight|leaves|sugar|plants|green)\W*$/i })
+      .first()
+    await known.evaluate((span) => getSelection().selectAllChildren(span))
+    await page.getByRole('toolbar').getByRole('button', { name: 'Define' }).click()
+    await page.getByText('noun', { exact: true }).first().waitFor({ timeout: 30_000 })
+    await page.keyboard.press('Escape')
+  })
+
+  await check('proofread note text replaces the selection, markup in it kept as characters', async () => {
+    const notes = viewer.locator('[data-surface="personal-notes"] .tiptap')
+    await notes.click()
+    await page.keyboard.type('Teh leaves use <b> for bold')
+    await notes.evaluate((editor) => getSelection().selectAllChildren(editor))
+    await page
+      .getByRole('toolbar')
+      .getByRole('button', { name: /Writing tools/ })
+      .click()
+    await page.getByRole('menuitem', { name: /Proofread/ }).click()
+    await page.getByRole('button', { name: 'Accept' }).click()
+    await waitUntil('the proofread text in the notes', async () =>
+      /^The leaves use <b> for bold/.test((await notes.textContent()) ?? ''),
+    )
+    assert.equal(await notes.locator('b, strong').count(), 0, 'no bold made of the text')
   })
 
   await check('a stored layout that is not a panel layout falls back to the default', async () => {

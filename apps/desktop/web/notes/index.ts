@@ -14,3 +14,4 @@ export {
 } from './collaboration/noteRooms'
 export { countImagesWithoutAltText } from './images/altTextImages'
 export { katexOptions } from './math/mathematics'
+export { insertPlainText } from './editor/insertPlainText'

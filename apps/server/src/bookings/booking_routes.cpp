@@ -33,7 +33,8 @@ Response note_taker_sessions(AppContext& ctx, Request& request) {
 }
 
 // The booking's captioner may read it, and whoever may read the session
-// recorded under the same id.
+// recorded under the same id, when that session is the captioner's own: a
+// session someone else made under a booking's id shows them nothing.
 Response note_taker_info(AppContext& ctx, Request& request) {
   const std::string& id = request.param("sessionId");
   if (!is_client_id(id)) http::fail_not_found("Booking not found.");
@@ -41,7 +42,8 @@ Response note_taker_info(AppContext& ctx, Request& request) {
   if (!booking) http::fail_not_found("Booking not found.");
   if (booking->captioner_id != request.who().user_id) {
     try {
-      sessions::session_for_caller(ctx, request, id, sessions::SessionNeed::Read);
+      const auto session = sessions::session_for_caller(ctx, request, id, sessions::SessionNeed::Read);
+      if (session.user_id != booking->captioner_id) http::fail_not_found("Booking not found.");
     } catch (const HttpError&) {
       http::fail_not_found("Booking not found.");
     }

@@ -85,6 +85,12 @@ Options parse_options(int argc, char** argv) {
       options.live_caption_streams = parse_number(flag, value(), 1, 256);
     else if (flag == "--live-caption-time-limit")
       options.live_caption_time_limit_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--podium-time-limit")
+      options.podium_time_limit_seconds = parse_number(flag, value(), 1, kDay);
+    else if (flag == "--podium-release-seconds")
+      options.podium_release_seconds = parse_number(flag, value(), 1, 600);
+    else if (flag == "--preview-token-ttl")
+      options.preview_token_ttl_seconds = parse_number(flag, value(), 1, kDay);
     else if (flag == "--agent-conversations")
       options.agent_conversations = parse_number(flag, value(), 1, 64);
     else if (flag == "--agent-time-limit")
@@ -112,6 +118,8 @@ std::string usage_text() {
          "                      [--document-token-ttl SECONDS]\n"
          "                      [--transcription-threads N] [--live-caption-streams N]\n"
          "                      [--live-caption-time-limit SECONDS]\n"
+         "                      [--podium-time-limit SECONDS] [--podium-release-seconds SECONDS]\n"
+         "                      [--preview-token-ttl SECONDS]\n"
          "                      [--agent-conversations N] [--agent-time-limit SECONDS]\n"
          "                      [--agent-idle-timeout SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"

@@ -46,6 +46,11 @@ struct Options {
   int64_t transcription_threads = 0;            // 0: one per core
   int64_t live_caption_streams = 4;
   int64_t live_caption_time_limit_seconds = 3 * 60 * 60;
+  // Podiums: a recording ends by itself after this much recorded time; a podium
+  // taken over stays busy this long; a preview's viewer token lives this long.
+  int64_t podium_time_limit_seconds = 3 * 60 * 60;
+  int64_t podium_release_seconds = 3;
+  int64_t preview_token_ttl_seconds = 2 * 60;
   // Study agent conversations: at most so many at once, each ending after its
   // time limit or after so long without a question.
   int64_t agent_conversations = 4;

@@ -31,13 +31,18 @@ SessionStanding standing_on(AppContext& ctx, const http::Request& request, const
 [[noreturn]] void fail_unknown() { http::fail_not_found("Document not found."); }
 [[noreturn]] void fail_not_yours() { http::fail_forbidden("You can't open these notes."); }
 
+std::optional<std::string> holder_of(db::Database& db, const std::string& name) {
+  auto holder = db.prepare("SELECT user_id FROM document_claims WHERE name = ?");
+  holder.bind_all(name);
+  if (!holder.step()) return std::nullopt;
+  return holder.text(0);
+}
+
 Right claim_recording_notes(AppContext& ctx, const std::string& name, const std::string& user_id) {
   ctx.db.prepare("INSERT OR IGNORE INTO document_claims (name, user_id, created_at) VALUES (?, ?, ?)")
       .bind_all(name, user_id, now_iso())
       .run();
-  auto holder = ctx.db.prepare("SELECT user_id FROM document_claims WHERE name = ?");
-  holder.bind_all(name);
-  if (!holder.step() || holder.text(0) != user_id) fail_unknown();
+  if (holder_of(ctx.db, name) != user_id) fail_unknown();
   return Right::Write;
 }
 
@@ -66,6 +71,11 @@ Right notes_right(AppContext& ctx, const http::Request& request, const NotesDocu
       break;
   }
   fail_unknown();
+}
+
+bool recording_notes_held_by_other(db::Database& db, const std::string& recording_id, const std::string& user_id) {
+  const auto holder = holder_of(db, std::string(kNotesPrefix) + recording_id);
+  return holder && *holder != user_id;
 }
 
 }  // namespace talvane::documents

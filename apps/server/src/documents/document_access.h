@@ -12,4 +12,8 @@ namespace talvane::documents {
 // the session but not these notes.
 Right notes_right(AppContext& ctx, const http::Request& request, const NotesDocument& document);
 
+// Whether the notes of the recording with this id were opened first by
+// someone other than the user (see the claims in document_access.cpp).
+bool recording_notes_held_by_other(db::Database& db, const std::string& recording_id, const std::string& user_id);
+
 }  // namespace talvane::documents

@@ -71,19 +71,34 @@ std::string load_or_create_signing_key(const std::string& data_dir) {
   return raw;
 }
 
-std::string sign_document_token(const std::string& key, const DocumentGrant& grant) {
+namespace {
+
+std::string mac_of(const std::string& key, const std::string& text) {
   if (key.size() != kKeyBytes) throw std::logic_error("the document signing key has the wrong size");
-  const nlohmann::json payload = {{"v", 1},
-                                  {"sub", grant.user_id},
-                                  {"doc", grant.document},
-                                  {"right", right_name(grant.right)},
-                                  {"exp", grant.expires_at_ms}};
+  std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
+  crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                         reinterpret_cast<const unsigned char*>(key.data()));
+  return base64url(mac.data(), mac.size());
+}
+
+}  // namespace
+
+std::string sign_document_token(const std::string& key, const DocumentGrant& grant) {
+  nlohmann::json payload = {{"v", 1},
+                            {"sub", grant.user_id},
+                            {"doc", grant.document},
+                            {"right", right_name(grant.right)},
+                            {"exp", grant.expires_at_ms},
+                            {"name", grant.name}};
+  if (!grant.role.empty()) payload["role"] = grant.role;
   const std::string text = payload.dump();
   const std::string body = base64url(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
-  crypto_auth_hmacsha256(mac.data(), reinterpret_cast<const unsigned char*>(body.data()), body.size(),
-                         reinterpret_cast<const unsigned char*>(key.data()));
-  return body + "." + base64url(mac.data(), mac.size());
+  return body + "." + mac_of(key, body);
+}
+
+std::string guest_key(const std::string& key, const std::string& session_id, const std::string& guest_id) {
+  // Tokens are "{base64url}.{mac}", so no token's MAC input starts with "guest\n".
+  return mac_of(key, "guest\n" + session_id + "\n" + guest_id);
 }
 
 }  // namespace talvane::documents

@@ -1,6 +1,7 @@
 #include "folders/access_routes.h"
 
 #include "auth/users.h"
+#include "documents/rights_withdrawn.h"
 #include "folders/folder_routes.h"
 #include "http/json_fields.h"
 #include "util/text.h"
@@ -97,6 +98,7 @@ Response revoke_access(AppContext& ctx, Request& request) {
   refuse_if_archived(folder);
   if (!held || !revoke_grant(ctx.db, folder.id, user_id))
     http::fail_not_found("That person has no access to this folder.");
+  documents::announce_rights_withdrawn(ctx.options.data_dir, user_id);
   return http::ok(nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "auth/users.h"
 #include "http/json_fields.h"
+#include "podiums/podium_store.h"
 #include "util/clock.h"
 #include "util/crypto.h"
 #include "util/text.h"
@@ -198,9 +199,26 @@ void seed_assignments(AppContext& ctx, const nlohmann::json& list) {
   }
 }
 
+// A podium's cameras or microphones: [{"id", "name", "isActive"?}].
+std::vector<podiums::DeviceRow> devices_of(const nlohmann::json& item, const char* name, podiums::DeviceKind kind) {
+  std::vector<podiums::DeviceRow> devices;
+  for (const auto& entry : list_of(item, name)) {
+    podiums::DeviceRow device;
+    device.id = checked_id(entry, "id");
+    device.kind = kind;
+    device.name = http::required_text(entry, "name", http::kMaxNameLength);
+    device.is_active = http::optional_flag(entry, "isActive").value_or(false);
+    devices.push_back(std::move(device));
+  }
+  return devices;
+}
+
 void seed_podiums(AppContext& ctx, const nlohmann::json& list) {
   for (const auto& item : list) {
     const std::string id = checked_id(item, "id");
+    const auto cameras = devices_of(item, "cameras", podiums::DeviceKind::Camera);
+    const auto microphones = devices_of(item, "microphones", podiums::DeviceKind::Microphone);
+    const auto needs_rotating = http::optional_flag(item, "needsRotating");
     const auto org_id = organisation_of(ctx.db, item);
     const std::string status = http::optional_text(item, "status").value_or("standby");
     if (status != "standby" && status != "recording" && status != "paused" && status != "offline")
@@ -215,14 +233,25 @@ void seed_podiums(AppContext& ctx, const nlohmann::json& list) {
     }
     if (exists(ctx.db, "SELECT 1 FROM podiums WHERE id = ?", id)) continue;
     const std::string now = now_iso();
-    ctx.db
-        .prepare(
-            "INSERT INTO podiums (id, org_id, hardware_id, name, status, is_online, recording_started_at, "
-            "active_session_id, active_title, active_user_id, created_at, updated_at) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind_all(id, org_id, http::optional_text(item, "hardwareId"), http::optional_text(item, "name"), status,
-                  http::optional_flag(item, "isOnline").value_or(false), started, session_id, title, user_id, now, now)
+    auto insert = ctx.db.prepare(
+        "INSERT INTO podiums (id, org_id, hardware_id, name, status, is_online, recording_started_at, "
+        "active_session_id, active_title, active_user_id, description, local_stream_id, needs_rotating, "
+        "camera_permission, microphone_permission, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind_all(id, org_id, http::optional_text(item, "hardwareId"), http::optional_text(item, "name"), status,
+                    http::optional_flag(item, "isOnline").value_or(false), started, session_id, title, user_id,
+                    http::optional_text(item, "description"), http::optional_text(item, "localStreamId"));
+    if (needs_rotating)
+      insert.bind(13, *needs_rotating);
+    else
+      insert.bind(13, std::nullopt);
+    insert.bind(14, http::optional_text(item, "cameraPermission"))
+        .bind(15, http::optional_text(item, "microphonePermission"))
+        .bind(16, now)
+        .bind(17, now)
         .run();
+    podiums::put_devices(ctx.db, id, podiums::DeviceKind::Camera, cameras);
+    podiums::put_devices(ctx.db, id, podiums::DeviceKind::Microphone, microphones);
   }
 }
 

@@ -24,8 +24,10 @@ namespace talvane::seed {
 //  "assignments": [{"orderId", "session", "noteTaker", "orderStatus"?,
 //                   "turnaroundHours"?}],
 //  "podiums": [{"id", "organisation"?, "name"?, "hardwareId"?, "status"?,
-//               "isOnline"?, "activeSession"?: {"sessionId", "title"?,
-//               "user", "startedAt"?}}]}
+//               "isOnline"?, "description"?, "localStreamId"?,
+//               "needsRotating"?, "cameraPermission"?, "microphonePermission"?,
+//               "cameras"?: [{"id", "name", "isActive"?}], "microphones"?: (the same),
+//               "activeSession"?: {"sessionId", "title"?, "user", "startedAt"?}}]}
 // People are named by their e-mail address, organisations by their name.
 void apply_seed(AppContext& ctx, const nlohmann::json& document);
 

@@ -2,6 +2,8 @@
 
 #include "bookings/booking_store.h"
 #include "db/archiving.h"
+#include "documents/document_access.h"
+#include "documents/document_names.h"
 #include "folders/folder_routes.h"
 #include "folders/folder_store.h"
 #include "http/json_fields.h"
@@ -86,7 +88,10 @@ Response list_all(AppContext& ctx, Request& request) {
 // A client-chosen id becomes the session's id when it is free; the same user
 // sending it again gets the session made the first time. An id that is a
 // fixed word of the API's paths ("list") would name that route instead, so
-// the session could never be read: it is refused.
+// the session could never be read: it is refused. So is an id that a notes
+// document's name would read as someone's personal or professional notes. A
+// booking's id is its captioner's, and a recording's id the recorder's once
+// its notes are open: to anyone else they are taken.
 Response create_session(AppContext& ctx, Request& request) {
   const auto body = request.json_object();
   const std::string title = checked_title(http::required_text(body, "title"));
@@ -95,6 +100,8 @@ Response create_session(AppContext& ctx, Request& request) {
     http::fail_bad_request("\"localSessionId\" must be 1 to 128 letters, digits, \"-\" or \"_\".");
   if (local_id && ctx.router.is_fixed_segment(*local_id))
     http::fail_bad_request("\"localSessionId\" cannot be \"" + *local_id + "\": the API's paths use that word.");
+  if (local_id && documents::session_id_could_collide(*local_id))
+    http::fail_bad_request("\"localSessionId\" cannot end with \"-\" and a user id, or with \"-ProNotes\".");
 
   const std::string& user_id = request.who().user_id;
   const std::string id = local_id.value_or(new_uuid());
@@ -104,6 +111,12 @@ Response create_session(AppContext& ctx, Request& request) {
       if (*owner != user_id || !find_session(ctx.db, id))
         throw HttpError(409, "This session id is already taken.", "session-id-taken");
       return http::ok_text(session_text(ctx.db, id));
+    }
+    if (local_id) {
+      const auto booking = bookings::find_booking(ctx.db, id);
+      if ((booking && booking->captioner_id != user_id) ||
+          documents::recording_notes_held_by_other(ctx.db, id, user_id))
+        throw HttpError(409, "This session id is already taken.", "session-id-taken");
     }
     insert_session(ctx.db, id, user_id, title);
     transaction.commit();

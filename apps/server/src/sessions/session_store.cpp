@@ -10,6 +10,7 @@
 #include "http/json_fields.h"
 #include "http/json_text.h"
 #include "orders/order_store.h"
+#include "podiums/podium_store.h"
 #include "transcription/transcription_store.h"
 #include "util/clock.h"
 
@@ -104,19 +105,21 @@ nlohmann::json session_detail_json(db::Database& db, const SessionRow& session) 
                           {"deletedAt", http::text_or_null(row.optional_text(10))}};
   });
   for (auto& upload : uploads) transcription::add_transcript_fields(db, upload["id"].get<std::string>(), upload);
-  return {{"id", session.id},
-          {"userId", session.user_id},
-          {"title", session.title},
-          {"createdAt", session.created_at},
-          {"updatedAt", session.updated_at},
-          {"originalCreatedAt", session.original_created_at},
-          {"archivedAt", http::text_or_null(session.archived_at)},
-          {"folderId", http::text_or_null(session.folder_id)},
-          {"noteTakerId", http::text_or_null(bookings::note_taker_of(db, session.id))},
-          {"podiumHardwareId", nullptr},
-          {"isShared", session.is_shared},
-          {"uploads", uploads},
-          {"orders", orders::order_summaries_json(db, session.id)}};
+  nlohmann::json detail = {{"id", session.id},
+                           {"userId", session.user_id},
+                           {"title", session.title},
+                           {"createdAt", session.created_at},
+                           {"updatedAt", session.updated_at},
+                           {"originalCreatedAt", session.original_created_at},
+                           {"archivedAt", http::text_or_null(session.archived_at)},
+                           {"folderId", http::text_or_null(session.folder_id)},
+                           {"noteTakerId", http::text_or_null(bookings::note_taker_of(db, session.id))},
+                           {"podiumHardwareId", nullptr},
+                           {"isShared", session.is_shared},
+                           {"uploads", uploads},
+                           {"orders", orders::order_summaries_json(db, session.id)}};
+  podiums::add_podium_fields(db, session.id, detail);
+  return detail;
 }
 
 nlohmann::json pagination_json(int64_t total, int64_t per_page, int64_t current_page, int64_t items_on_page) {

@@ -83,8 +83,8 @@ bool WebSocketClient::connect(const std::string& url, const std::string& origin)
                      auto* self = static_cast<WebSocketClient*>(data);
                      gsize size = 0;
                      const auto* bytes = static_cast<const char*>(g_bytes_get_data(message, &size));
-                     if (type == SOUP_WEBSOCKET_DATA_TEXT)
-                       self->inbox_.emplace_back(bytes != nullptr ? bytes : "", size);
+                     auto& inbox = type == SOUP_WEBSOCKET_DATA_TEXT ? self->inbox_ : self->binary_inbox_;
+                     inbox.emplace_back(bytes != nullptr ? bytes : "", size);
                    }),
                    this);
   g_signal_connect(connection_, "closed", G_CALLBACK(+[](SoupWebsocketConnection* connection, gpointer data) {
@@ -116,6 +116,15 @@ std::optional<nlohmann::json> WebSocketClient::next_message() {
   const std::string text = std::move(inbox_.front());
   inbox_.pop_front();
   return nlohmann::json::parse(text, nullptr, false);
+}
+
+std::optional<std::string> WebSocketClient::next_binary() {
+  if (!run_until([&] { return !binary_inbox_.empty() || closed_; }))
+    throw std::runtime_error("no binary frame arrived in time");
+  if (binary_inbox_.empty()) return std::nullopt;
+  std::string bytes = std::move(binary_inbox_.front());
+  binary_inbox_.pop_front();
+  return bytes;
 }
 
 void WebSocketClient::pump() {

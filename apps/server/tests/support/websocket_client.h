@@ -37,9 +37,12 @@ class WebSocketClient {
   // The next text frame as JSON (null for text that is not JSON), or nullopt
   // once the socket is closed and nothing is left.
   std::optional<nlohmann::json> next_message();
+  // The next binary frame, or nullopt once the socket is closed and none is left.
+  std::optional<std::string> next_binary();
   // Handles what has arrived, without waiting.
   void pump();
   bool has_message() const { return !inbox_.empty(); }
+  bool has_binary() const { return !binary_inbox_.empty(); }
   // Waits for the close; the peer's code and reason.
   void wait_closed();
   bool closed() const { return closed_; }
@@ -54,6 +57,7 @@ class WebSocketClient {
   SoupSession* session_;
   SoupWebsocketConnection* connection_ = nullptr;
   std::deque<std::string> inbox_;
+  std::deque<std::string> binary_inbox_;
   bool closed_ = false;
   unsigned short close_code_ = 0;
   std::string close_reason_;

@@ -1,5 +1,6 @@
+import { strToU8, unzipSync, zipSync, type Zippable } from 'fflate'
 import { loadExcel } from './loadExcel'
-import { maxBulkInviteFileBytes, readBulkInviteFile } from './bulkInviteFile'
+import { maxBulkInviteEntries, maxBulkInviteFileBytes, readBulkInviteFile } from './bulkInviteFile'
 import { validateBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRows'
 import { buildBulkInviteTemplate } from './bulkInviteTemplate'
 import { spreadsheetFile, studentRows, templateHeader } from './testing'
@@ -80,6 +81,39 @@ describe('reading a spreadsheet', () => {
       readBulkInviteFile(new File([new Uint8Array(maxBulkInviteFileBytes + 1)], 'big.xlsx')),
     ).rejects.toThrow(/at most 1048576/)
     await expect(readBulkInviteFile(new File(['First Name,Last Name\n'], 'list.xlsx'))).rejects.toThrow()
+  })
+
+  // Real workbooks, repacked: one whose sheet unpacks to far more than its packed size, one of many parts.
+  async function repacked(change: (parts: Zippable) => void): Promise<File> {
+    const parts: Zippable = unzipSync(
+      new Uint8Array(await (await spreadsheetFile({ S: [templateHeader] })).arrayBuffer()),
+    )
+    change(parts)
+    return new File([zipSync(parts, { level: 9 })], 'bomb.xlsx')
+  }
+
+  it.each<[string, (parts: Zippable) => void, RegExp]>([
+    [
+      'a sheet that unpacks to 12 MB from a few kilobytes',
+      (parts) => {
+        const row = '<row><c t="inlineStr"><is><t>Ada</t></is></c></row>'
+        parts['xl/worksheets/sheet1.xml'] = strToU8(
+          `<worksheet><sheetData>${row.repeat(240_000)}</sheetData></worksheet>`,
+        )
+      },
+      /unpacks to \d+ bytes/,
+    ],
+    [
+      'more parts than any workbook has',
+      (parts) => {
+        for (let index = 0; index < maxBulkInviteEntries; index++) parts[`xl/extra/${index}.xml`] = strToU8('<x/>')
+      },
+      /holds \d+ parts/,
+    ],
+  ])('refuses %s before unpacking it', async (_, change, message) => {
+    const file = await repacked(change)
+    expect(file.size).toBeLessThan(maxBulkInviteFileBytes)
+    await expect(readBulkInviteFile(file)).rejects.toThrow(message)
   })
 })
 

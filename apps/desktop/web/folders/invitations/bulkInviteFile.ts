@@ -1,9 +1,16 @@
 import { normalizeEmail } from '../../ui'
 import { maxBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRows'
+import { readArchiveSize } from './archiveSize'
 import { loadExcel } from './loadExcel'
 
 /** Larger files are refused unread: the template with fifteen people is a few kilobytes. */
 export const maxBulkInviteFileBytes = 1024 * 1024
+/**
+ * What a workbook may unpack to, checked against the archive's own directory before it is
+ * inflated: a small file can hold a sheet of hundreds of megabytes.
+ */
+export const maxBulkInviteUnpackedBytes = 8 * 1024 * 1024
+export const maxBulkInviteEntries = 500
 
 export const bulkInviteColumns = { firstName: 'First Name', lastName: 'Last Name', email: 'Email Address' } as const
 
@@ -12,10 +19,23 @@ export function isSpreadsheetName(name: string): boolean {
 }
 
 export class BulkInviteFileTooLargeError extends Error {
-  constructor(size: number) {
-    super(`The spreadsheet is ${size} bytes; at most ${maxBulkInviteFileBytes} are read`)
+  constructor(message: string) {
+    super(message)
     this.name = 'BulkInviteFileTooLargeError'
   }
+}
+
+function checkArchiveSize(bytes: Uint8Array): void {
+  const size = readArchiveSize(bytes)
+  if (!size) throw new Error('The file is not an Excel workbook')
+  if (size.entries > maxBulkInviteEntries)
+    throw new BulkInviteFileTooLargeError(
+      `The spreadsheet holds ${size.entries} parts; at most ${maxBulkInviteEntries} are read`,
+    )
+  if (size.unpackedBytes > maxBulkInviteUnpackedBytes)
+    throw new BulkInviteFileTooLargeError(
+      `The spreadsheet unpacks to ${size.unpackedBytes} bytes; at most ${maxBulkInviteUnpackedBytes} are read`,
+    )
 }
 
 interface SheetCell {
@@ -40,10 +60,15 @@ function isBlank(row: SheetRow): boolean {
  * rows can be told apart from enough.
  */
 export async function readBulkInviteFile(file: Blob): Promise<BulkInviteCandidate[]> {
-  if (file.size > maxBulkInviteFileBytes) throw new BulkInviteFileTooLargeError(file.size)
+  if (file.size > maxBulkInviteFileBytes)
+    throw new BulkInviteFileTooLargeError(
+      `The spreadsheet is ${file.size} bytes; at most ${maxBulkInviteFileBytes} are read`,
+    )
+  const buffer = await file.arrayBuffer()
+  checkArchiveSize(new Uint8Array(buffer))
   const excel = await loadExcel()
   const workbook = new excel.Workbook()
-  await workbook.xlsx.load(await file.arrayBuffer())
+  await workbook.xlsx.load(buffer)
   const sheet = workbook.worksheets[0]
   if (!sheet) throw new Error('No sheets found in the workbook')
 

@@ -1,3 +1,4 @@
+import { caretColourFor, caretPalette } from '../editor/noteCaret'
 import { connectionToken } from './connectionToken'
 import { aiNotesRoom, notesDocumentName, personalNotesRoom, proNotesRoom, roomOptionsFor } from './noteRooms'
 import { displayedStatus } from './useCollaborationRoom'
@@ -15,12 +16,20 @@ describe('note rooms', () => {
     expect(notesDocumentName('s1')).toBe('notes:s1')
   })
 
-  it('builds the room a host passes, in the theme caret colour and without a token', () => {
+  it('builds the room a host passes, in the caret colour of its user and without a token', () => {
     expect(roomOptionsFor({ serverUrl: 'ws://c', userName: 'Ada' }, 's1')).toEqual({
       serverUrl: 'ws://c',
       roomName: 's1',
-      user: { name: 'Ada', color: 'var(--color-collab-cursor)' },
+      user: { name: 'Ada', color: caretColourFor('Ada') },
     })
+  })
+
+  it('gives the same name the same caret colour, and names apart colours apart', () => {
+    const names = ['Ada', 'Grace', 'Alan', 'owner Tester', 'Second Reader']
+    const colours = names.map(caretColourFor)
+    expect(colours.every((colour) => (caretPalette as readonly string[]).includes(colour))).toBe(true)
+    expect(names.map(caretColourFor)).toEqual(colours)
+    expect(caretColourFor('owner Tester')).not.toBe(caretColourFor('Second Reader'))
   })
 })
 

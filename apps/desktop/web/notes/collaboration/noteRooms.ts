@@ -1,4 +1,4 @@
-import { themeTokens } from '../../ui'
+import { caretColourFor } from '../editor/noteCaret'
 import type { CollaborationConfig, CollaborationRoomOptions } from './roomOptions'
 
 const notesKind = 'notes:'
@@ -29,6 +29,6 @@ export function roomOptionsFor(config: CollaborationConfig, roomName: string): C
   return {
     serverUrl: config.serverUrl,
     roomName,
-    user: { name: config.userName, color: themeTokens.color['collab-cursor'] },
+    user: { name: config.userName, color: caretColourFor(config.userName) },
   }
 }

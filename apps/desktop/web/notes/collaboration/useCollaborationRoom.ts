@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'react'
 import { HocuspocusProvider, type WebSocketStatus } from '@hocuspocus/provider'
+import { IndexeddbPersistence } from 'y-indexeddb'
 import * as Y from 'yjs'
 import { createLogger } from '../../core/logger'
 import { connectionToken } from './connectionToken'
@@ -49,10 +50,15 @@ export function displayedStatus(
   return state.socket
 }
 
+/** The device's copy of a room's document in IndexedDB. */
+export function deviceCopyName(documentName: string): string {
+  return `talvane-${documentName}`
+}
+
 /**
  * One shared document per room name and one provider per room, server and document.
- * Edits made while offline or refused stay in the document and are exchanged once the
- * provider is admitted again.
+ * Edits made while offline or refused stay in the document, and in its copy on the device
+ * so closing the window loses none, and are exchanged once the provider is admitted again.
  */
 export function useCollaborationRoom(room: CollaborationRoomOptions | undefined): CollaborationRoom {
   const roomName = room?.roomName
@@ -60,6 +66,16 @@ export function useCollaborationRoom(room: CollaborationRoomOptions | undefined)
   const roomToken = room?.token
   const document = useMemo(() => (roomName === undefined ? null : new Y.Doc()), [roomName])
   const [state, setState] = useState<ConnectionState>(idle)
+
+  useEffect(() => {
+    if (!document || roomName === undefined || serverUrl === undefined) return
+    // A page without storage (a test DOM) keeps its edits in memory alone.
+    const deviceCopy =
+      typeof indexedDB === 'undefined'
+        ? null
+        : new IndexeddbPersistence(deviceCopyName(notesDocumentName(roomName)), document)
+    return () => void deviceCopy?.destroy()
+  }, [document, roomName, serverUrl])
 
   useEffect(() => {
     if (!document || roomName === undefined || serverUrl === undefined) return

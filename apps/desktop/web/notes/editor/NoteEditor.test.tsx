@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event'
 import type { Editor } from '@tiptap/core'
 import { applyAltTexts, countImagesWithoutAltText, listAltTextImages } from '../images/altTextImages'
 import { applyMathEdit, insertInlineMath, mathDialogFromSelection } from '../math/mathematics'
+import { insertPlainText } from './insertPlainText'
 import { NoteEditor, type NoteEditorProps } from './NoteEditor'
 
 // jsdom has no clipboard events; the editor's paste path only needs the type to exist.
@@ -198,5 +199,21 @@ describe('NoteEditor', () => {
     await waitFor(() => expect(ready).toHaveBeenCalledWith(expect.objectContaining({ isEditable: true })))
     view.unmount()
     expect(ready).toHaveBeenLastCalledWith(null)
+  })
+})
+
+describe('an AI answer put over the selection', () => {
+  it.each([
+    ['markup as its characters', 'use <b> for bold', '<p>use &lt;b&gt; for bold</p>'],
+    ['one paragraph a line', 'first\nsecond <i>', '<p>first</p><p>second &lt;i&gt;</p>'],
+    ['an empty answer removes the selection', '', '<p></p>'],
+  ])('%s', async (_name, answer, html) => {
+    const { editor } = await mountEditor()
+    act(() => {
+      editor.commands.setContent('<p>draft</p>')
+      editor.commands.selectAll()
+      insertPlainText(editor, answer)
+    })
+    expect(editor.getHTML()).toBe(html)
   })
 })

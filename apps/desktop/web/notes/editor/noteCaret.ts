@@ -3,6 +3,25 @@ import { themeTokens } from '../../ui'
 
 const themeCursor = themeTokens.color['collab-cursor']
 
+/** Caret colours that each keep white name labels readable, the same one for a name every time. */
+export const caretPalette = [
+  '#b03a2e',
+  '#a04000',
+  '#7d6608',
+  '#1e8449',
+  '#117864',
+  '#1f618d',
+  '#6c3483',
+  '#9b2d6f',
+] as const
+
+/** A user's caret colour, from their name, so collaborators tell each other apart. */
+export function caretColourFor(name: string): string {
+  let hash = 0x811c9dc5
+  for (const character of name) hash = Math.imul(hash ^ (character.codePointAt(0) ?? 0), 0x01000193)
+  return caretPalette[(hash >>> 0) % caretPalette.length] ?? themeCursor
+}
+
 /**
  * The caret library draws only plain hex colours and turns any other colour into
  * "transparent"; a theme reference (what this app's clients publish) then means the
@@ -12,7 +31,7 @@ export function caretColour(colour: unknown): string {
   return typeof colour === 'string' && /^#[0-9a-f]{6}$/i.test(colour) ? colour : themeCursor
 }
 
-/** Another client's caret in its colour, its name in the label the stylesheet keeps hidden. */
+/** Another client's caret in its colour, with their name above it. */
 export function renderCaret(user: Record<string, unknown>): HTMLElement {
   const colour = caretColour(user.color)
   const caret = document.createElement('span')

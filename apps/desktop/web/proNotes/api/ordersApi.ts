@@ -65,11 +65,19 @@ export async function markOrderInReview(orderId: string): Promise<void> {
   await apiJson(apiPath`/self/orders/${orderId}/in-review`, { method: 'PATCH' })
 }
 
-/** The session's professional-notes order that is still open, the one a note-taker hands in. */
-export function openProNotesOrder(orders: readonly ProNotesOrder[], sessionId: string): ProNotesOrder | undefined {
+/** What says whether an order is open: a session's own summaries carry no session id. */
+type OrderState = Pick<ProNotesOrder, 'orderType' | 'orderStatus'> & { sessionId?: string }
+
+/**
+ * The professional-notes order that is still open, the one a note-taker hands in; among all
+ * orders, that of the session named.
+ */
+export function openProNotesOrder<O extends OrderState>(orders: readonly O[], sessionId?: string): O | undefined {
   return orders.find(
     (order) =>
-      order.sessionId === sessionId && order.orderType === 'pro-notes' && !closedStatuses.has(order.orderStatus),
+      (sessionId === undefined || order.sessionId === sessionId) &&
+      order.orderType === 'pro-notes' &&
+      !closedStatuses.has(order.orderStatus),
   )
 }
 

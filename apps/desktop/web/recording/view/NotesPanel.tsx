@@ -1,7 +1,7 @@
 import type { Editor } from '@tiptap/core'
 import { useRef } from 'react'
 import { useTranslation } from 'react-i18next'
-import { NoteEditor, roomOptionsFor } from '../../notes'
+import { insertPlainText, NoteEditor, roomOptionsFor } from '../../notes'
 import { SelectionToolbar } from '../../writing'
 import type { CollaborationConfig, RecordingViewProps } from './recordingViewProps'
 
@@ -44,7 +44,9 @@ export function NotesPanel({
         onSimplify={onSimplify}
         onRewrite={onRewrite}
         onProofread={onProofread}
-        onReplaceSelection={(text) => editorRef.current?.chain().focus().insertContent(text).run()}
+        onReplaceSelection={(text) => {
+          if (editorRef.current) insertPlainText(editorRef.current, text)
+        }}
       />
     </div>
   )

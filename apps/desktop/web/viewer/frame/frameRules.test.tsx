@@ -1,7 +1,8 @@
-import { act, fireEvent, render, screen } from '@testing-library/react'
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { speakerLabelNumber } from '../transcript'
 import { TitleHeading } from './TitleHeading'
+import { usePanelLayout } from './usePanelLayout'
 import { nudgedPosition } from '../../ui'
 
 describe('renaming from the header', () => {
@@ -69,5 +70,39 @@ describe('speaker labels', () => {
     ['host', 1],
   ])('%s is speaker %i', (id, number) => {
     expect(speakerLabelNumber(id)).toBe(number)
+  })
+})
+
+describe('a voice reading a video session', () => {
+  const flags = {
+    isVideo: true,
+    isPdf: false,
+    isPodium: false,
+    readingVoiceMode: false,
+    noteTakerMode: false,
+    notesAvailable: true,
+    proNotesAvailable: false,
+    assistantAvailable: true,
+    quizAvailable: false,
+  }
+  const shown = { direction: 'row', first: 'video', second: 'transcript', splitPercentage: 40 } as const
+
+  it('sets the layout aside without the video while it reads, and shows it as it was after', () => {
+    localStorage.clear()
+    const hook = renderHook((props: typeof flags) => usePanelLayout(props), { initialProps: flags })
+    act(() => hook.result.current.layout.setMosaicLayout(shown))
+    hook.rerender({ ...flags, readingVoiceMode: true })
+    expect(hook.result.current.layout.activePanelIds).toEqual(['transcript'])
+    hook.rerender({ ...flags, readingVoiceMode: false })
+    expect(hook.result.current.layout.mosaicLayout).toEqual(shown)
+  })
+
+  it('leaves an audio session as it is', () => {
+    localStorage.clear()
+    const audio = { ...flags, isVideo: false }
+    const hook = renderHook((props: typeof flags) => usePanelLayout(props), { initialProps: audio })
+    const before = hook.result.current.layout.mosaicLayout
+    hook.rerender({ ...audio, readingVoiceMode: true })
+    expect(hook.result.current.layout.mosaicLayout).toEqual(before)
   })
 })

@@ -3,6 +3,7 @@ import { useNavigate, useParams } from '@tanstack/react-router'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { isNoteTaker } from '../../core/auth'
+import { createLogger } from '../../core/logger'
 import { useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../../core/stores'
 import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
@@ -14,6 +15,8 @@ import type { TranscriptSwitches } from '../panels/TileControls'
 import { useReadingVoices } from '../voices'
 import { hasCompletedProNotes, isPodiumSession, noteTakerOrderId } from './sessionRules'
 import { useSessionData } from './useSessionData'
+
+const log = createLogger('SessionPage')
 
 /** The page of one session; a new session id mounts it afresh, from the loading state. */
 export function SessionPage() {
@@ -73,7 +76,12 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
     () => useTranscriptCache.getState().get(sessionId, inputHash),
     [sessionId, inputHash],
   )
-  const cachedPeaks = useMemo(() => useWaveformCache.getState().getPeaks(sessionId), [sessionId])
+  // Kept once made, so a waveform drawn anew (the bar moved, the switch turned) makes none again.
+  const [storedPeaks, setStoredPeaks] = useState<{ peaks: Float32Array; duration: number } | null>(null)
+  const cachedPeaks = useMemo(
+    () => storedPeaks ?? useWaveformCache.getState().getPeaks(sessionId),
+    [sessionId, storedPeaks],
+  )
 
   const recordingUploadId = data.recordingUploadId
   const features: SessionFeatures = {
@@ -110,8 +118,10 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
           onTranscriptBuilt: (html, wordTimestamps, detectedSpeakers) =>
             useTranscriptCache.getState().set(sessionId, inputHash, html, wordTimestamps, detectedSpeakers),
           waveformPeaks: cachedPeaks,
-          onWaveformPeaksComputed: (peaks, duration) =>
-            useWaveformCache.getState().setPeaks(sessionId, peaks, duration),
+          onWaveformPeaksComputed: (peaks, duration) => {
+            useWaveformCache.getState().setPeaks(sessionId, peaks, duration)
+            setStoredPeaks({ peaks, duration })
+          },
         }}
         transcriptSwitches={switches}
         onTranscriptSwitchesChange={setSwitches}
@@ -148,7 +158,8 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
           if (!recordingUploadId) throw new Error('No recording')
           await createProNotesOrder(recordingUploadId, turnaround)
           toast.success(t('toast.proNotesOrdered'))
-          setProNotesOpen(false)
+          // The dialog says "Order placed!" itself; the session's orders are read again behind it.
+          void data.reloadSession().catch((error: unknown) => log.warn('Failed to reload the session', error))
         }}
       />
     </>

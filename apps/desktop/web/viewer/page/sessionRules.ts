@@ -1,6 +1,7 @@
 import { isNoteTaker } from '../../core/auth'
 import type { User } from '../../core/records'
 import { personalNotesRoom } from '../../notes'
+import { openProNotesOrder } from '../../proNotes'
 import type { SessionDetail, SessionUpload } from '../../sessions'
 
 const recordingTypes = new Set(['qv-mobile-recording', 'qv-desktop-recording', 'qv-video'])
@@ -50,8 +51,8 @@ export function hasCompletedProNotes(session: SessionDetail | null): boolean {
   return !!session?.orders.some((order) => order.orderType === 'pro-notes' && order.orderStatus === 'completed')
 }
 
-/** For a note-taker, the session's first professional-notes order whatever its status. */
+/** For a note-taker, the session's open professional-notes order: a closed one takes no hand-in. */
 export function noteTakerOrderId(session: SessionDetail | null, user: User | null): string | null {
   if (!session || !isNoteTaker(user)) return null
-  return session.orders.find((order) => order.orderType === 'pro-notes')?.id ?? null
+  return openProNotesOrder(session.orders)?.id ?? null
 }

@@ -233,6 +233,7 @@ export function useSessionData(sessionId: string) {
     supplementsActions,
     collaboration,
     onRenameTitle: isOwner ? renameTitle : undefined,
+    reloadSession,
   }
 }
 

@@ -129,9 +129,13 @@ export function PlaybackBar(props: PlaybackBarProps) {
           onClick={playback.isPlaying ? playback.handlePause : playback.handlePlay}
           disabled={voiceGenerating}
           className="size-10 bg-primary text-primary-foreground hover:bg-primary/90"
-          attributes={{ 'data-testid': 'playback-toggle', 'data-playing': String(playback.isPlaying) }}
+          attributes={{
+            'data-testid': 'playback-toggle',
+            'data-playing': String(playback.isPlaying),
+            'data-buffering': String(playback.isBuffering),
+          }}
         >
-          {voiceGenerating ? (
+          {voiceGenerating || playback.isBuffering ? (
             <Loader2Icon aria-hidden="true" className="size-5 animate-spin" />
           ) : playback.isPlaying ? (
             <PauseGlyph />
@@ -161,6 +165,9 @@ export function PlaybackBar(props: PlaybackBarProps) {
           )}
           <span className="shrink-0 text-xs tabular-nums" data-testid="playback-time">
             {formatDuration(currentTimeMs)} / {formatDuration(durationMs)}
+          </span>
+          <span className="shrink-0 text-xs text-muted-foreground" aria-live="polite" data-testid="playback-buffering">
+            {playback.isBuffering ? t('session.buffering') : ''}
           </span>
           <div className="min-w-0 flex-1">
             {props.showWaveform && audioUrl ? (

@@ -60,11 +60,19 @@ export function WaveformScrubber({
   const [hover, setHover] = useState<{ x: number; timeMs: number } | null>(null)
   const durationSeconds = duration / 1000
   const peaksReady = phase === 'done'
+  const hasDuration = duration > 0
+  // Peaks are made once per recording: neither a new callback, a bookmark, a word clicked nor the
+  // media's own duration arriving fetches it again.
+  const peaksFor = useRef<string | null>(null)
+  const latest = useRef({ cachedPeaks, onPeaksComputed })
+  latest.current = { cachedPeaks, onPeaksComputed }
 
   useEffect(() => {
-    if (!audioUrl || !(duration > 0)) return
-    if (cachedPeaks) {
-      peaksRef.current = cachedPeaks.peaks
+    if (!audioUrl || !hasDuration || peaksFor.current === audioUrl) return
+    const cached = latest.current.cachedPeaks
+    if (cached) {
+      peaksFor.current = audioUrl
+      peaksRef.current = cached.peaks
       setPeaksVersion((version) => version + 1)
       setPhase('done')
       return
@@ -80,11 +88,12 @@ export function WaveformScrubber({
     })
       .then(({ peaks, duration: decodedSeconds }) => {
         if (cancelled) return
+        peaksFor.current = audioUrl
         peaksRef.current = peaks
         setProgress(100)
         setPhase('done')
         setPeaksVersion((version) => version + 1)
-        onPeaksComputed?.(peaks, decodedSeconds)
+        latest.current.onPeaksComputed?.(peaks, decodedSeconds)
       })
       .catch((error: unknown) => {
         if (cancelled) return
@@ -95,7 +104,7 @@ export function WaveformScrubber({
       cancelled = true
       abort.abort()
     }
-  }, [audioUrl, duration, cachedPeaks, onPeaksComputed])
+  }, [audioUrl, hasDuration])
 
   // One view per duration; peaks arrive later through setOptions.
   useEffect(() => {
@@ -129,9 +138,12 @@ export function WaveformScrubber({
     }
   }, [durationSeconds])
 
+  // Loaded, not set as options: the drawing keeps the peaks it was made with until a load.
   useEffect(() => {
-    if (peaksVersion === 0) return
-    viewRef.current?.surfer.setOptions({ peaks: [peaksRef.current], duration: durationSeconds })
+    if (peaksVersion === 0 || !(durationSeconds > 0)) return
+    viewRef.current?.surfer.load('', [peaksRef.current], durationSeconds).catch((error: unknown) => {
+      log.warn('Failed to draw the waveform peaks', error)
+    })
   }, [peaksVersion, durationSeconds])
 
   useEffect(() => {

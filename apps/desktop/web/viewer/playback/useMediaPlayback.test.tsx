@@ -26,6 +26,21 @@ function withDuration(element: HTMLMediaElement, seconds: number) {
 }
 
 describe('the media hook', () => {
+  it('shows buffering from a play without data until the media plays, and again while it waits for more', () => {
+    const { result } = renderHook(() => useMediaPlayback('https://media.test/a.webm', false))
+    const media = result.current.mediaElement!
+    const fire = (name: string) => act(() => void media.dispatchEvent(new Event(name)))
+    act(() => result.current.handlePlay())
+    expect(result.current.isBuffering).toBe(true)
+    Object.defineProperty(media, 'paused', { configurable: true, value: false })
+    fire('playing')
+    expect(result.current.isBuffering).toBe(false)
+    fire('waiting')
+    expect(result.current.isBuffering).toBe(true)
+    act(() => result.current.handlePause())
+    expect(result.current.isBuffering).toBe(false)
+  })
+
   it('skips back to 0 from 4 seconds, and forward no further than the end', () => {
     const { result } = renderHook(() => useMediaPlayback('https://media.test/a.webm', false))
     withDuration(result.current.mediaElement!, 60)

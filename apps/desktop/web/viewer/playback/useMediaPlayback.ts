@@ -4,6 +4,8 @@ import { usePlaybackKeys } from './usePlaybackKeys'
 
 export interface MediaPlaybackController {
   isPlaying: boolean
+  /** Asked to play, waiting for the media's data. */
+  isBuffering: boolean
   subscribeTime: (listener: () => void) => () => void
   getCurrentTimeMs: () => number
   volume: number
@@ -30,6 +32,7 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
   const [store] = useState(createTimeStore)
   const [element, setElement] = useState<HTMLMediaElement | null>(null)
   const [isPlaying, setIsPlaying] = useState(false)
+  const [isBuffering, setIsBuffering] = useState(false)
   const [volume, setVolume] = useState(1)
   const [isMuted, setIsMuted] = useState(false)
   const [playbackRate, setPlaybackRate] = useState(1)
@@ -40,6 +43,7 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
   useEffect(() => {
     setMediaDurationMs(null)
     setIsPlaying(false)
+    setIsBuffering(false)
     if (!mediaUrl) {
       setElement(null)
       return
@@ -60,11 +64,17 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
       parking.append(media)
     }
     const onPlay = () => setIsPlaying(true)
-    const onPause = () => setIsPlaying(false)
+    const onPause = () => {
+      setIsPlaying(false)
+      setIsBuffering(false)
+    }
     const onEnded = () => {
       setIsPlaying(false)
+      setIsBuffering(false)
       store.set(0)
     }
+    const onWaiting = () => setIsBuffering(!media.paused)
+    const onPlaying = () => setIsBuffering(false)
     const onSeeked = () => store.set(media.currentTime * 1000)
     const onDuration = () => {
       if (Number.isFinite(media.duration)) setMediaDurationMs(media.duration * 1000)
@@ -76,6 +86,9 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
       ['seeked', onSeeked],
       ['loadedmetadata', onDuration],
       ['durationchange', onDuration],
+      ['waiting', onWaiting],
+      ['playing', onPlaying],
+      ['error', onPause],
     ]
     for (const [name, handler] of events) media.addEventListener(name, handler)
     setElement(media)
@@ -99,7 +112,11 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
   const handlePlay = useCallback(() => {
     if (!element) return
     setIsPlaying(true)
-    element.play().catch(() => setIsPlaying(false))
+    if (element.readyState < HTMLMediaElement.HAVE_FUTURE_DATA) setIsBuffering(true)
+    element.play().catch(() => {
+      setIsPlaying(false)
+      setIsBuffering(false)
+    })
   }, [element])
   const handlePause = useCallback(() => {
     element?.pause()
@@ -146,6 +163,7 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
 
   const controller: MediaPlaybackController = {
     isPlaying,
+    isBuffering,
     subscribeTime: store.subscribe,
     getCurrentTimeMs: store.get,
     volume,

@@ -125,9 +125,11 @@ export function insertIntoNotesWhereOpen(
   insertHere: (html: string) => boolean,
   notApplied: () => void,
 ): Promise<boolean> {
-  if (!popout?.poppedPanelIds.includes('notes')) return Promise.resolve(insertHere(html))
-  return popout.broadcastNotesInsert(html).then((applied) => {
-    if (!applied) notApplied()
-    return applied
+  const applied = popout?.poppedPanelIds.includes('notes')
+    ? popout.broadcastNotesInsert(html)
+    : Promise.resolve(insertHere(html))
+  return applied.then((done) => {
+    if (!done) notApplied()
+    return done
   })
 }

@@ -108,6 +108,22 @@ describe('SelectionToolbar', () => {
     expect(onAddToNotes.mock.calls[0]?.[0]).toMatch(/^<p><strong>noun<\/strong><\/p><ol><li>/)
   })
 
+  it.each([
+    ['stays up when the notes (a pop-out, say) never applied it', false, true],
+    ['closes once the notes applied it', true, false],
+  ])('Add to Notes %s', async (_name, applied, stillShown) => {
+    let answer: (value: boolean) => void = () => {}
+    const onAddToNotes = vi.fn(() => new Promise<boolean>((resolve) => (answer = resolve)))
+    const user = userEvent.setup({ delay: null })
+    render(<Host {...handlers} onAddToNotes={onAddToNotes} />)
+    select('transcript', 0, 'Plants'.length)
+    await user.click(screen.getByRole('button', { name: 'Add to Notes' }))
+    expect(onAddToNotes).toHaveBeenCalledWith('<p>Plants</p>')
+    expect(screen.getByRole('toolbar')).toBeInTheDocument()
+    await act(async () => answer(applied))
+    expect(screen.queryByRole('toolbar') !== null).toBe(stillShown)
+  })
+
   it('refuses to add while the notes panel is closed', async () => {
     const onAddToNotes = vi.fn(() => true)
     const user = userEvent.setup({ delay: null })

@@ -37,7 +37,8 @@ const iconButtonClass = 'flex size-7 items-center justify-center rounded-md hove
 export interface SelectionToolbarProps {
   containerRef: RefObject<HTMLElement | null>
   readOnlyMode?: boolean
-  onAddToNotes?: (html: string) => boolean
+  /** Puts HTML into the notes; true (or a promise of it) once the notes applied it. */
+  onAddToNotes?: (html: string) => boolean | Promise<boolean>
   addToNotesDisabled?: boolean
   onBookmark?: () => void
   onDefine?: (text: string, signal: AbortSignal) => Promise<DefineResult>
@@ -170,13 +171,14 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
     all[next]?.focus()
   }
 
-  const add = (html: string): boolean => {
+  // Said once the notes, here or in their pop-out, applied it.
+  const add = async (html: string): Promise<boolean> => {
     if (!onAddToNotes) return false
     if (addToNotesDisabled) {
       toast.error(t('session.openNotesFirst'))
       return false
     }
-    if (onAddToNotes(html)) {
+    if (await onAddToNotes(html)) {
       toast.success(t('session.addedToNotes'))
       return true
     }
@@ -250,13 +252,13 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
     }
   }
 
-  const commit = (text: string): boolean => {
+  const commit = async (text: string): Promise<boolean> => {
     if (shown?.surface === 'personal-notes' && onReplaceSelection) {
       onReplaceSelection(text)
       clearAndHide()
       return true
     }
-    if (!add(paragraphHtml(text))) return false
+    if (!(await add(paragraphHtml(text)))) return false
     clearAndHide()
     return true
   }
@@ -308,7 +310,7 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
               if (shown?.surface === 'personal-notes' && onReplaceSelection) {
                 onReplaceSelection(text)
                 resetDialog()
-              } else if (add(paragraphHtml(text))) resetDialog()
+              } else void add(paragraphHtml(text)).then((added) => added && resetDialog())
             }
           : undefined
       }
@@ -356,9 +358,7 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
           iconButton(
             addToNotesDisabled ? t('session.openNotesFirst') : t('session.addToNotes'),
             NotebookPenIcon,
-            () => {
-              if (add(paragraphHtml(shown.text))) clearAndHide()
-            },
+            () => void add(paragraphHtml(shown.text)).then((added) => added && clearAndHide()),
             addToNotesDisabled,
           )}
         {!readOnlyMode &&

@@ -52,8 +52,8 @@ export interface WritingToolsPopoverProps {
     signal: AbortSignal,
   ) => Promise<{ rewrittenText: string }>
   onProofread?: (text: string, onText: OnText, signal: AbortSignal) => Promise<{ correctedText: string }>
-  /** Puts the text in place; true closes the popover. */
-  onCommit: (text: string) => boolean
+  /** Puts the text in place; true (or a promise of it) closes the popover. */
+  onCommit: (text: string) => boolean | Promise<boolean>
 }
 
 export function WritingToolsPopover({
@@ -179,7 +179,8 @@ export function WritingToolsPopover({
                   <Button
                     size="sm"
                     onClick={() => {
-                      if (result !== null && onCommit(result)) changeOpen(false)
+                      if (result !== null)
+                        void Promise.resolve(onCommit(result)).then((done) => done && changeOpen(false))
                     }}
                   >
                     <CheckIcon aria-hidden />

@@ -59,6 +59,7 @@ export const session = {
   volumePercent: '{{value}}%',
   notFound: 'Session not found',
   loadingSession: 'Loading session...',
+  buffering: 'Buffering...',
   noBookmarks: 'No bookmarks yet. Add one during playback.',
   noBookmarksReadOnlyMode: 'No bookmarks have been added to this session.',
   bookmarkColour: 'Bookmark color',

@@ -61,6 +61,7 @@ export const session: SectionTable<'session'> = {
   volumePercent: '{{value}} %',
   notFound: 'No se encontró la sesión',
   loadingSession: 'Cargando sesión...',
+  buffering: 'Cargando audio...',
   noBookmarks: 'Todavía no hay marcadores. Crea uno durante la reproducción.',
   noBookmarksReadOnlyMode: 'No se han creado marcadores en esta sesión.',
   bookmarkColour: 'Color del marcador',

@@ -61,6 +61,7 @@ export const session: SectionTable<'session'> = {
   volumePercent: '{{value}}\u00a0%',
   notFound: 'Session introuvable',
   loadingSession: 'Chargement de la session...',
+  buffering: 'Mise en mémoire tampon...',
   noBookmarks: 'Aucun signet pour l’instant. Ajoutez-en un pendant la lecture.',
   noBookmarksReadOnlyMode: 'Aucun signet n’a été ajouté à cette session.',
   bookmarkColour: 'Couleur du signet',

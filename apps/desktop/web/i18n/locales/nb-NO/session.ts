@@ -61,6 +61,7 @@ export const session: SectionTable<'session'> = {
   volumePercent: '{{value}} %',
   notFound: 'Fant ikke økten',
   loadingSession: 'Laster inn økten...',
+  buffering: 'Bufrer...',
   noBookmarks: 'Ingen bokmerker ennå. Legg til et under avspilling.',
   noBookmarksReadOnlyMode: 'Ingen bokmerker er lagt til i denne økten.',
   bookmarkColour: 'Bokmerkefarge',

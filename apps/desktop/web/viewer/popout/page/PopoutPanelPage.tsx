@@ -16,11 +16,11 @@ import {
 import { Spinner, BackButton, ErrorBoundary, LazyPdfViewer } from '../../../ui'
 import { BookmarksPanel } from '../../bookmarks'
 import { useSessionData } from '../../page/useSessionData'
-import { StudyAssistantUnavailable } from '../../panels/laterPanels'
 import { NotesPanel } from '../../panels/NotesPanel'
 import { TranscriptPanel } from '../../transcript'
 import { busListen, busSendToMain, subscribeNow, subscribeSessionEvent } from '../popoutBus'
 import { closePopoutWindow, focusMainWindow, onCurrentWindowCloseRequested, popoutWindowLabel } from '../popoutWindows'
+import { AssistantBody } from './AssistantBody'
 import { SyncedVideo } from './SyncedVideo'
 import { useNotesInsertReceiver } from './useNotesInsertReceiver'
 import { usePopoutPlaybackMirror, type PlaybackMirror } from './usePopoutPlaybackMirror'
@@ -121,7 +121,7 @@ function PanelBody({ sessionId, panelId, data, mirror }: BodyProps) {
         />
       )
     case 'assistant':
-      return <StudyAssistantUnavailable />
+      return <AssistantBody />
     case 'bookmarks':
       return <BookmarksBody sessionId={sessionId} data={data} mirror={mirror} />
     case 'video':

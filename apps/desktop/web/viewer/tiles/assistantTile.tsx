@@ -1,5 +1,6 @@
 // STAND-IN for the study assistant's panel, which another part of the app brings.
 import { useTranslation } from 'react-i18next'
+import type { TileParts } from '../panels/SessionMosaic'
 
 export function StudyAssistantUnavailable() {
   const { t } = useTranslation()
@@ -8,4 +9,8 @@ export function StudyAssistantUnavailable() {
       {t('session.studyAssistantUnavailable')}
     </div>
   )
+}
+
+export function assistantTile(): TileParts {
+  return { content: <StudyAssistantUnavailable /> }
 }

@@ -1,0 +1,32 @@
+// Providers on the collaboration server for the tests, and waiting for what they see.
+import { HocuspocusProvider } from '@hocuspocus/provider'
+import WebSocket from 'ws'
+import * as Y from 'yjs'
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+
+export async function waitFor(what, condition, timeoutMs = 20_000) {
+  const until = Date.now() + timeoutMs
+  while (!(await condition())) {
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`)
+    await pause(20)
+  }
+}
+
+/** A client of one document; `token` is a text or a function giving one (asked at every connect). */
+export function openClient(url, name, token) {
+  const document = new Y.Doc()
+  const events = { authenticated: null, failed: null, synced: false, closes: [] }
+  const provider = new HocuspocusProvider({
+    url,
+    name,
+    document,
+    token,
+    WebSocketPolyfill: WebSocket,
+    onAuthenticated: ({ scope }) => (events.authenticated = scope),
+    onAuthenticationFailed: ({ reason }) => (events.failed = reason),
+    onSynced: () => (events.synced = true),
+    onClose: ({ event }) => events.closes.push(event?.code),
+  })
+  return { provider, document, events }
+}
