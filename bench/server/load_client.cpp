@@ -1,13 +1,18 @@
 // The server's benchmarks, against a talvane-server started by
-// bench/server/run:
+// bench/server/run. Each prints the machine's load average before and after.
 //   ratio BASE_URL [SECONDS] [CONNECTIONS]
-//     requests per second of the sessions list at 1,000 sessions against a
-//     static answer of the same size, in one run (needs --test-controls);
+//     requests per second of the sessions list at 1,000 sessions, each with
+//     a recording upload, against a static answer of the same size, the two
+//     measured in alternating passes (needs --test-controls);
+//   read-aloud BASE_URL
+//     the time of a sessions-list request alone and while 8 read-aloud
+//     requests are being spoken;
 //   load BASE_URL SECONDS CLIENTS SERVER_PID ACKNOWLEDGED_FILE
 //     CLIENTS clients at once for SECONDS: each signs in, then lists and
-//     creates sessions; prints requests per second, p50/p99 per call, errors
-//     and refusals; then kills the server (SIGKILL) with requests in flight
-//     and writes every acknowledged session to ACKNOWLEDGED_FILE;
+//     creates sessions; prints the served (2xx) requests per second, p50/p99
+//     per call over every answer (refusals included) and over the served ones,
+//     errors and refusals; then kills the server (SIGKILL) with requests in
+//     flight and writes every acknowledged session to ACKNOWLEDGED_FILE;
 //   verify BASE_URL ACKNOWLEDGED_FILE
 //     after a restart, counts the acknowledged sessions that are gone.
 #include <arpa/inet.h>
@@ -122,6 +127,17 @@ class Connection {
 
 int port_of(const std::string& base) { return std::stoi(base.substr(base.rfind(':') + 1)); }
 
+// The load the machine ran under, as the kernel counts it.
+std::string load_average() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  file >> one >> five >> fifteen;
+  char text[96];
+  std::snprintf(text, sizeof text, "load average %.2f %.2f %.2f on %u cores", one, five, fifteen,
+                std::thread::hardware_concurrency());
+  return text;
+}
+
 nlohmann::json account_body(const std::string& email) {
   return {{"firstName", "Bench"}, {"lastName", "User"},           {"name", "Bench User"},
           {"email", email},       {"password", "Bench-Passw0rd"}, {"location", "GB"}};
@@ -132,7 +148,7 @@ std::string sign_up(Connection& connection, const std::string& email) {
   for (;;) {
     const auto reply = connection.send("POST", "/users", {}, account_body(email).dump());
     if (reply.status == 201) return nlohmann::json::parse(reply.body)["data"]["auth"]["accessToken"];
-    if (reply.status != 503) throw std::runtime_error("sign-up failed: " + reply.body);
+    if (reply.status != 503 && reply.status != 429) throw std::runtime_error("sign-up failed: " + reply.body);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 }
@@ -163,30 +179,111 @@ double rate(int port, const std::string& path, const std::string& token, int con
   return static_cast<double>(done) / std::chrono::duration<double>(Clock::now() - started).count();
 }
 
+// Each session with one recording upload, as the sessions of someone who
+// records have.
+void make_sessions(Connection& setup, const std::string& token, int count) {
+  for (int i = 0; i < count; ++i) {
+    const nlohmann::json session = {{"title", "Lecture " + std::to_string(i + 1) + " of the autumn term"}};
+    const auto made = setup.send("POST", "/self/sessions", token, session.dump());
+    if (made.status != 201) throw std::runtime_error("session creation failed: " + made.body);
+    const nlohmann::json upload = {{"sessionId", nlohmann::json::parse(made.body)["data"]["id"]},
+                                   {"type", "qv-desktop-recording"},
+                                   {"duration", 3000000 + i},
+                                   {"mimeType", "audio/webm"},
+                                   {"fileExtension", "webm"},
+                                   {"multipart", true}};
+    const auto created = setup.send("POST", "/self/uploads", token, upload.dump());
+    if (created.status != 201) throw std::runtime_error("upload creation failed: " + created.body);
+  }
+}
+
 int run_ratio(const std::string& base, double seconds, int connections) {
   const int port = port_of(base);
   Connection setup(port);
   const std::string token = sign_up(setup, "bench@example.com");
-  for (int i = 0; i < 1000; ++i) {
-    const nlohmann::json session = {{"title", "Lecture " + std::to_string(i + 1) + " of the autumn term"}};
-    if (setup.send("POST", "/self/sessions", token, session.dump()).status != 201)
-      throw std::runtime_error("session creation failed");
-  }
+  make_sessions(setup, token, 1000);
   const std::string list_path = "/self/sessions/list?perPage=1000&currentPage=1";
   const auto list = setup.send("GET", list_path, token);
   if (list.status != 200) throw std::runtime_error("list failed: " + list.body);
   if (setup.send("PUT", "/__test/static", {}, list.body).status != 200)
     throw std::runtime_error("the server needs --test-controls");
 
+  // Passes alternate, so a change in the machine's speed falls on both alike.
+  constexpr int kRounds = 4;
   std::printf(
-      "sessions list: 1000 sessions, %zu bytes per answer; %d "
-      "connections, %.1f s each\n",
-      list.body.size(), connections, seconds);
-  const double baseline = rate(port, "/__test/static", {}, connections, seconds);
-  const double sessions = rate(port, list_path, token, connections, seconds);
+      "sessions list: 1000 sessions with an upload each, %zu bytes per answer; %d connections, "
+      "%d alternating passes of %.1f s each; %s\n",
+      list.body.size(), connections, 2 * kRounds, seconds, load_average().c_str());
+  double baseline = 0, sessions = 0;
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    const double fixed = rate(port, "/__test/static", {}, connections, seconds);
+    const double listed = rate(port, list_path, token, connections, seconds);
+    baseline += fixed / kRounds;
+    sessions += listed / kRounds;
+    ratios.push_back(listed / fixed);
+  }
+  std::sort(ratios.begin(), ratios.end());
   std::printf("static answer of the same size: %8.1f requests/s\n", baseline);
   std::printf("sessions list:                  %8.1f requests/s\n", sessions);
-  std::printf("ratio sessions/static: %.3f\n", sessions / baseline);
+  std::printf("ratio sessions/static: %.3f (passes %.3f to %.3f); %s\n", sessions / baseline, ratios.front(),
+              ratios.back(), load_average().c_str());
+  return 0;
+}
+
+// ---- read-aloud --------------------------------------------------------------
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+int run_read_aloud(const std::string& base) {
+  const int port = port_of(base);
+  Connection setup(port);
+  const std::string token = sign_up(setup, "reader@example.com");
+  make_sessions(setup, token, 20);
+  const std::string list_path = "/self/sessions/list?perPage=20&currentPage=1";
+  auto list_times = [&](int count) {
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+      const auto begun = Clock::now();
+      if (setup.send("GET", list_path, token).status != 200) throw std::runtime_error("the list failed");
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begun).count());
+    }
+    return ms;
+  };
+  std::printf("read-aloud: %s\n", load_average().c_str());
+  list_times(20);  // warm-up
+  const double alone = median(list_times(50));
+
+  // Eight requests of the longest text there is, spoken meanwhile.
+  std::string text;
+  while (text.size() < 4900) text += "The committee met on Tuesday to discuss the new library budget. ";
+  const nlohmann::json body = {{"text", text.substr(0, 4900)}, {"voiceId", "flite-kal"}};
+  std::atomic<int> spoken{0};
+  std::atomic<int> refused{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 8; ++i) {
+    readers.emplace_back([&] {
+      Connection connection(port);
+      const int status = connection.send("POST", "/self/voices/tts", token, body.dump()).status;
+      if (status != 200) ++refused;
+      ++spoken;
+    });
+  }
+  std::vector<double> during;
+  while (spoken < 8) {
+    const auto ms = list_times(1);
+    if (spoken < 8) during.push_back(ms[0]);
+  }
+  for (auto& reader : readers) reader.join();
+  const double slowest = during.empty() ? 0.0 : *std::max_element(during.begin(), during.end());
+  std::printf("sessions list alone:              %8.2f ms (median of 50)\n", alone);
+  std::printf("while 8 read-aloud requests run:  %8.2f ms median, %.2f ms the slowest (%zu requests)\n", median(during),
+              slowest, during.size());
+  std::printf("ratio slowest during/median alone: %.2f; read-aloud answers other than 200: %d; %s\n", slowest / alone,
+              refused.load(), load_average().c_str());
   return 0;
 }
 
@@ -196,7 +293,8 @@ enum Call { SignIn, List, Create, kCalls };
 const char* kCallNames[] = {"sign-in", "list", "create"};
 
 struct Tally {
-  std::vector<double> ms[kCalls];  // of the calls answered 2xx  // of the calls answered 2xx
+  std::vector<double> ms[kCalls];      // of the calls served (2xx)
+  std::vector<double> all_ms[kCalls];  // of every answer, refusals and errors included
   long errors[kCalls] = {};
   long busy[kCalls] = {};  // 503 and 429: refused, to be tried again
   std::vector<std::string> acknowledged;
@@ -216,6 +314,7 @@ int run_load(const std::string& base, double seconds, int clients, pid_t server,
     Connection setup(port);
     for (int i = 0; i < accounts; ++i) sign_up(setup, "load" + std::to_string(i) + "@example.com");
   }
+  const std::string load_before = load_average();
   std::atomic<bool> killed{false};
   std::vector<Tally> tallies(static_cast<size_t>(clients));
   std::vector<std::string> tokens(static_cast<size_t>(clients));
@@ -251,6 +350,7 @@ int run_load(const std::string& base, double seconds, int clients, pid_t server,
           }
           if (killed) break;
           const double took = std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
+          tally.all_ms[call].push_back(took);
           if (reply.status / 100 == 2) tally.ms[call].push_back(took);
           if (reply.status == 503 || reply.status == 429) {
             ++tally.busy[call];
@@ -281,23 +381,30 @@ int run_load(const std::string& base, double seconds, int clients, pid_t server,
   for (auto& tally : tallies) {
     for (int call = 0; call < kCalls; ++call) {
       all.ms[call].insert(all.ms[call].end(), tally.ms[call].begin(), tally.ms[call].end());
+      all.all_ms[call].insert(all.all_ms[call].end(), tally.all_ms[call].begin(), tally.all_ms[call].end());
       all.errors[call] += tally.errors[call];
       all.busy[call] += tally.busy[call];
     }
     all.acknowledged.insert(all.acknowledged.end(), tally.acknowledged.begin(), tally.acknowledged.end());
   }
-  size_t requests = 0;
-  for (int call = 0; call < kCalls; ++call)
-    requests += all.ms[call].size() + static_cast<size_t>(all.errors[call] + all.busy[call]);
-  std::printf("load: %d clients for %.1f s, %d accounts\n", clients, seconds, accounts);
-  std::printf("requests/s: %.1f (%zu requests)\n", static_cast<double>(requests) / elapsed, requests);
+  // Refusals are answers, not served requests: they count in the latencies only.
+  size_t served = 0, refused = 0;
+  for (int call = 0; call < kCalls; ++call) {
+    served += all.ms[call].size();
+    refused += static_cast<size_t>(all.busy[call]);
+  }
+  std::printf("load: %d clients for %.1f s, %d accounts; %s\n", clients, seconds, accounts, load_before.c_str());
+  std::printf("served requests/s: %.1f (%zu served, %zu refused)\n", static_cast<double>(served) / elapsed, served,
+              refused);
   for (int call = 0; call < kCalls; ++call) {
     const size_t count = all.ms[call].size();
-    const double p50 = percentile(all.ms[call], 0.50);
-    const double p99 = percentile(all.ms[call], 0.99);
-    std::printf("  %-8s %7zu answered  p50 %8.1f ms  p99 %8.1f ms  errors %ld  refused busy (503/429) %ld\n",
-                kCallNames[call], count, p50, p99, all.errors[call], all.busy[call]);
+    std::printf(
+        "  %-8s %7zu served  p50 %8.1f ms  p99 %8.1f ms (every answer)  p99 %8.1f ms (served)  errors %ld  "
+        "refused (503/429) %ld\n",
+        kCallNames[call], count, percentile(all.all_ms[call], 0.50), percentile(all.all_ms[call], 0.99),
+        percentile(all.ms[call], 0.99), all.errors[call], all.busy[call]);
   }
+  std::printf("after: %s\n", load_average().c_str());
   std::ofstream out(file);
   for (const auto& line : all.acknowledged) out << line << "\n";
   std::printf("acknowledged sessions: %zu (server killed with SIGKILL)\n", all.acknowledged.size());
@@ -334,6 +441,7 @@ int main(int argc, char** argv) {
   try {
     if (args.size() >= 2 && args[0] == "ratio")
       return run_ratio(args[1], args.size() > 2 ? std::stod(args[2]) : 3.0, args.size() > 3 ? std::stoi(args[3]) : 4);
+    if (args.size() == 2 && args[0] == "read-aloud") return run_read_aloud(args[1]);
     if (args.size() == 6 && args[0] == "load")
       return run_load(args[1], std::stod(args[2]), std::stoi(args[3]), static_cast<pid_t>(std::stol(args[4])), args[5]);
     if (args.size() == 3 && args[0] == "verify") return run_verify(args[1], args[2]);
@@ -342,6 +450,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "usage: talvane-server-bench ratio BASE_URL [SECONDS] [CONNECTIONS]\n"
+               "       talvane-server-bench read-aloud BASE_URL\n"
                "       talvane-server-bench load BASE_URL SECONDS CLIENTS SERVER_PID "
                "ACKNOWLEDGED_FILE\n"
                "       talvane-server-bench verify BASE_URL ACKNOWLEDGED_FILE\n";

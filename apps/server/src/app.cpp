@@ -81,7 +81,7 @@ const char* label_of(const http::Request& request, const char* label) {
 App::App(Options options)
     : options_(std::move(options)),
       db_(database_path(options_)),
-      passwords_(options_.fast_hashing),
+      passwords_(auth::hash_cost(options_)),
       sign_in_limiter_(options_.sign_in_failure_limit, options_.sign_in_client_failure_limit,
                        options_.sign_in_failure_window_seconds),
       ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app.h"
+#include "auth/passwords.h"
 #include "config/options.h"
 #include "http/soup_server.h"
 #include "util/crypto.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
     talvane::App app(options);
     talvane::http::SoupHttpServer::Settings settings;
     settings.idle_timeout = std::chrono::seconds(options.idle_timeout_seconds);
+    // A sign-in waits for at most about four hashes ahead of it on its thread;
+    // beyond that it is told to come back (429).
+    const size_t hashing_threads = talvane::auth::hashing_threads(options);
+    settings.password_hashing = {hashing_threads, 4 * hashing_threads};
     talvane::http::SoupHttpServer server(app, settings);
     app.attach(server.native());
     const int port = server.listen(options.port);

@@ -4,8 +4,10 @@
 #include <set>
 #include <thread>
 
+#include "db/database.h"
 #include "support/api.h"
 #include "support/eventually.h"
+#include "support/speech_clips.h"
 
 using namespace talvane::test;
 
@@ -340,6 +342,71 @@ TEST_F(FewAttempts, WrongCurrentPasswordsCountToo) {
                                account.access_token);
   EXPECT_EQ(refused.status, 429);
   EXPECT_TRUE(refused.header("retry-after"));
+}
+
+// The stored password hash of an account, read from the database in `data_dir`.
+std::string stored_hash(const std::string& data_dir, const std::string& email) {
+  talvane::db::Database db(data_dir + "/talvane.sqlite3");
+  auto query = db.prepare("SELECT password_hash FROM users WHERE email = ?");
+  query.bind_all(email);
+  return query.step() ? query.text(0) : std::string();
+}
+
+// Hashes made at the cost the server used before (libsodium's moderate
+// limits) still sign in, and are made again at the current cost.
+TEST(PasswordCost, AnOlderHashSignsInAndIsMadeAgainAtTheCurrentCost) {
+  TempFolder folder;
+  const std::string data = folder.file("data");
+  {
+    ServerProcess before({"--data-dir", data, "--argon2-memory", "262144", "--argon2-iterations", "3"}, true, false);
+    Api(before).sign_up("ann@example.com");
+  }
+  ServerProcess server({"--data-dir", data}, true, false);  // the shipped cost
+  const std::string older = stored_hash(data, "ann@example.com");
+  EXPECT_EQ(older.rfind("$argon2id$v=19$m=262144,t=3,p=1$", 0), 0u) << older;
+  Api api(server);
+  auto login = [&](const std::string& password) {
+    return api.post("/auth/login", {{"email", "ann@example.com"}, {"password", password}}).status;
+  };
+  EXPECT_EQ(login("Wrong-Passw0rd"), 401);
+  EXPECT_EQ(stored_hash(data, "ann@example.com"), older) << "a wrong password changes nothing";
+  EXPECT_EQ(login(kGoodPassword), 200);
+  const std::string current = stored_hash(data, "ann@example.com");
+  EXPECT_EQ(current.rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0u) << current;
+  EXPECT_EQ(login(kGoodPassword), 200);
+  EXPECT_EQ(stored_hash(data, "ann@example.com"), current) << "a current hash is not made again";
+}
+
+// One hashing thread with room for four sign-ins waiting: a crowd of
+// sign-ins at once overflows it, and those refused are told when to come back.
+TEST(PasswordCost, SignInsBeyondTheHashingQueueAnswer429WithRetryAfter) {
+  ServerProcess server({"--argon2-memory", "65536", "--argon2-iterations", "3", "--hashing-memory", "64"}, true, false);
+  Api(server).sign_up("ann@example.com");
+  constexpr int kCrowd = 24;
+  std::vector<HttpResult> answers(kCrowd);
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    crowd.emplace_back([&, i] {
+      Api api(server);
+      answers[i] = api.post("/auth/login", {{"email", "ann@example.com"}, {"password", kGoodPassword}});
+    });
+  }
+  for (auto& thread : crowd) thread.join();
+  int signed_in = 0, refused = 0;
+  for (const auto& answer : answers) {
+    if (answer.status == 200) {
+      ++signed_in;
+    } else {
+      EXPECT_EQ(answer.status, 429) << answer.body;
+      EXPECT_EQ(answer.json()["code"], "busy");
+      EXPECT_GE(std::stol(answer.header("retry-after").value_or("0")), 1);
+      ++refused;
+    }
+  }
+  EXPECT_GE(signed_in, 1);
+  EXPECT_GE(refused, 1);
+  // Once the queue has drained, signing in works again.
+  EXPECT_EQ(Api(server).post("/auth/login", {{"email", "ann@example.com"}, {"password", kGoodPassword}}).status, 200);
 }
 
 class ShortLivedTokens : public ServerTest {

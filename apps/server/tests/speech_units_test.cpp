@@ -1,9 +1,11 @@
 // The speech helpers without a server: stream settings and frames, live
-// tokens, voice activity and pause cuts, sentences, and the extractive summaries.
+// tokens, voice activity and pause cuts, waveform peaks, sentences, and the
+// extractive summaries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <variant>
@@ -14,6 +16,7 @@
 #include "speech/pause_splitter.h"
 #include "speech/realtime_protocol.h"
 #include "speech/sentence_text.h"
+#include "speech/waveform_peaks.h"
 #include "support/speech_clips.h"
 #include "transcription/key_phrases.h"
 #include "transcription/sentences.h"
@@ -172,6 +175,53 @@ TEST(PauseSplitter, SpeechWithoutPausesIsCutByLengthAndSilenceIsMarked) {
   const auto silent = split(std::vector<int16_t>(16000 * 25, 0), 4096);
   ASSERT_FALSE(silent.empty());
   for (const auto& segment : silent) EXPECT_FALSE(segment.has_speech);
+}
+
+std::vector<uint16_t> peaks_of(const std::vector<int16_t>& samples, size_t piece) {
+  speech::WaveformPeaks peaks;
+  for (size_t at = 0; at < samples.size(); at += piece)
+    peaks.push(std::span<const int16_t>(samples.data() + at, std::min(piece, samples.size() - at)));
+  EXPECT_EQ(peaks.samples(), samples.size());
+  return peaks.peaks();
+}
+
+TEST(WaveformPeaks, ShortAudioTakesOneSampleABinAndLeavesTheRestFlat) {
+  std::vector<int16_t> samples = {0, 100, -200, 32767, -32768};
+  const auto peaks = peaks_of(samples, 2);
+  ASSERT_EQ(peaks.size(), speech::kWaveformBins);
+  EXPECT_EQ(std::vector<uint16_t>(peaks.begin(), peaks.begin() + 5),
+            (std::vector<uint16_t>{0, 100, 200, 32767, 32768}));
+  EXPECT_TRUE(std::all_of(peaks.begin() + 5, peaks.end(), [](uint16_t peak) { return peak == 0; }));
+}
+
+TEST(WaveformPeaks, EachBinIsTheLoudestSampleOfItsStretch) {
+  // Two samples a bin, the second of each pair the louder; the odd sample at
+  // the end is past the last whole stretch.
+  std::vector<int16_t> samples;
+  for (size_t bin = 0; bin < speech::kWaveformBins; ++bin) {
+    samples.push_back(static_cast<int16_t>(bin % 100));
+    samples.push_back(static_cast<int16_t>(-static_cast<int>(bin % 1000)));
+  }
+  samples.push_back(30000);
+  const auto peaks = peaks_of(samples, 777);
+  for (size_t bin = 0; bin < speech::kWaveformBins; ++bin)
+    ASSERT_EQ(peaks[bin], std::max(bin % 100, bin % 1000)) << bin;
+}
+
+TEST(WaveformPeaks, ALongRecordingKeepsEachSoundInItsOwnBin) {
+  // Twenty minutes of silence with a click in the middle of a few stretches:
+  // the blocks are joined many times over, and each click still lands in its bin alone.
+  const size_t total = 20 * 60 * 16000 + 123;
+  const size_t stretch = total / speech::kWaveformBins;
+  std::vector<int16_t> samples(total, 0);
+  const std::map<size_t, int16_t> clicks = {{0, 1000}, {1234, -20000}, {4000, 300}, {7999, 32767}};
+  for (const auto& [bin, value] : clicks) samples[bin * stretch + stretch / 2] = value;
+  const auto peaks = peaks_of(samples, 4096);
+  for (size_t bin = 0; bin < speech::kWaveformBins; ++bin) {
+    const auto click = clicks.find(bin);
+    const int expected = click == clicks.end() ? 0 : std::abs(static_cast<int>(click->second));
+    ASSERT_EQ(peaks[bin], expected) << bin;
+  }
 }
 
 std::vector<RecognisedWord> timed(const std::vector<std::string>& texts, double from, double step = 0.3) {

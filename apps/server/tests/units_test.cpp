@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "auth/outbox.h"
 #include "auth/passwords.h"
@@ -57,12 +58,44 @@ TEST(Passwords, TheSignUpRules) {
 }
 
 TEST(Passwords, HashesVerifyOnlyTheirPassword) {
-  auth::PasswordHasher hasher(true);
+  auth::PasswordHasher hasher({1, 64 * 1024});
   const auto hash = hasher.hash("Corr3ct-Horse");
-  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u);
+  EXPECT_EQ(hash.rfind("$argon2id$v=19$m=64,t=1,p=1$", 0), 0u) << hash;
   EXPECT_TRUE(hasher.verify(hash, "Corr3ct-Horse"));
   EXPECT_FALSE(hasher.verify(hash, "corr3ct-horse"));
   EXPECT_FALSE(hasher.verify(std::nullopt, "anything"));
+  // A hash of another cost still verifies, and is due to be made again.
+  auth::PasswordHasher dearer({2, 128 * 1024});
+  EXPECT_TRUE(dearer.verify(hash, "Corr3ct-Horse"));
+  EXPECT_TRUE(dearer.needs_rehash(hash));
+  EXPECT_FALSE(hasher.needs_rehash(hash));
+}
+
+TEST(Passwords, CostAndThreadsFollowTheOptions) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  Options defaults;
+  EXPECT_EQ(auth::hash_cost(defaults).iterations, 2u);  // OWASP: 19 MiB, two passes
+  EXPECT_EQ(auth::hash_cost(defaults).memory_bytes, 19456u * 1024);
+  Options fast;
+  fast.fast_hashing = true;
+  EXPECT_LT(auth::hash_cost(fast).memory_bytes, auth::hash_cost(defaults).memory_bytes);
+  struct Case {
+    int64_t budget_mib;
+    int64_t memory_kib;
+    size_t threads;
+  };
+  const Case cases[] = {
+      {256, 19456, std::min<size_t>(13, cores)},  // thirteen hashes fit
+      {256, 262144, 1},                           // one does not quite: still one thread
+      {1, 19456, 1},
+      {1024 * 1024, 19456, cores},  // never more threads than cores
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.hashing_memory_mib = c.budget_mib;
+    options.argon2_memory_kib = c.memory_kib;
+    EXPECT_EQ(auth::hashing_threads(options), c.threads) << c.budget_mib << " MiB for " << c.memory_kib << " KiB";
+  }
 }
 
 TEST(Outbox, LinksAreRedacted) {
@@ -106,18 +139,27 @@ TEST(Options, Defaults) {
 TEST(Options, FlagsAndRepeatedOrigins) {
   const auto options =
       parse({"--port", "0", "--data-dir", "/tmp/x", "--allowed-origin", "http://a.test", "--allowed-origin",
-             "http://b.test", "--test-controls", "--fast-hashing", "--access-token-ttl", "5"});
+             "http://b.test", "--test-controls", "--fast-hashing", "--access-token-ttl", "5", "--argon2-memory",
+             "47104", "--argon2-iterations", "1", "--hashing-memory", "512"});
   EXPECT_EQ(options.port, 0);
   EXPECT_EQ(options.data_dir, "/tmp/x");
   EXPECT_EQ(options.allowed_origins, (std::vector<std::string>{"http://a.test", "http://b.test"}));
   EXPECT_TRUE(options.test_controls);
   EXPECT_TRUE(options.fast_hashing);
   EXPECT_EQ(options.access_token_ttl_seconds, 5);
+  EXPECT_EQ(options.argon2_memory_kib, 47104);
+  EXPECT_EQ(options.argon2_iterations, 1);
+  EXPECT_EQ(options.hashing_memory_mib, 512);
 }
 
 TEST(Options, BadFlagsAreRefused) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--port", "65536"}, {"--port", "80x"}, {"--port"}, {"--access-token-ttl", "0"}, {"--verbose"}};
+  const std::vector<std::vector<std::string>> cases = {{"--port", "65536"},
+                                                       {"--port", "80x"},
+                                                       {"--port"},
+                                                       {"--access-token-ttl", "0"},
+                                                       {"--argon2-memory", "4"},
+                                                       {"--argon2-iterations", "0"},
+                                                       {"--verbose"}};
   for (const auto& args : cases) EXPECT_THROW(parse(args), std::invalid_argument) << args[0];
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/api.h"
 #include "support/eventually.h"
+#include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/uploads.h"
 
@@ -237,6 +238,34 @@ TEST_F(VoicesTest, ReadAloudTakesUpToFiveThousandCharacters) {
   EXPECT_EQ(api.post("/self/voices/tts", {{"text", "Hello"}, {"voiceId", "default"}}, ann.access_token).status, 400);
   EXPECT_EQ(api.post("/self/voices/tts", {{"text", "Hello"}}, ann.access_token).status, 400);
   EXPECT_EQ(api.post("/self/voices/tts", {{"text", "Hello"}, {"voiceId", "flite-kal"}}).status, 401);
+}
+
+// Speaking takes seconds and runs beside the requests, never on their
+// threads: a sessions list is answered while eight read-aloud requests are
+// still being spoken.
+TEST_F(VoicesTest, ReadAloudDoesNotHoldUpOtherRequests) {
+  const auto ann = api.sign_up("ann@example.com");
+  api.create_session(ann, "Library committee");
+  std::string text;
+  while (text.size() < 4900) text += "The committee met on Tuesday to discuss the new library budget. ";
+  const std::string body = nlohmann::json{{"text", text.substr(0, 4900)}, {"voiceId", "flite-kal"}}.dump();
+  const std::string request =
+      "POST /self/voices/tts HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + ann.access_token +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  const double idle_cpu = server.cpu_seconds();
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 8; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.base_url()));
+    ASSERT_TRUE(readers.back()->send(request));
+  }
+  // Speaking has begun once the server works hard: every request is in its hands by then.
+  ASSERT_TRUE(eventually([&] { return server.cpu_seconds() > idle_cpu + 0.3; }));
+  const auto list = api.get("/self/sessions/list?perPage=20&currentPage=1", ann.access_token);
+  EXPECT_EQ(list.status, 200) << list.body;
+  int speaking = 0;
+  for (auto& reader : readers) speaking += reader->answer_started() ? 0 : 1;
+  EXPECT_EQ(speaking, 8) << "the list was answered only once read-aloud requests were done";
+  for (auto& reader : readers) EXPECT_EQ(reader->read_status(), 200);
 }
 
 }  // namespace

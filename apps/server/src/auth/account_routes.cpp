@@ -57,6 +57,7 @@ Response change_password(AppContext& ctx, Request& request) {
   auto& passwords = ctx.passwords;
   const bool checked = !first_password && !by_reset;
   return http::defer(
+      http::SlowLane::PasswordHashing,
       [outcome, &passwords, stored = user.password_hash, current, next, checked] {
         outcome->matches = !checked || passwords.verify(stored, current);
         if (!outcome->matches) return;

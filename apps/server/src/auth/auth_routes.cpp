@@ -55,19 +55,20 @@ Response sign_up(AppContext& ctx, Request& request) {
   user->full_name = name ? trim(*name) : trim(first_name + " " + last_name);
   user->location = location;
   auto& passwords = ctx.passwords;
-  return http::defer([user, password, &passwords] { user->password_hash = passwords.hash(password); },
-                     [&ctx, user] {
-                       db::Transaction transaction(ctx.db);
-                       // Another sign-up may have taken the address while this one hashed.
-                       if (find_user_by_email(ctx.db, user->email))
-                         throw HttpError(409, "An account with this email already exists.", "email-taken");
-                       const std::string id = insert_user(ctx.db, *user);
-                       transaction.commit();
-                       const auto created = find_user(ctx.db, id);
-                       nlohmann::json data = user_json(ctx.db, *created);
-                       data["auth"] = issue_sign_in(ctx.db, ctx.options, id).to_json();
-                       return http::ok(data, 201);
-                     });
+  return http::defer(
+      http::SlowLane::PasswordHashing, [user, password, &passwords] { user->password_hash = passwords.hash(password); },
+      [&ctx, user] {
+        db::Transaction transaction(ctx.db);
+        // Another sign-up may have taken the address while this one hashed.
+        if (find_user_by_email(ctx.db, user->email))
+          throw HttpError(409, "An account with this email already exists.", "email-taken");
+        const std::string id = insert_user(ctx.db, *user);
+        transaction.commit();
+        const auto created = find_user(ctx.db, id);
+        nlohmann::json data = user_json(ctx.db, *created);
+        data["auth"] = issue_sign_in(ctx.db, ctx.options, id).to_json();
+        return http::ok(data, 201);
+      });
 }
 
 Response login(AppContext& ctx, Request& request) {
@@ -77,19 +78,31 @@ Response login(AppContext& ctx, Request& request) {
   // Too many failures lately: refused before any hashing.
   if (const auto wait = ctx.sign_in_limiter.wait_for(email, request.remote_address)) return too_many_attempts(*wait);
   const auto user = find_user_by_email(ctx.db, email);
-  // An unknown address still costs one check (against the decoy).
-  auto matches = std::make_shared<bool>(false);
+  // An unknown address still costs one check (against the decoy). A hash
+  // made at an older cost is made again at the current one once it matches.
+  struct Outcome {
+    bool matches = false;
+    std::optional<std::string> rehashed;
+  };
+  auto outcome = std::make_shared<Outcome>();
   auto& passwords = ctx.passwords;
-  return http::defer([matches, &passwords, stored = user ? user->password_hash : std::nullopt,
-                      password] { *matches = passwords.verify(stored, password); },
-                     [&ctx, user, matches, email, client = request.remote_address] {
-                       if (!user || !*matches) {
-                         ctx.sign_in_limiter.failed(email, client);
-                         throw HttpError(401, kBadSignIn, "invalid-credentials");
-                       }
-                       ctx.sign_in_limiter.succeeded(email);
-                       return login_response(ctx, *user);
-                     });
+  const db::Text stored = user ? user->password_hash : std::nullopt;
+  return http::defer(
+      http::SlowLane::PasswordHashing,
+      [outcome, &passwords, stored, password] {
+        outcome->matches = passwords.verify(stored, password);
+        if (outcome->matches && passwords.needs_rehash(*stored)) outcome->rehashed = passwords.hash(password);
+      },
+      [&ctx, user, outcome, stored, email, client = request.remote_address] {
+        if (!user || !outcome->matches) {
+          ctx.sign_in_limiter.failed(email, client);
+          throw HttpError(401, kBadSignIn, "invalid-credentials");
+        }
+        ctx.sign_in_limiter.succeeded(email);
+        // Unless the password was changed meanwhile.
+        if (outcome->rehashed) replace_password_hash(ctx.db, user->id, *stored, *outcome->rehashed);
+        return login_response(ctx, *user);
+      });
 }
 
 Response refresh(AppContext& ctx, Request& request) {

@@ -2,19 +2,36 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace talvane::auth {
 
-PasswordHasher::PasswordHasher(bool fast)
-    : opslimit_(fast ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MODERATE),
-      memlimit_(fast ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MODERATE) {}
+HashCost hash_cost(const Options& options) {
+  if (options.fast_hashing) return {crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN};
+  return {static_cast<unsigned long long>(options.argon2_iterations),
+          static_cast<size_t>(options.argon2_memory_kib) * 1024};
+}
+
+size_t hashing_threads(const Options& options) {
+  const auto budget = static_cast<size_t>(options.hashing_memory_mib) * 1024 * 1024;
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<size_t>(budget / hash_cost(options).memory_bytes, 1, cores);
+}
+
+PasswordHasher::PasswordHasher(HashCost cost) : cost_(cost) {}
 
 std::string PasswordHasher::hash(const std::string& password) {
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, password.data(), password.size(), opslimit_, memlimit_) != 0)
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost_.iterations, cost_.memory_bytes,
+                            crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw std::runtime_error("password hashing ran out of memory");
   return out;
+}
+
+bool PasswordHasher::needs_rehash(const std::string& stored) const {
+  return crypto_pwhash_str_needs_rehash(stored.c_str(), cost_.iterations, cost_.memory_bytes) != 0;
 }
 
 bool PasswordHasher::verify(const std::optional<std::string>& stored, const std::string& password) {

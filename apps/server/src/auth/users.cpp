@@ -82,6 +82,13 @@ void set_password_hash(db::Database& db, const std::string& user_id, const std::
       .run();
 }
 
+void replace_password_hash(db::Database& db, const std::string& user_id, const std::string& old_hash,
+                           const std::string& new_hash) {
+  db.prepare("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ? AND password_hash = ?")
+      .bind_all(new_hash, now_iso(), user_id, old_hash)
+      .run();
+}
+
 std::string insert_organisation(db::Database& db, const std::string& name) {
   const std::string id = new_uuid();
   db.prepare("INSERT INTO organisations (id, name, email, country, timezone, created_at) VALUES (?, ?, ?, ?, ?, ?)")

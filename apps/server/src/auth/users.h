@@ -45,6 +45,9 @@ std::string insert_user(db::Database& db, const NewUser& user);
 
 void set_location(db::Database& db, const std::string& user_id, const std::string& location);
 void set_password_hash(db::Database& db, const std::string& user_id, const std::string& hash);
+// Sets the hash only while the stored one is still `old_hash`.
+void replace_password_hash(db::Database& db, const std::string& user_id, const std::string& old_hash,
+                           const std::string& new_hash);
 
 // Organisations are seeded (no API call makes one): a new one, and an
 // existing account put into it. False when no account has the address.

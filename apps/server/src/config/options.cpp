@@ -41,6 +41,12 @@ Options parse_options(int argc, char** argv) {
       options.test_controls = true;
     else if (flag == "--fast-hashing")
       options.fast_hashing = true;
+    else if (flag == "--argon2-memory")
+      options.argon2_memory_kib = parse_number(flag, value(), 8, 4 * 1024 * 1024);
+    else if (flag == "--argon2-iterations")
+      options.argon2_iterations = parse_number(flag, value(), 1, 100);
+    else if (flag == "--hashing-memory")
+      options.hashing_memory_mib = parse_number(flag, value(), 1, 1024 * 1024);
     else if (flag == "--write-mail")
       options.write_mail = true;
     else if (flag == "--access-token-ttl")
@@ -101,6 +107,7 @@ Options parse_options(int argc, char** argv) {
 std::string usage_text() {
   return "usage: talvane-server [--port N] [--data-dir PATH] [--allowed-origin ORIGIN]...\n"
          "                      [--test-controls] [--fast-hashing] [--write-mail]\n"
+         "                      [--argon2-memory KIB] [--argon2-iterations N] [--hashing-memory MIB]\n"
          "                      [--access-token-ttl SECONDS] [--refresh-token-ttl SECONDS]\n"
          "                      [--sign-in-link-ttl SECONDS] [--sign-in-max-age SECONDS]\n"
          "                      [--refresh-grace SECONDS] [--idle-timeout SECONDS]\n"
@@ -116,7 +123,9 @@ std::string usage_text() {
          "                      [--agent-conversations N] [--agent-time-limit SECONDS]\n"
          "                      [--agent-idle-timeout SECONDS]\n"
          "  --port 0 picks a free port; the default is 8787.\n"
-         "  --fast-hashing uses libsodium's interactive Argon2id limits instead of the moderate ones.\n"
+         "  --argon2-memory and --argon2-iterations set the cost of password hashes (19456 KiB, 2);\n"
+         "  --fast-hashing uses the least cost there is instead (for tests).\n"
+         "  --hashing-memory is the memory all password hashes at once may use (256 MiB).\n"
          "  --write-mail writes each e-mail, with its working link, into DATA-DIR/mail.\n"
          "  --seed applies a seed document (accounts, bookings, ...) at start; existing records are kept.\n"
          "  --signed-url-ttl 0 hands out storage links that have expired already (for tests).\n";

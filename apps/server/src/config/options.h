@@ -10,7 +10,15 @@ struct Options {
   std::string data_dir = ".";
   std::vector<std::string> allowed_origins;  // the defaults when none is given
   bool test_controls = false;
+  // Argon2id's cost for password hashes, by default OWASP's recommendation
+  // (19 MiB, two passes); hashes made at another cost are verified and made
+  // again at the next sign-in. --fast-hashing (tests) uses the least there is.
+  int64_t argon2_memory_kib = 19456;
+  int64_t argon2_iterations = 2;
   bool fast_hashing = false;
+  // The memory password hashing may use at once: it runs as many hashes side
+  // by side as this holds (at most one per core).
+  int64_t hashing_memory_mib = 256;
   int64_t access_token_ttl_seconds = 15 * 60;
   int64_t refresh_token_ttl_seconds = 30 * 24 * 60 * 60;
   int64_t sign_in_link_ttl_seconds = 15 * 60;
@@ -35,7 +43,7 @@ struct Options {
   std::string soffice = "soffice";
   int64_t conversion_timeout_seconds = 120;
   int64_t document_token_ttl_seconds = 2 * 60;  // collaboration documents: only to connect
-  int64_t transcription_threads = 0;            // 0: one per two cores
+  int64_t transcription_threads = 0;            // 0: one per core
   int64_t live_caption_streams = 4;
   int64_t live_caption_time_limit_seconds = 3 * 60 * 60;
   // Podiums: a recording ends by itself after this much recorded time; a podium

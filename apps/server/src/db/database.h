@@ -40,6 +40,7 @@ class Statement {
   Statement& bind(int index, int64_t value);
   Statement& bind(int index, int value) { return bind(index, static_cast<int64_t>(value)); }
   Statement& bind(int index, bool value) { return bind(index, static_cast<int64_t>(value ? 1 : 0)); }
+  Statement& bind(int index, double value);
   Statement& bind(int index, std::nullopt_t);
   Statement& bind(int index, const Blob& value);
   Statement& bind(int index, const std::optional<int64_t>& value) {
@@ -72,6 +73,7 @@ class Statement {
   }
   int64_t integer(int column) const;
   std::optional<int64_t> optional_integer(int column) const;
+  double real(int column) const { return sqlite3_column_double(stmt_, column); }
   bool is_null(int column) const;
 
  private:

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,16 @@ namespace talvane::http {
 // a json tree first costs more than the query. The output matches
 // nlohmann::json::dump(-1, ' ', false, replace) for the same values.
 
+namespace detail {
+// Which bytes a JSON string cannot hold as they are: controls, quote,
+// backslash, and (left to nlohmann's UTF-8 check) everything past ASCII.
+inline constexpr auto kNeedsCare = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+  return table;
+}();
+}  // namespace detail
+
 inline void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   const size_t mark = out.size();
@@ -21,7 +32,7 @@ inline void append_json_string(std::string& out, std::string_view text) {
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) continue;
+    if (!detail::kNeedsCare[c]) continue;
     if (c >= 0x80) {
       // Non-ASCII text may be invalid UTF-8: let nlohmann apply its replacement.
       out.resize(mark);

@@ -48,20 +48,33 @@ struct Response {
   std::shared_ptr<Deferred> deferred;
 };
 
-// An answer that needs slow work (password hashing) which must not hold up
-// the other requests: `work` runs on one of the few threads for slow work and
-// may touch nothing shared (no database); `finish` then makes the answer on a
-// request worker. When too much slow work waits already, the request is
-// answered 503 instead and neither runs.
+// Which threads slow work runs on. Each kind has threads and a queue of its
+// own, so a long conversion never holds up a sign-in, nor a sign-in a voice.
+enum class SlowLane {
+  General,          // slide conversion and the like
+  PasswordHashing,  // Argon2id: as many threads as its memory budget allows
+  Speech,           // speech synthesis
+};
+
+// An answer that needs slow work which must not hold up the other requests:
+// `work` runs on one of the threads of its lane and may touch nothing shared
+// (no database); `finish` then makes the answer on a request worker. When the
+// lane's queue is full already, the request is answered 429 with
+// `Retry-After` instead and neither runs.
 struct Deferred {
+  SlowLane lane = SlowLane::General;
   std::function<void()> work;
   std::function<Response()> finish;
 };
 
-inline Response defer(std::function<void()> work, std::function<Response()> finish) {
+inline Response defer(SlowLane lane, std::function<void()> work, std::function<Response()> finish) {
   Response response;
-  response.deferred = std::make_shared<Deferred>(Deferred{std::move(work), std::move(finish)});
+  response.deferred = std::make_shared<Deferred>(Deferred{lane, std::move(work), std::move(finish)});
   return response;
+}
+
+inline Response defer(std::function<void()> work, std::function<Response()> finish) {
+  return defer(SlowLane::General, std::move(work), std::move(finish));
 }
 
 // {"status": "success", "data": data}

@@ -242,7 +242,9 @@ SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
       server_(soup_server_new("server-header", "talvane-server", nullptr)),
       context_(g_main_context_ref_thread_default()),
       workers_(settings.workers, settings.waiting_requests),
-      slow_workers_(settings.slow_workers, settings.waiting_slow_work) {
+      general_(settings.general.threads, settings.general.waiting),
+      password_hashing_(settings.password_hashing.threads, settings.password_hashing.waiting),
+      speech_(settings.speech.threads, settings.speech.waiting) {
   if (!server_) throw std::runtime_error("could not create the HTTP server");
   connections_ = std::make_unique<Connections>(server_.get(), settings_.idle_timeout);
   // permessage-deflate inflates a message whole before any size limit sees
@@ -398,15 +400,29 @@ void SoupHttpServer::run(const std::shared_ptr<Pending>& pending) {
     return;
   }
   auto deferred = response.deferred;
-  const bool queued = slow_workers_.try_push([this, pending, deferred] {
+  const bool queued = lane(deferred->lane).try_push([this, pending, deferred] {
     deferred->work();
     workers_.push([this, pending, deferred] { deliver(pending, deferred->finish()); });
   });
   if (!queued) {
-    Response busy = service_.refuse(pending->request, 503, "The server is busy. Try again in a moment.", "busy");
+    // As a rate limit answers: the client may come back shortly.
+    Response busy =
+        service_.refuse(pending->request, 429, "Too many requests are waiting. Try again in a moment.", "busy");
     busy.headers["Retry-After"] = "1";
     deliver(pending, std::move(busy));
   }
+}
+
+WorkerPool& SoupHttpServer::lane(SlowLane lane) {
+  switch (lane) {
+    case SlowLane::PasswordHashing:
+      return password_hashing_;
+    case SlowLane::Speech:
+      return speech_;
+    case SlowLane::General:
+      break;
+  }
+  return general_;
 }
 
 void SoupHttpServer::deliver(const std::shared_ptr<Pending>& pending, Response response) {

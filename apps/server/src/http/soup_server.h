@@ -17,16 +17,23 @@ namespace talvane::http {
 // libsoup's server on the calling thread's GLib main loop, bound to
 // 127.0.0.1 only. The loop reads requests and writes answers; everything
 // between (the database, making the answer's text) runs on a small pool of
-// worker threads while the request waits paused, and slow work (password
-// hashing) on its own two threads.
+// worker threads while the request waits paused, and slow work on threads of
+// its own lane (response.h).
 class SoupHttpServer {
  public:
+  // The threads of one lane of slow work, and how many jobs may wait for them
+  // (beyond that, 429).
+  struct Lane {
+    size_t threads = 2;
+    size_t waiting = 2;
+  };
   struct Settings {
     std::chrono::milliseconds idle_timeout{60000};
     size_t workers = 4;
     size_t waiting_requests = 256;  // beyond this, 503
-    size_t slow_workers = 2;        // Argon2id at the moderate limits takes 256 MiB each
-    size_t waiting_slow_work = 2;   // beyond this, 503: a sign-in waits for two hashings at most
+    Lane general;
+    Lane password_hashing;
+    Lane speech{2, 16};
   };
 
   SoupHttpServer(Service& service, Settings settings);
@@ -62,8 +69,14 @@ class SoupHttpServer {
   std::unique_ptr<SoupServer, Unref> server_;
   std::unique_ptr<GMainContext, ContextUnref> context_;
   std::unique_ptr<Connections> connections_;
+  WorkerPool& lane(SlowLane lane);
+
   WorkerPool workers_;
-  WorkerPool slow_workers_;
+  // Declared after the workers, so they stop first: slow work that ends
+  // meanwhile still finds the workers to hand its answer to.
+  WorkerPool general_;
+  WorkerPool password_hashing_;
+  WorkerPool speech_;
 };
 
 }  // namespace talvane::http

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +17,9 @@
 namespace talvane::sessions {
 
 namespace {
+
+// Literals as views: appended without measuring them first.
+using namespace std::string_view_literals;
 
 const char* kUploadColumns =
     "SELECT id, session_id, type, filename, mime_type, size_bytes, duration_ms, status, created_at, updated_at, "
@@ -136,56 +139,55 @@ namespace {
 
 // The list form of one upload row, keys in the order the json tree sorts them.
 void append_list_upload(std::string& out, const db::Statement& row) {
-  out += "{\"createdAt\":";
+  out += "{\"createdAt\":"sv;
   http::append_json_string(out, row.view(8));
-  out += ",\"deletedAt\":";
+  out += ",\"deletedAt\":"sv;
   http::append_json_string_or_null(out, row.optional_view(10));
-  out += ",\"duration\":";
+  out += ",\"duration\":"sv;
   http::append_json_number_or_null(out, row.optional_integer(6));
-  out += ",\"filename\":";
+  out += ",\"filename\":"sv;
   http::append_json_string(out, row.view(3));
-  out += ",\"id\":";
+  out += ",\"id\":"sv;
   http::append_json_string(out, row.view(0));
-  out += ",\"mimeType\":";
+  out += ",\"mimeType\":"sv;
   http::append_json_string(out, row.view(4));
-  out += ",\"sessionId\":";
+  out += ",\"sessionId\":"sv;
   http::append_json_string(out, row.view(1));
-  out += ",\"sizeBytes\":";
+  out += ",\"sizeBytes\":"sv;
   http::append_json_number_or_null(out, row.optional_integer(5));
-  out += ",\"status\":";
+  out += ",\"status\":"sv;
   http::append_json_string(out, row.view(7));
-  out += ",\"type\":";
+  out += ",\"type\":"sv;
   http::append_json_string(out, row.view(2));
-  out += ",\"updatedAt\":";
+  out += ",\"updatedAt\":"sv;
   http::append_json_string(out, row.view(9));
   out += '}';
 }
 
 // The list form of one session row (kSessionColumns), as list_json writes it.
-// Leaves the uploads list empty and notes where it goes, with the session's id.
-void append_list_session(std::string& out, const db::Statement& row,
-                         std::vector<std::pair<size_t, std::string>>& upload_places) {
-  out += "{\"archivedAt\":";
+// Leaves the uploads list empty and notes where it goes.
+void append_list_session(std::string& out, const db::Statement& row, std::vector<size_t>& upload_places) {
+  out += "{\"archivedAt\":"sv;
   http::append_json_string_or_null(out, row.optional_view(7));
-  out += ",\"createdAt\":";
+  out += ",\"createdAt\":"sv;
   http::append_json_string(out, row.view(4));
-  out += ",\"deletedAt\":";
+  out += ",\"deletedAt\":"sv;
   http::append_json_string_or_null(out, row.optional_view(8));
-  out += ",\"folderId\":";
+  out += ",\"folderId\":"sv;
   http::append_json_string_or_null(out, row.optional_view(3));
-  out += ",\"id\":";
+  out += ",\"id\":"sv;
   http::append_json_string(out, row.view(0));
-  out += ",\"isShared\":";
+  out += ",\"isShared\":"sv;
   out += row.integer(9) != 0 ? "true" : "false";
-  out += ",\"originalCreatedAt\":";
+  out += ",\"originalCreatedAt\":"sv;
   http::append_json_string(out, row.view(6));
-  out += ",\"title\":";
+  out += ",\"title\":"sv;
   http::append_json_string(out, row.view(2));
-  out += ",\"updatedAt\":";
+  out += ",\"updatedAt\":"sv;
   http::append_json_string(out, row.view(5));
-  out += ",\"uploads\":[";
-  upload_places.emplace_back(out.size(), row.view(0));
-  out += "],\"userId\":";
+  out += ",\"uploads\":["sv;
+  upload_places.push_back(out.size());
+  out += "],\"userId\":"sv;
   http::append_json_string(out, row.view(1));
   out += '}';
 }
@@ -194,14 +196,58 @@ void append_list_session(std::string& out, const db::Statement& row,
 
 namespace {
 
+// The list form of the uploads of the sessions in `ids` (a JSON array), each
+// session's joined by commas into its place of `uploads`, in the order they
+// were made. One lookup per session, driven by the ids: the index hands each
+// session's uploads out in that order already, which is checked rather than
+// paid for with a sort; should the plan ever hand them out otherwise, they
+// are read again, sorted.
+void fill_uploads(db::Database& db, const std::string& ids, std::vector<std::string>& uploads) {
+  const std::string columns =
+      "SELECT u.id, u.session_id, u.type, u.filename, u.mime_type, u.size_bytes, u.duration_ms, u.status, "
+      "u.created_at, u.updated_at, u.deleted_at, j.key, u.rowid FROM json_each(?) j "
+      "JOIN uploads u ON u.session_id = j.value";
+  for (const bool sorted : {false, true}) {
+    auto rows = db.prepare(sorted ? columns + " ORDER BY j.key, u.created_at, u.rowid" : columns);
+    rows.bind_all(ids);
+    bool in_order = true;
+    int64_t last_session = -1;
+    int64_t last_rowid = 0;
+    std::string last_created;
+    while (in_order && rows.step()) {
+      const int64_t session = rows.integer(11);
+      const int64_t rowid = rows.integer(12);
+      const auto created = rows.view(8);
+      std::string& text = uploads.at(static_cast<size_t>(session));
+      if (!text.empty()) {
+        in_order = session == last_session &&
+                   std::make_pair(std::string_view(last_created), last_rowid) < std::make_pair(created, rowid);
+        text += ',';
+      }
+      append_list_upload(text, rows);
+      last_session = session;
+      last_rowid = rowid;
+      last_created.assign(created);
+    }
+    if (in_order) return;
+    for (auto& text : uploads) text.clear();
+  }
+}
+
+// Room left at the end of a list's text for the envelope around it, so
+// that wrapping it never copies the list again.
+constexpr size_t kEnvelopeRoom = 512;
+
 // The list form of every session `sessions` yields (kSessionColumns), joined
-// by commas, with their uploads: each session is written as its row is read,
-// the place of its uploads marked; the uploads of them all (one query) go in
-// after. `expected` is how many rows may come, to size the text.
-std::string write_sessions(db::Database& db, db::Statement& sessions, int64_t expected, int64_t& count) {
-  std::string out;
+// by commas between `open` and `close`, with their uploads: each session is
+// written as its row is read, the place of its uploads marked; the uploads of
+// them all (one query) go in after. `expected` is how many rows may come, to
+// size the text.
+std::string write_sessions(db::Database& db, db::Statement& sessions, int64_t expected, int64_t& count,
+                           std::string_view open = {}, std::string_view close = {}) {
+  std::string out(open);
   std::string ids = "[";
-  std::vector<std::pair<size_t, std::string>> upload_places;
+  std::vector<size_t> upload_places;
   out.reserve(1024);
   while (sessions.step()) {
     if (!upload_places.empty()) {
@@ -211,36 +257,30 @@ std::string write_sessions(db::Database& db, db::Statement& sessions, int64_t ex
     http::append_json_string(ids, sessions.view(0));
     append_list_session(out, sessions, upload_places);
     // Grow in large steps: the first row tells the size of the rest.
-    if (upload_places.size() == 1) out.reserve(out.size() * static_cast<size_t>(expected + 1));
+    if (upload_places.size() == 1) out.reserve(out.size() * static_cast<size_t>(expected + 1) + kEnvelopeRoom);
   }
   ids += ']';
   count = static_cast<int64_t>(upload_places.size());
 
-  std::unordered_map<std::string, std::string> uploads;
-  if (count > 0) {
-    auto rows = db.prepare(std::string(kUploadColumns) +
-                           "WHERE session_id IN (SELECT value FROM json_each(?)) ORDER BY created_at, rowid");
-    rows.bind_all(ids);
-    while (rows.step()) {
-      std::string& text = uploads[std::string(rows.view(1))];
-      if (!text.empty()) text += ',';
-      append_list_upload(text, rows);
-    }
-  }
-  if (uploads.empty()) return out;
+  std::vector<std::string> uploads(upload_places.size());
+  if (count > 0) fill_uploads(db, ids, uploads);
   size_t extra = 0;
-  for (const auto& entry : uploads) extra += entry.second.size();
+  for (const auto& text : uploads) extra += text.size();
+  if (extra == 0) {
+    out += close;
+    return out;
+  }
   std::string joined;
-  joined.reserve(out.size() + extra);
+  joined.reserve(out.size() + extra + close.size() + kEnvelopeRoom);
   size_t from = 0;
-  for (const auto& [place, id] : upload_places) {
-    const auto found = uploads.find(id);
-    if (found == uploads.end()) continue;
-    joined.append(out, from, place - from);
-    joined += found->second;
-    from = place;
+  for (size_t i = 0; i < uploads.size(); ++i) {
+    if (uploads[i].empty()) continue;
+    joined.append(out, from, upload_places[i] - from);
+    joined += uploads[i];
+    from = upload_places[i];
   }
   joined.append(out, from, std::string::npos);
+  joined += close;
   return joined;
 }
 
@@ -274,7 +314,7 @@ ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQ
   {
     auto page = db.prepare(std::string(kSessionColumns) + page_filter);
     page.bind_all(user_id, archived, deleted, in_folders, query.per_page, offset);
-    result.sessions = "[" + write_sessions(db, page, std::min(query.per_page, total), count) + "]";
+    result.sessions = write_sessions(db, page, std::min(query.per_page, total), count, "[", "]");
   }
   result.pagination = pagination_json(total, query.per_page, query.current_page, count);
   return result;

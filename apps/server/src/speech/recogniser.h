@@ -65,7 +65,7 @@ class RecogniserPool {
 
   // An idle decoder, or a new one (loaded on the calling thread).
   Lease take();
-  // Frees the idle decoders (about 100 MB each) once no work is waiting.
+  // Frees the idle decoders (about 90 MB each).
   void drop_idle();
 
  private:

@@ -1,6 +1,7 @@
 #include "speech/speech_services.h"
 
 #include "speech/live_tokens.h"
+#include "transcription/waveform_routes.h"
 #include "voices/voice_routes.h"
 
 namespace talvane::speech {
@@ -21,6 +22,7 @@ SpeechServices::SpeechServices(AppContext& ctx)
 void SpeechServices::add_routes(http::Router& router) {
   add_live_token_routes(router, ctx_);
   voices::add_voice_routes(router, ctx_);
+  transcription::add_waveform_routes(router, ctx_, transcription_);
 }
 
 }  // namespace talvane::speech

@@ -4,7 +4,7 @@
 
 namespace talvane::transcription {
 
-size_t default_recognition_threads() { return std::max<size_t>(1, std::thread::hardware_concurrency() / 2); }
+size_t default_recognition_threads() { return std::max<size_t>(1, std::thread::hardware_concurrency()); }
 
 RecognitionPool::RecognitionPool(speech::RecogniserPool& recognisers, size_t threads) : recognisers_(recognisers) {
   for (size_t i = 0; i < std::max<size_t>(1, threads); ++i) threads_.emplace_back([this] { run(); });

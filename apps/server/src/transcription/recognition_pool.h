@@ -11,7 +11,7 @@
 
 namespace talvane::transcription {
 
-// The threads that recognise segments of recordings, one per two cores by
+// The threads that recognise segments of recordings, one per core by
 // default; each task borrows a decoder for its run.
 class RecognitionPool {
  public:
@@ -43,7 +43,7 @@ class RecognitionPool {
   std::vector<std::thread> threads_;
 };
 
-// Threads for this machine: one per two cores, at least one.
+// Threads for this machine: one per core.
 size_t default_recognition_threads();
 
 }  // namespace talvane::transcription

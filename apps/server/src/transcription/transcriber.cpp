@@ -26,8 +26,10 @@ struct Job {
 
 }  // namespace
 
-Transcript transcribe_file(const std::string& path, RecognitionPool& pool, const std::function<void(int)>& progress,
-                           const std::function<bool()>& keep_going) {
+Transcript transcribe_file(const std::string& path, RecognitionPool& pool,
+                           const std::function<void(const speech::WaveformPeaks&)>& decoded,
+                           const std::function<void(int)>& progress, const std::function<bool()>& keep_going) {
+  speech::WaveformPeaks peaks;
   auto job = std::make_shared<Job>();
   std::optional<double> total_seconds;
   int reported = -1;
@@ -86,6 +88,7 @@ Transcript transcribe_file(const std::string& path, RecognitionPool& pool, const
       path,
       [&](std::span<const int16_t> samples, const speech::DecodeProgress& decoded) {
         if (decoded.total_seconds) total_seconds = decoded.total_seconds;
+        peaks.push(samples);
         splitter.push(samples);
         report(decoded.decoded_seconds);
       },
@@ -94,6 +97,7 @@ Transcript transcribe_file(const std::string& path, RecognitionPool& pool, const
     transcript.finished = false;
     return transcript;
   }
+  decoded(peaks);
   splitter.finish();
 
   std::unique_lock lock(job->mutex);

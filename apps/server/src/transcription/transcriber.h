@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "speech/recogniser.h"
+#include "speech/waveform_peaks.h"
 #include "transcription/recognition_pool.h"
 
 namespace talvane::transcription {
@@ -21,10 +22,13 @@ struct Transcript {
 };
 
 // Decodes the recording, cuts it at its pauses and recognises the pieces on
-// the pool side by side. `progress` gets whole per cents now and then;
+// the pool side by side. The same decode reads the recording's waveform,
+// handed to `decoded` as soon as the whole file is decoded, while the pieces
+// are still being recognised. `progress` gets whole per cents now and then;
 // `keep_going` false stops early. Throws speech::DecodeError for a file
 // without readable audio, RecognitionError when recognition fails.
-Transcript transcribe_file(const std::string& path, RecognitionPool& pool, const std::function<void(int)>& progress,
-                           const std::function<bool()>& keep_going);
+Transcript transcribe_file(const std::string& path, RecognitionPool& pool,
+                           const std::function<void(const speech::WaveformPeaks&)>& decoded,
+                           const std::function<void(int)>& progress, const std::function<bool()>& keep_going);
 
 }  // namespace talvane::transcription

@@ -3,10 +3,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "db/database.h"
+#include "http/worker_pool.h"
 #include "speech/recogniser.h"
 #include "transcription/recognition_pool.h"
 #include "uploads/upload_events.h"
@@ -15,8 +17,9 @@ namespace talvane::transcription {
 
 // Transcribes every media upload once it is complete. The listener only
 // records the upload as queued (in SQLite, so a restart resumes it); one
-// thread takes the queue in order, decoding each recording and spreading its
-// segments over the recognition pool.
+// thread takes the queue in order, decoding each recording (and reading its
+// waveform in the same decode) and spreading its segments over the
+// recognition pool.
 class TranscriptionService {
  public:
   // The database gives every thread its own connection: the listener writes
@@ -30,6 +33,10 @@ class TranscriptionService {
   ~TranscriptionService();
   // Starts the thread that works through the queue.
   void start();
+  // Reads the waveform of a recording transcribed before waveforms were kept,
+  // in a decode of its own, one recording at a time; asking again while it
+  // waits changes nothing.
+  void read_waveform(const std::string& upload_id, const std::string& media_path);
 
  private:
   // What the wake-up shares with the service; it may outlive the service.
@@ -42,6 +49,7 @@ class TranscriptionService {
 
   void run();
   void transcribe(const std::string& upload_id, const std::string& media_path, int64_t attempts);
+  void decode_waveform(const std::string& upload_id, const std::string& media_path);
 
   db::Database& db_;
   std::shared_ptr<Inbox> inbox_;
@@ -49,6 +57,9 @@ class TranscriptionService {
   std::atomic<bool> stopping_{false};  // before the pool: its tasks read it
   RecognitionPool pool_;
   std::thread thread_;
+  std::mutex waveforms_mutex_;
+  std::set<std::string> waveforms_waiting_;
+  http::WorkerPool waveforms_;  // last: its thread ends before the rest goes
 };
 
 }  // namespace talvane::transcription

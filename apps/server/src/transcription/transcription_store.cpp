@@ -28,6 +28,13 @@ nlohmann::json parsed_list(const db::Text& text) {
 
 }  // namespace
 
+std::optional<TranscriptionState> find_transcription(db::Database& db, const std::string& upload_id) {
+  auto query = db.prepare("SELECT status, media_path, error FROM transcriptions WHERE upload_id = ?");
+  query.bind_all(upload_id);
+  if (!query.step()) return std::nullopt;
+  return TranscriptionState{query.text(0), query.text(1), query.optional_text(2)};
+}
+
 void enqueue_transcription(db::Database& db, const std::string& upload_id, const std::string& media_path) {
   // A savepoint, not a transaction: the storage routes may announce the
   // upload inside their own transaction, which this then joins.

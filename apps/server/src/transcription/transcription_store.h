@@ -15,6 +15,14 @@ struct PendingTranscription {
   int64_t attempts = 0;
 };
 
+// Where a transcription stands: "queued", "processing", "complete" or "failed".
+struct TranscriptionState {
+  std::string status;
+  std::string media_path;
+  db::Text error;
+};
+std::optional<TranscriptionState> find_transcription(db::Database& db, const std::string& upload_id);
+
 // Queues the upload, with its default voice "processing". A second call for
 // the same upload changes nothing.
 void enqueue_transcription(db::Database& db, const std::string& upload_id, const std::string& media_path);

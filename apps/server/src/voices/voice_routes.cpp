@@ -150,13 +150,16 @@ int sample_number_of(const Request& request) {
   return static_cast<int>(*n);
 }
 
+// The clip is made first, off the request threads, so the link works at once.
 Response sample_url(VoiceService& service, Request& request) {
   const ReadingVoice& voice = reading_voice_of(request);
   const int n = sample_number_of(request);
-  service.sample_path(voice, n);  // made now, so the link works at once
-  return http::ok(uploads::signed_link(service.storage(), request,
-                                       "/storage/voice-samples/" + voice.id + "/" + std::to_string(n),
-                                       sample_subject(voice.id, n)));
+  const std::string link =
+      uploads::signed_link(service.storage(), request, "/storage/voice-samples/" + voice.id + "/" + std::to_string(n),
+                           sample_subject(voice.id, n));
+  return http::defer(
+      http::SlowLane::Speech, [&service, &voice, n] { service.sample_path(voice, n); },
+      [link] { return http::ok(link); });
 }
 
 Response sample_audio(VoiceService& service, Request& request) {
@@ -175,11 +178,19 @@ Response read_aloud(Request& request) {
     throw HttpError(413, "The text to read aloud can be at most 5,000 characters.", "text-too-long");
   const ReadingVoice* voice = find_reading_voice(voice_id);
   if (voice == nullptr) http::fail_bad_request("\"" + voice_id.substr(0, 100) + "\" is not a reading voice.");
-  const std::string clip = read_aloud_clip(*voice, text);
-  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(clip.data()), clip.size());
-  std::string base64(encoded);
-  g_free(encoded);
-  return http::ok({{"audioBase64", std::move(base64)}});
+  // Speaking takes seconds: it runs on the speech threads, never on a request worker.
+  auto base64 = std::make_shared<std::string>();
+  return http::defer(
+      http::SlowLane::Speech,
+      [voice, text, base64] {
+        const std::string clip = read_aloud_clip(*voice, text);
+        gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(clip.data()), clip.size());
+        *base64 = encoded;
+        g_free(encoded);
+      },
+      [base64] {
+        return http::ok({{"audioBase64", std::move(*base64)}});
+      });
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ void ServerProcess::reset_peak_resident() const {
   std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5";
 }
 
+double ServerProcess::cpu_seconds() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The fields after the command's name (which may hold blanks), from the state on.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 14 && fields >> field; ++i) {
+  }
+  long user = 0, system = 0;
+  fields >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 size_t ServerProcess::open_descriptors() const {
   size_t count = 0;
   std::error_code ignored;

@@ -28,6 +28,8 @@ class ServerProcess {
   long peak_resident_kib() const;
   // From now on, the peak counts what comes next only.
   void reset_peak_resident() const;
+  // The processor time the server has used so far, in seconds.
+  double cpu_seconds() const;
   // How many descriptors the server holds open.
   size_t open_descriptors() const;
   // Everything the server wrote to its log (stderr) so far.
