@@ -60,7 +60,8 @@ const folderSessionIds = async (folderId) =>
  */
 async function dragSessions(fromTitle, { dropOn, cancel = false } = {}) {
   await sessionRow(fromTitle).hover()
-  const handle = sessionRow(fromTitle).locator('[draggable="true"]')
+  // Held as an element: a drop that moves the session takes its row away before the drag ends.
+  const handle = await sessionRow(fromTitle).locator('[draggable="true"]').elementHandle()
   const target = dropOn ? folderRow(dropOn) : null
   const transfer = await page.evaluateHandle(() => new DataTransfer())
   await handle.dispatchEvent('dragstart', { dataTransfer: transfer })

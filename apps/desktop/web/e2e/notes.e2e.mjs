@@ -68,7 +68,8 @@ try {
   const session = created.data.id
 
   const a = await openNote(owner, session)
-  // The same account under another name in its second window: the carets tell the two apart.
+  // The same account in a second window, whose page asks for another name: the collaboration
+  // server shows the name its token carries, so nobody can pass as someone else.
   const b = await openNote(owner, session, { name: 'Second Reader' })
 
   await check('two contexts on one note converge through the collaboration server', async () => {
@@ -97,9 +98,9 @@ try {
       }))
     }
     const [seenByA, seenByB] = [await otherCaret(a.page), await otherCaret(b.page)]
-    assert.equal(seenByA.name, 'Second Reader')
+    assert.equal(seenByA.name, 'owner Tester')
     assert.equal(seenByB.name, 'owner Tester')
-    assert.notEqual(seenByA.colour, seenByB.colour, 'each user has a caret colour of their own')
+    assert.equal(seenByA.colour, seenByB.colour, "a user's caret keeps its colour in every window")
     assert.ok(seenByA.shown > 0 && seenByB.shown > 0, 'the names are shown at the carets')
   })
 

@@ -31,9 +31,17 @@ export function caretColour(colour: unknown): string {
   return typeof colour === 'string' && /^#[0-9a-f]{6}$/i.test(colour) ? colour : themeCursor
 }
 
+/**
+ * The colour drawn for another client: from the name the collaboration server gives it (its
+ * token's identity), so a user has one colour in every window and nobody picks another's.
+ */
+function shownColour(user: Record<string, unknown>): string {
+  return typeof user.name === 'string' && user.name !== '' ? caretColourFor(user.name) : caretColour(user.color)
+}
+
 /** Another client's caret in its colour, with their name above it. */
 export function renderCaret(user: Record<string, unknown>): HTMLElement {
-  const colour = caretColour(user.color)
+  const colour = shownColour(user)
   const caret = document.createElement('span')
   caret.classList.add('collaboration-carets__caret')
   caret.style.borderColor = colour
@@ -49,6 +57,6 @@ export function renderSelection(user: Record<string, unknown>): DecorationAttrs 
   return {
     nodeName: 'span',
     class: 'collaboration-carets__selection',
-    style: `background-color: color-mix(in oklch, ${caretColour(user.color)} 25%, transparent)`,
+    style: `background-color: color-mix(in oklch, ${shownColour(user)} 25%, transparent)`,
   }
 }
