@@ -16,6 +16,7 @@ import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
+import { setOrderStatus } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('session-viewer')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
@@ -25,6 +26,7 @@ const password = 'Corr3ct-Horse'
 const owner = { email: 'olive.owner@example.com', firstName: 'Olive', lastName: 'Owner' }
 const student = { email: 'sid.student@example.com', firstName: 'Sid', lastName: 'Student' }
 const outsider = { email: 'otto.outsider@example.com', firstName: 'Otto', lastName: 'Outsider' }
+const noteTaker = { email: 'nina.notes@example.com', firstName: 'Nina', lastName: 'Notes', role: 'Worker' }
 const speech = join(workDir, 'speech.wav')
 const clip = join(workDir, 'lecture.wav')
 await promisify(execFile)('flite', [
@@ -37,6 +39,13 @@ await promisify(execFile)('flite', [
 ])
 await promisify(execFile)('sox', [speech, clip, 'pad', '0', '2'])
 
+// The API calls the page makes, in order: method and path.
+const apiCalls = []
+page.on('request', (request) => {
+  if (['fetch', 'xhr'].includes(request.resourceType()))
+    apiCalls.push(`${request.method()} ${new URL(request.url()).pathname}`)
+})
+
 // The waveform's own downloads of the recording (the player's range requests are media, not fetch).
 let recordingFetches = 0
 page.on('response', (response) => {
@@ -45,7 +54,7 @@ page.on('response', (response) => {
 })
 
 const seeded = await server.api('POST', '/__test/seed', {
-  accounts: [owner, student, outsider].map((person) => ({ ...person, password })),
+  accounts: [owner, student, outsider, noteTaker].map((person) => ({ ...person, password })),
 })
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
 await seedOrganisation(server, [
@@ -237,6 +246,31 @@ try {
     assert.equal(await notes.locator('b, strong').count(), 0, 'no bold made of the text')
   })
 
+  const ordersOf = async (auth) =>
+    (await callAs(auth.token, 'GET', '/self/orders')).json.data.filter((order) => order.sessionId === sessionId)
+
+  await check('ordering professional notes says "Order placed!" and reads the session\'s orders again', async () => {
+    await page.getByRole('button', { name: 'Request Pro Notes' }).click()
+    const dialog = page.getByRole('dialog').or(page.getByRole('alertdialog'))
+    await dialog.getByText('Request Professional Notes').waitFor()
+    const before = apiCalls.length
+    await dialog.getByRole('button', { name: 'Place Order' }).click()
+    await dialog.getByText('Order placed!').waitFor()
+    const sessionRead = `GET /self/sessions/${sessionId}`
+    await waitUntil('the session read again after the order', async () => {
+      const after = apiCalls.slice(before)
+      const placed = after.indexOf('POST /self/orders')
+      return placed !== -1 && after.slice(placed + 1).includes(sessionRead)
+    })
+    await dialog.getByRole('button', { name: 'Close' }).click()
+    await dialog.waitFor({ state: 'detached' })
+    const orders = await ordersOf(ownerAuth)
+    assert.deepEqual(
+      orders.map((order) => order.orderType),
+      ['pro-notes'],
+    )
+  })
+
   await check('a stored layout that is not a panel layout falls back to the default', async () => {
     await page.evaluate(() =>
       localStorage.setItem(
@@ -269,6 +303,32 @@ try {
     await viewer.getByTestId('panel-close-bookmarks').waitFor()
     assert.equal(await viewer.locator('[data-bookmark-id]').count(), 0)
     await page.evaluate(() => localStorage.removeItem('qv-session-viewer-layout-audio'))
+  })
+
+  await check('with its first order closed, the note-taker hands in to the open second one', async () => {
+    const [first] = await ordersOf(ownerAuth)
+    await setOrderStatus(server, first.id, 'canceled')
+    const second = await callAs(ownerAuth.token, 'POST', '/self/orders', {
+      orderType: 'pro-notes',
+      uploadId,
+      turnaroundTime: '24hours',
+    })
+    assert.equal(second.status, 201, JSON.stringify(second.json))
+    const assigned = await server.api('POST', '/__test/seed', {
+      assignments: [{ orderId: second.json.data.id, session: sessionId, noteTaker: noteTaker.email }],
+    })
+    assert.equal(assigned.status, 200, JSON.stringify(assigned.json))
+    await signOut()
+    await logIn(noteTaker)
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
+    await page.getByTestId('playback-settings').click()
+    await page.getByRole('button', { name: 'Submit Pro Notes' }).click()
+    await page.getByRole('button', { name: 'Submit Notes' }).click()
+    await toast('Pro notes submitted for review!').waitFor()
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
+    const statuses = Object.fromEntries((await ordersOf(ownerAuth)).map((order) => [order.id, order.orderStatus]))
+    assert.deepEqual(statuses, { [first.id]: 'canceled', [second.json.data.id]: 'in-review' })
   })
 
   await check('a user without access gets the error screen', async () => {

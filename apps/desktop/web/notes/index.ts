@@ -1,3 +1,4 @@
+import './collaboration/deviceCopies'
 export { NoteEditor, type NoteEditorProps } from './editor/NoteEditor'
 export type {
   CollaborationConfig,

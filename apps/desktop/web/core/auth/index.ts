@@ -11,6 +11,7 @@ export { clearUserData, sweepPrefixedLocalStorage, type ClearUserDataOptions } f
 export {
   registerBackgroundWipeStep,
   registerDataGenerationBump,
+  notesCopiesStep,
   popoutWindowsStep,
   recoveryBlobsStep,
 } from './wipe/wipeHooks'

@@ -22,6 +22,7 @@ export function startServer(
 ): Promise<StartedServer>
 export function latestLink(server: StartedServer, to: string, kind?: string): Promise<string | null>
 export function setAccountRole(server: StartedServer, email: string, role: string): Promise<void>
+export function setOrderStatus(server: StartedServer, orderId: string, status: string): Promise<void>
 export function signUpAccount(
   server: StartedServer,
   account: { firstName: string; lastName: string; email: string; password: string },

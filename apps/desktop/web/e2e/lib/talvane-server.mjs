@@ -107,9 +107,18 @@ export async function latestLink(server, to, kind = 'magic-link') {
  * server's database; the next sign-in carries it.
  */
 export async function setAccountRole(server, email, role) {
+  await runSql(server, `UPDATE users SET role = ${sqlText(role)} WHERE email = ${sqlText(email)};`)
+}
+
+/** Moves an order to a status no endpoint sets (closed ones: "completed", "canceled"), in the database. */
+export async function setOrderStatus(server, orderId, status) {
+  await runSql(server, `UPDATE orders SET order_status = ${sqlText(status)} WHERE id = ${sqlText(orderId)};`)
+}
+
+const sqlText = (text) => `'${String(text).replaceAll("'", "''")}'`
+
+async function runSql(server, sql) {
   const { execFile } = await import('node:child_process')
-  const quote = (text) => `'${String(text).replaceAll("'", "''")}'`
-  const sql = `UPDATE users SET role = ${quote(role)} WHERE email = ${quote(email)};`
   await new Promise((resolveRun, rejectRun) =>
     execFile('sqlite3', [join(server.dataDir, 'talvane.sqlite3'), sql], (error) =>
       error ? rejectRun(error) : resolveRun(),

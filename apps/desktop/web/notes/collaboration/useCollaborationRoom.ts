@@ -4,6 +4,7 @@ import { IndexeddbPersistence } from 'y-indexeddb'
 import * as Y from 'yjs'
 import { createLogger } from '../../core/logger'
 import { connectionToken } from './connectionToken'
+import { deviceCopyName } from './deviceCopies'
 import { notesDocumentName } from './noteRooms'
 import type { CollaborationRoomOptions, CollaborationStatus } from './roomOptions'
 
@@ -48,11 +49,6 @@ export function displayedStatus(
   if (state.refused) return 'disconnected'
   if (state.socket === 'connected' && !state.authenticated) return 'connecting'
   return state.socket
-}
-
-/** The device's copy of a room's document in IndexedDB. */
-export function deviceCopyName(documentName: string): string {
-  return `talvane-${documentName}`
 }
 
 /**

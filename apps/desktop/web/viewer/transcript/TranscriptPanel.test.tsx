@@ -52,6 +52,19 @@ describe('the transcript panel', () => {
     expect(props.onSeek).not.toHaveBeenCalled()
   })
 
+  it.each([
+    { switches: 'labels only', showSpeakers: true, showTimestamps: false, headers: ['Speaker 1', 'Speaker 2'] },
+    { switches: 'timestamps only', showSpeakers: false, showTimestamps: true, headers: ['0:01', '0:02'] },
+    { switches: 'neither', showSpeakers: false, showTimestamps: false, headers: [] },
+  ])('turning the switches to $switches redraws the headers of a transcript on screen', async (row) => {
+    const { props, rerender } = panel()
+    const container = await shown()
+    const headers = () => [...container.querySelectorAll('.transcript-header')].map((header) => header.textContent)
+    expect(headers()).toHaveLength(2)
+    rerender(<TranscriptPanel {...props} showSpeakers={row.showSpeakers} showTimestamps={row.showTimestamps} />)
+    await vi.waitFor(() => expect(headers()).toEqual(row.headers))
+  })
+
   it('marks the playing word on a new time without rebuilding, and again at once after a rename', async () => {
     const onTranscriptBuilt = vi.fn()
     const { props, rerender } = panel({ onTranscriptBuilt })

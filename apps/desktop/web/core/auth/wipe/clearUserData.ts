@@ -1,6 +1,6 @@
 import { createLogger } from '../../logger'
 import { resetAllStores } from '../../stores'
-import { backgroundWipeSteps, recoveryBlobsStep, runDataGenerationBump } from './wipeHooks'
+import { backgroundWipeSteps, runDataGenerationBump } from './wipeHooks'
 
 const log = createLogger('ClearUserData')
 
@@ -12,7 +12,7 @@ export const uploadRecoveryStep = 'upload recovery'
 export interface ClearUserDataOptions {
   /**
    * Keeps the recordings that have not reached the server (their list and their cached
-   * data), for a sign-out the user did not choose.
+   * data) and the notes' device copies, for a sign-out the user did not choose.
    */
   keepUnsentRecordings?: boolean
 }
@@ -49,7 +49,8 @@ export function clearUserData(options: ClearUserDataOptions = {}): void {
     clearStep(name, reset)
   })
   for (const step of backgroundWipeSteps()) {
-    if (step.name === recoveryBlobsStep && (keepRecordings || typeof indexedDB === 'undefined')) continue
+    if (step.keptForAccount && keepRecordings) continue
+    if (step.needsIndexedDb && typeof indexedDB === 'undefined') continue
     clearStep(step.name, () => {
       step.run().catch((error: unknown) => log.warn(step.failure, error))
     })

@@ -4,7 +4,10 @@
 type BackgroundStep = () => Promise<void>
 
 let bumpDataGeneration: (() => void) | null = null
-const backgroundSteps = new Map<string, { run: BackgroundStep; failure: string; needsIndexedDb: boolean }>()
+const backgroundSteps = new Map<
+  string,
+  { run: BackgroundStep; failure: string; needsIndexedDb: boolean; keptForAccount: boolean }
+>()
 
 /** The data-generation counter's bump, run before any store is reset. */
 export function registerDataGenerationBump(bump: () => void): void {
@@ -17,15 +20,20 @@ export function runDataGenerationBump(): void {
 
 export const recoveryBlobsStep = 'recovery blobs'
 export const popoutWindowsStep = 'pop-out windows'
+export const notesCopiesStep = 'notes device copies'
 
-const backgroundOrder = [recoveryBlobsStep, popoutWindowsStep]
+const backgroundOrder = [recoveryBlobsStep, notesCopiesStep, popoutWindowsStep]
+// What the account keeps on the device across a sign-out it did not choose, in IndexedDB.
+const accountDeviceData = new Set([recoveryBlobsStep, notesCopiesStep])
 
 /**
- * A step the wipe starts without waiting for it: the recovery database
- * ("recovery blobs", run only when the page has IndexedDB) and the pop-out windows.
+ * A step the wipe starts without waiting for it: the recovery database ("recovery blobs")
+ * and the notes' device copies, both run only when the page has IndexedDB and kept for
+ * the account when asked, and the pop-out windows.
  */
 export function registerBackgroundWipeStep(name: string, run: BackgroundStep, failure: string): void {
-  backgroundSteps.set(name, { run, failure, needsIndexedDb: name === recoveryBlobsStep })
+  const deviceData = accountDeviceData.has(name)
+  backgroundSteps.set(name, { run, failure, needsIndexedDb: deviceData, keptForAccount: deviceData })
 }
 
 export function backgroundWipeSteps() {
