@@ -21,7 +21,7 @@ import {
   waitForMainPage,
   waitUntil,
 } from './lib/desktop-host.mjs'
-import { buildFrontEnd } from './lib/journey-build.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -38,9 +38,7 @@ async function journey() {
   const { check, finish } = createChecks('assistant-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-assistant-desktop-'))
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const distDir = join(workDir, 'dist')
-  await buildFrontEnd(server.url, distDir)
-  const sandbox = await createHostSandbox({ frontendDir: distDir })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
   const keyring = await startKeyring(sandbox)
   const person = { email: 'tia.typist@example.com', password: 'Corr3ct-Horse', firstName: 'Tia', lastName: 'Typist' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
