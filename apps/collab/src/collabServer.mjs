@@ -47,24 +47,45 @@ export async function startCollabServer({
   const documentSizes = new Map() // name → bytes stored plus those accepted since
   const guestsIn = new Map() // caption room → Map(guest id → open connections)
   const captioners = new Map() // caption room → { count, timer }
-  const socketsOf = new Map() // user id → Set of admitted sockets
+  const connections = new Set() // { socket, userId, role, documentName } of each admitted connection
 
-  // Rights withdrawn: the user's sockets close, and reconnect with fresh tokens for
-  // what the user still holds.
+  // Which connections a withdrawal names: a user's, every one to a session's notes
+  // ("notes:{id}" and the names built on it), or the guests' in a caption room and
+  // their chats ("caption:{id}").
+  function withdrawnFrom(target, { userId, role, documentName }) {
+    if (target.startsWith('notes:'))
+      return documentName === target || documentName.startsWith(`${target}-`) || documentName.startsWith(`${target}.`)
+    if (target.startsWith('caption:'))
+      return (
+        role === 'guest' &&
+        (documentName === target || documentName.startsWith(`chat:${target.slice('caption:'.length)}:`))
+      )
+    return userId === target
+  }
+
+  // Rights withdrawn: the named connections' sockets close, and reconnect with fresh
+  // tokens for what still holds. The local server empties the file once it grows past
+  // a bound; a file shorter than what was read has started again from the top.
   const withdrawals = openSync(join(dataDir, rightsWithdrawnFile), 'a+', 0o600)
   let withdrawalsRead = fstatSync(withdrawals).size
   let pendingLine = ''
   function readWithdrawals() {
     const size = fstatSync(withdrawals).size
-    if (size <= withdrawalsRead) return
+    if (size < withdrawalsRead) {
+      withdrawalsRead = 0
+      pendingLine = ''
+    }
+    if (size === withdrawalsRead) return
     const bytes = Buffer.alloc(size - withdrawalsRead)
     withdrawalsRead += readSync(withdrawals, bytes, 0, bytes.length, withdrawalsRead)
     const lines = (pendingLine + bytes.toString('utf8')).split('\n')
     pendingLine = lines.pop()
-    for (const line of lines) {
-      const userId = line.split(' ')[1]
-      for (const socket of socketsOf.get(userId) ?? []) socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
-    }
+    const targets = lines.map((line) => line.split(' ')[1]).filter(Boolean)
+    if (targets.length === 0) return
+    const closing = new Set()
+    for (const connection of connections)
+      if (targets.some((target) => withdrawnFrom(target, connection))) closing.add(connection.socket)
+    for (const socket of closing) socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
   }
   const watcher = watch(join(dataDir, rightsWithdrawnFile), readWithdrawals)
 
@@ -149,8 +170,8 @@ export async function startCollabServer({
     async connected({ connection, context, documentName }) {
       const socket = connection.webSocket
       admittedSockets.add(socket)
-      const sockets = socketsOf.get(context.userId) ?? new Set()
-      socketsOf.set(context.userId, sockets.add(socket))
+      const entry = { socket, userId: context.userId, role: context.role, documentName }
+      connections.add(entry)
       // Rights are leased for the token's lifetime: at its end the socket closes, and
       // the client reconnects with a fresh token, which the local server issues only
       // while the right holds.
@@ -160,8 +181,7 @@ export async function startCollabServer({
       )
       connection.onClose(() => {
         clearTimeout(expiry)
-        sockets.delete(socket)
-        if (sockets.size === 0 && socketsOf.get(context.userId) === sockets) socketsOf.delete(context.userId)
+        connections.delete(entry)
       })
       if (!documentName.startsWith('caption:')) return
       if (context.role === 'guest') await guestJoined(documentName, context)

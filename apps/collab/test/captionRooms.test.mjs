@@ -305,7 +305,7 @@ test('an expired or forged token is refused, and a right withdrawn during a conn
   assert.equal(submitted.status, 201)
   await waitFor(
     'the guest closed out',
-    () => follower.events.closes.includes(4401) && follower.events.failed !== null,
+    () => follower.events.closes.includes(4403) && follower.events.failed !== null,
     30_000,
   )
 })

@@ -1,6 +1,7 @@
 #include "folders/folder_routes.h"
 
 #include "db/archiving.h"
+#include "documents/rights_withdrawn.h"
 #include "http/json_fields.h"
 #include "sessions/session_store.h"
 #include "util/text.h"
@@ -58,10 +59,12 @@ Response update(AppContext& ctx, Request& request) {
   const auto shared = http::optional_flag(body, "isShared");
   const std::string checked = title ? checked_title(*title) : folder.title;
 
+  std::vector<std::string> revoked;
   db::Transaction transaction(ctx.db);
   update_folder(ctx.db, folder.id, checked, shared.value_or(folder.is_shared));
-  if (shared && !*shared) revoke_every_grant(ctx.db, folder.id);
+  if (shared && !*shared) revoked = revoke_every_grant(ctx.db, folder.id);
   transaction.commit();
+  for (const auto& user_id : revoked) documents::announce_rights_withdrawn(ctx.options.data_dir, user_id);
   return http::ok(folder_json(ctx.db, *find_folder(ctx.db, folder.id), request.who().user_id));
 }
 

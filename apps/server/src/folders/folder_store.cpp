@@ -137,10 +137,15 @@ bool revoke_grant(db::Database& db, const std::string& folder_id, const std::str
   return db.changes() > 0;
 }
 
-void revoke_every_grant(db::Database& db, const std::string& folder_id) {
+std::vector<std::string> revoke_every_grant(db::Database& db, const std::string& folder_id) {
+  std::vector<std::string> holders;
+  auto held = db.prepare("SELECT user_id FROM folder_grants WHERE folder_id = ? AND revoked_at IS NULL");
+  held.bind_all(folder_id);
+  while (held.step()) holders.push_back(held.text(0));
   db.prepare("UPDATE folder_grants SET revoked_at = ? WHERE folder_id = ? AND revoked_at IS NULL")
       .bind_all(now_iso(), folder_id)
       .run();
+  return holders;
 }
 
 void mark_shared(db::Database& db, const std::string& folder_id) {

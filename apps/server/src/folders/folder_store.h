@@ -52,7 +52,8 @@ void set_grant_role(db::Database& db, const std::string& folder_id, const std::s
 void put_grant(db::Database& db, const std::string& folder_id, const std::string& user_id, const std::string& role);
 // False when the person held no active grant.
 bool revoke_grant(db::Database& db, const std::string& folder_id, const std::string& user_id);
-void revoke_every_grant(db::Database& db, const std::string& folder_id);
+// Revokes every active grant; the people who held one.
+std::vector<std::string> revoke_every_grant(db::Database& db, const std::string& folder_id);
 void mark_shared(db::Database& db, const std::string& folder_id);
 // The active grants of one role, as `FolderAccessGrant` records, oldest first.
 nlohmann::json grants_json(db::Database& db, const std::string& folder_id, const std::string& role);

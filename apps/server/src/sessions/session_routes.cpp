@@ -4,6 +4,7 @@
 #include "db/archiving.h"
 #include "documents/document_access.h"
 #include "documents/document_names.h"
+#include "documents/rights_withdrawn.h"
 #include "folders/folder_routes.h"
 #include "folders/folder_store.h"
 #include "http/json_fields.h"
@@ -105,6 +106,7 @@ Response create_session(AppContext& ctx, Request& request) {
 
   const std::string& user_id = request.who().user_id;
   const std::string id = local_id.value_or(new_uuid());
+  bool submits_booking = false;
   {
     db::Transaction transaction(ctx.db);
     if (const auto owner = local_id ? session_owner(ctx.db, id) : std::nullopt) {
@@ -117,10 +119,13 @@ Response create_session(AppContext& ctx, Request& request) {
       if ((booking && booking->captioner_id != user_id) ||
           documents::recording_notes_held_by_other(ctx.db, id, user_id))
         throw HttpError(409, "This session id is already taken.", "session-id-taken");
+      submits_booking = booking.has_value();
     }
     insert_session(ctx.db, id, user_id, title);
     transaction.commit();
   }
+  // A booking's session ends its guests' access to the caption room.
+  if (submits_booking) documents::announce_guests_withdrawn(ctx.options.data_dir, id);
   return http::ok_text(session_text(ctx.db, id), 201);
 }
 
@@ -150,6 +155,9 @@ Response update(AppContext& ctx, Request& request) {
     }
   }
   update_session(ctx.db, session.id, new_title, new_folder);
+  // Whoever held the session through the folder it left loses it.
+  if (session.folder_id && new_folder != session.folder_id)
+    documents::announce_session_rights_withdrawn(ctx.options.data_dir, session.id);
   return http::ok_text(session_text(ctx.db, session.id));
 }
 
