@@ -161,13 +161,17 @@ class Viewer {
 };
 
 // How many video frames and pieces of sound a stored WebM holds, read back with GStreamer.
+// The queues are unbounded: a stream whose first piece lies seconds into the file must
+// not fill its queue before the other has prerolled, or the read-back counts nothing.
 std::pair<int, int> frames_and_sound(const std::string& path) {
   gst_init(nullptr, nullptr);
   GError* error = nullptr;
   GstElement* pipeline = gst_parse_launch(
       "filesrc name=file ! matroskademux name=demux "
-      "demux.video_0 ! queue ! fakesink name=video signal-handoffs=true sync=false "
-      "demux.audio_0 ! queue ! fakesink name=audio signal-handoffs=true sync=false",
+      "demux.video_0 ! queue max-size-buffers=0 max-size-bytes=0 max-size-time=0 ! "
+      "fakesink name=video signal-handoffs=true sync=false "
+      "demux.audio_0 ! queue max-size-buffers=0 max-size-bytes=0 max-size-time=0 ! "
+      "fakesink name=audio signal-handoffs=true sync=false",
       &error);
   if (error != nullptr) throw std::runtime_error(error->message);
   std::pair<int, int> counts{0, 0};
@@ -488,7 +492,8 @@ TEST_F(PodiumTest, DiscardingARecordingLeavesNothing) {
 
 class PodiumReleaseTest : public PodiumTest {
  protected:
-  PodiumReleaseTest() : PodiumTest({"--podium-release-seconds", "5"}) {}
+  // Long enough that the checks just after the release still see the hold on a busy machine.
+  PodiumReleaseTest() : PodiumTest({"--podium-release-seconds", "20"}) {}
 };
 
 TEST_F(PodiumReleaseTest, TakingOverSavesTheOtherInstructorsRecordingForItsOwner) {
@@ -510,7 +515,7 @@ TEST_F(PodiumReleaseTest, TakingOverSavesTheOtherInstructorsRecordingForItsOwner
   EXPECT_EQ(control(api, ann, session_id, "room-101", "stop").status, 200);  // it ends saved either way
 
   EXPECT_TRUE(
-      eventually([&] { return podium_state(api, ben, "room-101")["status"] == "standby"; }, std::chrono::seconds(20)));
+      eventually([&] { return podium_state(api, ben, "room-101")["status"] == "standby"; }, std::chrono::seconds(90)));
   const auto own = started(api, ben, "room-101");
   const auto detail = saved_session(api, ann, session_id);
   EXPECT_EQ(detail["userId"], ann.id);
@@ -559,7 +564,9 @@ class PodiumTimeLimitTest : public PodiumTest {
 
 TEST_F(PodiumTimeLimitTest, ARecordingEndsByItselfAtTheTimeLimitAndIsSaved) {
   const auto session_id = started(api, ann, "room-101");
-  ASSERT_TRUE(eventually([&] { return podium_state(api, ann, "room-101")["status"] == "standby"; }));
+  // The camera and encoders start first, which takes a while on a busy machine.
+  ASSERT_TRUE(
+      eventually([&] { return podium_state(api, ann, "room-101")["status"] == "standby"; }, std::chrono::seconds(120)));
   EXPECT_EQ(control(api, ann, session_id, "room-101", "resume").status, 409);
   const auto detail = saved_session(api, ann, session_id);
   EXPECT_NEAR(detail["uploads"][0]["duration"].get<double>() / 1000.0, 3.0, 1.0);

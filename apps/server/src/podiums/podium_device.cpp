@@ -16,6 +16,8 @@ constexpr int64_t kPreviewSoundSamples = kMicrophoneRate / 10;
 constexpr int64_t kPreviewSoundBacklog = kMicrophoneRate;
 constexpr auto kFrameWait = std::chrono::milliseconds(100);
 constexpr auto kIdleWait = std::chrono::seconds(5);
+// How long a recording waits for a camera started with it before it runs without a picture.
+constexpr auto kPictureWait = std::chrono::seconds(10);
 
 int64_t nanoseconds(std::chrono::steady_clock::duration span) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
@@ -135,9 +137,12 @@ void PodiumDevice::apply(Command& command) {
         recordings_.ended(std::move(recording_->recorder), recording_->session_id, Ending::Save);
         recording_.reset();
       }
-      if (!camera_) epoch_ = command.at;  // the lecture begins with the recording
-      camera_failed_ = false;             // a new recording tries the camera again
+      const bool cold = !camera_;
+      if (cold) epoch_ = command.at;  // the lecture begins with the recording
+      camera_failed_ = false;         // a new recording tries the camera again
       recording_.emplace(command.session_id, RecordingTimeline(command.at));
+      // A camera may take seconds to start on a busy machine; a short recording would have no picture.
+      recording_->awaiting_picture = cold;
       try {
         recording_->recorder = std::make_unique<WebmRecorder>(command.path);
       } catch (const std::exception& error) {
@@ -217,7 +222,12 @@ void PodiumDevice::capture() {
     camera_failed_ = true;
     return;
   }
-  if (recording_ && recording_->recorder) {
+  if (recording_ && recording_->awaiting_picture && recording_->timeline.running() &&
+      (frame || now - recording_->timeline.start() >= kPictureWait)) {
+    if (frame) recording_->timeline = RecordingTimeline(now);
+    recording_->awaiting_picture = false;
+  }
+  if (recording_ && recording_->recorder && !recording_->awaiting_picture) {
     auto& recording = *recording_;
     if (frame && recording.timeline.running_at(now)) {
       // Frames keep their order even when the clock's reading lands close together.
@@ -228,7 +238,7 @@ void PodiumDevice::capture() {
     record_sound_until(now);
     if (const auto error = recording.recorder->take_error()) fail("recording", *error);
   }
-  if (recording_ && !recording_->limit_reported &&
+  if (recording_ && !recording_->limit_reported && !recording_->awaiting_picture &&
       recording_->timeline.recorded_before(now) >= settings_.time_limit_ns) {
     recording_->limit_reported = true;
     const auto at = recording_->timeline.when_recorded(settings_.time_limit_ns).value_or(now);
@@ -252,7 +262,7 @@ float PodiumDevice::gain() const {
 }
 
 void PodiumDevice::record_sound_until(Clock::time_point t) {
-  if (!recording_ || !recording_->recorder || !lecture_) return;
+  if (!recording_ || !recording_->recorder || !lecture_ || recording_->awaiting_picture) return;
   auto& recording = *recording_;
   const int64_t target = recording.timeline.recorded_before(t) * kMicrophoneRate / kNanosPerSecond;
   const int64_t count = target - recording.samples;

@@ -106,6 +106,8 @@ class PodiumDevice {
     int64_t samples = 0;                     // sound written so far
     int64_t last_frame_ns = -1;
     bool limit_reported = false;
+    // Its camera started with it: it begins at the first picture, until kPictureWait.
+    bool awaiting_picture = false;
   };
 
   void queue(Command command);

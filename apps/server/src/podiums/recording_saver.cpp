@@ -177,17 +177,19 @@ void RecordingSaver::save_recording(const std::string& session_id) {
   const auto upload = uploads::find_upload(ctx_.db, upload_id);
   if (!upload) throw std::runtime_error("its upload is gone");
   {
-    // Stored and its transcription queued together, as every completed upload is.
-    db::Transaction transaction(ctx_.db);
+    // Read before the transaction: probing the file may take seconds on a busy machine,
+    // and the write lock would hold up every other writer meanwhile.
+    uploads::StoredFacts facts;
     if (upload->storage_state != "stored") {
-      uploads::StoredFacts facts;
       facts.size_bytes = static_cast<int64_t>(fs::file_size(stored));
       if (const auto media = uploads::read_media_facts(stored)) {
         facts.duration_ms = media->duration_ms;
         facts.media_type = media->container;
       }
-      uploads::mark_stored(ctx_.db, upload_id, facts);
     }
+    // Stored and its transcription queued together, as every completed upload is.
+    db::Transaction transaction(ctx_.db);
+    if (upload->storage_state != "stored") uploads::mark_stored(ctx_.db, upload_id, facts);
     ctx_.upload_events.publish(
         uploads::CompletedUpload{upload_id, session_id, recording->user_id, "qv-video", "video/webm", stored});
     transaction.commit();

@@ -19,6 +19,7 @@ class RecordingTimeline {
   void pause(Clock::time_point at);
   void resume(Clock::time_point at);
   bool running() const { return !spans_.back().end.has_value(); }
+  Clock::time_point start() const { return spans_.front().start; }
 
   // Nanoseconds of the recording before device time `t`.
   int64_t recorded_before(Clock::time_point t) const;

@@ -30,6 +30,10 @@ void link_stream(GstElement*, GstPad* pad, gpointer data) {
 
   std::lock_guard lock(rewrite.mutex);
   GstElement* queue = gst_element_factory_make("queue", nullptr);
+  // Unbounded: the muxer waits for both streams, and one may begin seconds later in the
+  // file (frames a busy machine could not encode in time); a full queue would stall the
+  // demuxer before the other stream's first piece, and the rewrite would never end.
+  g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time", static_cast<guint64>(0), nullptr);
   GstElement* parser = video ? nullptr : gst_element_factory_make("opusparse", nullptr);
   gst_bin_add(GST_BIN(rewrite.pipeline), queue);
   if (parser != nullptr) gst_bin_add(GST_BIN(rewrite.pipeline), parser);
