@@ -65,7 +65,14 @@ TEST_F(HostStartup, MainOpensAt1280By800WithoutDecorationsOnTheEmbeddedPage) {
           {{"probe", "window-created"}, {"label", "main"}, {"width", 1280}, {"height", 800}, {"title", "Talvane"}}),
       1u);
   EXPECT_TRUE(sandbox_.wait_for_probe({{"probe", "decorations"}, {"label", "main"}, {"decorated", false}}, 30));
-  EXPECT_EQ(sandbox_.count_probes({{"probe", "page-loaded"}, {"uri", "app://localhost/index.html"}}), 1u);
+  // The embedded page, loaded once. Its router may already have replaced the address with its
+  // start route by the time the load finishes, so only the origin is fixed.
+  std::vector<std::string> loaded;
+  for (const auto& record : sandbox_.probes())
+    if (talvane::testing::probe_matches(record, {{"probe", "page-loaded"}, {"label", "main"}}))
+      loaded.push_back(record.value("uri", ""));
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0].starts_with("app://localhost/")) << loaded[0];
   auto windows = windows_titled("Talvane");
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].width, 1280);
