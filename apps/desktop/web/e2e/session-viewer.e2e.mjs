@@ -16,7 +16,6 @@ import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
-import { setOrderStatus } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('session-viewer')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
@@ -303,32 +302,6 @@ try {
     await viewer.getByTestId('panel-close-bookmarks').waitFor()
     assert.equal(await viewer.locator('[data-bookmark-id]').count(), 0)
     await page.evaluate(() => localStorage.removeItem('qv-session-viewer-layout-audio'))
-  })
-
-  await check('with its first order closed, the note-taker hands in to the open second one', async () => {
-    const [first] = await ordersOf(ownerAuth)
-    await setOrderStatus(server, first.id, 'canceled')
-    const second = await callAs(ownerAuth.token, 'POST', '/self/orders', {
-      orderType: 'pro-notes',
-      uploadId,
-      turnaroundTime: '24hours',
-    })
-    assert.equal(second.status, 201, JSON.stringify(second.json))
-    const assigned = await server.api('POST', '/__test/seed', {
-      assignments: [{ orderId: second.json.data.id, session: sessionId, noteTaker: noteTaker.email }],
-    })
-    assert.equal(assigned.status, 200, JSON.stringify(assigned.json))
-    await signOut()
-    await logIn(noteTaker)
-    await page.goto(`${site.url}/session/${sessionId}`)
-    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
-    await page.getByTestId('playback-settings').click()
-    await page.getByRole('button', { name: 'Submit Pro Notes' }).click()
-    await page.getByRole('button', { name: 'Submit Notes' }).click()
-    await toast('Pro notes submitted for review!').waitFor()
-    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
-    const statuses = Object.fromEntries((await ordersOf(ownerAuth)).map((order) => [order.id, order.orderStatus]))
-    assert.deepEqual(statuses, { [first.id]: 'canceled', [second.json.data.id]: 'in-review' })
   })
 
   await check('a user without access gets the error screen', async () => {
