@@ -6,8 +6,9 @@ using namespace talvane::test;
 
 namespace {
 
-// Growth of the server's memory that still counts as none.
-constexpr long kFewMiB = 4 * 1024;
+// Growth of the server's memory that still counts as holding nothing of a 200 MiB body: a
+// 1 MiB body limit, libsoup's buffers and a fresh malloc arena can together pass 4 MiB.
+constexpr long kFewMiB = 16 * 1024;
 
 std::string post_head(const std::string& path, const std::string& length_header) {
   return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + length_header +
