@@ -63,7 +63,8 @@ describe('the fixture note exported', () => {
     // Each ordered list counts from one.
     expect(text).toMatch(/1\.\s+Again one/)
     expect(text).not.toContain('Remote picture')
-  })
+    // LibreOffice's first start on a loaded machine can take minutes; the conversion's own limit rules.
+  }, 240_000)
 
   it('as PDF carries its title, Roboto and Courier, and a drawn first page', async () => {
     const html = wrapImagesWithAltText(mathAsLatexText(fixtureNoteHtml))
