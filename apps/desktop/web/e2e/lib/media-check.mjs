@@ -48,6 +48,32 @@ export function hasOpusTrack(bytes) {
   return bytes.subarray(0, 64 * 1024).includes(Buffer.from('A_OPUS', 'latin1'))
 }
 
+const clusterId = Buffer.from([0x1f, 0x43, 0xb6, 0x75])
+
+/**
+ * The recorded media of a WebM file: everything from its first Cluster on. Writing the
+ * duration into the header changes only what comes before it.
+ */
+export function webmClusters(bytes) {
+  const at = bytes.indexOf(clusterId)
+  if (at < 0) throw new Error('no Cluster in these bytes: not a WebM recording')
+  return bytes.subarray(at)
+}
+
+/**
+ * The Duration a WebM file's Segment Info gives, in its timecode units (milliseconds at the
+ * recorders' scale), or null when the header has none.
+ */
+export function webmHeaderDuration(bytes) {
+  const head = bytes.subarray(0, bytes.indexOf(clusterId) > 0 ? bytes.indexOf(clusterId) : 4096)
+  const at = head.indexOf(Buffer.from([0x44, 0x89]))
+  if (at < 0) return null
+  const size = head[at + 2] & 0x7f
+  if (size === 8) return head.readDoubleBE(at + 3)
+  if (size === 4) return head.readFloatBE(at + 3)
+  return null
+}
+
 /** Whether a Matroska file has a video track. */
 export function hasVideoTrack(bytes) {
   return videoCodecId(bytes) !== null
