@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
-import { decodeWebmOpus, webmClusters } from './lib/media-check.mjs'
+import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
 
@@ -358,7 +358,7 @@ try {
       const uploads = details.flatMap((detail) => detail.uploads)
       assert.equal(uploads.length, 1, 'one upload: the recovered recording')
       const stored = await storedFile(uploads[0].id)
-      assert.ok(webmClusters(stored).equals(webmClusters(cached)), 'the server holds the recorded media as cached')
+      assert.ok(sameWebmMedia(stored, cached), 'the server holds the recorded media, block for block, as cached')
       const decoded = await decodeWebmOpus(stored)
       assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
       assert.deepEqual(

@@ -17,7 +17,7 @@ import {
   waitUntil,
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
-import { decodeWebmOpus, webmClusters } from './lib/media-check.mjs'
+import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
@@ -107,7 +107,10 @@ async function journey() {
       await press('button[aria-label="Start recording"]')
       await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
       await pressText('Share', '[role="dialog"]')
-      await waitUntil('the recording to run', async () => (await recordingState()) === 'recording', 30_000)
+      await waitUntil('the recording to run', async () => (await recordingState()) === 'recording', 30_000).catch(async (e) => {
+        console.log('DEBUG', await inMain('return document.body.innerText.slice(0, 3000)'))
+        throw e
+      })
       // The preview's picture, once drawn, and again after the shown time has moved on.
       const picture = () =>
         inMain(`
@@ -210,7 +213,7 @@ async function journey() {
         const [upload] = (await asUser(`/self/sessions/${session.id}`)).uploads
         const address = await asUser(`/self/uploads/${upload.id}/get-presigned-url`)
         const stored = Buffer.from(await (await fetch(address)).arrayBuffer())
-        assert.ok(webmClusters(stored).equals(webmClusters(cached)), 'the server holds the recorded media as cached')
+        assert.ok(sameWebmMedia(stored, cached), 'the server holds the recorded media, block for block, as cached')
         const decoded = await decodeWebmOpus(stored)
         assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
         assert.ok(Math.abs(decoded.dominantHz - 440) < 5, `the recording holds ${decoded.dominantHz} Hz`)

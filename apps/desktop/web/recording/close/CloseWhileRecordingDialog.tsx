@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react'
+import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { currentWindowLabel } from '../../core/host'
 import { createLogger } from '../../core/logger'
@@ -14,10 +14,13 @@ export function CloseWhileRecordingDialog() {
   const [asking, setAsking] = useState(false)
   const [closing, setClosing] = useState(false)
   const label = isDesktop ? currentWindowLabel() : null
+  const letCloseGo = useRef<() => Promise<void>>(async () => {})
 
   useEffect(() => {
     if (label === null) return
-    return holdCloseWhileRecording(() => setAsking(true))
+    const release = holdCloseWhileRecording(() => setAsking(true))
+    letCloseGo.current = release
+    return () => void release()
   }, [label])
 
   if (label === null) return null
@@ -35,7 +38,7 @@ export function CloseWhileRecordingDialog() {
       loading={closing}
       onConfirm={() => {
         setClosing(true)
-        stopRecordingsAndClose(label).catch((error: unknown) => {
+        stopRecordingsAndClose(label, letCloseGo.current).catch((error: unknown) => {
           log.warn('Failed to close the window', error)
           setClosing(false)
           setAsking(false)

@@ -49,15 +49,14 @@ describe('closing the window on a live recording', () => {
     bridge.raise(closeRequestedEvent, {})
     expect(asked).toHaveBeenCalledTimes(1)
     // Asked and not answered: the window stays.
-    expect(bridge.calls.some((call) => call.command === 'plugin:window|destroy')).toBe(false)
+    expect(bridge.calls.some((call) => call.command.startsWith('plugin:window|'))).toBe(false)
 
-    await stopRecordingsAndClose('main')
+    await stopRecordingsAndClose('main', stop)
     expect(cached).toEqual(['chunk 0'])
     expect(engine.recorder?.state).toBe('inactive')
-    expect(bridge.calls.at(-1)).toEqual({ command: 'plugin:window|destroy', args: { label: 'main' } })
-
+    // The close goes through once nothing holds it back any more.
+    expect(listening()).toBe(0)
+    expect(bridge.calls.at(-1)).toEqual({ command: 'plugin:window|close', args: { label: 'main' } })
     engine.reset()
-    await vi.waitFor(() => expect(listening()).toBe(0))
-    stop()
   })
 })

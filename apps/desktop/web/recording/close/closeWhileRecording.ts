@@ -9,12 +9,12 @@ export const closeRequestedEvent = 'window-close-requested'
 /**
  * Holds the window's close back while a recording is live, so the user is asked first:
  * the host closes at once unless the page listens for the request. Calls `onAsk` for each
- * close held back; returns the function that stops watching.
+ * close held back; resolves, once the close is no longer held, the function returned.
  */
-export function holdCloseWhileRecording(onAsk: () => void): () => void {
+export function holdCloseWhileRecording(onAsk: () => void): () => Promise<void> {
   let stopListening: Promise<(() => void) | null> | null = null
   let stopped = false
-  const sync = () => {
+  const sync = async () => {
     const live = !stopped && liveRecordingEngines().length > 0
     if (live && !stopListening) {
       stopListening = listen(closeRequestedEvent, () => onAsk()).catch((error: unknown) => {
@@ -24,27 +24,30 @@ export function holdCloseWhileRecording(onAsk: () => void): () => void {
     } else if (!live && stopListening) {
       const pending = stopListening
       stopListening = null
-      void pending
-        .then((stop) => stop?.())
-        .catch((error: unknown) => log.warn('Failed to stop holding the close', error))
+      try {
+        ;(await pending)?.()
+      } catch (error) {
+        log.warn('Failed to stop holding the close', error)
+      }
     }
   }
-  const unsubscribe = onLiveRecordingsChange(sync)
-  sync()
+  const unsubscribe = onLiveRecordingsChange(() => void sync())
+  void sync()
   return () => {
     stopped = true
     unsubscribe()
-    sync()
+    return sync()
   }
 }
 
 /**
- * Stops every live recording so that its last chunk is cached, then closes the window:
- * what was recorded is on the recovery page at the next start.
+ * Stops every live recording so that its last chunk is cached, lets the close go, and
+ * closes the window: what was recorded is on the recovery page at the next start.
  */
-export async function stopRecordingsAndClose(label: string): Promise<void> {
+export async function stopRecordingsAndClose(label: string, letCloseGo: () => Promise<void>): Promise<void> {
   const results = await Promise.allSettled(liveRecordingEngines().map((engine) => engine.finalise()))
   for (const result of results)
     if (result.status === 'rejected') log.warn('A recording did not stop cleanly', result.reason)
-  await invoke('plugin:window|destroy', { label })
+  await letCloseGo()
+  await invoke('plugin:window|close', { label })
 }
