@@ -6,6 +6,7 @@ import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
+import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
 
@@ -38,15 +39,7 @@ await context.addInitScript(() => {
     return stream
   }
 })
-// Writes into the recovery cache fail on demand, as a full disk makes them fail.
-await context.addInitScript(() => {
-  window.__failRecoveryWrites = { blobs: false, chunks: false }
-  const put = IDBObjectStore.prototype.put
-  IDBObjectStore.prototype.put = function (...args) {
-    if (window.__failRecoveryWrites[this.name]) throw new DOMException('The disk is full', 'QuotaExceededError')
-    return put.apply(this, args)
-  }
-})
+await failRecoveryWritesOnDemand(context)
 let page = await context.newPage()
 const pageErrors = []
 const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(error.message))
@@ -214,17 +207,7 @@ try {
     await onPath('/dashboard')
     await page.getByText('Recording discarded').waitFor()
     assert.deepEqual(await pendingEntries(), [])
-    const chunks = await page.evaluate(
-      () =>
-        new Promise((resolve, reject) => {
-          const open = indexedDB.open('qv-upload-recovery')
-          open.onerror = () => reject(open.error)
-          open.onsuccess = () => {
-            const count = open.result.transaction('chunks').objectStore('chunks').count()
-            count.onsuccess = () => resolve(count.result)
-          }
-        }),
-    )
+    const chunks = await inPage(page, cachedChunkCountBody)
     assert.equal(chunks, 0)
     assert.deepEqual(await sessionsTitled('Thrown away'), [])
   })
@@ -328,28 +311,7 @@ try {
       await recover.waitFor()
       const [entry] = (await pendingEntries()).filter((pending) => pending.title === 'Kept through failures')
       // What the recorder handed out, as the cache holds it.
-      const cached = Buffer.from(
-        await page.evaluate(
-          (recoveryId) =>
-            new Promise((resolve, reject) => {
-              const open = indexedDB.open('qv-upload-recovery')
-              open.onerror = () => reject(open.error)
-              open.onsuccess = () => {
-                const all = open.result
-                  .transaction('chunks')
-                  .objectStore('chunks')
-                  .index('recoveryId')
-                  .getAll(recoveryId)
-                all.onsuccess = async () => {
-                  const chunks = all.result.sort((a, b) => a.chunkIndex - b.chunkIndex).map((record) => record.chunk)
-                  const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer())
-                  resolve(Array.from(bytes))
-                }
-              }
-            }),
-          entry.recoveryId,
-        ),
-      )
+      const cached = Buffer.from(await inPage(page, cachedRecordingBody(entry.recoveryId)), 'base64')
       assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
       await recover.click()
       await page.getByText('"Kept through failures" uploaded successfully').waitFor()

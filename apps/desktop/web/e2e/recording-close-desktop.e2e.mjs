@@ -4,12 +4,14 @@
 // page after the next start and sign-in, and recovers with the very media that was recorded.
 import assert from 'node:assert/strict'
 import { existsSync } from 'node:fs'
+import { writeFile } from 'node:fs/promises'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
   hostBinary,
   insideXvfb,
+  logInInWindow,
   startHost,
   startKeyring,
   startPulseAudio,
@@ -17,6 +19,7 @@ import {
   waitUntil,
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { cachedRecordingBody } from './lib/recovery-cache.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -80,20 +83,13 @@ async function journey() {
 
   async function signIn() {
     await waitForMainPage(sandbox)
-    await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
-    await press('a[href="/login"]')
-    await onPath('/login')
-    await inMain(`
-      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-      for (const [name, value] of [['email', ${JSON.stringify(account.email)}], ['password', ${JSON.stringify(account.password)}]]) {
-        const input = document.querySelector('input[name="' + name + '"]')
-        setValue.call(input, value)
-        input.dispatchEvent(new Event('input', { bubbles: true }))
-      }
-      const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
-      button.click()
-      return true`)
-    await onPath('/dashboard')
+    const where = await waitUntil('the welcome page or a remembered sign-in', () =>
+      inMain(
+        `return document.querySelector('a[href="/login"]') ? 'welcome' : location.pathname === '/dashboard' ? 'signed in' : null`,
+      ),
+    )
+    if (where === 'signed in') return
+    await logInInWindow(sandbox, account)
   }
 
   try {
@@ -107,10 +103,7 @@ async function journey() {
       await press('button[aria-label="Start recording"]')
       await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
       await pressText('Share', '[role="dialog"]')
-      await waitUntil('the recording to run', async () => (await recordingState()) === 'recording', 30_000).catch(async (e) => {
-        console.log('DEBUG', await inMain('return document.body.innerText.slice(0, 3000)'))
-        throw e
-      })
+      await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
       // The preview's picture, once drawn, and again after the shown time has moved on.
       const picture = () =>
         inMain(`
@@ -181,31 +174,15 @@ async function journey() {
     await check(
       'after a new start and sign-in it is on the recovery page and recovers with the media recorded',
       async () => {
+        // The next start's page, not the last one's, is the one to wait for.
+        await writeFile(sandbox.probeFile, '')
         host = startHost(nativeBuild, sandbox)
         await signIn()
         await goTo('/recovery')
         await waitUntil('the entry on the recovery page', () =>
           inMain(`return document.querySelector('button[aria-label="Recover \\"Closed mid-way\\""]') !== null`),
         )
-        const cached = Buffer.from(
-          await inMain(`
-          const db = await new Promise((resolve, reject) => {
-            const open = indexedDB.open('qv-upload-recovery')
-            open.onerror = () => reject(open.error)
-            open.onsuccess = () => resolve(open.result)
-          })
-          const records = await new Promise((resolve, reject) => {
-            const all = db.transaction('chunks').objectStore('chunks').index('recoveryId').getAll(${JSON.stringify(recoveryId)})
-            all.onerror = () => reject(all.error)
-            all.onsuccess = () => resolve(all.result)
-          })
-          const blob = new Blob(records.sort((a, b) => a.chunkIndex - b.chunkIndex).map((record) => record.chunk))
-          const bytes = new Uint8Array(await blob.arrayBuffer())
-          let text = ''
-          for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000))
-          return btoa(text)`),
-          'base64',
-        )
+        const cached = Buffer.from(await inMain(cachedRecordingBody(recoveryId)), 'base64')
         assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
         await press('button[aria-label="Recover \\"Closed mid-way\\""]')
         await waitUntil('the recovery to finish', () => shown('"Closed mid-way" uploaded successfully'), 60_000)

@@ -7,6 +7,7 @@ import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, decodeWebmVideo, webmHeaderDuration } from './lib/media-check.mjs'
+import { cachedChunkCountBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -30,15 +31,7 @@ const { context, close } = await launchBrowser({
   permissions: ['microphone'],
 })
 await pointAtServers(context, server.url)
-// Writes into the recovery cache fail on demand, as a full disk makes them fail.
-await context.addInitScript(() => {
-  window.__failRecoveryWrites = { blobs: false, chunks: false }
-  const put = IDBObjectStore.prototype.put
-  IDBObjectStore.prototype.put = function (...args) {
-    if (window.__failRecoveryWrites[this.name]) throw new DOMException('The disk is full', 'QuotaExceededError')
-    return put.apply(this, args)
-  }
-})
+await failRecoveryWritesOnDemand(context)
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -206,20 +199,8 @@ try {
     await page.getByTestId('discard-confirm').click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.getByText('Recording discarded').waitFor()
-    const chunksLeft = () =>
-      page.evaluate(
-        () =>
-          new Promise((resolve, reject) => {
-            const open = indexedDB.open('qv-upload-recovery')
-            open.onerror = () => reject(open.error)
-            open.onsuccess = () => {
-              const count = open.result.transaction('chunks').objectStore('chunks').count()
-              count.onsuccess = () => resolve(count.result)
-            }
-          }),
-      )
     await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording'))
-    assert.equal(await chunksLeft(), 0)
+    assert.equal(await inPage(page, cachedChunkCountBody), 0)
   })
 
   await check(
