@@ -65,7 +65,9 @@ describe('UploadView', () => {
       await user.type(within(naming()).getByLabelText('Session title'), 'Week 3')
       await user.click(within(naming()).getByRole('button', { name: 'Upload' }))
       await vi.advanceTimersByTimeAsync(20_000)
-      await waitFor(() => expect(within(naming()).getAllByText(/This file could not be read/).length).toBeGreaterThan(0))
+      await waitFor(() =>
+        expect(within(naming()).getAllByText(/This file could not be read/).length).toBeGreaterThan(0),
+      )
       expect(screen.queryByRole('dialog', { name: 'Hang tight!' })).not.toBeInTheDocument()
       expect(onUpload).not.toHaveBeenCalled()
       expect(within(naming()).getByRole('button', { name: 'Upload' })).toBeEnabled()
