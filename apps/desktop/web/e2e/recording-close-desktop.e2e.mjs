@@ -136,6 +136,7 @@ async function journey() {
     })
 
     let recoveryId = ''
+    const recoverButton = 'button[aria-label="Recover \\"Closed mid-way\\""]'
     await check('closing the window mid-recording asks first; keeping on records on, closing stops it', async () => {
       await goTo('/record')
       await waitUntil('the recording controls', () =>
@@ -180,11 +181,11 @@ async function journey() {
         await signIn()
         await goTo('/recovery')
         await waitUntil('the entry on the recovery page', () =>
-          inMain(`return document.querySelector('button[aria-label="Recover \\"Closed mid-way\\""]') !== null`),
+          inMain(`return document.querySelector(${JSON.stringify(recoverButton)}) !== null`),
         )
         const cached = Buffer.from(await inMain(cachedRecordingBody(recoveryId)), 'base64')
         assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
-        await press('button[aria-label="Recover \\"Closed mid-way\\""]')
+        await press(recoverButton)
         await waitUntil('the recovery to finish', () => shown('"Closed mid-way" uploaded successfully'), 60_000)
         const [session] = (await asUser('/self/sessions')).filter((listed) => listed.title === 'Closed mid-way')
         const [upload] = (await asUser(`/self/sessions/${session.id}`)).uploads

@@ -188,6 +188,27 @@ try {
     },
   )
 
+  await check('a save whose bookmarks fail names them rather than reporting success; the session exists', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await page.getByRole('textbox', { name: 'Session title' }).fill('Bookmarks refused')
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await elapsedReaches(1)
+    await controls().getByRole('button', { name: 'Add bookmark' }).click()
+    await page.getByText('Bookmark added').first().waitFor()
+    const refuse = (route) => route.fulfill({ status: 500, body: '{}' })
+    await page.route('**/self/uploads/*/bookmarks/batch', refuse)
+    await controls().getByRole('button', { name: 'Finish recording' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+    await dialog.getByRole('button', { name: 'Save recording' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByText("Recording saved, but its bookmarks couldn't be saved.").waitFor()
+    assert.equal(await page.getByText('Recording saved successfully').count(), 0)
+    await page.unroute('**/self/uploads/*/bookmarks/batch', refuse)
+    const sessions = (await asUser('GET', '/self/sessions')).filter((listed) => listed.title === 'Bookmarks refused')
+    assert.equal(sessions.length, 1)
+  })
+
   await check('a recording discarded mid-way leaves nothing behind: no entry and no cached chunk', async () => {
     await page.goto(`${site.url}/screen-record`)
     await controls().getByRole('button', { name: 'Start recording' }).click()
