@@ -14,6 +14,7 @@ import {
   evalInWindow,
   hostBinary,
   insideXvfb,
+  logInInWindow,
   readProbes,
   startHost,
   startKeyring,
@@ -80,20 +81,7 @@ async function journey() {
       await waitUntil('the main page to load', () =>
         readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
       )
-      await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
-      await press('a[href="/login"]')
-      await onPath('/login')
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(account.email)}], ['password', ${JSON.stringify(account.password)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
-        button.click()
-        return true`)
-      await onPath('/dashboard')
+      await logInInWindow(sandbox, account)
       await waitUntil('the record card', () =>
         inMain(`return document.querySelector('[data-testid="record-card"]') !== null`),
       )

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
-import { decodeWebmOpus } from './lib/media-check.mjs'
+import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
+import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
 
@@ -38,6 +39,7 @@ await context.addInitScript(() => {
     return stream
   }
 })
+await failRecoveryWritesOnDemand(context)
 let page = await context.newPage()
 const pageErrors = []
 const watch = (watched) => watched.on('pageerror', (error) => pageErrors.push(error.message))
@@ -126,6 +128,31 @@ try {
     await page.locator('[data-panel="notes-editor"]').getByText('Mitosis has four phases').waitFor()
   })
 
+  await check('the Start and Finish buttons sit inside the control bar, its meter spans the bar above it', async () => {
+    await page.goto(`${site.url}/record`)
+    const inside = async (name) => {
+      const bar = await controls().boundingBox()
+      const button = await controls().getByRole('button', { name }).boundingBox()
+      const meter = await page.getByTestId('floating-controls').locator('canvas').first().boundingBox()
+      assert.ok(
+        button.x >= bar.x && button.x + button.width <= bar.x + bar.width,
+        `"${name}" spans ${button.x}–${button.x + button.width}, the bar ${bar.x}–${bar.x + bar.width}`,
+      )
+      assert.ok(
+        Math.abs(meter.x - bar.x) <= 1 && Math.abs(meter.width - bar.width) <= 1 && meter.y + meter.height <= bar.y,
+        `the meter spans ${meter.x}–${meter.x + meter.width} above the bar's ${bar.x}–${bar.x + bar.width}`,
+      )
+    }
+    await controls().getByRole('button', { name: 'Start recording' }).waitFor()
+    await inside('Start recording')
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.locator('[data-recording-state="recording"]').waitFor()
+    await inside('Finish recording')
+    await controls().getByRole('button', { name: 'Discard recording' }).click()
+    await page.getByTestId('discard-confirm').click()
+    await onPath('/dashboard')
+  })
+
   await check(
     'record, pause, resume and a bookmark: saved into the folder with its upload, duration and bookmark',
     async () => {
@@ -180,17 +207,7 @@ try {
     await onPath('/dashboard')
     await page.getByText('Recording discarded').waitFor()
     assert.deepEqual(await pendingEntries(), [])
-    const chunks = await page.evaluate(
-      () =>
-        new Promise((resolve, reject) => {
-          const open = indexedDB.open('qv-upload-recovery')
-          open.onerror = () => reject(open.error)
-          open.onsuccess = () => {
-            const count = open.result.transaction('chunks').objectStore('chunks').count()
-            count.onsuccess = () => resolve(count.result)
-          }
-        }),
-    )
+    const chunks = await inPage(page, cachedChunkCountBody)
     assert.equal(chunks, 0)
     assert.deepEqual(await sessionsTitled('Thrown away'), [])
   })
@@ -271,6 +288,89 @@ try {
     const decoded = await decodeWebmOpus(await storedFile(upload.id))
     assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
     assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check(
+    'a save whose whole-file cache and upload both fail keeps the recording: after leaving it is on the recovery page and recovers byte for byte',
+    async () => {
+      await startRecording('Kept through failures')
+      await elapsedReaches(3)
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = true))
+      const refuseUpload = (route) =>
+        route.request().method() === 'POST' ? route.fulfill({ status: 503, body: '{}' }) : route.continue()
+      await page.route(`${server.url}/self/uploads`, refuseUpload)
+      await saveAs('Kept through failures')
+      await page.getByText('Failed to save recording. Please try again.').waitFor()
+      await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
+      await onPath('/dashboard')
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = false))
+      await page.unroute(`${server.url}/self/uploads`, refuseUpload)
+
+      await page.goto(`${site.url}/recovery`)
+      const recover = page.getByRole('button', { name: 'Recover "Kept through failures"' })
+      await recover.waitFor()
+      const [entry] = (await pendingEntries()).filter((pending) => pending.title === 'Kept through failures')
+      // What the recorder handed out, as the cache holds it.
+      const cached = Buffer.from(await inPage(page, cachedRecordingBody(entry.recoveryId)), 'base64')
+      assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
+      await recover.click()
+      await page.getByText('"Kept through failures" uploaded successfully').waitFor()
+      const sessions = await sessionsTitled('Kept through failures')
+      const details = await Promise.all(sessions.map((session) => asUser('GET', `/self/sessions/${session.id}`)))
+      const uploads = details.flatMap((detail) => detail.uploads)
+      assert.equal(uploads.length, 1, 'one upload: the recovered recording')
+      const stored = await storedFile(uploads[0].id)
+      assert.ok(sameWebmMedia(stored, cached), 'the server holds the recorded media, block for block, as cached')
+      const decoded = await decodeWebmOpus(stored)
+      assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+      assert.deepEqual(
+        (await pendingEntries()).filter((pending) => pending.title === 'Kept through failures'),
+        [],
+      )
+    },
+  )
+
+  await check('ten pauses and resumes leave a bookmark within 100 ms of its recorded time', async () => {
+    await startRecording('Paused often')
+    // When each control was pressed, by the page's clock.
+    await page.evaluate(() => {
+      window.__presses = []
+      document.addEventListener(
+        'click',
+        (event) => {
+          const label = event.target instanceof Element ? event.target.closest('button')?.ariaLabel : null
+          if (label) window.__presses.push({ label, at: performance.now() })
+        },
+        true,
+      )
+    })
+    const pauseFor = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+    for (let cycle = 0; cycle < 10; cycle += 1) {
+      // Stretches that end part-way through a second, where a restarted counter loses time.
+      await pauseFor(650 + cycle * 37)
+      await controls().getByRole('button', { name: 'Pause recording' }).click()
+      await page.locator('[data-recording-state="paused"]').waitFor()
+      await pauseFor(200)
+      await controls().getByRole('button', { name: 'Resume recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+    }
+    await pauseFor(1300)
+    await controls().getByRole('button', { name: 'Add bookmark' }).click()
+    await page.getByText('Bookmark added').first().waitFor()
+    await pauseFor(1200)
+    await saveAs('Paused often')
+    await onPath('/dashboard')
+    const presses = await page.evaluate(() => window.__presses)
+    const at = (label) => presses.findLast((press) => press.label === label).at
+    const [session] = await sessionsTitled('Paused often')
+    const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+    const [bookmark] = await asUser('GET', `/self/uploads/${upload.id}/bookmarks`)
+    // Nothing was paused between the bookmark and Finish: it lies that far before the recording's end.
+    const expected = upload.duration - (at('Finish recording') - at('Add bookmark'))
+    assert.ok(
+      Math.abs(bookmark.timestamp - expected) <= 100,
+      `bookmark at ${bookmark.timestamp} ms; ${Math.round(expected)} ms of recording had passed (duration ${upload.duration} ms)`,
+    )
   })
 
   await check('the pages reported no errors', async () => {

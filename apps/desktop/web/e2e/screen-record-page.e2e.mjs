@@ -6,7 +6,8 @@ import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
-import { decodeWebmOpus, decodeWebmVideo } from './lib/media-check.mjs'
+import { decodeWebmOpus, decodeWebmVideo, webmHeaderDuration } from './lib/media-check.mjs'
+import { cachedChunkCountBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -30,6 +31,7 @@ const { context, close } = await launchBrowser({
   permissions: ['microphone'],
 })
 await pointAtServers(context, server.url)
+await failRecoveryWritesOnDemand(context)
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -154,7 +156,72 @@ try {
     const video = await decodeWebmVideo(bytes)
     assert.ok(video.width > 0 && video.height > 0, `video of ${video.width}×${video.height}`)
     assert.ok(video.frames >= 4 * 4, `${video.frames} frames decoded`)
+    // The header says how long it is, as the microphone recording's does.
+    const headerMs = webmHeaderDuration(bytes)
+    assert.ok(headerMs !== null && Math.abs(headerMs - upload.duration) < 50, `header duration ${headerMs} ms`)
     assert.deepEqual(await pendingEntries(), [])
+  })
+
+  await check(
+    'a chunk that cannot be cached halts the recording with the message; what was recorded saves',
+    async () => {
+      await page.goto(`${site.url}/screen-record`)
+      await page.getByRole('textbox', { name: 'Session title' }).fill('Disk full')
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.getByText('Recording in progress').waitFor()
+      await elapsedReaches(2)
+      await page.evaluate(() => (window.__failRecoveryWrites.chunks = true))
+      await page.getByText('Recording stopped: it could not be kept safe on this computer.', { exact: false }).waitFor()
+      const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+      await dialog.waitFor()
+      await page.getByText('Recording paused').waitFor()
+      await page.evaluate(() => (window.__failRecoveryWrites.chunks = false))
+      await dialog.getByRole('button', { name: 'Save recording' }).click()
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      const [session] = (await asUser('GET', '/self/sessions')).filter((listed) => listed.title === 'Disk full')
+      const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+      assert.ok(upload.duration >= 2000, `duration ${upload.duration} ms`)
+      const address = await asUser('GET', `/self/uploads/${upload.id}/get-presigned-url`)
+      const video = await decodeWebmVideo(Buffer.from(await (await fetch(address)).arrayBuffer()))
+      assert.ok(video.frames >= 2, `${video.frames} frames decoded`)
+      assert.deepEqual(await pendingEntries(), [])
+    },
+  )
+
+  await check('a save whose bookmarks fail names them rather than reporting success; the session exists', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await page.getByRole('textbox', { name: 'Session title' }).fill('Bookmarks refused')
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await elapsedReaches(1)
+    await controls().getByRole('button', { name: 'Add bookmark' }).click()
+    await page.getByText('Bookmark added').first().waitFor()
+    const refuse = (route) => route.fulfill({ status: 500, body: '{}' })
+    await page.route('**/self/uploads/*/bookmarks/batch', refuse)
+    await controls().getByRole('button', { name: 'Finish recording' }).click()
+    const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+    await dialog.getByRole('button', { name: 'Save recording' }).click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByText("Recording saved, but its bookmarks couldn't be saved.").waitFor()
+    assert.equal(await page.getByText('Recording saved successfully').count(), 0)
+    await page.unroute('**/self/uploads/*/bookmarks/batch', refuse)
+    const sessions = (await asUser('GET', '/self/sessions')).filter((listed) => listed.title === 'Bookmarks refused')
+    assert.equal(sessions.length, 1)
+  })
+
+  await check('a recording discarded mid-way leaves nothing behind: no entry and no cached chunk', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await page.waitForFunction(() =>
+      (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
+    )
+    await controls().getByRole('button', { name: 'Discard recording' }).click()
+    await page.getByTestId('discard-confirm').click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+    await page.getByText('Recording discarded').waitFor()
+    await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording'))
+    assert.equal(await inPage(page, cachedChunkCountBody), 0)
   })
 
   await check(
@@ -181,6 +248,21 @@ try {
       const left = (await pendingEntries()).filter((entry) => entry.filename === 'screen-recording.webm')
       assert.equal(left.length, 1)
       assert.ok(left[0].durationMs >= 1000, `${left[0].durationMs} ms cached`)
+      // It recovers into a WebM that plays.
+      await page.getByRole('button', { name: 'Recover "Untitled screen recording"' }).click()
+      await page.getByText('"Untitled screen recording" uploaded successfully').waitFor()
+      const [session] = (await asUser('GET', '/self/sessions')).filter(
+        (listed) => listed.title === 'Untitled screen recording',
+      )
+      const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+      assert.equal(upload.type, 'qv-video')
+      const address = await asUser('GET', `/self/uploads/${upload.id}/get-presigned-url`)
+      const bytes = Buffer.from(await (await fetch(address)).arrayBuffer())
+      const video = await decodeWebmVideo(bytes)
+      assert.ok(video.frames >= 1, `${video.frames} frames decoded`)
+      const audio = await decodeWebmOpus(bytes)
+      assert.ok(audio.seconds >= 0.5, `decoded ${audio.seconds} s of audio`)
+      assert.deepEqual(await pendingEntries(), [])
     },
   )
 

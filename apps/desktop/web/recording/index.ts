@@ -11,6 +11,7 @@ export {
 } from './handoff/recordingHandoff'
 export { RecordPage } from './page/RecordPage'
 export { ScreenRecordPage } from './screen/ScreenRecordPage'
+export { CloseWhileRecordingDialog } from './close/CloseWhileRecordingDialog'
 export type { RecordingState } from './engine/recordingTypes'
 export type { AudioInputDevice } from './devices/chooseInputDevice'
 export { getPreferredInputDeviceId, setPreferredInputDeviceId } from './devices/preferredInputDevice'

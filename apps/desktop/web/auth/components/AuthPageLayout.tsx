@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { AppLogo } from '../../ui'
+import { UnsentRecordingsNotice } from './UnsentRecordingsNotice'
 
 export function AuthPageLayout({ children, backSlot }: { children: ReactNode; backSlot?: ReactNode }) {
   const { t } = useTranslation()
@@ -10,7 +11,10 @@ export function AuthPageLayout({ children, backSlot }: { children: ReactNode; ba
         {backSlot ?? <AppLogo className="h-12 w-auto" role="img" aria-hidden={false} aria-label={t('nav.brandName')} />}
       </header>
       <div className="flex flex-1 items-center justify-center px-4 py-12">
-        <div className="bg-card text-card-foreground w-full max-w-md rounded-2xl p-10 shadow-lg">{children}</div>
+        <div className="bg-card text-card-foreground w-full max-w-md rounded-2xl p-10 shadow-lg">
+          <UnsentRecordingsNotice />
+          {children}
+        </div>
       </div>
     </div>
   )

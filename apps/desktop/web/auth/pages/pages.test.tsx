@@ -8,6 +8,7 @@ import { sampleTokens, sampleUser } from '../../core/records/testRecords'
 import { createAppRouter } from '../../app/routes/routeTree'
 import { installLayoutStubs } from '../../test/render'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
+import { useUploadRecoveryStore } from '../../core/stores'
 
 type Reply = { status: number; body?: unknown } | 'network-down'
 let replies: Record<string, Reply>
@@ -101,6 +102,32 @@ describe('the sign-in page', () => {
     await waitFor(() => expect(router.state.location.pathname).toBe('/magic-link'))
     expect(screen.getByPlaceholderText('Email')).toHaveValue(expected)
     expect(document.title).toBe('Check Your Inbox - Talvane')
+  })
+})
+
+describe('unsent recordings kept on this computer', () => {
+  const unsent = {
+    recoveryId: 'rec-1',
+    type: 'recording' as const,
+    title: 'Lecture',
+    filename: 'recording.webm',
+    mimeType: 'audio/webm',
+    blobSizeBytes: 10,
+    createdAt: Date.now(),
+  }
+  afterEach(() => useUploadRecoveryStore.getState().clearAllPendingSessions())
+
+  it.each([
+    ['/login', 'kept for an account', 'user-1', /1 recording on this computer has not been uploaded yet/],
+    ['/signup', 'kept for an account', 'user-1', /signing in with another account deletes it/],
+    ['/magic-link', 'kept for an account', 'user-1', /It is kept for the account that made it/],
+    ['/login', 'kept for nobody', null, null],
+  ])('%s with recordings %s warns before another account signs in: %s', async (path, _case, owner, warning) => {
+    useUploadRecoveryStore.getState().addPendingSession(unsent)
+    useUploadRecoveryStore.getState().keepForUser(owner)
+    await open(path)
+    if (warning) expect(screen.getByRole('note')).toHaveTextContent(warning)
+    else expect(screen.queryByRole('note')).not.toBeInTheDocument()
   })
 })
 

@@ -212,6 +212,30 @@ export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 2
 }
 
 /**
+ * Signs in from the welcome page of the host's main window with the e-mail and password
+ * typed into the form, as a person does; resolves on the dashboard.
+ */
+export async function logInInWindow(sandbox, { email, password }) {
+  const inMain = (body) => evalInWindow(sandbox, body)
+  const onPath = (path) =>
+    waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
+  await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
+  await inMain(`document.querySelector('a[href="/login"]').click(); return true`)
+  await onPath('/login')
+  await inMain(`
+    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
+    for (const [name, value] of [['email', ${JSON.stringify(email)}], ['password', ${JSON.stringify(password)}]]) {
+      const input = document.querySelector('input[name="' + name + '"]')
+      setValue.call(input, value)
+      input.dispatchEvent(new Event('input', { bubbles: true }))
+    }
+    const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
+    button.click()
+    return true`)
+  await onPath('/dashboard')
+}
+
+/**
  * A PulseAudio server of the sandbox's own on the socket the web process may reach
  * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
  * output and, as the default source, a source that plays a sine of `sineHz`; or, given

@@ -48,6 +48,72 @@ export function hasOpusTrack(bytes) {
   return bytes.subarray(0, 64 * 1024).includes(Buffer.from('A_OPUS', 'latin1'))
 }
 
+const clusterId = Buffer.from([0x1f, 0x43, 0xb6, 0x75])
+
+// EBML ids: the containers walked into, and the elements that carry the recorded media.
+const segmentId = 0x18538067
+const clusterIdNumber = 0x1f43b675
+const blockGroupId = 0xa0
+const mediaIds = new Set([0xe7, 0xa3, 0xa1]) // cluster Timecode, SimpleBlock, Block
+
+function readVint(bytes, at, keepMarker) {
+  const first = bytes[at]
+  let length = 1
+  while (length <= 8 && !(first & (0x80 >> (length - 1)))) length += 1
+  if (length > 8) throw new Error(`no EBML number at ${at}`)
+  let value = keepMarker ? first : first & (0xff >> length)
+  let unknown = (first & (0xff >> length)) === 0xff >> length
+  for (let i = 1; i < length; i += 1) {
+    value = value * 256 + bytes[at + i]
+    if (bytes[at + i] !== 0xff) unknown = false
+  }
+  return { value, length, unknown }
+}
+
+/**
+ * The recorded media of a WebM file, in order: each cluster's timecode and each block as
+ * written. Writing the duration into the header (which may also give the segment and its
+ * clusters a known size) changes none of them.
+ */
+export function webmMedia(bytes) {
+  const media = []
+  let at = 0
+  while (at < bytes.length) {
+    const id = readVint(bytes, at, true)
+    const size = readVint(bytes, at + id.length, false)
+    const body = at + id.length + size.length
+    if (id.value === segmentId || id.value === clusterIdNumber || id.value === blockGroupId) {
+      at = body
+      continue
+    }
+    if (size.unknown) throw new Error(`an element 0x${id.value.toString(16)} of unknown size at ${at}`)
+    if (mediaIds.has(id.value)) media.push(bytes.subarray(body, body + size.value))
+    at = body + size.value
+  }
+  if (!media.some((element) => element.length > 8)) throw new Error('no media blocks in these bytes')
+  return media
+}
+
+/** Whether two WebM files hold the same recorded media, block for block. */
+export function sameWebmMedia(a, b) {
+  const [left, right] = [webmMedia(a), webmMedia(b)]
+  return left.length === right.length && left.every((element, index) => element.equals(right[index]))
+}
+
+/**
+ * The Duration a WebM file's Segment Info gives, in its timecode units (milliseconds at the
+ * recorders' scale), or null when the header has none.
+ */
+export function webmHeaderDuration(bytes) {
+  const head = bytes.subarray(0, bytes.indexOf(clusterId) > 0 ? bytes.indexOf(clusterId) : 4096)
+  const at = head.indexOf(Buffer.from([0x44, 0x89]))
+  if (at < 0) return null
+  const size = head[at + 2] & 0x7f
+  if (size === 8) return head.readDoubleBE(at + 3)
+  if (size === 4) return head.readFloatBE(at + 3)
+  return null
+}
+
 /** Whether a Matroska file has a video track. */
 export function hasVideoTrack(bytes) {
   return videoCodecId(bytes) !== null

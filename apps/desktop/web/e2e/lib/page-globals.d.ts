@@ -7,4 +7,7 @@ interface Window {
   __talvaneMedia: any
   __sharedVideo: HTMLVideoElement | null
   __microphones: MediaStream[]
+  /** Set `blobs` or `chunks` true and those writes into the recovery cache fail (e2e/lib/recovery-cache.mjs). */
+  __failRecoveryWrites: { blobs: boolean; chunks: boolean }
+  __presses: { label: string; at: number }[]
 }

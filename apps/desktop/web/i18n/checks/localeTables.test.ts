@@ -19,12 +19,13 @@ const sectionKeyCounts: [string, number][] = [
   ['noteStatus', 7],
   ['nav', 35],
   ['download', 4],
-  // Thirteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
+  // Fifteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
   // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle" and
   // "auth.signOutUnsentBody", each with its "_other" for a count above one), the sign-in failures of a server that
   // cannot be reached or cannot sign in ("auth.serverUnreachable", "auth.serverSignInFailed"), and a sign-up with an
-  // e-mail that already has an account ("auth.emailTaken").
-  ['auth', 67],
+  // e-mail that already has an account ("auth.emailTaken"); and, with its "_other", the notice that unsent
+  // recordings kept for their account go when another account signs in ("auth.unsentKeptForAccount").
+  ['auth', 69],
   ['dashboard', 71],
   ['archive', 6],
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
@@ -35,8 +36,12 @@ const sectionKeyCounts: [string, number][] = [
   ['folder', 146],
   ['rename', 5],
   ['profile', 7],
-  ['recording', 100],
-  ['upload', 23],
+  // Six more than listed: the question before the window closes on a live recording
+  // ("recording.closeWhileRecordingTitle", "…Description", "…Confirm"), and the screen recording's status
+  // line ("recording.screenStatusIdle", "…Paused", "…Recording"), which the list gives as plain words.
+  ['recording', 106],
+  // One more than listed: a media file that gives no length in time ("upload.fileUnreadable").
+  ['upload', 24],
   // Two more than listed: the text of "session.videoPlayer", the accessible name of the video panel, and
   // "session.buffering", shown while playback waits for data.
   ['session', 239],

@@ -88,7 +88,8 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
     let track: MediaStreamTrack | undefined
     const outcome = await engine.start(async (onChunk) => {
       const stream = await microphoneRef.current.ready()
-      if (!stream) return null
+      // No microphone could be opened: the user is told rather than left pressing Start.
+      if (!stream) throw new Error('No microphone is open')
       track = stream.getAudioTracks()[0]
       return startChunkRecorder({ stream, onChunk })
     })

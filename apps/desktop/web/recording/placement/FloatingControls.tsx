@@ -27,7 +27,7 @@ export function FloatingControls({ drag, analyserNode, compact, lift = '15%', ch
       aria-label={t('recording.controls')}
       title={t('recording.controls')}
       onMouseDown={drag.handleToolbarDragStart}
-      className="absolute z-50 flex max-w-[calc(100vw-1rem)] flex-col items-center gap-1"
+      className="absolute z-50 flex w-max max-w-[calc(100vw-1rem)] flex-col items-stretch gap-1"
       style={placed}
       data-testid="floating-controls"
     >

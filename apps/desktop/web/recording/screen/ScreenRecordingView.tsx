@@ -2,7 +2,6 @@ import { useCallback, useEffect, useRef, useState } from 'react'
 import { MicIcon, MonitorSpeakerIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { createLogger } from '../../core/logger'
 import { isDesktop } from '../../core/platform'
 import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
@@ -29,12 +28,11 @@ import { newBookmark, type ScreenBookmark } from './screenBookmark'
 import type { ScreenRecordingViewProps } from './screenRecordingProps'
 import { LevelMeterBlock } from './LevelMeterBlock'
 import { ScreenSaveDialog } from './ScreenSaveDialog'
-import { ScreenSharePreview } from './ScreenSharePreview'
+import { HostFramePreview, ScreenSharePreview } from './ScreenSharePreview'
 import { ScreenSourcePicker } from './ScreenSourcePicker'
 import { clampWidth, defaultNotesPanelWidthPx, notesPanelWidthLimits } from './notesPanelWidth'
 import { NotesResizeHandle } from './NotesResizeHandle'
 
-const log = createLogger('ScreenRecordingView')
 const noPanels: ReadonlySet<RecordingPanelId> = new Set()
 const notesOnly: ReadonlySet<RecordingPanelId> = new Set(['notes'])
 
@@ -68,7 +66,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const [pickerOpen, setPickerOpen] = useState(false)
   const [saving, setSaving] = useState(false)
   const [progress, setProgress] = useState<SaveProgress>(noSaveProgress)
-  const [preview, setPreview] = useState<MediaStream | null>(null)
+  const [preview, setPreview] = useState<DisplaySource | null>(null)
   const bookmarks = useRef<ScreenBookmark[]>([])
   const display = useRef<DisplaySource | null>(null)
   const unlistenEnded = useRef<(() => void) | null>(null)
@@ -151,10 +149,19 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         }
         source = hostDisplay(await startHostScreenFeed(sourceId, screenFrameRate))
       } else {
-        source = await openBrowserDisplay(systemAudio)
+        try {
+          source = await openBrowserDisplay(systemAudio)
+        } catch (error) {
+          // The share picker was cancelled: nothing to say.
+          if (error instanceof DOMException && error.name === 'NotAllowedError') {
+            void context.close().catch(() => {})
+            return null
+          }
+          throw error
+        }
       }
       display.current = source
-      setPreview(source.stream)
+      setPreview(source)
       unlistenEnded.current = source.onEnded(() => void engine.halt('sharing-ended'))
 
       let system: AudioNode | MediaStream | null = null
@@ -209,7 +216,7 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
 
   const start = async () => {
     const outcome = await engine.start(open)
-    if (outcome === 'failed') log.warn('The screen picker was cancelled or the capture failed')
+    if (outcome === 'failed') toast.error(t('toast.recordingStartFailed'))
     if (outcome === 'started' && micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
   }
 
@@ -276,12 +283,13 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     [engine, releaseMicrophone],
   )
 
-  const status =
+  const status = t(
     state === 'idle'
-      ? 'Press the record button to choose a screen and start'
+      ? 'recording.screenStatusIdle'
       : state === 'paused'
-        ? 'Recording paused'
-        : 'Recording in progress'
+        ? 'recording.screenStatusPaused'
+        : 'recording.screenStatusRecording',
+  )
 
   return (
     <div ref={viewRef} className="relative flex h-full min-h-0 flex-col gap-3 p-4">
@@ -307,7 +315,11 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
       </div>
       <div className="flex min-h-0 flex-1 gap-2">
         <div className="flex min-h-0 min-w-0 flex-1 flex-col items-center gap-4 overflow-y-auto">
-          {preview ? <ScreenSharePreview stream={preview} /> : null}
+          {preview?.stream ? (
+            <ScreenSharePreview stream={preview.stream} />
+          ) : preview?.feed ? (
+            <HostFramePreview feed={preview.feed} />
+          ) : null}
           {systemAudio ? (
             <LevelMeterBlock
               icon={<MonitorSpeakerIcon aria-hidden="true" className="size-4" />}

@@ -18,6 +18,21 @@ export interface HostScreenFeed extends VideoFrameFeed {
   missedFrames(): number
   /** Called once when the picked window is gone; the host has stopped capturing it. */
   onEnded(listener: () => void): void
+  /** Draws a recorded picture into `canvas` a few times a second; null stops. */
+  showPreview(canvas: HTMLCanvasElement | null): void
+}
+
+/** The preview is for the eye: a few pictures a second keep the encoder's share of the page. */
+const previewIntervalMs = 200
+
+function drawPreview(canvas: HTMLCanvasElement, frame: VideoFrame): void {
+  const width = Math.min(frame.displayWidth, 960)
+  const height = Math.round((frame.displayHeight * width) / frame.displayWidth)
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width
+    canvas.height = height
+  }
+  canvas.getContext('2d')?.drawImage(frame, 0, 0, width, height)
 }
 
 type WorkerMessage =
@@ -41,6 +56,9 @@ export async function startHostScreenFeed(sourceId: string, frameRate = 30): Pro
   let missed = 0
   let ended = false
   let deliver: ((frame: VideoFrame) => void) | null = null
+  let preview: HTMLCanvasElement | null = null
+  let previewedAt = -Infinity
+  let previewFailed = false
   const endListeners: (() => void)[] = []
   const end = () => {
     if (ended) return
@@ -67,6 +85,16 @@ export async function startHostScreenFeed(sourceId: string, frameRate = 30): Pro
         // The host grabs the area it measured at the start, so every frame has the encoder's size.
         try {
           onFrame(new VideoFrame(frame, { timestamp: timestampUs() }))
+          const now = performance.now()
+          if (preview && !previewFailed && now - previewedAt >= previewIntervalMs) {
+            previewedAt = now
+            try {
+              drawPreview(preview, frame)
+            } catch (error) {
+              previewFailed = true
+              log.warn('The screen preview cannot be drawn:', error)
+            }
+          }
         } finally {
           frame.close()
           worker.postMessage({ type: 'taken' })
@@ -82,5 +110,9 @@ export async function startHostScreenFeed(sourceId: string, frameRate = 30): Pro
     },
     missedFrames: () => missed,
     onEnded: (listener) => void endListeners.push(listener),
+    showPreview(canvas) {
+      preview = canvas
+      previewedAt = -Infinity
+    },
   }
 }

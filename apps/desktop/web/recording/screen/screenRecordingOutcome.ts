@@ -1,7 +1,7 @@
 import { createLogger } from '../../core/logger'
 import { useUploadRecoveryStore } from '../../core/stores'
 import { useSessionStore, createBookmarksBatch } from '../../sessions'
-import { clearRecordingRecovery, uploadFileWithRecovery } from '../../uploads'
+import { clearRecordingRecovery, fixWebmDuration, uploadFileWithRecovery } from '../../uploads'
 
 const log = createLogger('ScreenRecordPage')
 
@@ -28,7 +28,9 @@ export interface ScreenSaveRequest {
 export async function saveScreenRecording(
   request: ScreenSaveRequest,
 ): Promise<{ uploadId: string; bookmarksSaved: boolean }> {
-  const file = new File([request.blob], screenRecordingFilename, { type: request.blob.type })
+  // The recorders write no duration of their own: the file carries the one measured.
+  const blob = request.durationMs > 0 ? await fixWebmDuration(request.blob, request.durationMs) : request.blob
+  const file = new File([blob], screenRecordingFilename, { type: request.blob.type })
   const actions = useUploadRecoveryStore.getState()
   const uploadId = await uploadFileWithRecovery(
     {

@@ -85,6 +85,25 @@ describe('the recording view', () => {
     expect(screen.getByRole('button', { name: 'Show live captions' })).toBeInTheDocument()
   })
 
+  it('Start without a microphone that could be opened is reported, and nothing records', async () => {
+    // The test's platform has no media devices: the microphone never opens.
+    const onRecordingStartFailed = vi.fn()
+    render(
+      <TooltipProvider>
+        <RecordingView
+          localSessionId="local-2"
+          onFinish={vi.fn(async () => {})}
+          onDiscard={() => {}}
+          onNavigateHome={() => {}}
+          onRecordingStartFailed={onRecordingStartFailed}
+        />
+      </TooltipProvider>,
+    )
+    await userEvent.click(screen.getByRole('button', { name: 'Start recording' }))
+    await vi.waitFor(() => expect(onRecordingStartFailed).toHaveBeenCalledTimes(1))
+    expect(document.querySelector('[data-recording-state]')).toHaveAttribute('data-recording-state', 'idle')
+  })
+
   it('says so when a bookmark cannot be stored', async () => {
     const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key) => {
       if (key.startsWith('qv-bookmarks-')) throw new DOMException('full', 'QuotaExceededError')

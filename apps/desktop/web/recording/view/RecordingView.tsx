@@ -74,7 +74,11 @@ export function RecordingView(props: RecordingViewProps) {
   engine.syncTitle(title)
 
   const [settingsOpen, setSettingsOpen] = useState(false)
-  const [saveOpen, setSaveOpen] = useState(recoveredSession !== undefined)
+  // A recording that stopped by itself or reached its limit while another page showed waits for Save.
+  const [saveOpen, setSaveOpen] = useState(() => {
+    const taken = engine.engine.snapshot()
+    return recoveredSession !== undefined || taken.halted !== null || taken.limitReached
+  })
   const [discardOpen, setDiscardOpen] = useState(false)
   const [discarding, setDiscarding] = useState(false)
   const [saving, setSaving] = useState(false)

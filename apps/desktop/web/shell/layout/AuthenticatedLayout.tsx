@@ -16,7 +16,7 @@ import {
   useUploadRecoveryStore,
 } from '../../core/stores'
 import { CreateFolderDialog, useFolderStore } from '../../folders'
-import { getRecordingHandoff } from '../../recording'
+import { CloseWhileRecordingDialog, getRecordingHandoff } from '../../recording'
 import { cn, ErrorBoundary, setDateFormatPreference } from '../../ui'
 import { OfflineBanner } from '../feedback/OfflineBanner'
 import { belowMobileTopBarClass } from '../sidebar/MobileTopBar'
@@ -161,6 +161,7 @@ export function AuthenticatedLayout() {
     <OnboardingTourProvider value={{ running: tour.running, startModule: tour.startModule }}>
       <div className="flex h-screen flex-col bg-background text-foreground">
         {isDesktop && <AppTitleBar />}
+        <CloseWhileRecordingDialog />
         <div className="relative flex min-h-0 flex-1">
           <a
             href="#main-content"

@@ -60,6 +60,10 @@ export const auth = {
   signOutUnsentBody: '{{count}} recording has not been uploaded yet. Signing out deletes it from this device.',
   signOutUnsentBody_other:
     '{{count}} recordings have not been uploaded yet. Signing out deletes them from this device.',
+  unsentKeptForAccount:
+    '{{count}} recording on this computer has not been uploaded yet. It is kept for the account that made it: signing in with another account deletes it.',
+  unsentKeptForAccount_other:
+    '{{count}} recordings on this computer have not been uploaded yet. They are kept for the account that made them: signing in with another account deletes them.',
   emailTaken: 'An account with this email already exists.',
   serverSignInFailed: 'The server could not sign you in right now. Please try again later.',
   serverUnreachable: 'Could not reach the server. Check your connection and try again.',

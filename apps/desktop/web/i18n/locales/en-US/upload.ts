@@ -22,4 +22,5 @@ export const upload = {
   fileName: 'File name',
   upload: 'Upload',
   goToDashboard: 'Go to dashboard',
+  fileUnreadable: 'This file could not be read. Check that it is a complete audio or video file and try again.',
 }

@@ -66,6 +66,10 @@ export const auth: SectionTable<'auth'> = {
   signOutUnsentBody: '{{count}} grabación aún no se ha subido. Si cierras sesión, se eliminará de este dispositivo.',
   signOutUnsentBody_other:
     '{{count}} grabaciones aún no se han subido. Si cierras sesión, se eliminarán de este dispositivo.',
+  unsentKeptForAccount:
+    '{{count}} grabación de este equipo aún no se ha subido. Se guarda para la cuenta que la hizo: si inicias sesión con otra cuenta, se eliminará.',
+  unsentKeptForAccount_other:
+    '{{count}} grabaciones de este equipo aún no se han subido. Se guardan para la cuenta que las hizo: si inicias sesión con otra cuenta, se eliminarán.',
   emailTaken: 'Ya existe una cuenta con este correo electrónico.',
   serverSignInFailed: 'El servidor no puede iniciar tu sesión en este momento. Inténtalo de nuevo más tarde.',
   serverUnreachable: 'No se pudo conectar con el servidor. Comprueba tu conexión e inténtalo de nuevo.',

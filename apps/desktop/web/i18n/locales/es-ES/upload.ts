@@ -24,4 +24,6 @@ export const upload: SectionTable<'upload'> = {
   fileName: 'Nombre del archivo',
   upload: 'Subir',
   goToDashboard: 'Ir al panel',
+  fileUnreadable:
+    'No se ha podido leer este archivo. Comprueba que es un archivo multimedia completo e inténtalo de nuevo.',
 }

@@ -67,6 +67,10 @@ export const auth: SectionTable<'auth'> = {
     '{{count}} enregistrement n’a pas encore été envoyé. La déconnexion le supprimera de cet appareil.',
   signOutUnsentBody_other:
     '{{count}} enregistrements n’ont pas encore été envoyés. La déconnexion les supprimera de cet appareil.',
+  unsentKeptForAccount:
+    '{{count}} enregistrement de cet ordinateur n’a pas encore été envoyé. Il est conservé pour le compte qui l’a créé\u00a0: la connexion d’un autre compte le supprimera.',
+  unsentKeptForAccount_other:
+    '{{count}} enregistrements de cet ordinateur n’ont pas encore été envoyés. Ils sont conservés pour le compte qui les a créés\u00a0: la connexion d’un autre compte les supprimera.',
   emailTaken: 'Un compte existe déjà avec cette adresse e-mail.',
   serverSignInFailed: 'Le serveur ne peut pas vous connecter pour le moment. Veuillez réessayer plus tard.',
   serverUnreachable: 'Impossible de joindre le serveur. Vérifiez votre connexion et réessayez.',

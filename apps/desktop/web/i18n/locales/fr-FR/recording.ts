@@ -26,6 +26,10 @@ export const recording: SectionTable<'recording'> = {
     'Un enregistrement est en cours. Si vous quittez cet écran maintenant, il sera perdu.',
   leaveWhileRecordingConfirm: 'Quitter',
   leaveWhileRecordingCancel: 'Continuer l’enregistrement',
+  closeWhileRecordingTitle: 'Fermer Talvane pendant l’enregistrement\u00a0?',
+  closeWhileRecordingDescription:
+    'Un enregistrement est en cours. La fermeture l’arrête\u00a0; ce qui a déjà été enregistré reste sur cet ordinateur, prêt sur la page Récupération.',
+  closeWhileRecordingConfirm: 'Arrêter et fermer',
   convertingSlides: 'Conversion des diapositives...',
   slidesEmptyTitle: 'Ajoutez des diapositives à suivre',
   slidesEmptyDescription:
@@ -95,6 +99,9 @@ export const recording: SectionTable<'recording'> = {
   saveScreenTitle: "Enregistrer l'enregistrement d'écran",
   saveScreenDescription: 'Saisissez un titre et enregistrez votre enregistrement.',
   uploadingPart: 'Envoi de la partie {{current}} sur {{total}}',
+  screenStatusIdle: 'Appuyez sur le bouton d’enregistrement pour choisir un écran et commencer',
+  screenStatusPaused: 'Enregistrement en pause',
+  screenStatusRecording: 'Enregistrement en cours',
   screenPreview: "Aperçu de l'écran",
   chooseSourceTitle: 'Choisissez ce que vous partagez',
   chooseSourceDescription: 'Choisissez un écran ou une fenêtre à enregistrer.',

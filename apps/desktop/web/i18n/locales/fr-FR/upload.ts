@@ -26,4 +26,6 @@ export const upload: SectionTable<'upload'> = {
   fileName: 'Nom du fichier',
   upload: 'Importer',
   goToDashboard: 'Aller au tableau de bord',
+  fileUnreadable:
+    'Impossible de lire ce fichier. Vérifiez qu’il s’agit d’un fichier audio ou vidéo complet, puis réessayez.',
 }

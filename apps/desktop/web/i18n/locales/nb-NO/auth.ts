@@ -62,6 +62,10 @@ export const auth: SectionTable<'auth'> = {
   signOutUnsentTitle_other: 'Logge ut og slette opptakene som ikke er lastet opp?',
   signOutUnsentBody: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes det fra denne enheten.',
   signOutUnsentBody_other: '{{count}} opptak er ikke lastet opp ennå. Hvis du logger ut, slettes de fra denne enheten.',
+  unsentKeptForAccount:
+    '{{count}} opptak på denne datamaskinen er ikke lastet opp ennå. Det beholdes for kontoen som laget det: innlogging med en annen konto sletter det.',
+  unsentKeptForAccount_other:
+    '{{count}} opptak på denne datamaskinen er ikke lastet opp ennå. De beholdes for kontoen som laget dem: innlogging med en annen konto sletter dem.',
   emailTaken: 'Det finnes allerede en konto med denne e-postadressen.',
   serverSignInFailed: 'Serveren kunne ikke logge deg inn akkurat nå. Prøv igjen senere.',
   serverUnreachable: 'Kunne ikke nå serveren. Sjekk tilkoblingen din og prøv igjen.',

@@ -24,4 +24,5 @@ export const upload: SectionTable<'upload'> = {
   fileName: 'Filnavn',
   upload: 'Last opp',
   goToDashboard: 'Gå til oversikten',
+  fileUnreadable: 'Denne filen kunne ikke leses. Sjekk at det er en fullstendig lyd- eller videofil, og prøv igjen.',
 }

@@ -141,4 +141,30 @@ describe('RecoverySessionList', () => {
     expect(onRecover.mock.calls.map(([id]) => id)).toEqual(['id-Biology', 'id-Lecture'])
     expect(screen.queryByText(/selected$/)).not.toBeInTheDocument()
   })
+
+  it('locks the rows a recovery of the selection is sending, so no entry goes up twice', async () => {
+    const user = userEvent.setup({ delay: null })
+    const ends: (() => void)[] = []
+    const onRecover = vi.fn<RecoverySessionListProps['onRecover']>(
+      () => new Promise<void>((resolve) => ends.push(resolve)),
+    )
+    renderList([entry('Biology'), entry('Chemistry'), entry('Lecture')], { onRecover })
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Biology'" }))
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Lecture'" }))
+    await user.click(screen.getByRole('button', { name: 'Recover' }))
+    const own = (title: string) => screen.getByRole('button', { name: `Recover "${title}"` })
+    for (const title of ['Biology', 'Lecture']) {
+      expect(own(title)).toBeDisabled()
+      expect(screen.getByRole('button', { name: `Discard "${title}"` })).toBeDisabled()
+    }
+    expect(screen.getByRole('button', { name: 'Discard all' })).toBeDisabled()
+    expect(own('Chemistry')).toBeEnabled()
+    // Selected again and sent again while the first recovery runs: refused.
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Biology'" }))
+    await user.click(screen.getByRole('button', { name: 'Recover' }))
+    expect(onRecover.mock.calls.map(([id]) => id)).toEqual(['id-Biology', 'id-Lecture'])
+    for (const end of ends) end()
+    await waitFor(() => expect(own('Biology')).toBeEnabled())
+    expect(own('Lecture')).toBeEnabled()
+  })
 })

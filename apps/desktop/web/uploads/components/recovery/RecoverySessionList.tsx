@@ -72,6 +72,20 @@ export function RecoverySessionList({
   const [selected, setSelected] = useState<ReadonlySet<string>>(new Set())
   const [discardAllOpen, setDiscardAllOpen] = useState(false)
   const [discardSelectedOpen, setDiscardSelectedOpen] = useState(false)
+  // One upload per entry, whether its own button or the selection's started it.
+  const inFlight = useRef(new Set<string>())
+  const [recovering, setRecovering] = useState<ReadonlySet<string>>(new Set())
+  const recoverOnce = async (recoveryId: string, onProgress: UploadProgress) => {
+    if (inFlight.current.has(recoveryId)) return
+    inFlight.current.add(recoveryId)
+    setRecovering(new Set(inFlight.current))
+    try {
+      await onRecover(recoveryId, onProgress)
+    } finally {
+      inFlight.current.delete(recoveryId)
+      setRecovering(new Set(inFlight.current))
+    }
+  }
 
   const filtered = useMemo(() => filterByTitle(sessions, search), [sessions, search])
   const shown = pageSlice(filtered, page, perPage)
@@ -107,7 +121,8 @@ export function RecoverySessionList({
       view={view}
       selected={selected.has(session.recoveryId)}
       onSelectChange={(checked) => setRowSelected(session.recoveryId, checked)}
-      onRecover={onRecover}
+      onRecover={recoverOnce}
+      locked={recovering.has(session.recoveryId)}
       onDiscard={onDiscard}
     />
   ))
@@ -127,7 +142,7 @@ export function RecoverySessionList({
         <div className="ml-auto flex flex-wrap items-center gap-3">
           <ViewToggle view={view} onViewChange={setView} />
           {sessions.length > 1 && (
-            <Button variant="outline" size="sm" onClick={() => setDiscardAllOpen(true)}>
+            <Button variant="outline" size="sm" disabled={recovering.size > 0} onClick={() => setDiscardAllOpen(true)}>
               <Trash aria-hidden="true" />
               {t('recovery.discardAll')}
             </Button>
@@ -203,7 +218,7 @@ export function RecoverySessionList({
       )}
 
       <SelectionBar selectedCount={selected.size} onClearSelection={() => setSelected(new Set())}>
-        <Button size="sm" onClick={() => takeSelection().forEach((id) => void onRecover(id, ignoreProgress))}>
+        <Button size="sm" onClick={() => takeSelection().forEach((id) => void recoverOnce(id, ignoreProgress))}>
           {t('recovery.recover')}
         </Button>
         <Button size="sm" variant="outline" onClick={() => setDiscardSelectedOpen(true)}>

@@ -16,6 +16,8 @@ export interface RecoverySessionRowProps {
   view: ListView
   selected: boolean
   onSelectChange: (checked: boolean) => void
+  /** Being recovered already (by this row or a recovery of the selection): nothing else may start. */
+  locked?: boolean
 }
 
 function sizeLine(session: PendingSession): string {
@@ -32,12 +34,14 @@ export function RecoverySessionRow({
   view,
   selected,
   onSelectChange,
+  locked = false,
 }: RecoverySessionRowProps) {
   const { t } = useTranslation()
   const [recovering, setRecovering] = useState(false)
   const [progress, setProgress] = useState<{ current: number; total: number } | null>(null)
   const [confirmOpen, setConfirmOpen] = useState(false)
   const percent = progress ? progressPercent(progress.current, progress.total) : null
+  const busy = recovering || locked
 
   const recover = async () => {
     setRecovering(true)
@@ -83,17 +87,17 @@ export function RecoverySessionRow({
     <div className="flex items-center gap-2">
       <Button
         size="sm"
-        disabled={recovering}
+        disabled={busy}
         aria-label={t('recovery.recoverSession', { title: session.title })}
         onClick={() => void recover()}
       >
-        {recovering ? <LoaderCircle className="animate-spin" aria-hidden="true" /> : <RotateCcw aria-hidden="true" />}
+        {busy ? <LoaderCircle className="animate-spin" aria-hidden="true" /> : <RotateCcw aria-hidden="true" />}
         {recovering && percent !== null ? t('recovery.uploadingPercent', { percent }) : t('recovery.recover')}
       </Button>
       <Button
         size="sm"
         variant="outline"
-        disabled={recovering}
+        disabled={busy}
         aria-label={t('recovery.discardSession', { title: session.title })}
         onClick={() => setConfirmOpen(true)}
       >

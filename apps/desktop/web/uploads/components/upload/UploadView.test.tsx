@@ -55,6 +55,27 @@ describe('UploadView', () => {
     expect(onPollTranscription).not.toHaveBeenCalled()
   })
 
+  it('names a media file that gives no length in time unreadable, sends nothing, and lets it be chosen again', async () => {
+    // The test's media elements never load: the file stands for one whose metadata never comes.
+    vi.useFakeTimers({ shouldAdvanceTime: true })
+    try {
+      const user = userEvent.setup({ delay: null, advanceTimers: vi.advanceTimersByTime })
+      const { onUpload } = renderView()
+      await user.upload(picker(), new File(['ID3'], 'lecture.mp3', { type: 'audio/mpeg' }))
+      await user.type(within(naming()).getByLabelText('Session title'), 'Week 3')
+      await user.click(within(naming()).getByRole('button', { name: 'Upload' }))
+      await vi.advanceTimersByTimeAsync(20_000)
+      await waitFor(() =>
+        expect(within(naming()).getAllByText(/This file could not be read/).length).toBeGreaterThan(0),
+      )
+      expect(screen.queryByRole('dialog', { name: 'Hang tight!' })).not.toBeInTheDocument()
+      expect(onUpload).not.toHaveBeenCalled()
+      expect(within(naming()).getByRole('button', { name: 'Upload' })).toBeEnabled()
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+
   it('refuses an unsupported extension with the line naming it, and opens no dialog', async () => {
     const user = userEvent.setup({ delay: null, applyAccept: false })
     renderView()

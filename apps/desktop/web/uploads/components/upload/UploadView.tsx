@@ -7,7 +7,7 @@ import { BackButton, Button, ConfirmDialog, FormDialog, Input, Label, cn } from 
 import type { UploadProgress } from '../../api/uploadRecords'
 import { isMediaMime } from '../../api/uploadTypes'
 import { formatFileSize } from '../../files/fileSize'
-import { probeMediaDuration, type DurationProbe } from './mediaDuration'
+import { MediaUnreadableError, probeMediaDuration, type DurationProbe } from './mediaDuration'
 import {
   baseNameOf,
   dottedExtension,
@@ -59,11 +59,14 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
     if (!file) return
     const current = probeMediaDuration(file)
     probe.current = current
-    void current.seconds.then((seconds) => {
-      if (probe.current !== current || seconds === null) return
-      setDurationSeconds(seconds)
-      if (seconds > maxUploadSeconds) toast.error(t('toast.fileTooLong'))
-    })
+    current.seconds.then(
+      (seconds) => {
+        if (probe.current !== current || seconds === null) return
+        setDurationSeconds(seconds)
+        if (seconds > maxUploadSeconds) toast.error(t('toast.fileTooLong'))
+      },
+      () => {},
+    )
     return () => current.cancel()
   }, [file, t])
 
@@ -97,7 +100,16 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
     setError(null)
     setProgress({ current: 0, total: 0 })
     // The limit holds before any byte is sent: wait for the length when it is still being read.
-    const seconds = await (probe.current?.seconds ?? Promise.resolve(null))
+    let seconds: number | null
+    try {
+      seconds = await (probe.current?.seconds ?? Promise.resolve(null))
+    } catch (failure) {
+      if (!(failure instanceof MediaUnreadableError)) throw failure
+      setError(t('upload.fileUnreadable'))
+      toast.error(t('upload.fileUnreadable'))
+      setUploading(false)
+      return
+    }
     if (seconds !== null && seconds > maxUploadSeconds) {
       toast.error(t('toast.fileTooLongUpload'))
       setUploading(false)

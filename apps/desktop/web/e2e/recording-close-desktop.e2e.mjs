@@ -1,0 +1,208 @@
+// Recordings in the real desktop host under Xvfb, against a local talvane-server: the screen
+// recording's preview shows the host's frames as they change; closing the window in the middle
+// of a microphone recording asks first, and once closed the recording waits on the recovery
+// page after the next start and sign-in, and recovers with the very media that was recorded.
+import assert from 'node:assert/strict'
+import { existsSync } from 'node:fs'
+import { writeFile } from 'node:fs/promises'
+import { createChecks } from './lib/checks.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  hostBinary,
+  insideXvfb,
+  logInInWindow,
+  startHost,
+  startKeyring,
+  startPulseAudio,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { cachedRecordingBody } from './lib/recovery-cache.mjs'
+import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error(
+      'recording-close-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)',
+    )
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('recording-close-desktop')
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
+  const keyring = await startKeyring(sandbox)
+  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
+  const account = { email: 'cleo@example.com', password: 'Closing1!' }
+  const created = await server.api('POST', '/users', {
+    firstName: 'Cleo',
+    lastName: 'Close',
+    name: 'Cleo Close',
+    location: 'GB',
+    ...account,
+  })
+  assert.equal(created.status, 201, JSON.stringify(created.json))
+  const token = created.json.data.auth.accessToken
+  const asUser = async (path) =>
+    (await (await fetch(server.url + path, { headers: { Authorization: `Bearer ${token}` } })).json()).data
+
+  let host = startHost(nativeBuild, sandbox)
+  const inMain = (body, timeoutMs) => evalInWindow(sandbox, body, 'main', timeoutMs)
+  const onPath = (path) =>
+    waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
+  const press = (selector) =>
+    inMain(`
+      const element = document.querySelector(${JSON.stringify(selector)})
+      if (!element) throw new Error('nothing matches ' + ${JSON.stringify(selector)})
+      element.click()
+      return true`)
+  const pressText = (text, within = 'body') =>
+    inMain(`
+      const button = [...document.querySelectorAll(${JSON.stringify(within)} + ' button')].find((b) => b.textContent.trim() === ${JSON.stringify(text)})
+      if (!button) throw new Error('no button ' + ${JSON.stringify(text)})
+      button.click()
+      return true`)
+  const shown = (text) => inMain(`return document.body.innerText.includes(${JSON.stringify(text)})`)
+  const recordingState = () =>
+    inMain(`return document.querySelector('[data-recording-state]')?.getAttribute('data-recording-state') ?? null`)
+  const pendingEntries = () =>
+    inMain(
+      `return JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions`,
+    )
+  const goTo = async (path) => {
+    await inMain(
+      `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
+    )
+    await onPath(path)
+  }
+
+  async function signIn() {
+    await waitForMainPage(sandbox)
+    const where = await waitUntil('the welcome page or a remembered sign-in', () =>
+      inMain(
+        `return document.querySelector('a[href="/login"]') ? 'welcome' : location.pathname === '/dashboard' ? 'signed in' : null`,
+      ),
+    )
+    if (where === 'signed in') return
+    await logInInWindow(sandbox, account)
+  }
+
+  try {
+    await check('signs in', signIn)
+
+    await check("the screen recording's preview shows the host's frames, and they move", async () => {
+      await goTo('/screen-record')
+      await waitUntil('the recording controls', () =>
+        inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
+      )
+      await press('button[aria-label="Start recording"]')
+      await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
+      await pressText('Share', '[role="dialog"]')
+      await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
+      // The preview's picture, once drawn, and again after the shown time has moved on.
+      const picture = () =>
+        inMain(`
+          const canvas = document.querySelector('[data-testid="host-screen-preview"]')
+          if (!canvas || canvas.width === 0) return null
+          const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data
+          let lit = 0, hash = 0
+          for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) lit += 1
+            hash = (hash * 31 + pixels[i] + pixels[i + 1] * 7 + pixels[i + 2] * 13) | 0
+          }
+          return { lit, hash, width: canvas.width }`)
+      const first = await waitUntil(
+        'a preview picture',
+        async () => {
+          const drawn = await picture()
+          return drawn && drawn.lit > 0 ? drawn : null
+        },
+        30_000,
+      )
+      assert.ok(first.width > 0)
+      await waitUntil(
+        'the preview to change with the screen',
+        async () => (await picture())?.hash !== first.hash,
+        30_000,
+      )
+      await press('button[aria-label="Discard recording"]')
+      await press('[data-testid="discard-confirm"]')
+      await onPath('/dashboard')
+    })
+
+    let recoveryId = ''
+    const recoverButton = 'button[aria-label="Recover \\"Closed mid-way\\""]'
+    await check('closing the window mid-recording asks first; keeping on records on, closing stops it', async () => {
+      await goTo('/record')
+      await waitUntil('the recording controls', () =>
+        inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
+      )
+      await inMain(`
+        const input = document.querySelector('input[aria-label="Session title"]')
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, 'Closed mid-way')
+        input.dispatchEvent(new Event('input', { bubbles: true }))
+        return true`)
+      await press('button[aria-label="Start recording"]')
+      await waitUntil('the recording to run', async () => (await recordingState()) === 'recording', 30_000)
+      await waitUntil(
+        'three seconds cached',
+        async () => (await pendingEntries()).some((entry) => entry.durationMs >= 3000),
+        30_000,
+      )
+      await press('button[aria-label="Close"]')
+      await waitUntil('the question', () => shown('Close Talvane while recording?'))
+      await pressText('Keep recording', '[role="alertdialog"], [role="dialog"]')
+      await waitUntil('the question to go', async () => !(await shown('Close Talvane while recording?')))
+      assert.equal(await recordingState(), 'recording')
+      assert.equal(host.child.exitCode, null, 'the window stayed')
+      const [entry] = await pendingEntries()
+      recoveryId = entry.recoveryId
+      await press('button[aria-label="Close"]')
+      await waitUntil('the question', () => shown('Close Talvane while recording?'))
+      await pressText('Stop and close', '[role="alertdialog"], [role="dialog"]')
+      const code = await Promise.race([
+        host.exited,
+        new Promise((resolve) => setTimeout(() => resolve('running'), 30_000)),
+      ])
+      assert.notEqual(code, 'running', 'the app closed')
+    })
+
+    await check(
+      'after a new start and sign-in it is on the recovery page and recovers with the media recorded',
+      async () => {
+        // The next start's page, not the last one's, is the one to wait for.
+        await writeFile(sandbox.probeFile, '')
+        host = startHost(nativeBuild, sandbox)
+        await signIn()
+        await goTo('/recovery')
+        await waitUntil('the entry on the recovery page', () =>
+          inMain(`return document.querySelector(${JSON.stringify(recoverButton)}) !== null`),
+        )
+        const cached = Buffer.from(await inMain(cachedRecordingBody(recoveryId)), 'base64')
+        assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
+        await press(recoverButton)
+        await waitUntil('the recovery to finish', () => shown('"Closed mid-way" uploaded successfully'), 60_000)
+        const [session] = (await asUser('/self/sessions')).filter((listed) => listed.title === 'Closed mid-way')
+        const [upload] = (await asUser(`/self/sessions/${session.id}`)).uploads
+        const address = await asUser(`/self/uploads/${upload.id}/get-presigned-url`)
+        const stored = Buffer.from(await (await fetch(address)).arrayBuffer())
+        assert.ok(sameWebmMedia(stored, cached), 'the server holds the recorded media, block for block, as cached')
+        const decoded = await decodeWebmOpus(stored)
+        assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+        assert.ok(Math.abs(decoded.dominantHz - 440) < 5, `the recording holds ${decoded.dominantHz} Hz`)
+      },
+    )
+  } finally {
+    await host.stop()
+    await pulse.stop()
+    await keyring.stop()
+    await sandbox.remove()
+    await server.stop()
+  }
+  finish()
+}
