@@ -1,13 +1,16 @@
-// Profile, settings and the onboarding tour, and the reading styles they apply.
+// Profile, settings, the reading-voice picker and the onboarding tour, and the reading styles they apply.
 export { applyReadingStyles } from './appearance/applyReadingStyles'
 export { ProfileView, type ProfileViewProps } from './profile/ProfileView'
 export { SettingsDialog, type ReadingVoiceChoice, type SettingsDialogProps } from './settings/SettingsDialog'
 export { parseReleaseNotes, type Release, type ReleaseSection } from './settings/releaseNotes'
 export { releaseNotesMarkdown } from './settings/releaseNotesMarkdown'
+export { VoicePickerDialog, type VoiceOption, type VoicePickerDialogProps } from './voices/VoicePickerDialog'
+export { PageTourButton, type PageTourButtonProps } from './onboarding/PageTourButton'
 export {
   OnboardingTour,
   OnboardingTourProvider,
   findTourModule,
+  hasModuleTour,
   useOnboardingTour,
   type OnboardingTourContext,
   type OnboardingTourProps,

@@ -21,6 +21,11 @@ export function findTourModule(_pathname: string): string | null {
   return null
 }
 
+/** STAND-IN: no page tour exists yet. */
+export function hasModuleTour(_module: string): boolean {
+  return false
+}
+
 export interface OnboardingTourProps {
   run: boolean
   stepIndex: number

@@ -80,6 +80,7 @@ export const settings = {
   dark: 'Dark',
   system: 'System',
   changeVoice: 'Change voice',
+  version: 'v{{version}}',
   previewVoice: 'Preview voice',
   unavailable: 'The settings are not built yet.',
 }

@@ -83,6 +83,7 @@ export const settings: SectionTable<'settings'> = {
   dark: 'Oscuro',
   system: 'Sistema',
   changeVoice: 'Cambiar voz',
+  version: 'v{{version}}',
   previewVoice: 'Escuchar voz',
   unavailable: 'La configuración aún no está disponible.',
 }

@@ -83,6 +83,7 @@ export const settings: SectionTable<'settings'> = {
   dark: 'Mørk',
   system: 'System',
   changeVoice: 'Bytt stemme',
+  version: 'v{{version}}',
   previewVoice: 'Hør stemmen',
   unavailable: 'Innstillingene er ikke klare ennå.',
 }
