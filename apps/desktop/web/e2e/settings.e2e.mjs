@@ -136,6 +136,7 @@ try {
 
   await check('the voice picker plays only the second of two quick samples', async () => {
     // Alan's sample is held back until Sarah's has been asked for, so it arrives late.
+    /** @type {(value?: unknown) => void} */
     let releaseAlan = () => {}
     const alanHeld = new Promise((resolve) => (releaseAlan = resolve))
     let sarahAsked = false
