@@ -2,7 +2,7 @@ import { CheckIcon } from 'lucide-react'
 import { useState, type FormEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { signUpCountries } from '../../auth'
+import { CountryChoice, signUpCountries } from '../../auth'
 import type { User } from '../../core/records'
 import { Button, Input, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, Spinner } from '../../ui'
 import { PasswordField } from './PasswordField'
@@ -107,16 +107,7 @@ export function AccountTab({ user, onChangePassword, onUpdateLocation }: Account
             <SelectContent position="popper" side="bottom">
               {signUpCountries.map((country) => (
                 <SelectItem key={country.code} value={country.code}>
-                  <span className="flex items-center gap-2">
-                    {country.flagUrl !== '' && (
-                      <img
-                        src={country.flagUrl}
-                        alt={t('auth.countryFlag', { country: country.name })}
-                        className="h-3.5 w-5 object-cover"
-                      />
-                    )}
-                    {country.name}
-                  </span>
+                  <CountryChoice country={country} />
                 </SelectItem>
               ))}
             </SelectContent>

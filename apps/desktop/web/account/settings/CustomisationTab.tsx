@@ -61,6 +61,37 @@ function Setting({ title, description, children }: { title: string; description:
   )
 }
 
+/** A labelled select of a setting; a stored value outside its choices shows no current choice. */
+function ChoiceSelect<V extends string>({
+  label,
+  value,
+  onChange,
+  choices,
+}: {
+  label: string
+  value: V
+  onChange: (value: V) => void
+  choices: readonly { value: V; content: ReactNode }[]
+}) {
+  return (
+    <Select
+      value={choices.some((choice) => choice.value === value) ? value : undefined}
+      onValueChange={(next) => onChange(next as V)}
+    >
+      <SelectTrigger aria-label={label}>
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent position="popper" side="bottom">
+        {choices.map((choice) => (
+          <SelectItem key={choice.value} value={choice.value}>
+            <span className="flex items-center gap-2">{choice.content}</span>
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  )
+}
+
 const noVoices: ReadingVoiceList = { voices: [], defaultVoiceId: '' }
 
 /** The reading voices of the open session, asked for again whenever the way to ask changes. */
@@ -214,91 +245,77 @@ export function CustomisationTab(props: CustomisationTabProps) {
 
       <div className="flex flex-wrap gap-6">
         <Setting title={t('settings.displayLanguage')} description={t('settings.displayLanguageDescription')}>
-          <Select value={props.displayLanguage} onValueChange={chooseLanguage}>
-            <SelectTrigger aria-label={t('settings.selectDisplayLanguage')}>
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent position="popper" side="bottom">
-              {props.displayLanguages.map((language) => (
-                <SelectItem key={language.code} value={language.code}>
-                  <span className="flex items-center gap-2">
-                    {displayLanguageFlags[language.code] && (
-                      <img
-                        src={displayLanguageFlags[language.code]}
-                        alt=""
-                        aria-hidden="true"
-                        width={40}
-                        className="h-auto w-5 rounded-sm object-cover"
-                      />
-                    )}
-                    <span>{language.label}</span>
-                    <span className="text-xs text-muted-foreground">{language.code}</span>
-                  </span>
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            label={t('settings.selectDisplayLanguage')}
+            value={props.displayLanguage}
+            onChange={chooseLanguage}
+            choices={props.displayLanguages.map((language) => ({
+              value: language.code,
+              content: (
+                <>
+                  {displayLanguageFlags[language.code] && (
+                    <img
+                      src={displayLanguageFlags[language.code]}
+                      alt=""
+                      aria-hidden="true"
+                      width={40}
+                      className="h-auto w-5 rounded-sm object-cover"
+                    />
+                  )}
+                  <span>{language.label}</span>
+                  <span className="text-xs text-muted-foreground">{language.code}</span>
+                </>
+              ),
+            }))}
+          />
         </Setting>
         <Setting title={t('settings.dateFormat')} description={t('settings.dateFormatDescription')}>
-          <Select value={props.dateFormat} onValueChange={(value) => props.onDateFormatChange(value as DateFormat)}>
-            <SelectTrigger aria-label={t('settings.selectDateFormat')}>
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent position="popper" side="bottom">
-              {props.dateFormats.map((format) => (
-                <SelectItem key={format.value} value={format.value}>
-                  <span className="flex items-center gap-2">
-                    <span>{format.label}</span>
-                    <span className="text-xs text-muted-foreground">{format.example}</span>
-                  </span>
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            label={t('settings.selectDateFormat')}
+            value={props.dateFormat}
+            onChange={props.onDateFormatChange}
+            choices={props.dateFormats.map((format) => ({
+              value: format.value,
+              content: (
+                <>
+                  <span>{format.label}</span>
+                  <span className="text-xs text-muted-foreground">{format.example}</span>
+                </>
+              ),
+            }))}
+          />
         </Setting>
       </div>
 
       <div className="flex flex-wrap gap-6">
         <Setting title={t('settings.textSize')} description={t('settings.textSizeDescription')}>
-          <Select
-            value={props.textSizes.some((size) => size.value === props.textSize) ? props.textSize : undefined}
-            onValueChange={(value) => props.onTextSizeChange(value as TextSize)}
-          >
-            <SelectTrigger aria-label={t('settings.selectTextSize')}>
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent position="popper" side="bottom">
-              {props.textSizes.map((size) => (
-                <SelectItem key={size.value} value={size.value}>
-                  {t(`settings.textSize_${size.value}`)}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            label={t('settings.selectTextSize')}
+            value={props.textSize}
+            onChange={props.onTextSizeChange}
+            choices={props.textSizes.map((size) => ({
+              value: size.value,
+              content: t(`settings.textSize_${size.value}`),
+            }))}
+          />
         </Setting>
         <Setting title={t('settings.bulletStyle')} description={t('settings.bulletStyleDescription')}>
-          <Select
-            value={
-              props.bulletStyles.some((style) => style.value === props.bulletStyle) ? props.bulletStyle : undefined
-            }
-            onValueChange={(value) => props.onBulletStyleChange(value as BulletStyle)}
-          >
-            <SelectTrigger aria-label={t('settings.selectBulletStyle')}>
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent position="popper" side="bottom">
-              {props.bulletStyles.map((style) => (
-                <SelectItem key={style.value} value={style.value}>
-                  <span className="flex items-center gap-2">
-                    <span aria-hidden="true" className="w-4 text-center">
-                      {style.glyph}
-                    </span>
-                    {t(`settings.bulletStyle_${style.value}`)}
+          <ChoiceSelect
+            label={t('settings.selectBulletStyle')}
+            value={props.bulletStyle}
+            onChange={props.onBulletStyleChange}
+            choices={props.bulletStyles.map((style) => ({
+              value: style.value,
+              content: (
+                <>
+                  <span aria-hidden="true" className="w-4 text-center">
+                    {style.glyph}
                   </span>
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+                  {t(`settings.bulletStyle_${style.value}`)}
+                </>
+              ),
+            }))}
+          />
         </Setting>
       </div>
     </div>
