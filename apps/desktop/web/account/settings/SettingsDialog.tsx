@@ -1,6 +1,7 @@
 import { XIcon } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
+import { isNoteTaker } from '../../core/auth'
 import type { User } from '../../core/records'
 import {
   Button,
@@ -16,9 +17,11 @@ import { PageTourButton } from '../onboarding/PageTourButton'
 import type { VoiceOption } from '../voices/VoicePickerDialog'
 import { AccountTab } from './AccountTab'
 import { CustomisationTab, type CustomisationTabProps } from './CustomisationTab'
+import { KeyboardShortcutsTab } from './KeyboardShortcutsTab'
 import type { Release } from './releaseNotes'
 import { isSettingsTab, settingsTabs, type SettingsTabId } from './settingsTabs'
 import { SupportTab } from './SupportTab'
+import { WhatsNewTab } from './WhatsNewTab'
 
 /** A reading voice as the settings list it. */
 export type ReadingVoiceChoice = VoiceOption
@@ -44,16 +47,6 @@ export interface SettingsDialogProps extends Omit<
 }
 
 const requestedTab = (tab: string | null): SettingsTabId => (isSettingsTab(tab) ? tab : 'account')
-
-/** STAND-IN for the shortcuts and release-notes tabs, until their tables are written. */
-function TabStandIn({ id }: { id: SettingsTabId }) {
-  const { t } = useTranslation()
-  return (
-    <p className="text-sm text-muted-foreground" data-stand-in={id}>
-      {t('settings.unavailable')}
-    </p>
-  )
-}
 
 /** The settings: account, support, customisation, shortcuts and release notes, one tab at a time. */
 export function SettingsDialog({
@@ -140,7 +133,8 @@ export function SettingsDialog({
             )}
             {tab === 'support' && <SupportTab onReplayTour={onReplayTour} />}
             {tab === 'customisation' && <CustomisationTab {...customisation} readingVoiceId={readingVoiceId} />}
-            {(tab === 'shortcuts' || tab === 'whats-new') && <TabStandIn id={tab} />}
+            {tab === 'shortcuts' && <KeyboardShortcutsTab noteTaker={isNoteTaker(user)} />}
+            {tab === 'whats-new' && <WhatsNewTab releases={releases} />}
           </div>
         </div>
         {version !== undefined && (

@@ -43,7 +43,7 @@ const sectionKeyCounts: [string, number][] = [
   ['proNotes', 23],
   ['aiTools', 18],
   ['editor', 70],
-  ['settings', 84],
+  ['settings', 85],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],

@@ -81,6 +81,7 @@ export const settings = {
   system: 'System',
   changeVoice: 'Change voice',
   version: 'v{{version}}',
+  then: 'then',
   previewVoice: 'Preview voice',
   unavailable: 'The settings are not built yet.',
 }

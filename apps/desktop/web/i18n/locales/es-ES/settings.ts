@@ -84,6 +84,7 @@ export const settings: SectionTable<'settings'> = {
   system: 'Sistema',
   changeVoice: 'Cambiar voz',
   version: 'v{{version}}',
+  then: 'luego',
   previewVoice: 'Escuchar voz',
   unavailable: 'La configuración aún no está disponible.',
 }

@@ -84,6 +84,7 @@ export const settings: SectionTable<'settings'> = {
   system: 'System',
   changeVoice: 'Bytt stemme',
   version: 'v{{version}}',
+  then: 'så',
   previewVoice: 'Hør stemmen',
   unavailable: 'Innstillingene er ikke klare ennå.',
 }
