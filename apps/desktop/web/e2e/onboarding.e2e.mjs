@@ -6,7 +6,7 @@
 // dashboard's "Show me around this page" runs its page tour; every step's mark is on its page,
 // once.
 import assert from 'node:assert/strict'
-import { signOutOnPage } from './lib/accounts.mjs'
+import { apiSignIn, callWithToken, signOutOnPage } from './lib/accounts.mjs'
 import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
@@ -215,6 +215,39 @@ try {
     await tooltip().waitFor({ state: 'detached' })
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
     assert.equal(stored.state?.completed, true)
+  })
+
+  await check('the archive’s and a session’s page tours find each mark once', async () => {
+    const pageTour = async (steps) => {
+      await page.locator("[data-tour='sidebar-tour']").click()
+      await next('module-intro')
+      for (const [id, target] of steps) {
+        await onStep(id)
+        assert.equal(await page.locator(target).count(), 1, `step ${id}: ${target}`)
+        if (id === steps.at(-1)[0]) await tooltip().getByRole('button', { name: 'Finish tour' }).click()
+        else await tooltip().getByRole('button', { name: 'Next' }).click()
+      }
+      await tooltip().waitFor({ state: 'detached' })
+    }
+    await page.goto(`${site.url}/archive`)
+    await page.locator("[data-tour='archive-list']").first().waitFor()
+    await pageTour([
+      ['archive-intro', "[data-tour='archive-list']"],
+      ['archive-view-toggle', "[data-tour='archive-view-toggle']"],
+      ['archive-search', "[data-tour='archive-search']"],
+    ])
+    const { token } = await apiSignIn(server, people[0].email, password)
+    const made = await callWithToken(server, token, 'POST', '/self/sessions', {
+      title: 'Toured',
+      localSessionId: crypto.randomUUID(),
+    })
+    assert.ok(made.status >= 200 && made.status < 300, JSON.stringify(made.json))
+    await page.goto(`${site.url}/session/${made.json.data.id}`)
+    await page.locator("[data-tour='session-header']").waitFor()
+    await pageTour([
+      ['session-header', "[data-tour='session-header']"],
+      ['session-panels', "[data-tour='session-panels']"],
+    ])
   })
 
   await check('stopping the tour midway closes the dialog it had open', async () => {
