@@ -17,6 +17,15 @@ export { useMediaQuery } from './lib/use-media-query'
 export { focusMainContent, mainContentId } from './lib/focus-main-content'
 
 export { themeTokens, themeColourVariables, cssVarName } from './theme/tokens'
+export {
+  applyTheme,
+  followSystemTheme,
+  getStoredTheme,
+  systemDarkQuery,
+  themeStorageKey,
+  themes,
+  type Theme,
+} from './theme/theme'
 
 export { focusRingClass, checkboxClass } from './kit/class-constants'
 export { Button, type ButtonProps } from './kit/button'
@@ -67,6 +76,7 @@ export {
 export { FormDialog, type FormDialogProps } from './dialogs/form-dialog'
 export { ConfirmDialog, type ConfirmDialogProps } from './dialogs/confirm-dialog'
 export { useDialogFocusReturn } from './dialogs/use-dialog-focus-return'
+export { lockedDismissalHandlers } from './dialogs/dismissal'
 
 export { ErrorBoundary, defaultErrorTitle, type ErrorBoundaryProps } from './errors/error-boundary'
 export { runAsyncAction } from './errors/run-async-action'

@@ -15,6 +15,7 @@ import {
 } from 'lucide-react'
 import { useEffect, useRef, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
+import { VoicePickerDialog } from '../../account'
 import { RecordingSettingsDialog } from '../../recording'
 import {
   AssistantIcon,
@@ -30,7 +31,6 @@ import {
 import { useStudyAssistantContext } from '../conversation/StudyAssistantProvider'
 import { toOrbAgentState } from '../orb/orbMotion'
 import { VoiceOrb } from '../orb/VoiceOrb'
-import { AssistantVoiceList } from './AssistantVoiceList'
 
 export type DisplayMode = 'speaking' | 'thinking' | 'listening'
 
@@ -138,12 +138,13 @@ function StartScreen() {
           {t('session.startTextConversation')}
         </Button>
       </div>
-      <AssistantVoiceList
+      <VoicePickerDialog
         open={c.voicePickerOpen}
         onClose={() => c.setVoicePickerOpen(false)}
         voices={c.voices}
         defaultVoiceId={c.defaultVoiceId}
         selectedVoiceId={c.selectedVoiceId}
+        displayLanguageName={c.displayLanguageName}
         onConfirm={c.setSelectedVoiceId}
         onPreviewVoice={c.onPreviewVoice}
       />

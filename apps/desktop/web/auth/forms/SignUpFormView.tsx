@@ -19,6 +19,7 @@ import { PasswordField } from '../components/PasswordField'
 import { SubmitButton } from '../components/SubmitButton'
 import { EmailField, TextField } from '../components/TextField'
 import { signUpCountries } from '../pages/authSettings'
+import { CountryChoice } from '../components/CountryChoice'
 import {
   fullNameOf,
   passwordRules,
@@ -130,18 +131,7 @@ export function SignUpFormView({ onSubmit, loginSlot, error, errorAction, isLoad
                 <SelectContent position="popper" side="bottom">
                   {signUpCountries.map((country) => (
                     <SelectItem key={country.code} value={country.code}>
-                      <span className="flex items-center gap-2">
-                        {country.flagUrl === '' ? (
-                          <span aria-hidden>🌐</span>
-                        ) : (
-                          <img
-                            src={country.flagUrl}
-                            alt={t('auth.countryFlag', { country: country.name })}
-                            className="h-3.5 w-5 object-cover"
-                          />
-                        )}
-                        {country.name}
-                      </span>
+                      <CountryChoice country={country} />
                     </SelectItem>
                   ))}
                 </SelectContent>

@@ -162,7 +162,7 @@ export function ArchiveView({
     )
   else if (view === 'grid')
     body = (
-      <div data-tour="archive-list" className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
+      <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-4">
         {slice.folders.map((folder) => (
           <ArchivedFolderCard key={folder.localId} folder={folder} {...folderItem(folder)} />
         ))}
@@ -173,7 +173,7 @@ export function ArchiveView({
     )
   else
     body = (
-      <Table data-tour="archive-list" aria-label={t('archive.title')} className="border-separate border-spacing-y-2">
+      <Table aria-label={t('archive.title')} className="border-separate border-spacing-y-2">
         <TableHeader>
           <TableRow className="hover:bg-transparent">
             <TableHead className="text-xs font-semibold tracking-wider text-muted-foreground">
@@ -243,7 +243,8 @@ export function ArchiveView({
         </div>
       </header>
       <div className="min-h-0 flex-1 overflow-y-auto pb-24">
-        {body}
+        {/* The tour's mark stays on the list's place whether it shows items, a grid or nothing yet. */}
+        <div data-tour="archive-list">{body}</div>
         {!loading && slice.total > 0 && (
           <PaginationBar
             page={slice.page}

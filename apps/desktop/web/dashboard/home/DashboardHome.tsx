@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
+import { tourCloseFolderDialogEvent } from '../../account'
 import { createLogger } from '../../core/logger'
 import type { Folder, Pagination, Session } from '../../core/records'
 import { cn, extraSmallQuery, useDateFormat, useDebouncedValue, useMediaQuery } from '../../ui'
@@ -38,8 +39,6 @@ import { useHomeSelection } from './useHomeSelection'
 import { useSessionDrag } from './useSessionDrag'
 
 const log = createLogger('DashboardHome')
-
-export const tourCloseFolderDialogEvent = 'qv-tour-close-folder-dialog'
 
 export interface DashboardHomeProps {
   firstName: string | null

@@ -39,7 +39,6 @@ export function HomeHeader(props: HomeHeaderProps) {
         </h1>
         {!isDesktop && (
           <div
-            data-tour="search-input"
             className={cn('w-full transition-[width] duration-200 sm:w-56', searchFocused && 'sm:w-72')}
             onFocus={() => setSearchFocused(true)}
             onBlur={() => setSearchFocused(false)}

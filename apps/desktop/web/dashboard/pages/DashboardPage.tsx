@@ -1,5 +1,5 @@
 import { useNavigate } from '@tanstack/react-router'
-import { useEffect, useState } from 'react'
+import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { isInstructor as userIsInstructor, isNoteTaker, useAuthStore } from '../../core/auth'
@@ -65,6 +65,8 @@ export function DashboardPage() {
   const setQuery = useDashboardSearchStore((state) => state.setQuery)
   const history = useSearchHistoryStore((state) => state.history[historyScope]) ?? []
   const tourRunning = useOnboardingStore((state) => state.running)
+  // The tour's clean-up for the open folder dialog, withdrawn when the dialog closes.
+  const withdrawFolderCleanup = useRef<(() => void) | null>(null)
   const noteStatuses = useNoteStatuses()
   const sessionActions = useSessionActions('DashboardPage')
   const proNotes = useProNotesDialog({ sessions, allSessions, user })
@@ -159,9 +161,11 @@ export function DashboardPage() {
           onCreateFolder={createFolder}
           onFolderDialogOpenChange={(open) => {
             const tour = useOnboardingStore.getState()
+            withdrawFolderCleanup.current?.()
+            withdrawFolderCleanup.current = null
             if (open) {
               tour.signalEvent('folder-dialog-opened')
-              tour.registerCleanup(() =>
+              withdrawFolderCleanup.current = tour.registerCleanup(() =>
                 document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
               )
             } else tour.signalEvent('folder-dialog-closed')

@@ -5,6 +5,8 @@ interface Window {
   recorderHarness: any
   viewerPage: any
   __talvaneMedia: any
+  /** The addresses of every media element the settings journey saw start. */
+  __talvanePlayed: string[]
   __sharedVideo: HTMLVideoElement | null
   __microphones: MediaStream[]
   /** Set `blobs` or `chunks` true and those writes into the recovery cache fail (e2e/lib/recovery-cache.mjs). */

@@ -48,7 +48,7 @@ const sectionKeyCounts: [string, number][] = [
   ['proNotes', 23],
   ['aiTools', 18],
   ['editor', 70],
-  ['settings', 83],
+  ['settings', 85],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],

@@ -79,6 +79,8 @@ function runningRecorder() {
 beforeEach(() => {
   installLayoutStubs()
   localStorage.clear()
+  // These users have had the tour offered already; the offer is tested on its own.
+  localStorage.setItem('qv-onboarding-offered', '1')
   sessionStorage.clear()
   useAuthStore.setState({ user: null, accessToken: null, isAuthenticated: false, isInitialising: true })
   vi.spyOn(console, 'warn').mockImplementation(() => {})
@@ -218,7 +220,7 @@ describe('shortcuts', () => {
     act(() => useOnboardingStore.getState().start())
     await user.keyboard('gags')
     expect(pathname(router)).toBe('/dashboard')
-    expect(screen.queryByRole('dialog')).toBeNull()
+    expect(document.querySelector('[data-tour="settings-dialog"]')).toBeNull()
   })
 })
 

@@ -30,10 +30,9 @@ import { readingStyleValues } from './readingStyles'
 import { useGlobalShortcuts } from './useGlobalShortcuts'
 import { useSessionExpiryCheck } from './useSessionExpiryCheck'
 import { useSettingsDialogProps } from './useSettingsDialogProps'
+import { useTourWiring } from './useTourWiring'
 
 const log = createLogger('AuthenticatedLayout')
-
-const noTourConditions = { hasFolders: false, hasSharedFolders: false }
 
 /** The frame around every page of a signed-in user. */
 export function AuthenticatedLayout() {
@@ -151,8 +150,17 @@ export function AuthenticatedLayout() {
     closeSettings: () => setSettingsOpen(false),
   })
 
-  // The tour's own wiring replays it; until then the dialog only closes.
-  const settingsProps = useSettingsDialogProps(tour.running, () => setSettingsOpen(false))
+  const goDashboard = useCallback(() => void navigate({ to: '/dashboard' }), [navigate])
+  const closeFolderDialog = useCallback(() => setFolderDialogOpen(false), [])
+  const { tourProps, onReplayTour } = useTourWiring({
+    pathname,
+    noteTaker,
+    recording: backgroundRecording,
+    folderDialogOpen,
+    closeFolderDialog,
+    goDashboard,
+  })
+  const settingsProps = useSettingsDialogProps(tour.running, onReplayTour)
 
   if (!user) return null
   const maxWidth = pageMaxWidth(pathname, sidebarWidth, sidebarCollapsed)
@@ -205,16 +213,7 @@ export function AuthenticatedLayout() {
                 </div>
               </ErrorBoundary>
             </div>
-            <OnboardingTour
-              run={tour.running}
-              stepIndex={tour.stepIndex}
-              pathname={pathname}
-              moduleRoute={tour.moduleRoute}
-              conditions={noTourConditions}
-              onFinish={tour.moduleRoute === null ? tour.finish : tour.stop}
-              onAdvance={tour.advance}
-              onBack={tour.back}
-            />
+            <OnboardingTour {...tourProps} />
             <OfflineBanner />
             {backgroundRecording && !onRecordingPage && !noteTaker && (
               <BackgroundRecordingIndicator onNavigateToRecording={goRecord} />

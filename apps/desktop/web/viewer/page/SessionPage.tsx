@@ -1,11 +1,14 @@
 import { useMemo, useRef, useState } from 'react'
 import { useNavigate, useParams } from '@tanstack/react-router'
+import { VoicePickerDialog } from '../../account'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { isNoteTaker } from '../../core/auth'
 import { createLogger } from '../../core/logger'
-import { useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../../core/stores'
+import { defaultVoiceId, useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../../core/stores'
+import { displayLanguages } from '../../i18n'
 import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
+import { getVoiceSample } from '../../sessions'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
 import { SessionViewer } from '../frame/SessionViewer'
 import { usePopoutPanels } from '../popout'
@@ -17,6 +20,10 @@ import { hasCompletedProNotes, isPodiumSession, noteTakerOrderId } from './sessi
 import { useSessionData } from './useSessionData'
 
 const log = createLogger('SessionPage')
+
+// The reading voices have samples 0 to 17.
+const voiceSampleCount = 18
+const previewVoice = (voiceId: string) => getVoiceSample(voiceId, Math.floor(Math.random() * voiceSampleCount))
 
 /** The page of one session; a new session id mounts it afresh, from the loading state. */
 export function SessionPage() {
@@ -95,6 +102,7 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
     showQuiz: true,
     showNotes: true,
     readingVoiceTriggerRef,
+    onChangeReadingVoice: recordingUploadId ? () => voices.setPickerOpen(true) : undefined,
     readingVoiceName: voices.readingVoiceName,
     currentReadingVoiceName: voices.currentReadingVoiceName,
     readingVoiceStatus: voices.readingVoiceStatus,
@@ -161,6 +169,23 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
           // The dialog says "Order placed!" itself; the session's orders are read again behind it.
           void data.reloadSession().catch((error: unknown) => log.warn('Failed to reload the session', error))
         }}
+      />
+      <VoicePickerDialog
+        open={voices.pickerOpen}
+        onClose={() => voices.setPickerOpen(false)}
+        returnFocusRef={readingVoiceTriggerRef}
+        voices={voices.voices.map(({ voiceId, name, description, accents }) => ({
+          voiceId,
+          name: name ?? voiceId,
+          description: description ?? '',
+          accents,
+        }))}
+        defaultVoiceId={defaultVoiceId}
+        selectedVoiceId={voices.selectedVoiceId}
+        displayLanguageName={displayLanguages.find((language) => language.code === displayLanguage)?.label ?? ''}
+        displayLanguageCode={displayLanguage}
+        onConfirm={voices.confirmReadingVoice}
+        onPreviewVoice={previewVoice}
       />
     </>
   )

@@ -80,6 +80,8 @@ export const settings = {
   dark: 'Dark',
   system: 'System',
   changeVoice: 'Change voice',
+  version: 'v{{version}}',
+  then: 'then',
   previewVoice: 'Preview voice',
   unavailable: 'The settings are not built yet.',
 }

@@ -83,6 +83,8 @@ export const settings: SectionTable<'settings'> = {
   dark: 'Oscuro',
   system: 'Sistema',
   changeVoice: 'Cambiar voz',
+  version: 'v{{version}}',
+  then: 'luego',
   previewVoice: 'Escuchar voz',
   unavailable: 'La configuración aún no está disponible.',
 }

@@ -84,6 +84,8 @@ export const settings: SectionTable<'settings'> = {
   dark: 'Sombre',
   system: 'Système',
   changeVoice: 'Changer de voix',
+  version: 'v{{version}}',
+  then: 'puis',
   previewVoice: 'Écouter la voix',
   unavailable: 'Les réglages ne sont pas encore disponibles.',
 }

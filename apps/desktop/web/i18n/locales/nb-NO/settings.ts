@@ -83,6 +83,8 @@ export const settings: SectionTable<'settings'> = {
   dark: 'Mørk',
   system: 'System',
   changeVoice: 'Bytt stemme',
+  version: 'v{{version}}',
+  then: 'så',
   previewVoice: 'Hør stemmen',
   unavailable: 'Innstillingene er ikke klare ennå.',
 }

@@ -1,0 +1,106 @@
+// The settings dialog in the real desktop host under a private Xvfb: it opens from the
+// sidebar, Dark repaints the window at once and is stored, and the display-language flags are
+// the app's own files, shown without asking any network for them.
+import assert from 'node:assert/strict'
+import { createChecks } from './lib/checks.mjs'
+import {
+  createHostSandbox,
+  evalInWindow,
+  insideXvfb,
+  startHost,
+  startKeyring,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild) {
+    console.error('settings-desktop: no talvane-server or test host found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('settings-desktop')
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
+  const keyring = await startKeyring(sandbox)
+  const person = { firstName: 'Ida', lastName: 'Desk', email: 'ida.desk@example.com', password: 'Compiler1!' }
+  const created = await server.api('POST', '/users', { ...person, name: 'Ida Desk', location: 'GB' })
+  assert.equal(created.status, 201, JSON.stringify(created.json))
+  const host = startHost(nativeBuild, sandbox)
+  const inMain = (body) => evalInWindow(sandbox, body)
+  const pathname = () => inMain('return location.pathname')
+  const dialogShown = () => inMain(`return document.querySelector('[data-tour="settings-dialog"]') !== null`)
+  const pressKey = (selector, key) =>
+    inMain(
+      `document.querySelector(${JSON.stringify(selector)}).dispatchEvent(new KeyboardEvent('keydown', { key: ${JSON.stringify(key)}, bubbles: true })); return true`,
+    )
+
+  try {
+    await check('signed in, the settings dialog opens from the sidebar', async () => {
+      await waitForMainPage(sandbox)
+      // The welcome tour has a journey of its own.
+      await inMain(`localStorage.setItem('qv-onboarding-offered', '1'); location.assign('/login'); return true`)
+      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
+      await inMain(`
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
+        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
+          const input = document.querySelector('input[name="' + name + '"]')
+          setValue.call(input, value)
+          input.dispatchEvent(new Event('input', { bubbles: true }))
+        }
+        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
+        return true`)
+      await waitUntil('the dashboard', async () => (await pathname()) === '/dashboard', 60_000)
+      await inMain(`document.querySelector('[data-tour="sidebar-settings"]').click(); return true`)
+      await waitUntil('the settings dialog', dialogShown)
+    })
+
+    await check('Dark repaints the window at once and is stored', async () => {
+      await inMain(`document.querySelector('[data-tour="settings-tab-customisation"]').click(); return true`)
+      await waitUntil('the theme choices', () =>
+        inMain(
+          `return [...document.querySelectorAll('button[aria-pressed]')].some((b) => b.textContent.startsWith('Dark'))`,
+        ),
+      )
+      await inMain(
+        `[...document.querySelectorAll('button[aria-pressed]')].find((b) => b.textContent.startsWith('Dark')).click(); return true`,
+      )
+      await waitUntil('the dark look', () => inMain(`return document.documentElement.classList.contains('dark')`))
+      assert.equal(await inMain(`return localStorage.getItem('qv-theme')`), 'dark')
+      const background = await inMain(`return getComputedStyle(document.body).backgroundColor`)
+      await inMain(
+        `[...document.querySelectorAll('button[aria-pressed]')].find((b) => b.textContent.startsWith('Light')).click(); return true`,
+      )
+      await waitUntil(
+        'the light look',
+        async () => !(await inMain(`return document.documentElement.classList.contains('dark')`)),
+      )
+      assert.notEqual(await inMain(`return getComputedStyle(document.body).backgroundColor`), background)
+    })
+
+    await check('the display-language flags are the app’s own files and show', async () => {
+      await pressKey('[aria-label="Display language"]', 'Enter')
+      await waitUntil('the language list', () =>
+        inMain(`return document.querySelectorAll('[role="option"] img').length === 8`),
+      )
+      const flags = await inMain(`
+        const images = [...document.querySelectorAll('[role="option"] img')]
+        await Promise.all(images.map((image) => image.decode().catch(() => null)))
+        return images.map((image) => ({ src: image.src.slice(0, 40), width: image.naturalWidth }))`)
+      for (const flag of flags) {
+        assert.match(flag.src, /^(app:\/\/localhost\/|data:image\/svg\+xml)/, JSON.stringify(flag))
+        assert.ok(flag.width > 0, `a flag did not show: ${JSON.stringify(flag)}`)
+      }
+    })
+  } finally {
+    await host.stop()
+    await keyring.stop()
+    await server.stop()
+    await sandbox.remove()
+  }
+  finish()
+}
