@@ -58,8 +58,9 @@ const sectionKeyCounts: [string, number][] = [
   // bookmark that could not be stored ("toast.bookmarkNotSaved"); a sign-in that was to be remembered but the
   // system's secret store refused ("toast.signInNotRemembered"); a microphone that went mid-recording
   // ("toast.recordingMicrophoneLost"), a recorder that would not start ("toast.recordingStartFailed") and
-  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable").
-  ['toast', 74],
+  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable"); and the "_other" of
+  // "toast.sessionsMovedDialog", the move dialog's word for more than one session.
+  ['toast', 75],
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],
