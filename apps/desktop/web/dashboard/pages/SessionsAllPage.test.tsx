@@ -1,15 +1,10 @@
 import '../../uploads/testing/nodeBlobs'
-import { RouterProvider, createMemoryHistory } from '@tanstack/react-router'
-import { render, screen, waitFor, within } from '@testing-library/react'
+import { screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
-import { Toaster, toast } from 'sonner'
-import { createAppRouter } from '../../app/routes/routeTree'
-import { setLogThreshold } from '../../core/logger'
-import { useFolderStore } from '../../folders'
-import { clearSessionPrefetch, getPrefetchedSession, useSessionStore } from '../../sessions'
+import { toast } from 'sonner'
+import { clearSessionPrefetch, getPrefetchedSession } from '../../sessions'
 import { createAccount, signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
-import { installLayoutStubs } from '../../test/render'
-import { TooltipProvider } from '../../ui'
+import { freshListPage, openAppAt } from '../../test/routePage'
 
 let server: LocalServer
 let account: TestAccount
@@ -17,10 +12,7 @@ let seeded = 0
 withLocalServer((started) => (server = started))
 
 beforeEach(async () => {
-  installLayoutStubs()
-  setLogThreshold('silent')
-  useFolderStore.getState().reset()
-  useSessionStore.getState().reset()
+  freshListPage()
   clearSessionPrefetch()
   account = await createAccount(server, 'Sid', 'Sessions')
   await signInAs(server, account)
@@ -37,16 +29,6 @@ async function seedSessions(titles: string[]): Promise<string[]> {
   return sessions.map((session) => session.id)
 }
 
-function openSessionsPage() {
-  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/sessions'] }) })
-  render(
-    <TooltipProvider>
-      <RouterProvider router={router} />
-      <Toaster />
-    </TooltipProvider>,
-  )
-}
-
 const row = (title: string) => screen.findByRole('row', { name: new RegExp(`^${title}\\b`) })
 const bar = () => screen.getByRole('toolbar', { name: 'Selection actions' })
 
@@ -60,7 +42,7 @@ describe('the all-sessions page with the local server', () => {
       path: `/self/sessions/${refused}/archive`,
       status: 500,
     })
-    openSessionsPage()
+    openAppAt('/sessions')
     await row('Gamma')
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     await user.click(within(bar()).getByRole('button', { name: 'Archive' }))
@@ -76,7 +58,7 @@ describe('the all-sessions page with the local server', () => {
     const success = vi.spyOn(toast, 'success')
     vi.spyOn(navigator.clipboard, 'writeText').mockRejectedValue(new DOMException('Denied', 'NotAllowedError'))
     await seedSessions(['Copied'])
-    openSessionsPage()
+    openAppAt('/sessions')
     await user.click(within(await row('Copied')).getByRole('button', { name: "More options for 'Copied'" }))
     await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Copy Session ID' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not copy the session ID.'))
@@ -87,7 +69,7 @@ describe('the all-sessions page with the local server', () => {
     const user = userEvent.setup({ delay: null })
     const success = vi.spyOn(toast, 'success')
     const [id] = await seedSessions(['Handouts'])
-    openSessionsPage()
+    openAppAt('/sessions')
     await row('Handouts')
     await waitFor(() => expect(getPrefetchedSession(id!)).not.toBeNull())
     await user.click(screen.getByRole('button', { name: "Upload files for 'Handouts'" }))

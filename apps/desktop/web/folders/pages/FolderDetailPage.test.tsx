@@ -1,11 +1,7 @@
-import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
-import { render, screen, waitFor, within } from '@testing-library/react'
+import { screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { installLayoutStubs } from '../../test/render'
-import { setLogThreshold } from '../../core/logger'
-import { createAppRouter } from '../../app/routes/routeTree'
 import type { Session } from '../../core/records'
 import {
   callAs,
@@ -16,7 +12,7 @@ import {
   type LocalServer,
   type TestAccount,
 } from '../../test/localServer'
-import { TooltipProvider } from '../../ui'
+import { freshListPage, openAppAt } from '../../test/routePage'
 import { mergeFolderUploads } from './folderUploads'
 
 let server: LocalServer
@@ -24,8 +20,7 @@ let owner: TestAccount
 withLocalServer((started) => (server = started))
 
 beforeEach(async () => {
-  installLayoutStubs()
-  setLogThreshold('silent')
+  freshListPage()
   owner = await createAccount(server, 'Olive', 'Owner')
   await signInAs(server, owner)
 })
@@ -76,16 +71,6 @@ async function addUpload(
   expect(answer.status, JSON.stringify(answer.json)).toBe(201)
 }
 
-function openPage(path: string) {
-  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: [path] }) })
-  render(
-    <TooltipProvider>
-      <RouterProvider router={router} />
-    </TooltipProvider>,
-  )
-  return router
-}
-
 const sessionRow = (title: string) => screen.findByRole('row', { name: new RegExp(`^${title}\\b`) })
 
 describe('the uploads of a folder page', () => {
@@ -110,7 +95,7 @@ describe('the uploads of a folder page', () => {
     expect(grant.status).toBe(200)
 
     await signInAs(server, student)
-    openPage(`/folder/${folderId}`)
+    openAppAt(`/folder/${folderId}`)
     const withRecording = await screen.findByRole('row', { name: 'Topic 1, 1:05' })
     expect(within(withRecording).getByText('1/5')).toBeInTheDocument()
     expect(within(await sessionRow('Topic 2')).getByText('2/5')).toBeInTheDocument()
@@ -135,7 +120,7 @@ describe('FolderDetailPage with the local server', () => {
     const user = userEvent.setup({ delay: null })
     const folderId = await folderHolding('Chemistry', await seedSessions(1, 'Bonds'))
     await server.api('POST', '/__test/faults', { method: 'GET', path: `/self/folders/${folderId}`, status: 500 })
-    openPage(`/folder/${folderId}`)
+    openAppAt(`/folder/${folderId}`)
     expect(await screen.findByRole('alert')).toHaveTextContent('Could not load this folder.')
     expect(screen.queryByText('No sessions in this folder.')).not.toBeInTheDocument()
     expect(screen.queryByText('Loading...')).not.toBeInTheDocument()
@@ -149,7 +134,7 @@ describe('FolderDetailPage with the local server', () => {
     const success = vi.spyOn(toast, 'success')
     const [kept, removed, archived] = await seedSessions(3, 'Topic')
     const folderId = await folderHolding('Physics', [kept!, removed!, archived!])
-    openPage(`/folder/${folderId}`)
+    openAppAt(`/folder/${folderId}`)
 
     const act = async (title: string, entry: string) => {
       await user.click(within(await sessionRow(title)).getByRole('button', { name: `More options for '${title}'` }))
@@ -181,7 +166,7 @@ describe('FolderDetailPage with the local server', () => {
       path: `/self/sessions/${refused}/archive`,
       status: 500,
     })
-    openPage(`/folder/${folderId}`)
+    openAppAt(`/folder/${folderId}`)
     await sessionRow('Unit 3')
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(
@@ -197,7 +182,7 @@ describe('FolderDetailPage with the local server', () => {
     const user = userEvent.setup({ delay: null })
     const [id] = await seedSessions(1, 'Draft')
     const folderId = await folderHolding('Maths', [id!])
-    openPage(`/folder/${folderId}`)
+    openAppAt(`/folder/${folderId}`)
     await user.click(within(await sessionRow('Draft 1')).getByRole('button', { name: "More options for 'Draft 1'" }))
     await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Rename' }))
     const box = await screen.findByRole('textbox')
