@@ -1,3 +1,4 @@
+import '../../uploads/testing/nodeBlobs'
 import { screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { toast } from 'sonner'
@@ -176,6 +177,35 @@ describe('FolderDetailPage with the local server', () => {
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(within(await sessionRow('Unit 2')).getByRole('checkbox')).toBeChecked()
     expect(screen.queryByRole('row', { name: /^Unit 1\b/ })).not.toBeInTheDocument()
+  })
+
+  it('says a stored file could not be listed, not that it failed, when the reload after it fails', async () => {
+    const user = userEvent.setup({ delay: null })
+    const success = vi.spyOn(toast, 'success')
+    const error = vi.spyOn(toast, 'error')
+    const [id] = await seedSessions(1, 'Handout')
+    const folderId = await folderHolding('Geology', [id!])
+    openAppAt(`/folder/${folderId}`)
+    await user.click(
+      within(await sessionRow('Handout 1')).getByRole('button', { name: "Upload files for 'Handout 1'" }),
+    )
+    const dialog = await screen.findByRole('dialog', { name: 'Supplementary Materials' })
+    await server.api('POST', '/__test/faults', {
+      method: 'GET',
+      path: `/self/folders/${folderId}/sessions`,
+      status: 500,
+    })
+    await user.upload(
+      within(dialog).getByLabelText('Select supplementary file'),
+      new File(['rocks'], 'rocks.txt', { type: 'text/plain' }),
+    )
+    await waitFor(() => expect(success).toHaveBeenCalledWith("'rocks.txt' uploaded"), { timeout: 15_000 })
+    expect(error).toHaveBeenCalledWith(
+      "Saved, but this folder's list could not be refreshed. Open the folder again to see it.",
+    )
+    expect(error).not.toHaveBeenCalledWith("Failed to upload 'rocks.txt'")
+    const listed = await callAs(server, owner, 'GET', `/self/folders/${folderId}/sessions`)
+    expect(listed.json.data[0].uploads).toHaveLength(1)
   })
 
   it('renames a session through the dialog and the server keeps the new title', async () => {

@@ -98,6 +98,16 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
   )
 
   const reload = useCallback(() => load(folderId), [load, folderId])
+  // After a change the server has stored: a failed reload says the list is stale, never that the
+  // change failed (a retry would store it twice).
+  const reloadAfterStored = async () => {
+    try {
+      await reload()
+    } catch (error) {
+      log.warn('Failed to refresh folder', error)
+      toast.error(t('folder.refreshFailed'))
+    }
+  }
 
   useEffect(() => {
     void loadShowingProgress(folderId)
@@ -223,13 +233,13 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
         onUploadSupplementary={async (sessionId, file, onProgress) => {
           const uploadId = await uploadSupplementary({ sessionId, file, onProgress })
           invalidatePrefetchedSession(sessionId)
-          await reload()
+          await reloadAfterStored()
           return uploadId
         }}
         onDeleteSupplementary={async (sessionId, uploadId) => {
           await deleteUpload(uploadId)
           invalidatePrefetchedSession(sessionId)
-          await reload()
+          await reloadAfterStored()
         }}
         onDownloadSupplementary={getUploadPresignedUrl}
         onCopySessionId={(sessionId) => void copySessionId(sessionId)}

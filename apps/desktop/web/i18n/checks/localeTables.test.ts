@@ -31,8 +31,9 @@ const sectionKeyCounts: [string, number][] = [
   // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;
   // and two of the sharing dialogs' own: a spreadsheet too large to read ("folder.share.bulkInviteFileTooLarge")
   // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved"); and two of the folder
-  // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry").
-  ['folder', 146],
+  // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry"); and a
+  // change the server stored while the folder's list could not be loaded again ("folder.refreshFailed").
+  ['folder', 147],
   ['rename', 5],
   ['profile', 7],
   ['recording', 100],

@@ -154,6 +154,7 @@ export const folder = {
   },
   loadFailed: 'Could not load this folder.',
   loadRetry: 'Try again',
+  refreshFailed: "Saved, but this folder's list could not be refreshed. Open the folder again to see it.",
   destinationFolder: 'Destination folder',
   selectFolderPlaceholder: 'Select a folder...',
   cardLabel: '{{title}} folder',

@@ -157,6 +157,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'No se pudo cargar esta carpeta.',
   loadRetry: 'Reintentar',
+  refreshFailed: 'Guardado, pero no se pudo actualizar la lista de esta carpeta. Vuelve a abrir la carpeta para verlo.',
   destinationFolder: 'Carpeta de destino',
   selectFolderPlaceholder: 'Selecciona una carpeta...',
   cardLabel: 'Carpeta {{title}}',

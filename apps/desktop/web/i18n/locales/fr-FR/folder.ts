@@ -163,6 +163,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'Impossible de charger ce dossier.',
   loadRetry: 'Réessayer',
+  refreshFailed: 'Enregistré, mais la liste de ce dossier n’a pas pu être actualisée. Rouvrez le dossier pour le voir.',
   destinationFolder: 'Dossier de destination',
   selectFolderPlaceholder: 'Choisissez un dossier...',
   cardLabel: 'Dossier {{title}}',

@@ -158,6 +158,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'Kunne ikke laste inn denne mappen.',
   loadRetry: 'Prøv igjen',
+  refreshFailed: 'Lagret, men listen i denne mappen kunne ikke oppdateres. Åpne mappen på nytt for å se det.',
   destinationFolder: 'Målmappe',
   selectFolderPlaceholder: 'Velg en mappe...',
   cardLabel: 'Mappen {{title}}',
