@@ -122,43 +122,48 @@ try {
   await check('a search of twelve keeps all twelve after a rename and after an upload', async () => {
     const box = page.getByRole('searchbox', { name: 'Search folders and sessions' })
     const twelve = sessionsRegion.getByRole('heading', { name: /My sessions\s*\(12\)/ })
-    await box.fill('lecture')
-    await twelve.waitFor()
-    await sessionsRegion.getByText('Page 1 of 3').waitFor()
-    const free = []
-    for (const row of await shownSessions.all()) {
-      const title = await titleOf(row)
-      if (!keptForLater.has(title)) free.push(title)
+    try {
+      await box.fill('lecture')
+      await twelve.waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+      const free = []
+      for (const row of await shownSessions.all()) {
+        const title = await titleOf(row)
+        if (!keptForLater.has(title)) free.push(title)
+      }
+      const [renamed, filed] = free
+      assert.ok(renamed && filed, JSON.stringify(free))
+
+      await rowMenu(renamed, 'Rename')
+      const rename = page.getByRole('dialog', { name: 'Rename session' })
+      await rename.getByRole('textbox').fill(`${renamed} revised`)
+      await rename.getByRole('button', { name: 'Save' }).click()
+      await toast('Session renamed').waitFor()
+      await twelve.waitFor()
+      await sessionRow(`${renamed} revised`).waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+
+      await sessionRow(filed)
+        .getByRole('button', { name: `Upload files for '${filed}'` })
+        .click()
+      const files = page.getByRole('dialog', { name: 'Supplementary Materials' })
+      await files.getByLabel('Select supplementary file').setInputFiles({
+        name: 'handout.txt',
+        mimeType: 'text/plain',
+        buffer: Buffer.from('handout\n'),
+      })
+      await toast("'handout.txt' uploaded").waitFor()
+      await files.getByText('handout.txt').waitFor()
+      await page.keyboard.press('Escape')
+      await files.waitFor({ state: 'detached' })
+      await twelve.waitFor()
+      await sessionRow(filed).getByText('1/5').waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+    } finally {
+      // What a failure left open or typed would mislead the checks after this one.
+      await page.keyboard.press('Escape')
+      await box.fill('')
     }
-    const [renamed, filed] = free
-    assert.ok(renamed && filed, JSON.stringify(free))
-
-    await rowMenu(renamed, 'Rename')
-    const rename = page.getByRole('dialog', { name: 'Rename session' })
-    await rename.getByRole('textbox').fill(`${renamed} revised`)
-    await rename.getByRole('button', { name: 'Save' }).click()
-    await toast('Session renamed').waitFor()
-    await twelve.waitFor()
-    await sessionRow(`${renamed} revised`).waitFor()
-    await sessionsRegion.getByText('Page 1 of 3').waitFor()
-
-    await sessionRow(filed)
-      .getByRole('button', { name: `Upload files for '${filed}'` })
-      .click()
-    const files = page.getByRole('dialog', { name: 'Supplementary Materials' })
-    await files.getByLabel('Select supplementary file').setInputFiles({
-      name: 'handout.txt',
-      mimeType: 'text/plain',
-      buffer: Buffer.from('handout\n'),
-    })
-    await toast("'handout.txt' uploaded").waitFor()
-    await files.getByText('handout.txt').waitFor()
-    await page.keyboard.press('Escape')
-    await files.waitFor({ state: 'detached' })
-    await twelve.waitFor()
-    await sessionRow(filed).getByText('1/5').waitFor()
-    await sessionsRegion.getByText('Page 1 of 3').waitFor()
-    await box.fill('')
     await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(14\)/ }).waitFor()
   })
 
@@ -233,6 +238,8 @@ try {
   await check(
     'while a session is selected, a folder card’s disabled box shows only under the pointer, at 40 %',
     async () => {
+      await noToasts()
+      if ((await selectionBar.count()) === 0) await shownSessions.first().getByRole('checkbox').check()
       await foldersRegion.getByRole('button', { name: 'Grid view' }).click()
       const box = foldersRegion.getByRole('checkbox', { name: "Select folder 'Biology'" })
       await box.waitFor({ state: 'attached' })
@@ -278,6 +285,7 @@ try {
   })
 
   await check('archiving the last sessions of the last page lands on the page before', async () => {
+    await page.goto(`${site.url}/dashboard`)
     const pager = sessionsRegion.getByText(/^Page \d+ of \d+$/)
     await pager.waitFor()
     const next = sessionsRegion.getByRole('button', { name: 'Next page' })
