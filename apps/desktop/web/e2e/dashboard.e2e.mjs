@@ -1,13 +1,14 @@
 // The dashboard in Debian's Chromium against a production build and a local talvane-server:
-// seeded folders and sessions, search with its history, dragging sessions onto a folder,
-// archiving and restoring, the narrow layout and the profile page.
+// seeded folders and sessions, search with its history and after changes, a copy the clipboard
+// refuses, dragging sessions onto a folder (one of them refused), archiving and restoring, the
+// pager after the last page empties, the narrow layout and the profile page.
 import assert from 'node:assert/strict'
 import { randomUUID } from 'node:crypto'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 
 const { check, finish } = createChecks('dashboard')
-const { server, site, page, pageErrors, stop } = await startBrowserJourney('dashboard')
+const { server, site, context, page, pageErrors, stop } = await startBrowserJourney('dashboard')
 const moves = []
 page.on('request', (request) => {
   if (request.method() === 'PUT' && /\/self\/sessions\/[^/]+$/.test(new URL(request.url()).pathname))
@@ -50,6 +51,25 @@ const foldersRegion = page.getByRole('region', { name: 'My folders' })
 const sessionRow = (title) => sessionsRegion.getByRole('row').filter({ hasText: title })
 const folderRow = (title) => foldersRegion.getByRole('row', { name: `${title} folder` })
 const toast = (text) => page.locator('[data-sonner-toast]').filter({ hasText: text })
+const selectionBar = page.getByRole('toolbar', { name: 'Selection actions' })
+const sessionRowsSelector = '[data-tour="sessions-table"] tbody tr[aria-label]'
+const shownSessions = page.locator(sessionRowsSelector)
+const titleOf = async (row) => (await row.getAttribute('aria-label')).split(',')[0]
+/** A row's menu entry; the menu, not the sidebar's link of the same name. */
+async function rowMenu(title, entry) {
+  await sessionRow(title)
+    .getByRole('button', { name: `More options for '${title}'` })
+    .click()
+  await page.locator('[data-radix-popper-content-wrapper]').getByRole('button', { name: entry, exact: true }).click()
+}
+/** The kit's list of a combobox: opened, then the option chosen. */
+async function choose(combobox, option) {
+  await combobox.click()
+  await page.getByRole('option', { name: option, exact: true }).click()
+}
+const noToasts = () => page.waitForFunction(() => document.querySelectorAll('[data-sonner-toast]').length === 0)
+// Sessions the later checks drag, archive and restore by name; the changes here leave them be.
+const keptForLater = new Set(['Lecture 01', 'Lecture 02', 'Lecture 09', 'Lecture 10', 'Lecture 11'])
 const folderSessionIds = async (folderId) =>
   (await asUser('GET', `/self/folders/${folderId}`)).json.data.sessions.map((session) => session.id)
 
@@ -99,10 +119,74 @@ try {
     await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(14\)/ }).waitFor()
   })
 
+  await check('a search of twelve keeps all twelve after a rename and after an upload', async () => {
+    const box = page.getByRole('searchbox', { name: 'Search folders and sessions' })
+    const twelve = sessionsRegion.getByRole('heading', { name: /My sessions\s*\(12\)/ })
+    try {
+      await box.fill('lecture')
+      await twelve.waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+      const free = []
+      for (const row of await shownSessions.all()) {
+        const title = await titleOf(row)
+        if (!keptForLater.has(title)) free.push(title)
+      }
+      const [renamed, filed] = free
+      assert.ok(renamed && filed, JSON.stringify(free))
+
+      await rowMenu(renamed, 'Rename')
+      const rename = page.getByRole('dialog', { name: 'Rename session' })
+      await rename.getByRole('textbox').fill(`${renamed} revised`)
+      await rename.getByRole('button', { name: 'Save' }).click()
+      await toast('Session renamed').waitFor()
+      await twelve.waitFor()
+      await sessionRow(`${renamed} revised`).waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+
+      await sessionRow(filed)
+        .getByRole('button', { name: `Upload files for '${filed}'` })
+        .click()
+      const files = page.getByRole('dialog', { name: 'Supplementary Materials' })
+      await files.getByLabel('Select supplementary file').setInputFiles({
+        name: 'handout.txt',
+        mimeType: 'text/plain',
+        buffer: Buffer.from('handout\n'),
+      })
+      await toast("'handout.txt' uploaded").waitFor()
+      await files.getByText('handout.txt').waitFor()
+      await page.keyboard.press('Escape')
+      await files.waitFor({ state: 'detached' })
+      await twelve.waitFor()
+      await sessionRow(filed).getByText('1/5').waitFor()
+      await sessionsRegion.getByText('Page 1 of 3').waitFor()
+    } finally {
+      // What a failure left open or typed would mislead the checks after this one.
+      await page.keyboard.press('Escape')
+      await box.fill('')
+    }
+    await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(14\)/ }).waitFor()
+  })
+
+  await check('a copy the clipboard refuses says it failed', async () => {
+    const cdp = await context.newCDPSession(page)
+    await cdp.send('Browser.setPermission', {
+      permission: { name: 'clipboard-write' },
+      setting: 'denied',
+      origin: site.url,
+    })
+    const title = await titleOf(shownSessions.first())
+    await noToasts()
+    await rowMenu(title, 'Copy Session ID')
+    await toast('Could not copy the session ID.').waitFor()
+    assert.equal(await toast('Session ID copied to clipboard').count(), 0)
+    await cdp.send('Browser.resetPermissions')
+    await cdp.detach()
+  })
+
   await check('two selected sessions dragged onto a folder move there, as the toast says', async () => {
     const [first, second] = ['Tutorial on genetics', 'Seminar on enzymes']
     // Every session on one page, wherever the server's order puts these two.
-    await sessionsRegion.getByRole('combobox', { name: 'Sessions per page' }).selectOption('20')
+    await choose(sessionsRegion.getByRole('combobox', { name: 'Sessions per page' }), '20')
     await sessionsRegion.getByText('Page 1 of 3').waitFor({ state: 'detached' })
     await sessionRow(first).getByRole('checkbox').check()
     await sessionRow(second).getByRole('checkbox').check()
@@ -133,18 +217,56 @@ try {
     assert.equal(moves.length, before + 1)
   })
 
+  await check(
+    'three dragged, one refused by the server: two move, as the toasts say, and only it stays selected',
+    async () => {
+      const [kept, refused, third] = [lectures[8], lectures[9], lectures[10]]
+      for (const session of [kept, refused, third]) await sessionRow(session.title).getByRole('checkbox').check()
+      await server.api('POST', '/__test/faults', { method: 'PUT', path: `/self/sessions/${refused.id}`, status: 500 })
+      await dragSessions(kept.title, { dropOn: 'Chemistry' })
+      await toast('Moved 2 sessions to folder').waitFor()
+      await toast('Could not move to folder. Please try again.').waitFor()
+      await sessionRow(kept.title).waitFor({ state: 'detached' })
+      await sessionRow(third.title).waitFor({ state: 'detached' })
+      assert.equal(await sessionRow(refused.title).getByRole('checkbox').isChecked(), true)
+      await selectionBar.getByText('1 selected').waitFor()
+      await folderRow('Chemistry').getByText('3 sessions').waitFor()
+      assert.deepEqual((await folderSessionIds(chemistry.id)).sort(), [lectures[1].id, kept.id, third.id].sort())
+    },
+  )
+
+  await check(
+    'while a session is selected, a folder card’s disabled box shows only under the pointer, at 40 %',
+    async () => {
+      await noToasts()
+      if ((await selectionBar.count()) === 0) await shownSessions.first().getByRole('checkbox').check()
+      await foldersRegion.getByRole('button', { name: 'Grid view' }).click()
+      const box = foldersRegion.getByRole('checkbox', { name: "Select folder 'Biology'" })
+      await box.waitFor({ state: 'attached' })
+      assert.equal(await box.isDisabled(), true)
+      // Waits, within the check's time, for the box's computed opacity.
+      const opacity = async (wanted) =>
+        page.waitForFunction(
+          ([element, target]) => getComputedStyle(element).opacity === target,
+          [await box.elementHandle(), wanted],
+        )
+      await page.mouse.move(1, 1)
+      await opacity('0')
+      await foldersRegion.getByLabel('Biology folder').hover()
+      await opacity('0.4')
+      await page.mouse.move(1, 1)
+      await opacity('0')
+      await foldersRegion.getByRole('button', { name: 'List view' }).click()
+      await selectionBar.getByRole('button', { name: 'Clear selection' }).click()
+      await selectionBar.waitFor({ state: 'detached' })
+    },
+  )
+
   await check('archiving from the row menu, then restoring from the archive, brings the session back', async () => {
     const title = 'Lecture 01'
     // The last check's toasts sit over the lower rows' menus until they go.
-    await page.waitForFunction(() => document.querySelectorAll('[data-sonner-toast]').length === 0)
-    await sessionRow(title)
-      .getByRole('button', { name: `More options for '${title}'` })
-      .click()
-    // The row's menu, not the sidebar's Archive link.
-    await page
-      .locator('[data-radix-popper-content-wrapper]')
-      .getByRole('button', { name: 'Archive', exact: true })
-      .click()
+    await noToasts()
+    await rowMenu(title, 'Archive')
     await toast('Session archived').waitFor()
     await sessionRow(title).waitFor({ state: 'detached' })
 
@@ -160,6 +282,30 @@ try {
     await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill(title)
     await sessionRow(title).waitFor()
     await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
+  })
+
+  await check('archiving the last sessions of the last page lands on the page before', async () => {
+    await page.goto(`${site.url}/dashboard`)
+    const pager = sessionsRegion.getByText(/^Page \d+ of \d+$/)
+    await pager.waitFor()
+    const next = sessionsRegion.getByRole('button', { name: 'Next page' })
+    while (await next.isEnabled()) {
+      const before = await pager.textContent()
+      await next.click()
+      await page.waitForFunction(([text]) => !document.body.innerText.includes(text), [before])
+    }
+    const [, shown, last] = /Page (\d+) of (\d+)/.exec(await pager.textContent()).map(Number)
+    assert.equal(shown, last)
+    assert.ok(last > 1)
+    await page.waitForFunction((rows) => document.querySelectorAll(rows).length > 0, sessionRowsSelector)
+    await sessionsRegion.getByRole('checkbox', { name: 'Select all My sessions' }).check()
+    await noToasts()
+    await selectionBar.getByRole('button', { name: 'Archive' }).click()
+    await selectionBar.waitFor({ state: 'detached' })
+    if (last - 1 > 1) await sessionsRegion.getByText(`Page ${last - 1} of ${last - 1}`).waitFor()
+    else await pager.waitFor({ state: 'detached' })
+    await page.waitForFunction((rows) => document.querySelectorAll(rows).length === 5, sessionRowsSelector)
+    assert.equal(await sessionsRegion.getByText('No sessions yet.').count(), 0)
   })
 
   await check('at 450 px only the section links show; at 451 px the sections', async () => {

@@ -1,7 +1,8 @@
 // The folder pages in Debian's Chromium against a local talvane-server: an instructor shares a
-// folder with a student, who finds it under Shared, opens its sessions and may not change them
-// (nor may the server let them); sharing stops and the folder leaves the student's view. Then the
-// all-sessions view pages 23 sessions at 10 and a search finds two of them across pages.
+// folder with a student, who finds it under Shared, opens its sessions, sees their files and
+// recordings and may not change them (nor may the server let them); a sixth file is refused by
+// the server; sharing stops and the folder leaves the student's view. Then the all-sessions view
+// pages 23 sessions at 10 and a search finds two of them across pages.
 import assert from 'node:assert/strict'
 import { rm } from 'node:fs/promises'
 import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
@@ -10,6 +11,7 @@ import { buildTestPage } from './lib/build-gallery.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { serveDirectory } from './lib/serve.mjs'
+import { uploadToSession } from './lib/session-upload.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
 const nativeBuild = findNativeBuildDir()
@@ -76,6 +78,17 @@ let folderId
 let ownerToken
 let studentToken
 
+/** A small stored file of the owner's in a session of the folder. */
+const addFile = (sessionId, name, options = {}) =>
+  uploadToSession(server, ownerToken, {
+    sessionId,
+    type: 'qv-supplementary',
+    name,
+    mimeType: 'text/plain',
+    bytes: Buffer.from(`${name}\n`),
+    ...options,
+  })
+
 try {
   await check('seeded: an instructor with three sessions in a folder and 23 outside, and a student', async () => {
     await seed()
@@ -88,6 +101,14 @@ try {
       const moved = await callAs(ownerToken, 'PUT', `/self/sessions/journey-${n}`, { folderId })
       assert.equal(moved.status, 200, JSON.stringify(moved.json))
     }
+    // Cells has a recording of 1:05 and a handout; Genetics four readings.
+    await addFile('journey-1', 'lecture.wav', {
+      type: 'qv-desktop-recording',
+      mimeType: 'audio/wav',
+      durationMs: 65_000,
+    })
+    await addFile('journey-1', 'handout.txt')
+    for (const n of [1, 2, 3, 4]) await addFile('journey-2', `reading-${n}.txt`)
   })
 
   await check('the owner shares the folder with the student from its page', async () => {
@@ -116,6 +137,15 @@ try {
     await page.getByRole('row', { name: 'Biology folder' }).click()
     await page.waitForURL((url) => url.pathname === `/folder/${folderId}`)
     for (const title of inFolder) await row(title).waitFor()
+    // The owner's files and recording, though none of these sessions is the student's.
+    await page.getByRole('row', { name: 'Cells, 1:05' }).getByText('1/5').waitFor()
+    await row('Genetics').getByText('4/5').waitFor()
+    await row('Genetics').getByRole('button', { name: "Upload files for 'Genetics'" }).click()
+    const files = page.getByRole('dialog', { name: 'Supplementary Materials' })
+    for (const n of [1, 2, 3, 4]) await files.getByText(`reading-${n}.txt`).waitFor()
+    await files.getByText('1 slot remaining').waitFor()
+    await page.keyboard.press('Escape')
+    await files.waitFor({ state: 'detached' })
     assert.equal(await page.getByRole('checkbox').count(), 0, 'no selection for a viewer')
     const entries = await menuEntries('Cells')
     assert.deepEqual(
@@ -135,6 +165,35 @@ try {
     const kept = await callAs(ownerToken, 'GET', '/self/sessions/journey-1')
     assert.equal(kept.json.data.title, 'Cells')
     assert.equal(kept.json.data.archivedAt, null)
+    await signOut()
+  })
+
+  await check('a sixth file, added while the dialog still offered a slot, is refused by the server', async () => {
+    await logIn(owner)
+    await page.goto(`${app.url}/folder/${folderId}`)
+    await row('Genetics').getByRole('button', { name: "Upload files for 'Genetics'" }).click()
+    const files = page.getByRole('dialog', { name: 'Supplementary Materials' })
+    await files.getByText('1 slot remaining').waitFor()
+    // Meanwhile another window fills the last slot.
+    await addFile('journey-2', 'reading-5.txt')
+    await files.getByLabel('Select supplementary file').setInputFiles({
+      name: 'sixth.txt',
+      mimeType: 'text/plain',
+      buffer: Buffer.from('one too many\n'),
+    })
+    await page.getByText("Failed to upload 'sixth.txt'").waitFor()
+    await addFile('journey-2', 'seventh.txt', { expectStatus: 422 })
+    const listed = await callAs(ownerToken, 'GET', `/self/folders/${folderId}/sessions`)
+    const genetics = listed.json.data.find((session) => session.id === 'journey-2')
+    assert.deepEqual(genetics.uploads.map((upload) => upload.filename).sort(), [
+      'reading-1.txt',
+      'reading-2.txt',
+      'reading-3.txt',
+      'reading-4.txt',
+      'reading-5.txt',
+    ])
+    await page.keyboard.press('Escape')
+    await files.waitFor({ state: 'detached' })
     await signOut()
   })
 

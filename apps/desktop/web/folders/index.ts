@@ -35,7 +35,7 @@ export { FoldersAllView, foldersAllViewDefaultPerPage, type FoldersAllViewProps 
 export { FolderDetailPage } from './pages/FolderDetailPage'
 export { FoldersPage, SharedFoldersPage } from './pages/FolderListPage'
 export { folderPageAccess, type FolderPageAccess } from './pages/folderPageAccess'
-export { mergeFolderUploads, listAllSessionsWithUploads, folderUploadsPageSize } from './pages/folderUploads'
+export { mergeFolderUploads } from './pages/folderUploads'
 export { grantResultClass } from './sharing/saveAccessChange'
 export { FolderCard } from './cards/FolderCard'
 export { FolderRow, type FolderRowProps } from './cards/FolderRow'

@@ -6,6 +6,7 @@ import {
   RowCheckbox,
   RowSelectCell,
   SessionMediaIcon,
+  folderCreatedAt,
   rowCellClass,
   rowEndCellClass,
   rowStartCellClass,
@@ -37,7 +38,7 @@ interface ItemTexts {
   restoreLabel: string
 }
 
-export const folderDate = (folder: Folder) => formatDateTime(folder.remoteCreatedAt || folder.localCreatedAt)
+export const folderDate = (folder: Folder) => formatDateTime(folderCreatedAt(folder))
 export const sessionDate = (session: Session) => formatDateTime(session.originalCreatedAt)
 
 function FolderTile({ className }: { className?: string }) {

@@ -1,13 +1,5 @@
-import { RouterProvider, createMemoryHistory } from '@tanstack/react-router'
-import { render, screen, within } from '@testing-library/react'
+import { screen, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
-import { Toaster } from 'sonner'
-import { installLayoutStubs } from '../../test/render'
-import { setLogThreshold } from '../../core/logger'
-import { createAppRouter } from '../../app/routes/routeTree'
-import { useFolderStore } from '../../folders'
-import { TooltipProvider } from '../../ui'
-import { useSessionStore } from '../../sessions'
 import {
   callAs,
   createAccount,
@@ -16,16 +8,14 @@ import {
   type LocalServer,
   type TestAccount,
 } from '../../test/localServer'
+import { freshListPage, openAppAt } from '../../test/routePage'
 
 let server: LocalServer
 let owner: TestAccount
 
 withLocalServer((started) => (server = started))
 beforeEach(async () => {
-  installLayoutStubs()
-  setLogThreshold('silent')
-  useFolderStore.getState().reset()
-  useSessionStore.getState().reset()
+  freshListPage()
   owner = await createAccount(server, 'Arch')
   await signInAs(server, owner)
 })
@@ -42,17 +32,6 @@ async function archivedSessions(count: number): Promise<string[]> {
   return sessions.map(({ id }) => id)
 }
 
-function openArchive() {
-  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/archive'] }) })
-  render(
-    <TooltipProvider>
-      <RouterProvider router={router} />
-      <Toaster />
-    </TooltipProvider>,
-  )
-  return router
-}
-
 describe('the archive page', () => {
   it('lists every archived session past the first hundred, and the real count of an archived folder', async () => {
     await archivedSessions(103)
@@ -64,7 +43,7 @@ describe('the archive page', () => {
     }
     await callAs(server, owner, 'PUT', `/self/folders/${folderId}/archive`, {})
 
-    openArchive()
+    openAppAt('/archive')
     expect(await screen.findByText('104 total')).toBeInTheDocument()
     const folderRow = screen.getByRole('row', { name: /Old biology/ })
     expect(within(folderRow).getByText('2 sessions')).toBeInTheDocument()
@@ -73,7 +52,7 @@ describe('the archive page', () => {
   it('restores a session: it leaves the archive and the server has it back', async () => {
     const [id] = await archivedSessions(1)
     const user = userEvent.setup({ delay: null })
-    openArchive()
+    openAppAt('/archive')
     await user.click(await screen.findByRole('button', { name: "Restore session 'Old lecture 000'" }))
     expect(await screen.findByText('Session restored')).toBeInTheDocument()
     expect(await screen.findByText('Archive is empty.')).toBeInTheDocument()

@@ -4,7 +4,7 @@ import { Toaster } from 'sonner'
 import { installLayoutStubs } from '../../test/render'
 import { setLogThreshold } from '../../core/logger'
 import type { Folder, Pagination, Session } from '../../core/records'
-import { sampleFolder, sampleSession } from '../../core/records/testRecords'
+import { sampleFolder, sampleSession, sampleUpload } from '../../core/records/testRecords'
 import { DashboardHome, type DashboardHomeProps } from './DashboardHome'
 
 const session = (n: number, title = `Lecture ${n}`): Session => ({
@@ -28,7 +28,7 @@ function renderHome(overrides: Partial<DashboardHomeProps> = {}) {
   const calls = {
     onArchiveSession: vi.fn(async (_id: string) => true),
     onArchiveFolder: vi.fn(async (_id: string) => {}),
-    onMoveSessionsToFolder: vi.fn(async (_ids: string[], _folderId: string) => {}),
+    onMoveSessionsToFolder: vi.fn(async (ids: string[], _folderId: string): Promise<readonly string[]> => ids),
     onRecordSearch: vi.fn(),
     onSearchQueryChange: vi.fn(),
     onViewAllSessions: vi.fn(),
@@ -135,6 +135,19 @@ describe('the dashboard home', () => {
     expect(within(section('My sessions')).getByText('Page 1 of 3')).toBeInTheDocument()
     await waitFor(() => expect(onRecordSearch).toHaveBeenCalledWith('bio'))
     expect(onRecordSearch).toHaveBeenCalledTimes(1)
+  })
+
+  it('opens the files of a search match that is on no loaded page with that session', async () => {
+    const user = userEvent.setup({ delay: null })
+    const far = {
+      ...session(40, 'Biology far'),
+      uploads: [{ ...sampleUpload, id: 'u-40', filename: 'far.pdf', mimeType: 'application/pdf' }],
+    }
+    renderHome({ searchQuery: 'biology', allSessions: [session(1, 'Biology near'), far] })
+    await user.click(screen.getByRole('button', { name: "Upload files for 'Biology far'" }))
+    const dialog = await screen.findByRole('dialog', { name: 'Supplementary Materials' })
+    expect(within(dialog).getByText('Biology far')).toBeInTheDocument()
+    expect(within(dialog).getByText('far.pdf')).toBeInTheDocument()
   })
 
   it('archives sessions, then folders; keeps what failed selected and counts the folders archived', async () => {

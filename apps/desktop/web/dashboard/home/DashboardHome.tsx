@@ -16,6 +16,7 @@ import type { InviteStudents, PeopleSearch } from '../../folders'
 import {
   SectionLinkButton,
   SelectionActionsBar,
+  movedDespite,
   rowsOfPage,
   sortRows,
   totalPagesOf,
@@ -70,7 +71,8 @@ export interface DashboardHomeProps {
   onUpload: () => void
   onCreateFolder: (name: string, shared: boolean, pendingGrants: PendingGrant[]) => Promise<void>
   onFolderDialogOpenChange?: (open: boolean) => void
-  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<void>
+  /** Moves and refreshes the folder counts; resolves with the ids moved, or rejects (naming any that moved). */
+  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<readonly string[]>
   onNavigateToFolder: (folderId: string) => void
   onOpenSession: (sessionId: string) => void
   /** Archives and reports it itself; resolves with whether the session was archived, never rejects. */
@@ -278,14 +280,21 @@ export function DashboardHome(props: DashboardHomeProps) {
     try {
       await props.onMoveSessionsToFolder(ids, folderId)
       selection.selectSessions(new Set())
+    } catch (error) {
+      // What moved is in the folder now; the dialog reports the failure and keeps the rest.
+      selection.dropSessions(movedDespite(error))
+      throw error
     } finally {
       setBusyLabel(null)
     }
   }
 
   const moveTargets = isInstructor ? [...props.folders, ...props.sharedFolders] : props.folders
+  // Looked up where the list shows it: a search's match may be on no loaded page.
   const supplementarySession = supplementaryId
-    ? props.sessions.find((session) => session.localId === supplementaryId)
+    ? [...shownSessions, ...props.sessions, ...(props.allSessions ?? [])].find(
+        (session) => session.localId === supplementaryId,
+      )
     : undefined
   const busy = busyLabel !== null
   const sharedTitle = t(isInstructor ? 'dashboard.instructorSharedFolders' : 'dashboard.sharedFolders')

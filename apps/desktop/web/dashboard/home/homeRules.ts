@@ -1,5 +1,5 @@
 import type { Folder, Session } from '../../core/records'
-import { supplementaryCount, type NotesStatus } from '../../sessions'
+import { folderCreatedAt, supplementaryCount, type NotesStatus } from '../../sessions'
 
 export const searchHistoryMinLength = 2
 export const searchHistoryDebounceMs = 600
@@ -65,7 +65,7 @@ export function folderSortValue(
     case 'sessions':
       return counts[folder.localId] ?? 0
     case 'created':
-      return timeOf(folder.remoteCreatedAt || folder.localCreatedAt)
+      return timeOf(folderCreatedAt(folder))
     default:
       return null
   }

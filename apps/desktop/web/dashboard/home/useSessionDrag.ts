@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, type DragEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
-import { sessionDragType } from '../../sessions'
+import { movedDespite, sessionDragType } from '../../sessions'
 import { draggedIds } from './homeRules'
 
 const log = createLogger('DashboardHome')
@@ -17,8 +17,8 @@ export function useSessionDrag({
   onMoved,
 }: {
   selectedSessions: ReadonlySet<string>
-  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<void>
-  onMoved: (sessionIds: string[]) => void
+  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<readonly string[]>
+  onMoved: (sessionIds: readonly string[]) => void
 }) {
   const { t } = useTranslation()
   const kept = useRef<string[]>([])
@@ -47,14 +47,18 @@ export function useSessionDrag({
       const ids = kept.current
       kept.current = []
       if (ids.length === 0) return
+      // The toast counts what the server moved; what it refused stays selected.
+      let moved: readonly string[]
       try {
-        await onMoveSessionsToFolder(ids, folderId)
-        onMoved(ids)
-        toast.success(t('toast.sessionsMoved', { count: ids.length }))
+        moved = await onMoveSessionsToFolder(ids, folderId)
       } catch (error) {
         log.warn('Failed to move sessions to folder via drag', error)
         toast.error(t('toast.sessionsMoveFailed'))
+        moved = movedDespite(error)
       }
+      if (moved.length === 0) return
+      onMoved(moved)
+      toast.success(t('toast.sessionsMoved', { count: moved.length }))
     },
     [onMoveSessionsToFolder, onMoved, t],
   )

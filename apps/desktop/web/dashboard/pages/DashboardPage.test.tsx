@@ -1,26 +1,15 @@
-import { RouterProvider, createMemoryHistory, createRootRoute, createRouter } from '@tanstack/react-router'
-import { act, render, screen } from '@testing-library/react'
-import { Toaster } from 'sonner'
+import { createMemoryHistory, createRootRoute, createRouter } from '@tanstack/react-router'
+import { act, screen } from '@testing-library/react'
 import { DashboardPage } from './DashboardPage'
-import { installLayoutStubs } from '../../test/render'
-import { setLogThreshold } from '../../core/logger'
-import { createAppRouter } from '../../app/routes/routeTree'
-import { useFolderStore } from '../../folders'
-import { TooltipProvider } from '../../ui'
-import { useSessionStore } from '../../sessions'
 import { signInAs, withLocalServer, type LocalServer, type TestAccount } from '../../test/localServer'
+import { freshListPage, openAppAt, showRouter } from '../../test/routePage'
 import { podiumPollMs } from './useActivePodiumSession'
 
 let server: LocalServer
 let accounts = 0
 
 withLocalServer((started) => (server = started))
-beforeEach(() => {
-  installLayoutStubs()
-  setLogThreshold('silent')
-  useFolderStore.getState().reset()
-  useSessionStore.getState().reset()
-})
+beforeEach(() => freshListPage())
 afterEach(() => {
   vi.restoreAllMocks()
   vi.useRealTimers()
@@ -59,27 +48,13 @@ function countRequests() {
   return { count, reached }
 }
 
-function openDashboard() {
-  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: ['/dashboard'] }) })
-  render(
-    <TooltipProvider>
-      <RouterProvider router={router} />
-      <Toaster />
-    </TooltipProvider>,
-  )
-}
-
 // The shell sends a note-taker to their own home, so the page is shown here on its own.
 function openDashboardAlone() {
-  const router = createRouter({
-    routeTree: createRootRoute({ component: DashboardPage }),
-    history: createMemoryHistory({ initialEntries: ['/dashboard'] }),
-  })
-  render(
-    <TooltipProvider>
-      <RouterProvider router={router} />
-      <Toaster />
-    </TooltipProvider>,
+  showRouter(
+    createRouter({
+      routeTree: createRootRoute({ component: DashboardPage }),
+      history: createMemoryHistory({ initialEntries: ['/dashboard'] }),
+    }),
   )
 }
 
@@ -117,7 +92,7 @@ describe('the dashboard page', () => {
     })
     expect(seeded.status).toBe(200)
     await signInAs(server, student)
-    openDashboard()
+    openAppAt('/dashboard')
     expect(await screen.findByRole('row', { name: /Seeded 1/ })).toBeInTheDocument()
     expect(screen.getByRole('row', { name: /Seeded 2/ })).toBeInTheDocument()
     expect(screen.getByRole('heading', { name: /My sessions\s*\(2\)/ })).toBeInTheDocument()

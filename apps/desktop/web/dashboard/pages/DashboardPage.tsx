@@ -19,20 +19,14 @@ import {
   useOwnFolders,
   useSharedFolders,
 } from '../../folders'
-import {
-  getUploadPresignedUrl,
-  invalidatePrefetchedSession,
-  useSessionPage,
-  useSessionStore,
-  useSessionSync,
-} from '../../sessions'
+import { getUploadPresignedUrl, useSearchedSessions, useSessionStore, useSessionSync } from '../../sessions'
 import { ConfirmDialog } from '../../ui'
 import { DashboardHome } from '../home/DashboardHome'
 import { ActivePodiumSessionBanner, stopPodiumRecording } from '../../podium'
-import { deleteUpload, uploadSupplementary } from '../../uploads'
 import { grantResultToastKey } from './grantResultToast'
 import { useProNotesDialog } from './ProNotesWiring'
 import { useSessionActions } from './sessionActions'
+import { useStoreSessionsPage } from './useStoreSessionsPage'
 import { useActivePodiumSession } from './useActivePodiumSession'
 import { usePrefetchFirstSessions } from './usePrefetchFirstSessions'
 import { useNoteStatuses } from './useNoteStatuses'
@@ -52,13 +46,11 @@ export function DashboardPage() {
   const noteTaker = isNoteTaker(user)
   const instructor = userIsInstructor(user)
 
-  const [sessionsPage, setSessionsPage] = useState(1)
   useSessionSync(noteTaker)
   useFolderSync({ skip: noteTaker })
-  const { sessions, pagination } = useSessionPage(sessionsPage)
-  const syncState = useSessionStore((state) => state.syncState)
+  const list = useStoreSessionsPage()
+  const { sessions, pagination, syncState } = list
   const perPage = useSessionStore((state) => state.perPage)
-  const allSessions = useSessionStore((state) => state.allSessions)
   const own = useOwnFolders()
   const shared = useSharedFolders()
   const query = useDashboardSearchStore((state) => state.query)
@@ -67,22 +59,19 @@ export function DashboardPage() {
   const tourRunning = useOnboardingStore((state) => state.running)
   // The tour's clean-up for the open folder dialog, withdrawn when the dialog closes.
   const withdrawFolderCleanup = useRef<(() => void) | null>(null)
-  const noteStatuses = useNoteStatuses()
-  const sessionActions = useSessionActions('DashboardPage')
-  const proNotes = useProNotesDialog({ sessions, allSessions, user })
   const [sharing, setSharing] = useState<{ id: string; title: string } | null>(null)
   const [podium, setPodium] = useActivePodiumSession()
   const [stopOpen, setStopOpen] = useState(false)
   const [stopping, setStopping] = useState(false)
 
-  const searching = query.trim() !== ''
-  useEffect(() => {
-    if (searching) void useSessionStore.getState().fetchAll()
-  }, [searching])
+  // Loaded again after every change that drops it, so a search keeps all its matches.
+  const allSessions = useSearchedSessions(query.trim() !== '')
+  const noteStatuses = useNoteStatuses()
+  const sessionActions = useSessionActions('DashboardPage')
+  const proNotes = useProNotesDialog({ sessions, allSessions, user })
   usePrefetchFirstSessions(sessions)
   useEffect(() => () => useDashboardSearchStore.getState().clear(), [])
 
-  const refreshSessions = () => useSessionStore.getState().refresh()
   const refreshFolders = () => useFolderStore.getState().refresh()
 
   const createFolder = async (title: string, isShared: boolean, grants: { userId: string }[]) => {
@@ -133,14 +122,11 @@ export function DashboardPage() {
           sessions={sessions}
           allSessions={allSessions}
           sessionsPagination={pagination}
-          sessionsPage={sessionsPage}
+          sessionsPage={list.page}
           sessionsPerPage={perPage}
           sessionsSyncing={syncState === 'syncing'}
-          onSessionsPageChange={setSessionsPage}
-          onSessionsPerPageChange={(next) => {
-            setSessionsPage(1)
-            useSessionStore.getState().setPerPage(next)
-          }}
+          onSessionsPageChange={list.setPage}
+          onSessionsPerPageChange={list.changePerPage}
           searchQuery={query}
           onSearchQueryChange={setQuery}
           searchHistory={history}
@@ -170,10 +156,9 @@ export function DashboardPage() {
               )
             } else tour.signalEvent('folder-dialog-closed')
           }}
-          onMoveSessionsToFolder={async (ids, folderId) => {
-            await useSessionStore.getState().moveToFolder(ids, remoteFolderId(folderId))
-            await useFolderStore.getState().refreshCounts()
-          }}
+          onMoveSessionsToFolder={(ids, folderId) =>
+            sessionActions.onMoveSessionsToFolder(ids, remoteFolderId(folderId))
+          }
           onNavigateToFolder={(folderId) => void navigate({ to: '/folder/$folderId', params: { folderId } })}
           onOpenSession={(sessionId) => void navigate({ to: '/session/$sessionId', params: { sessionId } })}
           onArchiveSession={sessionActions.onArchiveSession}
@@ -187,17 +172,8 @@ export function DashboardPage() {
             await updateFolder({ remoteFolderId: remoteFolderId(folderId), title })
             await refreshFolders()
           }}
-          onUploadSupplementary={async (sessionId, file, onProgress) => {
-            const uploadId = await uploadSupplementary({ sessionId, file, onProgress })
-            invalidatePrefetchedSession(sessionId)
-            await refreshSessions()
-            return uploadId
-          }}
-          onDeleteSupplementary={async (sessionId, uploadId) => {
-            await deleteUpload(uploadId)
-            invalidatePrefetchedSession(sessionId)
-            await refreshSessions()
-          }}
+          onUploadSupplementary={sessionActions.onUploadSupplementary}
+          onDeleteSupplementary={sessionActions.onDeleteSupplementary}
           onDownloadSupplementary={getUploadPresignedUrl}
           onRequestProNotes={proNotes.open}
           onViewAllFolders={() => void navigate({ to: '/folders' })}

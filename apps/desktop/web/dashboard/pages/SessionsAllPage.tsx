@@ -2,29 +2,29 @@ import { useNavigate } from '@tanstack/react-router'
 import { useState } from 'react'
 import { useAuthStore } from '../../core/auth'
 import { useFolderStore, useFolderSync, useOwnFolders, AllSessionsView } from '../../folders'
-import { getUploadPresignedUrl, useSessionPage, useSessionStore, useSessionSync } from '../../sessions'
-import { deleteUpload, uploadSupplementary } from '../../uploads'
+import { getUploadPresignedUrl, useSearchedSessions, useSessionStore, useSessionSync } from '../../sessions'
 import { usePrefetchFirstSessions } from './usePrefetchFirstSessions'
 import { useProNotesDialog } from './ProNotesWiring'
 import { useSessionActions } from './sessionActions'
 import { useNoteStatuses } from './useNoteStatuses'
+import { useStoreSessionsPage } from './useStoreSessionsPage'
 
 export function SessionsAllPage() {
   const navigate = useNavigate()
   const user = useAuthStore((state) => state.user)
-  const [sessionsPage, setSessionsPage] = useState(1)
   useSessionSync()
   useFolderSync()
-  const { sessions, pagination } = useSessionPage(sessionsPage)
-  const syncState = useSessionStore((state) => state.syncState)
+  const list = useStoreSessionsPage()
+  const { sessions, pagination, syncState } = list
   const perPage = useSessionStore((state) => state.perPage)
-  const allSessions = useSessionStore((state) => state.allSessions)
+  const [searching, setSearching] = useState(false)
+  // Loaded again after every change that drops it, so a search keeps all its matches.
+  const allSessions = useSearchedSessions(searching)
   const { folders } = useOwnFolders()
   const noteStatuses = useNoteStatuses()
   const actions = useSessionActions('SessionsAllPage')
   const proNotes = useProNotesDialog({ sessions, allSessions, user })
   usePrefetchFirstSessions(sessions)
-  const refresh = () => useSessionStore.getState().refresh()
 
   return (
     <>
@@ -32,39 +32,25 @@ export function SessionsAllPage() {
         sessions={sessions}
         allSessions={allSessions}
         sessionsPagination={pagination}
-        sessionsPage={sessionsPage}
+        sessionsPage={list.page}
         sessionsSyncing={syncState === 'syncing'}
         sessionsPerPage={perPage}
-        onSessionsPageChange={setSessionsPage}
-        onSessionsPerPageChange={(next) => {
-          setSessionsPage(1)
-          useSessionStore.getState().setPerPage(next)
-        }}
-        onSearchStart={() => void useSessionStore.getState().fetchAll()}
+        onSessionsPageChange={list.setPage}
+        onSessionsPerPageChange={list.changePerPage}
+        onSearchStart={() => setSearching(true)}
+        onSearchEnd={() => setSearching(false)}
         folders={folders}
-        onMoveSessionsToFolder={async (ids, folderId) => {
-          await useSessionStore.getState().moveToFolder(ids, folderId)
-          await useFolderStore.getState().refreshCounts()
-        }}
+        onMoveSessionsToFolder={actions.onMoveSessionsToFolder}
         onCreateFolder={async (title, isShared) => {
           await useFolderStore.getState().createFolder(title, isShared)
         }}
         onNavigateBack={() => void navigate({ to: '/dashboard' })}
         onOpenSession={(sessionId) => void navigate({ to: '/session/$sessionId', params: { sessionId } })}
-        onArchiveSession={async (sessionId) => {
-          await actions.onArchiveSession(sessionId)
-        }}
+        onArchiveSession={actions.onArchiveSession}
         onRenameSession={actions.onRenameSession}
         onCopySessionId={actions.onCopySessionId}
-        onUploadSupplementary={async (sessionId, file, onProgress) => {
-          const uploadId = await uploadSupplementary({ sessionId, file, onProgress })
-          await refresh()
-          return uploadId
-        }}
-        onDeleteSupplementary={async (uploadId) => {
-          await deleteUpload(uploadId)
-          await refresh()
-        }}
+        onUploadSupplementary={actions.onUploadSupplementary}
+        onDeleteSupplementary={actions.onDeleteSupplementary}
         onDownloadSupplementary={getUploadPresignedUrl}
         onRequestProNotes={proNotes.open}
         noteStatuses={noteStatuses}

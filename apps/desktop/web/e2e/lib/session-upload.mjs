@@ -1,32 +1,55 @@
-// A session with a recording, made over the API as the upload page makes it: the session,
-// the upload, its one part sent straight to storage, the completion.
+// Uploads made over the API as the upload page makes them: the session when it is new, the
+// upload, its one part sent straight to storage, the completion.
 import assert from 'node:assert/strict'
-import { readFile, stat } from 'node:fs/promises'
+import { readFile } from 'node:fs/promises'
 import { callWithToken } from './accounts.mjs'
 import { waitUntil } from './desktop-host.mjs'
 
 /** Uploads a WAV as a new session's recording; resolves to { sessionId, uploadId }. */
 export async function uploadRecordingSession(server, token, { title, file, durationMs }) {
-  const call = (method, path, body) => callWithToken(server, token, method, path, body)
-  const session = await call('POST', '/self/sessions', { title, localSessionId: crypto.randomUUID() })
+  const session = await callWithToken(server, token, 'POST', '/self/sessions', {
+    title,
+    localSessionId: crypto.randomUUID(),
+  })
   assert.equal(session.status, 201, JSON.stringify(session.json))
   const sessionId = session.json.data.id
-  const { size } = await stat(file)
-  const upload = await call('POST', '/self/uploads', {
+  const uploadId = await uploadToSession(server, token, {
     sessionId,
     type: 'qv-desktop-recording',
-    duration: durationMs,
+    name: title,
     mimeType: 'audio/wav',
-    fileExtension: 'wav',
-    multipart: true,
-    fileSize: size,
-    title,
+    bytes: await readFile(file),
+    durationMs,
   })
-  assert.equal(upload.status, 201, JSON.stringify(upload.json))
+  return { sessionId, uploadId }
+}
+
+/**
+ * Stores bytes as an upload of an existing session in one part; resolves to the upload's id.
+ * `expectStatus` is what creating it must answer (a refused upload resolves to null).
+ */
+export async function uploadToSession(
+  server,
+  token,
+  { sessionId, type, name, mimeType, bytes, durationMs = null, expectStatus = 201 },
+) {
+  const call = (method, path, body) => callWithToken(server, token, method, path, body)
+  const upload = await call('POST', '/self/uploads', {
+    sessionId,
+    type,
+    duration: durationMs,
+    mimeType,
+    fileExtension: name.includes('.') ? name.split('.').pop() : mimeType.split('/').pop(),
+    multipart: true,
+    fileSize: bytes.length,
+    title: name,
+  })
+  assert.equal(upload.status, expectStatus, JSON.stringify(upload.json))
+  if (expectStatus !== 201) return null
   const uploadId = upload.json.data.id
   const url = await call('POST', `/self/uploads/${uploadId}/create-multipart-upload-url`, { partNumber: 1 })
   assert.equal(url.status, 200, JSON.stringify(url.json))
-  const put = await fetch(url.json.data, { method: 'PUT', body: await readFile(file) })
+  const put = await fetch(url.json.data, { method: 'PUT', body: bytes })
   assert.equal(put.status, 200)
   const eTag = (put.headers.get('ETag') ?? '').replaceAll('"', '')
   const done = await call('POST', `/self/uploads/${uploadId}/complete-multipart-upload`, {
@@ -34,7 +57,7 @@ export async function uploadRecordingSession(server, token, { title, file, durat
     compressed: false,
   })
   assert.equal(done.status, 200, JSON.stringify(done.json))
-  return { sessionId, uploadId }
+  return uploadId
 }
 
 /** Waits until the server transcribed the upload; resolves to its words. */

@@ -1,6 +1,7 @@
 import { z } from 'zod'
 import { apiData, apiJson, apiPath } from '../../core/http'
-import { isUuid, type Folder } from '../../core/records'
+import { isUuid, type Folder, type Session } from '../../core/records'
+import { toSession, type ServerSession } from '../../sessions'
 import {
   ServerFolder,
   ServerFolderDetail,
@@ -18,6 +19,17 @@ export function checkedFolderId(folderId: string): string {
 
 export async function getFolder(folderId: string): Promise<FolderDetail> {
   return toFolderDetail(await apiData(apiPath`/self/folders/${checkedFolderId(folderId)}`, ServerFolderDetail))
+}
+
+/**
+ * Every session filed in the folder with its uploads, whoever made it: what anyone who may
+ * open the folder sees of it. Read by field name, as the session lists are.
+ */
+export async function listFolderSessions(folderId: string): Promise<Session[]> {
+  const path = apiPath`/self/folders/${checkedFolderId(folderId)}/sessions`
+  const answer = await apiJson<{ data?: unknown }>(path)
+  if (!Array.isArray(answer?.data)) throw new Error(`The answer of ${path} holds no sessions`)
+  return (answer.data as ServerSession[]).map(toSession)
 }
 
 export async function listFolders(): Promise<Folder[]> {

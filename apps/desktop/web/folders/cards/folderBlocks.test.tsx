@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event'
 import { describe, expect, it, vi } from 'vitest'
 import type { Folder, FolderAccessRole } from '../../core/records'
 import { sampleFolder } from '../../core/records/testRecords'
+import { formatDateTime } from '../../ui'
 import { FolderCard } from './FolderCard'
 import { FolderRow, type FolderRowProps } from './FolderRow'
 import { OwnerAvatarStack } from './OwnerAvatarStack'
@@ -195,6 +196,16 @@ describe('keys and clicks', () => {
     expect(onClick).not.toHaveBeenCalled()
     await user.click(within(row).getByText('Biology'))
     expect(onClick).toHaveBeenCalledWith('f-1')
+  })
+})
+
+describe('creation date', () => {
+  it('shows the local date of a folder whose server date is empty, in the row and the card', () => {
+    const local = folder({ remoteCreatedAt: '', localCreatedAt: '2024-03-02T09:30:00Z' })
+    const shown = formatDateTime('2024-03-02T09:30:00Z')
+    expect(within(renderRow({ folder: local }).row).getByText(shown)).toBeInTheDocument()
+    cleanup()
+    expect(within(renderCard({ folder: local }).card).getByText(shown)).toBeInTheDocument()
   })
 })
 

@@ -1,7 +1,7 @@
 import { useRef } from 'react'
 import type { Folder } from '../../core/records'
 import { formatDateTime } from '../../ui'
-import { folderPermissions, useRowKeyboardNav } from '../../sessions'
+import { folderCreatedAt, folderPermissions, useRowKeyboardNav } from '../../sessions'
 import type { FolderMenuItems } from './FolderMenu'
 import { useFolderDropTarget } from './folderParts'
 
@@ -23,7 +23,7 @@ export interface FolderItemProps {
 }
 
 export function folderCreatedDate(folder: Folder): string {
-  return formatDateTime(folder.remoteCreatedAt ?? folder.localCreatedAt)
+  return formatDateTime(folderCreatedAt(folder))
 }
 
 /**

@@ -57,6 +57,11 @@ function RenameOwner({ currentName, onConfirm }: { currentName: string; onConfir
 
 const isOpen = () => screen.getByTestId('open').textContent === 'true'
 
+async function chooseFolder(user: ReturnType<typeof userEvent.setup>, title: string) {
+  await user.click(screen.getByRole('combobox', { name: 'Destination folder' }))
+  await user.click(await screen.findByRole('option', { name: title }))
+}
+
 beforeEach(() => {
   installLayoutStubs()
   setLogThreshold('silent')
@@ -77,17 +82,39 @@ describe('MoveToFolderDialog', () => {
     const user = userEvent.setup({ delay: null })
     render(<MoveOwner folders={[folder('a', 'Alpha'), folder('b', 'Beta')]} onConfirm={onConfirm} />)
     expect(screen.getByRole('button', { name: 'Move' })).toBeDisabled()
-    await user.selectOptions(screen.getByRole('combobox', { name: 'Destination folder' }), 'Beta')
+    await chooseFolder(user, 'Beta')
     await user.click(screen.getByRole('button', { name: 'Move' }))
     expect(await screen.findByRole('alert')).toHaveTextContent('Failed to move sessions. Please try again.')
     expect(await screen.findByText('Failed to move sessions.')).toBeInTheDocument()
     expect(onConfirm).toHaveBeenCalledWith('b')
-    expect(screen.getByRole('combobox', { name: 'Destination folder' })).toHaveValue('b')
+    expect(screen.getByRole('combobox', { name: 'Destination folder' })).toHaveTextContent('Beta')
 
     onConfirm.mockImplementation(async () => {})
     await user.click(screen.getByRole('button', { name: 'Move' }))
     expect(await screen.findByText('Sessions moved to folder')).toBeInTheDocument()
     expect(isOpen()).toBe(false)
+  })
+
+  it("offers the folders in the kit's list, not a native one, with the placeholder chosen at first", async () => {
+    const user = userEvent.setup({ delay: null })
+    render(<MoveOwner folders={[folder('a', 'Alpha'), folder('b', 'Beta')]} />)
+    const trigger = screen.getByRole('combobox', { name: 'Destination folder' })
+    expect(trigger.tagName).toBe('BUTTON')
+    expect(trigger).toHaveTextContent('Select a folder...')
+    expect(document.querySelector('select option')).toBeNull()
+    await user.click(trigger)
+    expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual(['Alpha', 'Beta'])
+  })
+
+  it.each([
+    [1, 'Session moved to folder'],
+    [3, 'Sessions moved to folder'],
+  ])('says what moved in the form for %i sessions', async (count, text) => {
+    const user = userEvent.setup({ delay: null })
+    render(<MoveOwner folders={[folder('a', 'Alpha')]} sessionCount={count} />)
+    await chooseFolder(user, 'Alpha')
+    await user.click(screen.getByRole('button', { name: 'Move' }))
+    expect(await screen.findByText(text)).toBeInTheDocument()
   })
 
   it('without folders offers only "Create folder", which closes it first', async () => {

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
 import type { Folder } from '../../core/records'
-import { Button, ConfirmDialog, Label } from '../../ui'
+import { Button, ConfirmDialog, Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../ui'
 
 const log = createLogger('MoveToFolderDialog')
 
@@ -46,7 +46,7 @@ export function MoveToFolderDialog({
       await onConfirm(chosen)
       setChosen('')
       onOpenChange(false)
-      toast.success(t('toast.sessionsMovedDialog'))
+      toast.success(t('toast.sessionsMovedDialog', { count: sessionCount }))
     } catch (reason) {
       log.warn('Failed to move sessions to folder', reason)
       setError('Failed to move sessions. Please try again.')
@@ -73,22 +73,18 @@ export function MoveToFolderDialog({
       {hasFolders ? (
         <div className="flex flex-col gap-2">
           <Label htmlFor={selectId}>{t('folder.destinationFolder')}</Label>
-          <select
-            id={selectId}
-            value={chosen}
-            disabled={moving}
-            onChange={(event) => setChosen(event.target.value)}
-            className="h-11 w-full rounded-md border border-input bg-input/20 px-3 text-sm outline-none focus-visible:border-ring focus-visible:ring-2 focus-visible:ring-ring/30"
-          >
-            <option value="" disabled>
-              {t('folder.selectFolderPlaceholder')}
-            </option>
-            {folders.map((folder) => (
-              <option key={folder.localId} value={folder.localId}>
-                {folder.title}
-              </option>
-            ))}
-          </select>
+          <Select value={chosen} disabled={moving} onValueChange={setChosen}>
+            <SelectTrigger id={selectId}>
+              <SelectValue placeholder={t('folder.selectFolderPlaceholder')} />
+            </SelectTrigger>
+            <SelectContent position="popper" side="bottom">
+              {folders.map((folder) => (
+                <SelectItem key={folder.localId} value={folder.localId}>
+                  {folder.title}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
           {error && (
             <p role="alert" className="text-sm text-destructive">
               {error}

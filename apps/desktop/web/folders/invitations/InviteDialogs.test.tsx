@@ -138,7 +138,12 @@ describe('BulkInviteDialog', () => {
     [
       'a file that is not a spreadsheet by name',
       async () => new File(['a,b'], 'list.csv'),
-      "Could not read the file. Make sure it's a valid Excel file.",
+      "Could not read the file. Make sure it's an Excel workbook (.xlsx).",
+    ],
+    [
+      'a legacy .xls workbook, which it cannot read',
+      async () => new File([new Uint8Array([0xd0, 0xcf, 0x11, 0xe0])], 'students.xls'),
+      "Could not read the file. Make sure it's an Excel workbook (.xlsx).",
     ],
     [
       'a header alone',
@@ -155,6 +160,12 @@ describe('BulkInviteDialog', () => {
     render(<Owner />)
     await upload(user, await makeFile())
     expect(await screen.findByRole('alert')).toHaveTextContent(text)
+  })
+
+  it('offers only .xlsx workbooks, and says so', () => {
+    render(<Owner />)
+    expect(screen.getByLabelText('Upload spreadsheet')).toHaveAttribute('accept', '.xlsx')
+    expect(screen.getByText('Drag and drop an Excel workbook (.xlsx) here, or')).toBeInTheDocument()
   })
 
   it('accepts fifteen people', async () => {

@@ -14,8 +14,9 @@ export const maxBulkInviteEntries = 500
 
 export const bulkInviteColumns = { firstName: 'First Name', lastName: 'Last Name', email: 'Email Address' } as const
 
+// A legacy .xls workbook is no zip archive, and the reader opens only .xlsx ones.
 export function isSpreadsheetName(name: string): boolean {
-  return /\.xlsx?$/i.test(name)
+  return /\.xlsx$/i.test(name)
 }
 
 export class BulkInviteFileTooLargeError extends Error {

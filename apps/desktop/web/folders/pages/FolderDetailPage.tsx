@@ -19,7 +19,7 @@ import {
 } from '../../sessions'
 import { grantFolderAccess, loadFolderAccess, revokeFolderAccess } from '../api/accessApi'
 import type { FolderDetail } from '../api/folderRecords'
-import { getFolder, unshareFolder } from '../api/foldersApi'
+import { getFolder, listFolderSessions, unshareFolder } from '../api/foldersApi'
 import { isSessionCurrent } from '../api/isSessionCurrent'
 import { inviteStudents, searchCollaborators, searchStudents } from '../api/peopleApi'
 import { CollaboratorsDialog } from '../components/CollaboratorsDialog'
@@ -30,7 +30,7 @@ import { deleteUpload, uploadSupplementary } from '../../uploads'
 import { useFolderStore } from '../store/FolderStore'
 import { FolderDetailView } from '../views/FolderDetailView'
 import { folderPageAccess } from './folderPageAccess'
-import { listAllSessionsWithUploads, mergeFolderUploads } from './folderUploads'
+import { mergeFolderUploads } from './folderUploads'
 
 const log = createLogger('FolderDetailPage')
 
@@ -68,10 +68,10 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
   const folder = loaded?.folderId === folderId ? loaded.folder : null
 
   const load = useCallback(async (id: string) => {
-    const [detail, listed] = await Promise.all([getFolder(id), listAllSessionsWithUploads()])
+    const [detail, listed] = await Promise.all([getFolder(id), listFolderSessions(id)])
     const { folder: merged, missingSessionIds } = mergeFolderUploads(detail, listed)
     for (const sessionLocalId of missingSessionIds)
-      log.warn('Folder session missing from /self/sessions/list response — uploads will render empty', {
+      log.warn('Folder session missing from the folder session list — uploads will render empty', {
         folderId: id,
         sessionLocalId,
       })
@@ -98,6 +98,16 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
   )
 
   const reload = useCallback(() => load(folderId), [load, folderId])
+  // After a change the server has stored: a failed reload says the list is stale, never that the
+  // change failed (a retry would store it twice).
+  const reloadAfterStored = async () => {
+    try {
+      await reload()
+    } catch (error) {
+      log.warn('Failed to refresh folder', error)
+      toast.error(t('folder.refreshFailed'))
+    }
+  }
 
   useEffect(() => {
     void loadShowingProgress(folderId)
@@ -141,25 +151,30 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
     )
   const dropSession = (id: string) => updateSessions((sessions) => sessions.filter((session) => session.localId !== id))
 
+  // Each reports its own outcome and answers whether it happened, so a bulk action knows what stayed.
   const removeFromFolder = async (id: string) => {
     try {
       await moveSessionToFolder(id, null)
-      dropSession(id)
-      toast.success(t('toast.sessionRemoved'))
     } catch (error) {
       log.warn('Failed to remove session from folder', error)
       toast.error(t('toast.sessionRemoveFailed'))
+      return false
     }
+    dropSession(id)
+    toast.success(t('toast.sessionRemoved'))
+    return true
   }
   const archive = async (id: string) => {
     try {
       await archiveSession(id)
-      dropSession(id)
-      toast.success(t('toast.sessionArchived'))
     } catch (error) {
       log.warn('Failed to archive session', error)
       toast.error(t('toast.sessionArchiveFailedShort'))
+      return false
     }
+    dropSession(id)
+    toast.success(t('toast.sessionArchived'))
+    return true
   }
   const rename = async (id: string, title: string) => {
     await updateSession({ remoteSessionId: id, title })
@@ -218,13 +233,13 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
         onUploadSupplementary={async (sessionId, file, onProgress) => {
           const uploadId = await uploadSupplementary({ sessionId, file, onProgress })
           invalidatePrefetchedSession(sessionId)
-          await reload()
+          await reloadAfterStored()
           return uploadId
         }}
         onDeleteSupplementary={async (sessionId, uploadId) => {
           await deleteUpload(uploadId)
           invalidatePrefetchedSession(sessionId)
-          await reload()
+          await reloadAfterStored()
         }}
         onDownloadSupplementary={getUploadPresignedUrl}
         onCopySessionId={(sessionId) => void copySessionId(sessionId)}

@@ -21,6 +21,7 @@ import {
   type NotesStatus,
   type SortState,
   selectAllState,
+  movedDespite,
 } from '../../sessions'
 import { TooltipProvider, useDateFormat } from '../../ui'
 import { CreateFolderDialog } from '../components/CreateFolderDialog'
@@ -43,13 +44,16 @@ export interface AllSessionsViewProps {
   onSessionsPageChange: (page: number) => void
   onSessionsPerPageChange: (perPage: number) => void
   onSearchStart: () => void
+  /** The search was emptied: the host may stop keeping all sessions loaded. */
+  onSearchEnd?: () => void
   folders: Folder[]
-  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<void>
+  /** Resolves with the ids moved; a partial failure rejects with a SessionMoveError naming them. */
+  onMoveSessionsToFolder: (sessionIds: string[], folderId: string) => Promise<unknown>
   onCreateFolder: (name: string, shared: boolean) => Promise<void>
   onNavigateBack: () => void
   onOpenSession: (sessionId: string) => void
-  /** Resolves false when nothing was archived (no server call was made). */
-  onArchiveSession: (sessionId: string) => Promise<void | false>
+  /** Archives and reports it itself; resolves false when the session was not archived. */
+  onArchiveSession: (sessionId: string) => Promise<boolean | void>
   onRenameSession: (sessionId: string, title: string) => Promise<void>
   onCopySessionId: (sessionId: string) => void
   onRequestProNotes: (sessionId: string) => void
@@ -58,7 +62,8 @@ export interface AllSessionsViewProps {
     file: File,
     onProgress: (done: number, total: number) => void,
   ) => Promise<string>
-  onDeleteSupplementary: (uploadId: string) => Promise<void>
+  /** Given the session too, so the host can drop what it caches of that session. */
+  onDeleteSupplementary: (sessionId: string, uploadId: string) => Promise<void>
   onDownloadSupplementary: (uploadId: string) => Promise<string>
   noteStatuses?: ReadonlyMap<string, NotesStatus>
 }
@@ -96,6 +101,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
     setQuery(next)
     setLocalPage(1)
     if (searchTerm(next) !== '') props.onSearchStart()
+    else props.onSearchEnd?.()
   }
   const openRename = (id: string) => {
     const session = rows.find((candidate) => candidate.localId === id)
@@ -104,12 +110,22 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   const archiveSelected = async () => {
     const ids = [...selected]
     const failedIds = await bulk.runEach(t('dashboard.archiving', { count: ids.length }), ids, props.onArchiveSession)
-    if (failedIds.length === 0) clear()
-    else toast.error(t('toast.sessionsArchiveFailed', { count: failedIds.length }))
+    // What was archived leaves the selection; what failed stays for another try.
+    replace(failedIds)
+    if (failedIds.length > 0) toast.error(t('toast.sessionsArchiveFailed', { count: failedIds.length }))
   }
   const moveSelected = async (folderId: string) => {
     const ids = [...selected]
-    await bulk.withBusy(t('dashboard.moving', { count: ids.length }), () => props.onMoveSessionsToFolder(ids, folderId))
+    try {
+      await bulk.withBusy(t('dashboard.moving', { count: ids.length }), () =>
+        props.onMoveSessionsToFolder(ids, folderId),
+      )
+    } catch (error) {
+      // Sessions that did move are in the folder now and leave the selection; the dialog reports the failure.
+      const moved = new Set(movedDespite(error))
+      replace(ids.filter((id) => !moved.has(id)))
+      throw error
+    }
     clear()
   }
   const selectAll = (checked: boolean) => replace(checked ? displayed.map((session) => session.localId) : [])
@@ -259,7 +275,7 @@ export function AllSessionsView(props: AllSessionsViewProps) {
         sessions={rows}
         onDone={() => setSupplementaryTarget(null)}
         onUpload={props.onUploadSupplementary}
-        onDelete={(_sessionId, uploadId) => props.onDeleteSupplementary(uploadId)}
+        onDelete={props.onDeleteSupplementary}
         onDownload={props.onDownloadSupplementary}
       />
     </div>

@@ -1,5 +1,6 @@
 import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { installLayoutStubs } from '../../test/render'
 import type { FolderAccessRole, Session } from '../../core/records'
@@ -22,9 +23,9 @@ function callbacks() {
   return {
     onNavigateHome: vi.fn(),
     onOpenSession: vi.fn(),
-    onRemoveFromFolder: vi.fn(async () => {}),
+    onRemoveFromFolder: vi.fn(async () => true),
     onRenameSession: vi.fn(async () => {}),
-    onArchiveSession: vi.fn(async () => {}),
+    onArchiveSession: vi.fn(async () => true),
     onUploadSupplementary: vi.fn(async () => 'u'),
     onDeleteSupplementary: vi.fn(async () => {}),
     onDownloadSupplementary: vi.fn(async () => 'http://127.0.0.1/file'),
@@ -43,11 +44,11 @@ function renderForRole(
   const access = folderPageAccess({ myAccessRole: role, remoteIsShared: true }, true)
   const calls = callbacks()
   const noop = () => {}
-  render(
+  const view = (shown: Session[]) => (
     <TooltipProvider>
       <FolderDetailView
         folderTitle="Biology"
-        sessions={sessions}
+        sessions={shown}
         loading={false}
         isInstructor
         isShared
@@ -62,9 +63,10 @@ function renderForRole(
         onUnshareFolder={access.unshareFolder ? async () => {} : undefined}
         {...overrides}
       />
-    </TooltipProvider>,
+    </TooltipProvider>
   )
-  return calls
+  const { rerender } = render(view(sessions))
+  return { ...calls, rerender: (next: { sessions: Session[] }) => rerender(view(next.sessions)) }
 }
 
 async function menuEntries(user: ReturnType<typeof userEvent.setup>, title: string) {
@@ -149,36 +151,46 @@ describe('FolderDetailView', () => {
     ).toEqual(['', 'Rename'])
   })
 
-  it('shows the plural removing label until every call returns, then clears the selection', async () => {
+  it('sends every removal at once and shows the plural label until all return, then clears the selection', async () => {
     const user = userEvent.setup({ delay: null })
-    const releases: (() => void)[] = []
-    const calls = renderForRole('owner', [session(1), session(2), session(3)], {
-      onRemoveFromFolder: vi.fn(() => new Promise<void>((resolve) => releases.push(resolve))),
-    })
+    const releases: ((removed: boolean) => void)[] = []
+    const onRemoveFromFolder = vi.fn(() => new Promise<boolean>((resolve) => releases.push(resolve)))
+    renderForRole('owner', [session(1), session(2), session(3)], { onRemoveFromFolder })
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(screen.getByRole('button', { name: 'Remove from folder' }))
     expect(await screen.findByRole('status')).toHaveTextContent('Removing 3 sessions...')
-    expect(calls.onRemoveFromFolder).toHaveBeenCalledTimes(0)
-    await waitFor(() => expect(releases).toHaveLength(3))
-    releases.slice(0, 2).forEach((release) => release())
+    await waitFor(() => expect(onRemoveFromFolder).toHaveBeenCalledTimes(3))
+    releases.slice(0, 2).forEach((release) => release(true))
     expect(screen.getByRole('status')).toHaveTextContent('Removing 3 sessions...')
-    releases[2]!()
+    releases[2]!(true)
     await waitFor(() => expect(screen.queryByRole('toolbar', { name: 'Selection actions' })).not.toBeInTheDocument())
     expect(screen.queryByText('Removing 3 sessions...')).not.toBeInTheDocument()
   })
 
-  it('keeps the selection when a bulk archive call fails', async () => {
+  it('keeps selected only what a bulk archive could not archive, and says so once', async () => {
     const user = userEvent.setup({ delay: null })
-    renderForRole('owner', [session(1), session(2)], {
-      onArchiveSession: vi.fn(async (id: string) => {
-        if (id === 's2') throw new Error('refused')
-      }),
+    const error = vi.spyOn(toast, 'error')
+    // As the page's handler does: it reports its own failure and answers false.
+    renderForRole('owner', [session(1), session(2), session(3)], {
+      onArchiveSession: vi.fn(async (id: string) => id !== 's2'),
     })
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(screen.getByRole('button', { name: 'Archive' }))
-    await waitFor(() =>
-      expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('2 selected'),
-    )
+    await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
+    expect(screen.getByRole('checkbox', { name: "Select session 'Lecture 2'" })).toBeChecked()
+  })
+
+  it('lands on the last page there is when the list shrinks under the page shown', async () => {
+    const user = userEvent.setup({ delay: null })
+    const twelve = Array.from({ length: 12 }, (_, index) => session(index + 1))
+    const view = renderForRole('owner', twelve)
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    expect(screen.getByText('Page 3 of 3')).toBeInTheDocument()
+    view.rerender({ sessions: twelve.slice(0, 10) })
+    expect(await screen.findByText('Page 2 of 2')).toBeInTheDocument()
+    expect(screen.getAllByRole('row', { name: /^Lecture/ })).toHaveLength(5)
   })
 
   it('searches titles, keeps hidden selections, and clears the search from the no-results state', async () => {
@@ -216,7 +228,8 @@ describe('FolderDetailView', () => {
     await user.click(screen.getByRole('button', { name: 'Next page' }))
     await user.click(screen.getByRole('button', { name: 'Next page' }))
     expect(screen.getByText('Page 3 of 3')).toBeInTheDocument()
-    await user.selectOptions(screen.getByRole('combobox', { name: 'Sessions per page' }), '20')
+    await user.click(screen.getByRole('combobox', { name: 'Sessions per page' }))
+    await user.click(await screen.findByRole('option', { name: '20' }))
     expect(screen.getAllByRole('row')).toHaveLength(13)
     expect(screen.queryByText(/Page \d of/)).not.toBeInTheDocument()
   })

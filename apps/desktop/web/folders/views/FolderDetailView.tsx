@@ -1,6 +1,7 @@
 import { Mic, Trash2 } from 'lucide-react'
 import { useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
+import { toast } from 'sonner'
 import type { Session } from '../../core/records'
 import {
   EmptyState,
@@ -11,7 +12,6 @@ import {
   SessionRow,
   TableSkeleton,
   rowsOfPage,
-  totalPagesOf,
   type ListView,
   type NotesStatus,
   type TableColumn,
@@ -44,9 +44,11 @@ export interface FolderDetailViewProps {
   noteStatuses?: ReadonlyMap<string, NotesStatus>
   onNavigateHome: () => void
   onOpenSession: (sessionId: string) => void
-  onRemoveFromFolder: (sessionId: string) => Promise<void>
+  /** Removes and reports it itself; resolves false when the session stayed. */
+  onRemoveFromFolder: (sessionId: string) => Promise<boolean | void>
   onRenameSession: (sessionId: string, title: string) => Promise<void>
-  onArchiveSession: (sessionId: string) => Promise<void>
+  /** Archives and reports it itself; resolves false when the session was not archived. */
+  onArchiveSession: (sessionId: string) => Promise<boolean | void>
   onUploadSupplementary: (
     sessionId: string,
     file: File,
@@ -94,8 +96,6 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   const { selected, first, toggle, replace, clear } = useIdSelection()
   const bulk = useBulkAction()
   const [query, setQuery] = useState('')
-  const paging = useClientPaging(folderViewDefaultPerPage)
-  const { page, perPage } = paging
   const [view, setView] = useState<ListView>('list')
   const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
   const [supplementaryTarget, setSupplementaryTarget] = useState<string | null>(null)
@@ -103,7 +103,8 @@ export function FolderDetailView(props: FolderDetailViewProps) {
   const [unshareBusy, setUnshareBusy] = useState(false)
 
   const filtered = useMemo(() => filterByTitle(sessions, query), [sessions, query])
-  const totalPages = totalPagesOf(filtered.length, perPage)
+  const paging = useClientPaging(folderViewDefaultPerPage, filtered.length)
+  const { page, perPage } = paging
   const pageRows = rowsOfPage(filtered, page, perPage)
   const { allSelected, someSelected } = selectAllState(
     filtered.map((session) => session.localId),
@@ -119,10 +120,15 @@ export function FolderDetailView(props: FolderDetailViewProps) {
     const session = filtered.find((candidate) => candidate.localId === id)
     if (session) setRenameTarget({ id, name: session.title })
   }
+  /** What a bulk action could not do stays selected; what it did leaves the selection. */
   const bulkRun = async (label: string, call: (id: string) => Promise<unknown>) => {
-    const ids = [...selected]
-    const failed = await bulk.runEach(label, ids, call)
-    if (failed.length === 0) clear()
+    const failed = await bulk.runEach(label, [...selected], call)
+    replace(failed)
+    return failed
+  }
+  const archiveSelected = async () => {
+    const failed = await bulkRun(t('dashboard.archiving', { count: selected.size }), props.onArchiveSession)
+    if (failed.length > 0) toast.error(t('toast.sessionsArchiveFailed', { count: failed.length }))
   }
   const selectAll = (checked: boolean) => replace(checked ? filtered.map((session) => session.localId) : [])
 
@@ -330,7 +336,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
       )}
       <div className="flex-1">{content}</div>
       {!props.loading && !props.loadError && filtered.length > 0 && (
-        <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />
+        <ClientPager paging={paging} count={filtered.length} />
       )}
       <FolderSelectionBar
         selectedCount={selected.size}
@@ -343,7 +349,7 @@ export function FolderDetailView(props: FolderDetailViewProps) {
         onRemoveFromFolder={() =>
           void bulkRun(t('folder.removing', { count: selected.size }), props.onRemoveFromFolder)
         }
-        onArchive={() => void bulkRun(t('dashboard.archiving', { count: selected.size }), props.onArchiveSession)}
+        onArchive={() => void archiveSelected()}
         canRemoveFromFolder={isOwner}
         canArchive={isOwner}
       />

@@ -13,7 +13,6 @@ import {
   folderPermissions,
   rowsOfPage,
   sortRows,
-  totalPagesOf,
   unsorted,
   type ListView,
   type SortState,
@@ -62,8 +61,6 @@ export function FoldersAllView(props: FoldersAllViewProps) {
   useDateFormat()
   const [query, setQuery] = useState('')
   const [sort, setSort] = useState<SortState>(unsorted)
-  const paging = useClientPaging(foldersAllViewDefaultPerPage)
-  const { page, perPage } = paging
   const [view, setView] = useState<ListView>('list')
   const { selected, first, toggle, replace, clear } = useIdSelection()
   const [renameTarget, setRenameTarget] = useState<RenameTarget | null>(null)
@@ -74,7 +71,8 @@ export function FoldersAllView(props: FoldersAllViewProps) {
     () => sortRows(filterByTitle(folders, query), sort, (folder, key) => folderSortValue(folder, key, counts)),
     [folders, query, sort, counts],
   )
-  const totalPages = totalPagesOf(filtered.length, perPage)
+  const paging = useClientPaging(foldersAllViewDefaultPerPage, filtered.length)
+  const { page, perPage } = paging
   const pageRows = rowsOfPage(filtered, page, perPage)
   const selectable = !isShared || isInstructor
   const showRecordColumn = isShared && folders.some((folder) => folderPermissions(folder).canRecord)
@@ -212,7 +210,7 @@ export function FoldersAllView(props: FoldersAllViewProps) {
       <TooltipProvider delayDuration={300}>
         <div className="flex-1">{content}</div>
       </TooltipProvider>
-      {filtered.length > 0 && <ClientPager paging={paging} totalPages={totalPages} count={filtered.length} />}
+      {filtered.length > 0 && <ClientPager paging={paging} count={filtered.length} />}
       <SelectionActionsBar
         selectedCount={selected.size}
         isLoading={bulk.busy}

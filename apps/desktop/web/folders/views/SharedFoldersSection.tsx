@@ -11,6 +11,7 @@ import {
   rowsOfPage,
   sortRows,
   totalPagesOf,
+  useBoundedPage,
   unsorted,
   type ListView,
   type SortState,
@@ -56,11 +57,8 @@ export function SharedFoldersSection(props: SharedFoldersSectionProps) {
   } = props
   const { t } = useTranslation()
   const [sort, setSort] = useState<SortState>(unsorted)
-  const [page, setPage] = useState(1)
   const [perPage, setPerPage] = useState(5)
   const [view, setView] = useState<ListView>('list')
-
-  useEffect(() => setPage(1), [searchQuery])
 
   const showRecordColumn = useMemo(
     () => sharedFolders.some((folder) => folderPermissions(folder).canRecord),
@@ -71,6 +69,8 @@ export function SharedFoldersSection(props: SharedFoldersSectionProps) {
     return sortRows(found, sort, (folder, key) => folderSortValue(folder, key, counts))
   }, [sharedFolders, isSearching, searchQuery, sort, counts])
   const totalPages = totalPagesOf(filtered.length, perPage)
+  const [page, setPage] = useBoundedPage(totalPages)
+  useEffect(() => setPage(1), [searchQuery, setPage])
   const pageRows = rowsOfPage(filtered, page, perPage)
   const selectedCount = filtered.filter((folder) => selected.has(folder.localId)).length
   const allSelected = filtered.length > 0 && selectedCount === filtered.length

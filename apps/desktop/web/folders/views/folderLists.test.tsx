@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { installLayoutStubs } from '../../test/render'
 import type { Folder, FolderAccessRole, Session } from '../../core/records'
 import { sampleFolder, sampleSession } from '../../core/records/testRecords'
+import { SessionMoveError } from '../../sessions'
 import { TooltipProvider } from '../../ui'
 import { AllSessionsView, type AllSessionsViewProps } from './AllSessionsView'
 import { FoldersAllView, type FoldersAllViewProps } from './FoldersAllView'
@@ -138,7 +139,7 @@ function renderSessions(props: Partial<AllSessionsViewProps> = {}) {
     onSessionsPerPageChange: vi.fn(),
     onSearchStart: vi.fn(),
     folders: [folder(1)],
-    onMoveSessionsToFolder: vi.fn(async () => {}),
+    onMoveSessionsToFolder: vi.fn(async (ids: string[]) => ids),
     onCreateFolder: vi.fn(async () => {}),
     onNavigateBack: vi.fn(),
     onOpenSession: vi.fn(),
@@ -186,34 +187,71 @@ describe('AllSessionsView', () => {
     expect(screen.getByText('Page 1 of 3')).toBeInTheDocument()
   })
 
-  it('moves only the row of the menu, with the plural label while two move', async () => {
+  const chooseFolderAndMove = async (user: ReturnType<typeof userEvent.setup>) => {
+    const dialog = await screen.findByRole('dialog', { name: 'Move to folder' })
+    await user.click(within(dialog).getByRole('combobox', { name: 'Destination folder' }))
+    await user.click(await screen.findByRole('option', { name: 'Folder 01' }))
+    await user.click(within(dialog).getByRole('button', { name: 'Move' }))
+  }
+
+  it("moves only the row of the menu's session, though another is selected", async () => {
     const user = userEvent.setup({ delay: null })
     const view = renderSessions({ sessions: every.slice(0, 3) })
     await user.click(screen.getByRole('checkbox', { name: "Select session 'Match 1'" }))
     await user.click(screen.getByRole('button', { name: "More options for 'Other 2'" }))
     await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Move' }))
-    const dialog = await screen.findByRole('dialog', { name: 'Move to folder' })
-    expect(dialog).toHaveTextContent('Move 1 session to a folder.')
-    await user.keyboard('{Escape}')
-    await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument())
-    expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
-    expect(view.onMoveSessionsToFolder).not.toHaveBeenCalled()
+    expect(await screen.findByRole('dialog', { name: 'Move to folder' })).toHaveTextContent(
+      'Move 1 session to a folder.',
+    )
+    await chooseFolderAndMove(user)
+    await waitFor(() => expect(view.onMoveSessionsToFolder).toHaveBeenCalledWith(['s2'], 'f1'))
+    expect(view.onMoveSessionsToFolder).toHaveBeenCalledOnce()
   })
 
-  it('selects only the rows on screen and says what a failed bulk archive left', async () => {
+  it('shows the plural label while two sessions move, then clears the selection', async () => {
+    const user = userEvent.setup({ delay: null })
+    let finish: () => void = () => {}
+    const onMoveSessionsToFolder = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)))
+    renderSessions({ sessions: every.slice(0, 3), onMoveSessionsToFolder })
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Match 1'" }))
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Other 3'" }))
+    await user.click(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Move' }))
+    await chooseFolderAndMove(user)
+    expect(await screen.findByText('Moving 2 sessions...')).toBeInTheDocument()
+    expect(onMoveSessionsToFolder).toHaveBeenCalledWith(['s1', 's3'], 'f1')
+    finish()
+    await waitFor(() => expect(screen.queryByRole('toolbar', { name: 'Selection actions' })).not.toBeInTheDocument())
+  })
+
+  it('keeps selected only what a partly failed move left behind', async () => {
+    const user = userEvent.setup({ delay: null })
+    const onMoveSessionsToFolder = vi.fn(async () => {
+      throw new SessionMoveError(['s1'], ['s3'], new Error('refused'))
+    })
+    renderSessions({ sessions: every.slice(0, 3), onMoveSessionsToFolder })
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Match 1'" }))
+    await user.click(screen.getByRole('checkbox', { name: "Select session 'Other 3'" }))
+    await user.click(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Move' }))
+    await chooseFolderAndMove(user)
+    expect(await screen.findByRole('alert')).toHaveTextContent('Failed to move sessions. Please try again.')
+    await user.keyboard('{Escape}')
+    await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument())
+    expect(screen.getByRole('checkbox', { name: "Select session 'Other 3'" })).toBeChecked()
+    expect(screen.getByRole('checkbox', { name: "Select session 'Match 1'" })).not.toBeChecked()
+  })
+
+  it('selects only the rows on screen, and says what a bulk archive could not archive', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
-    renderSessions({
-      sessions: every.slice(0, 3),
-      onArchiveSession: vi.fn(async (id: string) => {
-        if (id === 's2') throw new Error('refused')
-      }),
-    })
+    // As the page's handler does: it reports its own failure and answers false.
+    const onArchiveSession = vi.fn(async (id: string) => id !== 's2')
+    renderSessions({ sessions: every.slice(0, 3), onArchiveSession })
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('3 selected')
     await user.click(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
-    expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('3 selected')
+    expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
+    expect(screen.getByRole('checkbox', { name: "Select session 'Other 2'" })).toBeChecked()
   })
 })
 

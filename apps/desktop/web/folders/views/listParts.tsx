@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from 'react'
 import type { Session } from '../../core/records'
-import { PaginationBar } from '../../sessions'
+import { PaginationBar, totalPagesOf, useBoundedPage } from '../../sessions'
 import { RenameDialog } from '../components/RenameDialog'
 import { SupplementaryDialog, type SupplementaryDialogProps } from '../../uploads'
 
@@ -14,32 +14,28 @@ export function CardGrid({ children }: { children: ReactNode }) {
   return <div className="grid grid-cols-2 gap-4 sm:grid-cols-3 md:grid-cols-4 lg:grid-cols-5">{children}</div>
 }
 
-/** Page and page size of a list paged here; a new page size starts again at page 1. */
-export function useClientPaging(initialPerPage: number) {
-  const [page, setPage] = useState(1)
+/**
+ * Page and page size of a list of `count` rows paged here; a new page size starts again at
+ * page 1, and a list that shrinks under the current page lands on its last page.
+ */
+export function useClientPaging(initialPerPage: number, count: number) {
   const [perPage, setPerPage] = useState(initialPerPage)
+  const totalPages = totalPagesOf(count, perPage)
+  const [page, setPage] = useBoundedPage(totalPages)
   const changePerPage = (size: number) => {
     setPerPage(size)
     setPage(1)
   }
-  return { page, setPage, perPage, changePerPage }
+  return { page, setPage, perPage, changePerPage, totalPages }
 }
 
 /** The pager of a list paged here, with its total. */
-export function ClientPager({
-  paging,
-  totalPages,
-  count,
-}: {
-  paging: ReturnType<typeof useClientPaging>
-  totalPages: number
-  count: number
-}) {
+export function ClientPager({ paging, count }: { paging: ReturnType<typeof useClientPaging>; count: number }) {
   return (
     <div className="mt-4">
       <PaginationBar
         page={paging.page}
-        totalPages={totalPages}
+        totalPages={paging.totalPages}
         totalCount={count}
         perPage={paging.perPage}
         onPageChange={paging.setPage}

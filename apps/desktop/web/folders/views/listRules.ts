@@ -1,5 +1,5 @@
 import type { Folder, Session } from '../../core/records'
-import { notesStatusOrder, type NotesStatus, type TableColumn } from '../../sessions'
+import { folderCreatedAt, notesStatusOrder, type NotesStatus, type TableColumn } from '../../sessions'
 
 /** The trimmed, lower-cased search text; empty when nothing is searched. */
 export function searchTerm(query: string): string {
@@ -35,7 +35,7 @@ export function folderSortValue(
     case 'sessions':
       return sessionCounts[folder.localId] ?? 0
     case 'created':
-      return timeOf(folder.remoteCreatedAt) ?? timeOf(folder.localCreatedAt)
+      return timeOf(folderCreatedAt(folder))
     default:
       return null
   }

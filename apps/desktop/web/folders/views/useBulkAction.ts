@@ -2,7 +2,8 @@ import { useCallback, useState } from 'react'
 
 /**
  * A bulk action under a busy label that clears in every case. `runEach` calls once per id,
- * all at once, waits for all and resolves with the ids whose call rejected.
+ * all at once, waits for all and resolves with the ids whose call rejected or answered
+ * false (a call that reported its own failure and did nothing).
  */
 export function useBulkAction() {
   const [busyLabel, setBusyLabel] = useState<string | null>(null)
@@ -18,7 +19,10 @@ export function useBulkAction() {
     (label: string, ids: readonly string[], call: (id: string) => Promise<unknown>) =>
       withBusy(label, async () => {
         const results = await Promise.allSettled(ids.map((id) => call(id)))
-        return ids.filter((_, index) => results[index]?.status === 'rejected')
+        return ids.filter((_, index) => {
+          const result = results[index]
+          return result?.status === 'rejected' || result?.value === false
+        })
       }),
     [withBusy],
   )

@@ -32,8 +32,9 @@ const sectionKeyCounts: [string, number][] = [
   // "folder.share.selectedPanelTitle" and "folder.share.selectedPanelTitleInstructors", for a count above one;
   // and two of the sharing dialogs' own: a spreadsheet too large to read ("folder.share.bulkInviteFileTooLarge")
   // and grants saved without the folder becoming shared ("folder.share.sharingNotSaved"); and two of the folder
-  // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry").
-  ['folder', 146],
+  // page's own: a folder that failed to load ("folder.loadFailed") and its retry ("folder.loadRetry"); and a
+  // change the server stored while the folder's list could not be loaded again ("folder.refreshFailed").
+  ['folder', 147],
   ['rename', 5],
   ['profile', 7],
   // Six more than listed: the question before the window closes on a live recording
@@ -63,8 +64,9 @@ const sectionKeyCounts: [string, number][] = [
   // bookmark that could not be stored ("toast.bookmarkNotSaved"); a sign-in that was to be remembered but the
   // system's secret store refused ("toast.signInNotRemembered"); a microphone that went mid-recording
   // ("toast.recordingMicrophoneLost"), a recorder that would not start ("toast.recordingStartFailed") and
-  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable").
-  ['toast', 74],
+  // system audio that would not start for a screen recording ("toast.systemAudioUnavailable"); and the "_other" of
+  // "toast.sessionsMovedDialog", the move dialog's word for more than one session.
+  ['toast', 75],
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],

@@ -195,7 +195,7 @@ describe('moving sessions to a folder', () => {
     const moving = store().moveToFolder([s7, s1, s2, 'never-loaded'], folderId)
     await expect(moving).rejects.toBeInstanceOf(SessionMoveError)
     await moving.catch((error: SessionMoveError) => {
-      expect(error.moved).toBe(2)
+      expect(error.movedIds.sort()).toEqual([s7, s1].sort())
       expect(error.failedIds).toEqual([s2])
       expect(error.cause).toMatchObject({ status: 500 })
     })
@@ -215,12 +215,12 @@ describe('moving sessions to a folder', () => {
     expect(filed.json.data.map((session: { title: string }) => session.title)).toEqual(['S7', 'S1'])
   })
 
-  it('resolves ids against all sessions too and resolves with the number moved', async () => {
+  it('resolves ids against all sessions too and resolves with the ids moved', async () => {
     const ids = await createSessions(7)
     await store().sync()
     await store().fetchAll()
     // S1 is on no loaded page, only in the list of all sessions.
-    expect(await store().moveToFolder([ids[0]!], null)).toBe(1)
+    expect(await store().moveToFolder([ids[0]!, 'never-loaded'], null)).toEqual([ids[0]])
     expect(
       answers.requests.some((request) => request.method === 'PUT' && request.url.endsWith(`/self/sessions/${ids[0]}`)),
     ).toBe(true)

@@ -26,21 +26,29 @@ export interface SessionStoreState extends SessionStoreData {
   fetchPage: (page: number) => Promise<void>
   fetchAll: () => Promise<void>
   setPerPage: (perPage: number) => void
-  /** Files the sessions into the folder (null: out of any folder); resolves with the number moved. */
-  moveToFolder: (localIds: readonly string[], folderId: string | null) => Promise<number>
+  /**
+   * Files the sessions into the folder (null: out of any folder); resolves with the ids moved.
+   * When some fail, rejects with a SessionMoveError that names what moved and what did not.
+   */
+  moveToFolder: (localIds: readonly string[], folderId: string | null) => Promise<string[]>
   reset: () => void
 }
 
 /** Some of the sessions could not be moved; the others were. */
 export class SessionMoveError extends Error {
   constructor(
-    readonly moved: number,
+    readonly movedIds: string[],
     readonly failedIds: string[],
     readonly cause: unknown,
   ) {
-    super(`Failed to move ${failedIds.length} of ${moved + failedIds.length} sessions`)
+    super(`Failed to move ${failedIds.length} of ${movedIds.length + failedIds.length} sessions`)
     this.name = 'SessionMoveError'
   }
+}
+
+/** The sessions a failed move still moved: those a SessionMoveError names, else none. */
+export function movedDespite(error: unknown): string[] {
+  return error instanceof SessionMoveError ? error.movedIds : []
 }
 
 export const allSessionsLimit = 999
@@ -179,9 +187,9 @@ export const useSessionStore = create<SessionStoreState>()((set, get) => {
       }
       if (failedIds.length > 0) {
         const firstFailure = results.find((result) => result.status === 'rejected')
-        throw new SessionMoveError(moved.size, failedIds, firstFailure?.reason)
+        throw new SessionMoveError([...moved], failedIds, firstFailure?.reason)
       }
-      return moved.size
+      return [...moved]
     },
 
     reset: () => {

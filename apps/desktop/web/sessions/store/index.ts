@@ -1,5 +1,6 @@
 export {
   SessionMoveError,
+  movedDespite,
   SessionStore,
   allSessionsLimit,
   useSessionStore,

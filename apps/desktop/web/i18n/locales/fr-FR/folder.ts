@@ -100,9 +100,9 @@ export const folder: SectionTable<'folder'> = {
     bulkInviteFileTooLarge:
       'Ce fichier est trop volumineux. Les feuilles de calcul de {{size}} au plus peuvent être importées.',
     bulkInviteUploadLabel: 'Importer la feuille de calcul',
-    bulkInviteDropzoneText: 'Glissez-déposez un fichier Excel ici, ou',
+    bulkInviteDropzoneText: 'Glissez-déposez un classeur Excel (.xlsx) ici, ou',
     bulkInviteBrowse: 'Parcourir les fichiers',
-    bulkInviteParseError: 'Impossible de lire le fichier. Vérifiez qu’il s’agit d’un fichier Excel valide.',
+    bulkInviteParseError: 'Impossible de lire le fichier. Vérifiez qu’il s’agit d’un classeur Excel (.xlsx).',
     bulkInviteParseEmpty: 'Le fichier semble vide.',
     bulkInviteTooManyRows:
       'Vous pouvez inviter jusqu’à {{max}} étudiants à la fois. Divisez la liste en fichiers plus petits et importez-les un par un.',
@@ -163,6 +163,7 @@ export const folder: SectionTable<'folder'> = {
   },
   loadFailed: 'Impossible de charger ce dossier.',
   loadRetry: 'Réessayer',
+  refreshFailed: 'Enregistré, mais la liste de ce dossier n’a pas pu être actualisée. Rouvrez le dossier pour le voir.',
   destinationFolder: 'Dossier de destination',
   selectFolderPlaceholder: 'Choisissez un dossier...',
   cardLabel: 'Dossier {{title}}',

@@ -18,8 +18,16 @@ export function CardCheckbox({
       className={cn(
         checkboxClass,
         'absolute top-2 left-2 z-10',
-        checked ? 'opacity-100' : 'opacity-0 group-hover:opacity-100 group-focus-within:opacity-100',
-        disabled && 'opacity-40 cursor-not-allowed',
+        // Shown only while selected, hovered or focused; a disabled box then shows at 40 %. Marked
+        // important: the stylesheet's own half opacity for a disabled box would show it always.
+        checked
+          ? disabled
+            ? 'opacity-40!'
+            : 'opacity-100'
+          : disabled
+            ? 'opacity-0! group-hover:opacity-40! group-focus-within:opacity-40!'
+            : 'opacity-0 group-hover:opacity-100 group-focus-within:opacity-100',
+        disabled && 'cursor-not-allowed',
       )}
       tabIndex={-1}
       checked={checked}

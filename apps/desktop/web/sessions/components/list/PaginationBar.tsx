@@ -1,6 +1,6 @@
-import { ChevronDown, ChevronLeft, ChevronRight } from 'lucide-react'
+import { ChevronLeft, ChevronRight } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
-import { cn, focusRingClass } from '../../../ui'
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue, cn, focusRingClass } from '../../../ui'
 import { perPageOptions } from '../../lists/paging'
 
 export interface PaginationBarProps {
@@ -35,21 +35,22 @@ export function PaginationBar({
       <div className="flex items-center gap-3">
         <div className="flex items-center gap-2">
           <span>{t('dashboard.show')}</span>
-          <span className="relative inline-flex items-center">
-            <select
-              className={cn('appearance-none rounded-md border bg-card py-1 pr-7 pl-2 text-foreground', focusRingClass)}
-              value={perPage}
+          <Select value={String(perPage)} onValueChange={(value) => onPerPageChange(Number(value))}>
+            <SelectTrigger
+              size="sm"
+              className="w-auto gap-1.5 px-2 text-foreground"
               aria-label={t('dashboard.sessionsPerPage')}
-              onChange={(event) => onPerPageChange(Number(event.target.value))}
             >
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent position="popper" side="top">
               {perPageOptions.map((size) => (
-                <option key={size} value={size}>
+                <SelectItem key={size} value={String(size)}>
                   {size}
-                </option>
+                </SelectItem>
               ))}
-            </select>
-            <ChevronDown className="pointer-events-none absolute right-2 h-3.5 w-3.5 opacity-60" aria-hidden="true" />
-          </span>
+            </SelectContent>
+          </Select>
           <span>{t('dashboard.perPage')}</span>
         </div>
         {totalPages > 1 && (

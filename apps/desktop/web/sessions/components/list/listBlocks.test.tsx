@@ -1,7 +1,8 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { useRef } from 'react'
-import { describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { installLayoutStubs } from '../../../test/render'
 import { sortRows, type SortState } from '../../lists/sortRows'
 import { useRowKeyboardNav } from '../../lists/useRowKeyboardNav'
 import { useSortState } from '../../lists/useSortState'
@@ -9,6 +10,8 @@ import { PaginationBar } from './PaginationBar'
 import { RowCheckbox } from './RowCheckbox'
 import { RowSelectCell } from './RowSelectCell'
 import { ariaSortValue, sortIcon, sortTooltipLabel } from './sortAffordances'
+
+beforeEach(() => installLayoutStubs())
 
 describe('sortable column headers', () => {
   it.each([
@@ -170,9 +173,12 @@ describe('PaginationBar', () => {
     const { onPageChange, onPerPageChange } = bar({ page: 2 })
     expect(screen.getByText('12 total')).toBeInTheDocument()
     expect(screen.getByText('Page 2 of 3')).toBeInTheDocument()
+    // The kit's list, not a native one the system draws unstyled.
     const select = screen.getByRole('combobox', { name: 'Sessions per page' })
-    expect([...select.querySelectorAll('option')].map((option) => option.textContent)).toEqual(['5', '10', '20', '50'])
-    await user.selectOptions(select, '20')
+    expect(select.tagName).toBe('BUTTON')
+    await user.click(select)
+    expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual(['5', '10', '20', '50'])
+    await user.click(screen.getByRole('option', { name: '20' }))
     expect(onPerPageChange).toHaveBeenCalledWith(20)
     await user.click(screen.getByRole('button', { name: 'Previous page' }))
     await user.click(screen.getByRole('button', { name: 'Next page' }))

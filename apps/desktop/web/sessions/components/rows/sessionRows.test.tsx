@@ -4,9 +4,11 @@ import { toast } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Session, UploadSummary } from '../../../core/records'
 import { sampleSession, sampleUpload } from '../../../core/records/testRecords'
+import { ListTable } from '../list/ListTable'
 import { EmptyState } from './EmptyState'
 import { SessionCard } from './SessionCard'
 import { SessionRow, type SessionRowProps } from './SessionRow'
+import { sessionTableColumns } from './sessionTableColumns'
 
 const host = vi.hoisted(() => ({ desktop: false }))
 vi.mock('../../../core/platform', async (original) => ({
@@ -25,6 +27,15 @@ function session(uploads: UploadSummary[] = [], overrides: Partial<Session> = {}
 }
 
 type Kind = 'row' | 'card'
+
+const noCalls = {
+  onSelectChange: () => {},
+  onOpen: () => {},
+  onRename: () => {},
+  onCopyId: () => {},
+  onSupplementary: () => {},
+  onRequestProNotes: () => {},
+}
 
 function renderItem(kind: Kind, props: Partial<SessionRowProps> = {}) {
   const calls = {
@@ -205,6 +216,27 @@ describe('row and card differences', () => {
   it('shows "—" for a missing creation date', () => {
     const { item } = renderItem('card', { session: session([], { originalCreatedAt: 'not a date' }) })
     expect(within(item).getByText('—')).toBeInTheDocument()
+  })
+})
+
+describe('the session table', () => {
+  it('gives each column the same width and breakpoint in its heading and its cells', () => {
+    render(
+      <ListTable label="Sessions" columns={sessionTableColumns}>
+        <SessionRow session={session()} selected={false} {...noCalls} />
+      </ListTable>,
+    )
+    const layout = (cell: Element) =>
+      [...cell.classList].filter((name) => /^(w-|hidden$|[a-z]+:table-cell$)/.test(name)).sort()
+    const [header, row] = screen.getAllByRole('row')
+    const headings = within(header!).getAllByRole('columnheader')
+    const cells = within(row!).getAllByRole('cell')
+    sessionTableColumns.forEach((column, index) => {
+      expect({ column: column.key, cell: layout(cells[index + 1]!) }).toEqual({
+        column: column.key,
+        cell: layout(headings[index + 1]!),
+      })
+    })
   })
 })
 
