@@ -8,7 +8,7 @@ import { useCaptionerSession } from './useCaptionerSession'
 import type { NoteTakerInfo } from '../../core/records'
 
 function CaptionerSession({ sessionId, info }: { sessionId: string; info: NoteTakerInfo }) {
-  const session = useCaptionerSession(sessionId, info, true)
+  const session = useCaptionerSession(sessionId, info)
   return <CaptionerWorkspace {...session} />
 }
 

@@ -59,11 +59,11 @@ function chatGuestIds(ydoc: import('yjs').Doc): string[] {
 const sameIds = (a: string[], b: string[]) => a.length === b.length && a.every((id, i) => id === b[i])
 
 /**
- * Everything of a live session that outlives the screen: the caption room (joined once the
- * server has confirmed the assignment), the recorder, live captioning and the lines it
+ * Everything of a live session that outlives the screen, once the server has confirmed the
+ * assignment: the caption room and the guests' chats, the recorder, live captioning and the lines it
  * commits, the end-of-session submission and the leave guard.
  */
-export function useCaptionerSession(sessionId: string, info: NoteTakerInfo, joined: boolean) {
+export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const editorRef = useRef<CaptionEditorHandle | null>(null)
@@ -91,7 +91,6 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo, join
     sessionId,
     role: 'captioner',
     token: async () => (await requestRoomToken(captionRoomName(sessionId))).token,
-    enabled: joined,
   })
   const { ydoc } = room
   const guestIds = useDocumentValue(ydoc, () => chatGuestIds(ydoc), sameIds)
@@ -100,7 +99,6 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo, join
     sessionId,
     guestIds,
     tokenFor: async (name) => (await requestRoomToken(name)).token,
-    enabled: joined,
   })
   const hasExistingContent = useDocumentValue(ydoc, () => transcriptHasText(ydoc))
 

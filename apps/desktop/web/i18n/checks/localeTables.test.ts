@@ -63,8 +63,11 @@ const sectionKeyCounts: [string, number][] = [
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],
-  // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
-  ['captioner', 107],
+  // Five more than listed: "captioner.guestsViewing_other", for a guest count above one; the name of the
+  // captioner's control bar ("captioner.controlsLabel"); a guest link the desktop app cannot give without a web
+  // address ("captioner.guestLinkUnavailable"); and a session the server does not confirm as the captioner's
+  // ("captioner.notAssigned") or could not be asked about ("captioner.assignmentUnchecked").
+  ['captioner', 111],
   ['guestCaption', 18],
 ]
 
