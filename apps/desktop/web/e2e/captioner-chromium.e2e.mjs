@@ -104,7 +104,7 @@ try {
     await page.getByPlaceholder('Password').fill(password)
     await page.getByRole('button', { name: 'Log in' }).click()
     await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
-    await page.getByRole('link', { name: /Genetics seminar/ }).click()
+    await page.locator(`[data-live-session="${bookingId}"]`).click()
     await page.waitForURL((url) => url.pathname === `/captioner/${bookingId}`)
     await page.getByRole('heading', { name: 'Genetics seminar' }).waitFor()
     await page.getByText(/Live Captioning · .* – .* · BIO204 · Genetics/).waitFor()

@@ -107,10 +107,9 @@ async function journey() {
         button.click()
         return true`)
       await onPath('/notetaker-dashboard')
-      await waitUntil('the booking', () =>
-        inMain(`return document.querySelector('a[href="/captioner/${bookingId}"]') !== null`),
-      )
-      await inMain(`document.querySelector('a[href="/captioner/${bookingId}"]').click(); return true`)
+      const row = `[data-live-session="${bookingId}"]`
+      await waitUntil('the booking', () => inMain(`return document.querySelector('${row}') !== null`))
+      await inMain(`document.querySelector('${row}').click(); return true`)
       await onPath(`/captioner/${bookingId}`)
       await waitUntil(
         'the room to sync',

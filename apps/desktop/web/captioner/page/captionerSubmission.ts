@@ -94,6 +94,42 @@ export async function submitCaptionerRecording({
   await dropCached(recoveryId)
 }
 
+export interface CachedUploadInput {
+  sessionId: string
+  recoveryId: string
+  audioBlob: Blob
+  /** The recording's pending entry, when there still is one. */
+  entry: PendingSession | undefined
+  fallbackTitle: string
+  fallbackDurationMs?: number
+  onProgress?: UploadProgress
+}
+
+/** Uploads a recording read back from the cache; the cached copy goes only once the upload has completed. */
+export async function uploadCachedRecording({
+  sessionId,
+  recoveryId,
+  audioBlob,
+  entry,
+  fallbackTitle,
+  fallbackDurationMs = 0,
+  onProgress,
+}: CachedUploadInput): Promise<void> {
+  onProgress?.(0, 0)
+  await uploadInstantSession({
+    localSessionId: entry?.localSessionId ?? sessionId,
+    title: entry?.title || fallbackTitle,
+    audioBlob: new Blob([audioBlob], { type: entry?.mimeType || audioBlob.type || 'audio/webm' }),
+    durationMs: entry?.durationMs ?? fallbackDurationMs,
+    ...(onProgress ? { onProgress } : {}),
+  })
+  await dropCached(recoveryId)
+}
+
+export function pendingEntry(recoveryId: string): PendingSession | undefined {
+  return useUploadRecoveryStore.getState().pendingSessions.find((pending) => pending.recoveryId === recoveryId)
+}
+
 export interface RetryInput {
   sessionId: string
   recoveryId: string
@@ -104,7 +140,7 @@ export interface RetryInput {
   onProgress?: UploadProgress
 }
 
-/** Uploads a cached recording again; the cached copy goes only once the upload has completed. */
+/** The captioner page's retry: the cached recording, else the one still in memory. */
 export async function retryCaptionerUpload({
   sessionId,
   recoveryId,
@@ -112,20 +148,15 @@ export async function retryCaptionerUpload({
   inMemory,
   onProgress,
 }: RetryInput): Promise<void> {
-  const entry: PendingSession | undefined = useUploadRecoveryStore
-    .getState()
-    .pendingSessions.find((pending) => pending.recoveryId === recoveryId)
-  const cached = await getRecoveryBlob(recoveryId)
-  const mimeType = entry?.mimeType || inMemory?.mimeType || 'audio/webm'
-  const audioBlob = cached ? new Blob([cached], { type: mimeType }) : inMemory?.audioBlob
+  const audioBlob = (await getRecoveryBlob(recoveryId)) ?? inMemory?.audioBlob
   if (!audioBlob) throw new Error('Recovery blob not found in IndexedDB')
-  onProgress?.(0, 0)
-  await uploadInstantSession({
-    localSessionId: entry?.localSessionId ?? sessionId,
-    title: entry?.title || fallbackTitle,
+  await uploadCachedRecording({
+    sessionId,
+    recoveryId,
     audioBlob,
-    durationMs: entry?.durationMs ?? inMemory?.durationMs ?? 0,
+    entry: pendingEntry(recoveryId),
+    fallbackTitle,
+    fallbackDurationMs: inMemory?.durationMs ?? 0,
     ...(onProgress ? { onProgress } : {}),
   })
-  await dropCached(recoveryId)
 }
