@@ -238,17 +238,18 @@ try {
     await player().getByRole('button', { name: 'Playback speed' }).getByText('1.5x').waitFor()
     assert.equal(await page.getByRole('button', { name: '1.5x speed' }).getAttribute('aria-pressed'), 'true')
     await page.keyboard.press('Escape')
+    await page.getByRole('button', { name: '1.5x speed' }).waitFor({ state: 'detached' })
     await player().getByRole('button', { name: 'Volume' }).click()
     const slider = page.getByRole('slider', { name: 'Volume' })
+    // Once the popover stands still (hovering waits for that), from its middle to past its bottom.
+    await slider.hover()
     const box = await slider.boundingBox()
-    // A drag past the slider's bottom mutes.
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2)
     await page.mouse.down()
     await page.mouse.move(box.x + box.width / 2, box.y + box.height + 30)
     await page.mouse.up()
     await waitUntil('the volume muted', async () => (await slider.getAttribute('aria-valuenow')) === '0')
     await player().locator('[data-volume-icon="muted"]').waitFor()
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2)
+    await slider.click({ position: { x: box.width / 2, y: box.height / 2 } })
     await waitUntil(
       'the volume at half',
       async () => Math.abs(Number(await slider.getAttribute('aria-valuenow')) - 50) <= 2,

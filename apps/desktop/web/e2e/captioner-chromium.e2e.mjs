@@ -126,8 +126,18 @@ try {
 
   await check('a correction typed at the head of the transcript stays while captions go on', async () => {
     const before = (await transcript().textContent()) ?? ''
-    await transcript().click()
-    await page.keyboard.press('Control+Home')
+    // The caret at the very start, through the editor the page holds, whatever lines arrive meanwhile.
+    await transcript().evaluate((element) => element.editor.commands.focus('start'))
+    await transcript().evaluate(
+      (element) =>
+        new Promise((resolve) => {
+          const settled = () =>
+            document.activeElement === element && element.editor.state.selection.from === 1
+              ? resolve()
+              : requestAnimationFrame(settled)
+          settled()
+        }),
+    )
     await page.keyboard.type('Corrected: ')
     await waitUntil(
       'a caption after the correction',

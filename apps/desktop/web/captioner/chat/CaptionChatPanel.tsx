@@ -3,7 +3,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import type { CaptionChatMessage, CaptionRole } from '../room/roomLayout'
-import { formatChatTime } from './chatTimes'
+import { ChatBubble } from './ChatBubble'
 
 export const maxGuestNameLength = 30
 export const maxChatMessageLength = 500
@@ -151,23 +151,14 @@ export function CaptionChatPanel({
             {messages.map((message) => {
               const own = message.senderRole === senderRole
               return (
-                <li
+                <ChatBubble
                   key={message.id}
-                  data-chat-message={own ? 'own' : 'other'}
-                  className={cn('flex flex-col gap-1', own ? 'items-end' : 'items-start')}
-                >
-                  <span className="text-[0.7rem] text-muted-foreground">
-                    {own ? t('captioner.chat.you') : message.senderName} · {formatChatTime(message.timestamp)}
-                  </span>
-                  <span
-                    className={cn(
-                      'max-w-[88%] rounded-lg px-3 py-2 text-sm break-words whitespace-pre-wrap',
-                      own ? 'bg-primary text-primary-foreground' : 'bg-muted text-foreground',
-                    )}
-                  >
-                    {message.text}
-                  </span>
-                </li>
+                  own={own}
+                  sender={own ? t('captioner.chat.you') : message.senderName}
+                  timestamp={message.timestamp}
+                  text={message.text}
+                  attributes={{ 'data-chat-message': own ? 'own' : 'other' }}
+                />
               )
             })}
           </ol>

@@ -2,7 +2,7 @@ import { Maximize2Icon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import type { CaptionFontSize } from '../chat/useCaptionDisplayPrefs'
-import { AutoScrollButton, FontSizeButtons, Tipped } from '../workspace/CaptionerHeader'
+import { AutoScrollButton, FontSizeButtons, Tipped } from '../controls/captionControls'
 import {
   captionFontColors,
   captionFontFamilies,

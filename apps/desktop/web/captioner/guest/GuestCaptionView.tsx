@@ -1,5 +1,5 @@
 import { useHotkey } from '@tanstack/react-hotkeys'
-import { DownloadIcon, MessageSquareIcon, Minimize2Icon, SlidersHorizontalIcon, UsersIcon } from 'lucide-react'
+import { DownloadIcon, UsersIcon } from 'lucide-react'
 import { useCallback, useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type * as Y from 'yjs'
@@ -7,7 +7,6 @@ import { useOnboardingTour } from '../../account'
 import { cn, Popover, PopoverContent, PopoverTrigger } from '../../ui'
 import { CaptionChatPanel } from '../chat/CaptionChatPanel'
 import { CaptionDownloadOptions } from '../chat/CaptionDownloadOptions'
-import { badgeText } from '../chat/GuestChatsPanel'
 import { SessionInfoLine, type CaptionSessionInfo } from '../chat/SessionInfoLine'
 import { useCaptionChat } from '../chat/useCaptionChat'
 import { useCaptionDisplayPrefs } from '../chat/useCaptionDisplayPrefs'
@@ -16,7 +15,14 @@ import { CaptionEditor, type CaptionEditorHandle } from '../editor/CaptionEditor
 import { captionerPresent, isSessionEnded, presenceCheckMs } from '../room/presence'
 import { guestRegistryMap, sessionMetaMap } from '../room/roomLayout'
 import { useDocumentValue } from '../room/useDocumentValue'
-import { headerButton, Tipped } from '../workspace/CaptionerHeader'
+import {
+  ChatToggleButton,
+  headerButton,
+  headerDivider,
+  PresentationLayer,
+  SettingsPopover,
+  Tipped,
+} from '../controls/captionControls'
 import { CaptionDisplaySettings } from './CaptionDisplaySettings'
 import { guestAutoScrollKey, guestFontSizeKey, useGuestCaptionStyle } from './guestDisplay'
 
@@ -137,7 +143,7 @@ export function GuestCaptionView({
             />
             {isConnected ? t('guestCaption.connected') : t('guestCaption.connecting')}
           </span>
-          <span aria-hidden="true" className="h-6 w-px bg-border" />
+          {headerDivider}
           <Popover>
             <Tipped tip={t('guestCaption.downloadTooltip')}>
               <PopoverTrigger asChild>
@@ -151,49 +157,24 @@ export function GuestCaptionView({
               <CaptionDownloadOptions onPdf={downloads.onDownloadPdf} onDocx={downloads.onDownloadDocx} />
             </PopoverContent>
           </Popover>
-          <Tipped tip={chatOpen ? t('captioner.closeChat') : t('guestCaption.chatWithCaptioner')}>
-            <button
-              type="button"
-              aria-label={chatOpen ? t('captioner.closeChat') : t('captioner.openChat')}
-              aria-pressed={chatOpen}
-              disabled={!guest.uuid}
-              onClick={() => setChat(!chatOpen)}
-              className={cn(
-                headerButton,
-                'relative w-8 px-0 aria-pressed:bg-primary aria-pressed:text-primary-foreground',
-              )}
-            >
-              <MessageSquareIcon aria-hidden="true" />
-              {unread > 0 && (
-                <span
-                  data-unread-badge=""
-                  className="absolute -top-1.5 -right-1.5 min-w-4 rounded-full bg-destructive px-1 text-[0.65rem] leading-4 text-white"
-                >
-                  {badgeText(unread, 9)}
-                </span>
-              )}
-            </button>
-          </Tipped>
-          <span aria-hidden="true" className="h-6 w-px bg-border" />
-          <Popover>
-            <Tipped tip={t('captioner.settings')}>
-              <PopoverTrigger asChild>
-                <button type="button" aria-label={t('captioner.settings')} className={cn(headerButton, 'w-8 px-0')}>
-                  <SlidersHorizontalIcon aria-hidden="true" />
-                </button>
-              </PopoverTrigger>
-            </Tipped>
-            <PopoverContent side="bottom" align="end" sideOffset={8} className="w-56 p-2">
-              <CaptionDisplaySettings
-                fontSize={prefs.fontSize}
-                setFontSize={prefs.setFontSize}
-                autoScroll={prefs.autoScroll}
-                toggleAutoScroll={prefs.toggleAutoScroll}
-                {...captionStyle}
-                onEnterPresentationMode={() => setPresentation(true)}
-              />
-            </PopoverContent>
-          </Popover>
+          <ChatToggleButton
+            open={chatOpen}
+            unread={unread}
+            tooltip={chatOpen ? t('captioner.closeChat') : t('guestCaption.chatWithCaptioner')}
+            onToggle={() => setChat(!chatOpen)}
+            disabled={!guest.uuid}
+          />
+          {headerDivider}
+          <SettingsPopover width="w-56">
+            <CaptionDisplaySettings
+              fontSize={prefs.fontSize}
+              setFontSize={prefs.setFontSize}
+              autoScroll={prefs.autoScroll}
+              toggleAutoScroll={prefs.toggleAutoScroll}
+              {...captionStyle}
+              onEnterPresentationMode={() => setPresentation(true)}
+            />
+          </SettingsPopover>
         </header>
         <div ref={scrollAreaRef} className="min-h-0 flex-1 overflow-y-auto px-6 py-4">
           {unavailable ? (
@@ -239,25 +220,12 @@ export function GuestCaptionView({
         </aside>
       )}
       {presentation && (
-        <div
-          role="dialog"
-          aria-label={t('captioner.presentationModeLabel')}
-          className="fixed inset-0 z-[60] flex flex-col bg-background"
+        <PresentationLayer
+          title={title}
+          exitText={t('guestCaption.exitButton')}
+          exitTooltip={t('guestCaption.exitPresentationTooltip')}
+          onExit={() => setPresentation(false)}
         >
-          <div className="flex items-center justify-between border-b border-border px-6 py-3">
-            <span className="truncate text-sm font-medium">{title}</span>
-            <Tipped tip={t('guestCaption.exitPresentationTooltip')}>
-              <button
-                type="button"
-                aria-label={t('captioner.exitPresentationModeAriaLabel')}
-                onClick={() => setPresentation(false)}
-                className={headerButton}
-              >
-                <Minimize2Icon aria-hidden="true" />
-                {t('guestCaption.exitButton')}
-              </button>
-            </Tipped>
-          </div>
           <CaptionEditor
             ref={presentationRef}
             ydoc={ydoc}
@@ -267,7 +235,7 @@ export function GuestCaptionView({
             onUpdate={onPresentationUpdate}
             {...partialText}
           />
-        </div>
+        </PresentationLayer>
       )}
     </div>
   )

@@ -7,24 +7,24 @@ import {
   LogInIcon,
   RotateCwIcon,
 } from 'lucide-react'
-import { useRef, useState, type ReactElement } from 'react'
+import { useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { isAcceptedId, sortRows, useSortState } from '../../sessions'
-import {
-  Button,
-  cn,
-  focusRingClass,
-  formatDateTime,
-  Input,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-  useDateFormat,
-} from '../../ui'
+import { Button, cn, focusRingClass, formatDateTime, Input, useDateFormat } from '../../ui'
+import { Tipped } from '../controls/captionControls'
 import { guestLink } from '../room/guestLink'
 import { copiedMs } from '../workspace/useCopiedFlag'
 import { liveSessionValue, liveStatusBadge, type LiveCaptionSession } from './noteTakerRules'
-import { Badge, GroupHeading, OpenableRow, PlaceholderRows, SortHeader, useAutoCollapse } from './tableParts'
+import {
+  Badge,
+  Collapsible,
+  EmptyNotice,
+  GroupHeading,
+  OpenableRow,
+  PlaceholderRows,
+  SortHeaders,
+  useAutoCollapse,
+} from './tableParts'
 
 type RetryState = 'idle' | 'retrying' | 'failed'
 
@@ -35,17 +35,6 @@ export interface LiveCaptionSessionsSectionProps {
   onJoinBySessionId?: ((id: string) => void) | undefined
   pendingUploadSessionIds: ReadonlySet<string>
   onRetryUpload?: ((id: string) => Promise<void>) | undefined
-}
-
-function Left({ tip, children }: { tip: string; children: ReactElement }) {
-  return (
-    <Tooltip delayDuration={400}>
-      <TooltipTrigger asChild>{children}</TooltipTrigger>
-      <TooltipContent side="left" sideOffset={8}>
-        {tip}
-      </TooltipContent>
-    </Tooltip>
-  )
 }
 
 const actionButton = cn(
@@ -123,136 +112,122 @@ export function LiveCaptionSessionsSection({
         onToggle={() => setExpanded((open) => !open)}
         emptyHint={!expanded && !loading && liveSessions.length === 0 ? t('noteTaker.noLiveSessionsDescription') : null}
       />
-      <div
-        className={cn(
-          'grid transition-[grid-template-rows] duration-300',
-          expanded ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]',
-        )}
-      >
-        <div className="overflow-hidden">
-          {!loading && liveSessions.length === 0 ? (
-            <div className="flex flex-col items-center gap-2 py-10 text-center">
-              <AudioLinesIcon aria-hidden="true" className="size-8 text-muted-foreground" />
-              <p className="font-medium">{t('noteTaker.noLiveSessions')}</p>
-              <p className="text-sm text-muted-foreground">{t('noteTaker.noLiveSessionsDescription')}</p>
-            </div>
-          ) : (
-            <table
-              aria-label={t('dashboard.liveCaptionSessionsTableLabel')}
-              className="w-full border-separate border-spacing-y-2"
-            >
-              <thead>
-                <tr>
-                  {columns.map(([column, label, width]) => (
-                    <SortHeader
-                      key={column}
-                      column={column}
-                      label={label}
-                      sort={sort}
-                      onSort={toggleSort}
-                      className={width}
-                    />
-                  ))}
-                  <th scope="col" className="w-24">
-                    {/* Fixed English, read by assistive technology only. */}
-                    <span className="sr-only">{actionsHeading}</span>
-                  </th>
-                </tr>
-              </thead>
-              <tbody>
-                {loading ? (
-                  <PlaceholderRows rows={3} columns={5} />
-                ) : (
-                  rows.map((row) => {
-                    const badge = liveStatusBadge(row.status, row.qvSubmitted)
-                    const state = retries[row.id] ?? 'idle'
-                    const pending = onRetryUpload && pendingUploadSessionIds.has(row.id)
-                    return (
-                      <OpenableRow
-                        key={row.id}
-                        label={row.title}
-                        onOpen={() => onOpenLiveSession(row.id)}
-                        attributes={{ 'data-live-session': row.id }}
-                      >
-                        <td className="rounded-l-xl px-3 py-3">
-                          <span className="flex min-w-0 items-center gap-3">
-                            <span className="inline-flex size-9 shrink-0 items-center justify-center rounded-lg bg-muted">
-                              <AudioLinesIcon aria-hidden="true" className="size-4" />
-                            </span>
-                            <span className="truncate font-medium">{row.title}</span>
+      <Collapsible expanded={expanded}>
+        {!loading && liveSessions.length === 0 ? (
+          <EmptyNotice
+            icon={AudioLinesIcon}
+            title={t('noteTaker.noLiveSessions')}
+            description={t('noteTaker.noLiveSessionsDescription')}
+          />
+        ) : (
+          <table
+            aria-label={t('dashboard.liveCaptionSessionsTableLabel')}
+            className="w-full border-separate border-spacing-y-2"
+          >
+            <thead>
+              <tr>
+                <SortHeaders columns={columns} sort={sort} onSort={toggleSort} />
+                <th scope="col" className="w-24">
+                  {/* Fixed English, read by assistive technology only. */}
+                  <span className="sr-only">{actionsHeading}</span>
+                </th>
+              </tr>
+            </thead>
+            <tbody>
+              {loading ? (
+                <PlaceholderRows rows={3} columns={5} />
+              ) : (
+                rows.map((row) => {
+                  const badge = liveStatusBadge(row.status, row.qvSubmitted)
+                  const state = retries[row.id] ?? 'idle'
+                  const pending = onRetryUpload && pendingUploadSessionIds.has(row.id)
+                  return (
+                    <OpenableRow
+                      key={row.id}
+                      label={row.title}
+                      onOpen={() => onOpenLiveSession(row.id)}
+                      attributes={{ 'data-live-session': row.id }}
+                    >
+                      <td className="rounded-l-xl px-3 py-3">
+                        <span className="flex min-w-0 items-center gap-3">
+                          <span className="inline-flex size-9 shrink-0 items-center justify-center rounded-lg bg-muted">
+                            <AudioLinesIcon aria-hidden="true" className="size-4" />
                           </span>
-                        </td>
-                        <td className="px-3 text-sm">{formatDateTime(row.startTime, dateFormat)}</td>
-                        <td className="px-3 text-sm">{formatDateTime(row.endTime, dateFormat)}</td>
-                        <td className="px-3">
-                          <Badge {...badge} />
-                        </td>
-                        <td className="rounded-r-xl px-3" onClick={(event) => event.stopPropagation()}>
-                          <span className="flex items-center justify-end gap-1">
-                            {pending && (
-                              <Left
-                                tip={
-                                  state === 'retrying'
-                                    ? t('noteTaker.pendingUploadRetrying')
-                                    : state === 'failed'
-                                      ? t('noteTaker.pendingUploadFailed')
-                                      : t('noteTaker.pendingUploadRetry')
-                                }
-                              >
-                                <span>
-                                  <button
-                                    type="button"
-                                    aria-label={t('noteTaker.pendingUploadRetryAriaLabel', { title: row.title })}
-                                    disabled={state === 'retrying'}
-                                    onClick={() => void retry(row.id)}
-                                    data-retry-state={state}
-                                    className={actionButton}
-                                  >
-                                    {state === 'retrying' ? (
-                                      <LoaderCircleIcon aria-hidden="true" className="animate-spin" />
-                                    ) : state === 'failed' ? (
-                                      <AlertCircleIcon aria-hidden="true" className="text-status-error" />
-                                    ) : (
-                                      <RotateCwIcon aria-hidden="true" className="text-status-warning" />
-                                    )}
-                                  </button>
-                                </span>
-                              </Left>
-                            )}
-                            <Left
+                          <span className="truncate font-medium">{row.title}</span>
+                        </span>
+                      </td>
+                      <td className="px-3 text-sm">{formatDateTime(row.startTime, dateFormat)}</td>
+                      <td className="px-3 text-sm">{formatDateTime(row.endTime, dateFormat)}</td>
+                      <td className="px-3">
+                        <Badge {...badge} />
+                      </td>
+                      <td className="rounded-r-xl px-3" onClick={(event) => event.stopPropagation()}>
+                        <span className="flex items-center justify-end gap-1">
+                          {pending && (
+                            <Tipped
+                              side="left"
                               tip={
-                                guestLink(row.id) === null
-                                  ? t('captioner.guestLinkUnavailable')
-                                  : copiedRow === row.id
-                                    ? t('captioner.copied')
-                                    : t('captioner.copyGuestLink')
+                                state === 'retrying'
+                                  ? t('noteTaker.pendingUploadRetrying')
+                                  : state === 'failed'
+                                    ? t('noteTaker.pendingUploadFailed')
+                                    : t('noteTaker.pendingUploadRetry')
                               }
                             >
-                              <button
-                                type="button"
-                                aria-label={t('captioner.copyGuestLink')}
-                                aria-disabled={guestLink(row.id) === null}
-                                onClick={() => copyLink(row.id)}
-                                className={actionButton}
-                              >
-                                {copiedRow === row.id ? (
-                                  <CheckIcon aria-hidden="true" className="text-status-success" />
-                                ) : (
-                                  <CopyIcon aria-hidden="true" />
-                                )}
-                              </button>
-                            </Left>
-                          </span>
-                        </td>
-                      </OpenableRow>
-                    )
-                  })
-                )}
-              </tbody>
-            </table>
-          )}
-        </div>
-      </div>
+                              <span>
+                                <button
+                                  type="button"
+                                  aria-label={t('noteTaker.pendingUploadRetryAriaLabel', { title: row.title })}
+                                  disabled={state === 'retrying'}
+                                  onClick={() => void retry(row.id)}
+                                  data-retry-state={state}
+                                  className={actionButton}
+                                >
+                                  {state === 'retrying' ? (
+                                    <LoaderCircleIcon aria-hidden="true" className="animate-spin" />
+                                  ) : state === 'failed' ? (
+                                    <AlertCircleIcon aria-hidden="true" className="text-status-error" />
+                                  ) : (
+                                    <RotateCwIcon aria-hidden="true" className="text-status-warning" />
+                                  )}
+                                </button>
+                              </span>
+                            </Tipped>
+                          )}
+                          <Tipped
+                            side="left"
+                            tip={
+                              guestLink(row.id) === null
+                                ? t('captioner.guestLinkUnavailable')
+                                : copiedRow === row.id
+                                  ? t('captioner.copied')
+                                  : t('captioner.copyGuestLink')
+                            }
+                          >
+                            <button
+                              type="button"
+                              aria-label={t('captioner.copyGuestLink')}
+                              aria-disabled={guestLink(row.id) === null}
+                              onClick={() => copyLink(row.id)}
+                              className={actionButton}
+                            >
+                              {copiedRow === row.id ? (
+                                <CheckIcon aria-hidden="true" className="text-status-success" />
+                              ) : (
+                                <CopyIcon aria-hidden="true" />
+                              )}
+                            </button>
+                          </Tipped>
+                        </span>
+                      </td>
+                    </OpenableRow>
+                  )
+                })
+              )}
+            </tbody>
+          </table>
+        )}
+      </Collapsible>
       {onJoinBySessionId && (
         <div className="rounded-xl border border-border bg-card p-5">
           <h3 className="font-semibold">{t('noteTaker.openByIdHeading')}</h3>

@@ -21,7 +21,16 @@ import {
   turnaroundKey,
   type LiveCaptionSession,
 } from './noteTakerRules'
-import { Badge, GroupHeading, OpenableRow, PlaceholderRows, SortHeader, useAutoCollapse } from './tableParts'
+import {
+  Badge,
+  Collapsible,
+  EmptyNotice,
+  GroupHeading,
+  OpenableRow,
+  PlaceholderRows,
+  SortHeaders,
+  useAutoCollapse,
+} from './tableParts'
 
 export const assignedPageSizes = [10, 20, 50] as const
 
@@ -99,133 +108,112 @@ export function NoteTakerDashboardView(props: NoteTakerDashboardViewProps) {
             !expanded && !props.loading && props.sessions.length === 0 ? t('noteTaker.noSessionsDescription') : null
           }
         />
-        <div
-          className={cn(
-            'grid transition-[grid-template-rows] duration-300',
-            expanded ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]',
-          )}
-        >
-          <div className="overflow-hidden">
-            {!props.loading && shown.length === 0 ? (
-              <div className="flex flex-col items-center gap-2 py-10 text-center">
-                <FileTextIcon aria-hidden="true" className="size-8 text-muted-foreground" />
-                {search.trim() !== '' ? (
-                  <>
-                    <p className="font-medium">{t('common.noResults')}</p>
-                    <p className="text-sm text-muted-foreground">{t('common.nothingMatched', { query: search })}</p>
-                  </>
+        <Collapsible expanded={expanded}>
+          {!props.loading && shown.length === 0 ? (
+            <EmptyNotice
+              icon={FileTextIcon}
+              title={search.trim() !== '' ? t('common.noResults') : t('noteTaker.noSessions')}
+              description={
+                search.trim() !== ''
+                  ? t('common.nothingMatched', { query: search })
+                  : t('noteTaker.noSessionsDescription')
+              }
+            />
+          ) : (
+            <table aria-label={assignedTableLabel} className="w-full border-separate border-spacing-y-2">
+              <thead>
+                <tr>
+                  <SortHeaders columns={assignedColumns} sort={sort} onSort={toggleSort} />
+                </tr>
+              </thead>
+              <tbody>
+                {props.loading ? (
+                  <PlaceholderRows rows={5} columns={3} />
                 ) : (
-                  <>
-                    <p className="font-medium">{t('noteTaker.noSessions')}</p>
-                    <p className="text-sm text-muted-foreground">{t('noteTaker.noSessionsDescription')}</p>
-                  </>
-                )}
-              </div>
-            ) : (
-              <table aria-label={assignedTableLabel} className="w-full border-separate border-spacing-y-2">
-                <thead>
-                  <tr>
-                    {assignedColumns.map(([column, label, width]) => (
-                      <SortHeader
-                        key={column}
-                        column={column}
-                        label={label}
-                        sort={sort}
-                        onSort={toggleSort}
-                        className={width}
-                      />
-                    ))}
-                  </tr>
-                </thead>
-                <tbody>
-                  {props.loading ? (
-                    <PlaceholderRows rows={5} columns={3} />
-                  ) : (
-                    shown.map((session) => {
-                      const duration = assignmentDuration(session)
-                      const Icon = isVideoAssignment(session) ? MonitorPlayIcon : AudioLinesIcon
-                      return (
-                        <OpenableRow
-                          key={`${session.id}:${session.orderId}`}
-                          label={duration ? `${session.title}, ${duration}` : session.title}
-                          onOpen={() => props.onOpenSession(session.id)}
-                          attributes={{ 'data-assigned-session': session.id }}
-                        >
-                          <td className="rounded-l-xl px-3 py-3">
-                            <span className="flex min-w-0 items-center gap-3">
-                              <span className="inline-flex size-9 shrink-0 items-center justify-center rounded-lg bg-muted">
-                                <Icon aria-hidden="true" className="size-4" />
-                              </span>
-                              <span className="min-w-0">
-                                <span className="block truncate font-medium">{session.title}</span>
-                                {duration && (
-                                  <span className="flex items-center gap-1 text-xs text-muted-foreground">
-                                    <ClockIcon aria-hidden="true" className="size-3" />
-                                    {duration}
-                                  </span>
-                                )}
-                              </span>
+                  shown.map((session) => {
+                    const duration = assignmentDuration(session)
+                    const Icon = isVideoAssignment(session) ? MonitorPlayIcon : AudioLinesIcon
+                    return (
+                      <OpenableRow
+                        key={`${session.id}:${session.orderId}`}
+                        label={duration ? `${session.title}, ${duration}` : session.title}
+                        onOpen={() => props.onOpenSession(session.id)}
+                        attributes={{ 'data-assigned-session': session.id }}
+                      >
+                        <td className="rounded-l-xl px-3 py-3">
+                          <span className="flex min-w-0 items-center gap-3">
+                            <span className="inline-flex size-9 shrink-0 items-center justify-center rounded-lg bg-muted">
+                              <Icon aria-hidden="true" className="size-4" />
                             </span>
-                          </td>
-                          <td className="px-3">
-                            <Badge {...noteStatusBadge(session.orderStatus)} />
-                          </td>
-                          <td className="hidden rounded-r-xl px-3 text-sm min-[641px]:table-cell">
-                            {t(turnaroundKey(session.orderOptions?.turnaroundTime))}
-                          </td>
-                        </OpenableRow>
-                      )
-                    })
-                  )}
-                </tbody>
-              </table>
-            )}
-            {!props.loading && filtered.length > 0 && (
-              <div className="flex flex-wrap items-center justify-between gap-3 text-sm text-muted-foreground">
-                <span>{t('dashboard.total', { count: filtered.length })}</span>
-                <span className="flex items-center gap-2">
-                  {t('dashboard.show')}
-                  <select
-                    value={pageSize}
-                    aria-label={t('noteTaker.sessionsPerPage')}
-                    onChange={(event) => setPageSize(Number(event.target.value))}
-                    className={cn('rounded-md border bg-card px-2 py-1 text-foreground', focusRingClass)}
-                  >
-                    {assignedPageSizes.map((size) => (
-                      <option key={size} value={size}>
-                        {size}
-                      </option>
-                    ))}
-                  </select>
-                  {t('dashboard.perPage')}
-                </span>
-                {pages > 1 && (
-                  <span className="flex items-center gap-2">
-                    <button
-                      type="button"
-                      aria-label={previousPage}
-                      disabled={page <= 1}
-                      onClick={() => setPage((current) => current - 1)}
-                      className={pagerButton}
-                    >
-                      <ChevronLeftIcon aria-hidden="true" className="size-4" />
-                    </button>
-                    {t('dashboard.page', { page, total: pages })}
-                    <button
-                      type="button"
-                      aria-label={nextPage}
-                      disabled={page >= pages}
-                      onClick={() => setPage((current) => current + 1)}
-                      className={pagerButton}
-                    >
-                      <ChevronRightIcon aria-hidden="true" className="size-4" />
-                    </button>
-                  </span>
+                            <span className="min-w-0">
+                              <span className="block truncate font-medium">{session.title}</span>
+                              {duration && (
+                                <span className="flex items-center gap-1 text-xs text-muted-foreground">
+                                  <ClockIcon aria-hidden="true" className="size-3" />
+                                  {duration}
+                                </span>
+                              )}
+                            </span>
+                          </span>
+                        </td>
+                        <td className="px-3">
+                          <Badge {...noteStatusBadge(session.orderStatus)} />
+                        </td>
+                        <td className="hidden rounded-r-xl px-3 text-sm min-[641px]:table-cell">
+                          {t(turnaroundKey(session.orderOptions?.turnaroundTime))}
+                        </td>
+                      </OpenableRow>
+                    )
+                  })
                 )}
-              </div>
-            )}
-          </div>
-        </div>
+              </tbody>
+            </table>
+          )}
+          {!props.loading && filtered.length > 0 && (
+            <div className="flex flex-wrap items-center justify-between gap-3 text-sm text-muted-foreground">
+              <span>{t('dashboard.total', { count: filtered.length })}</span>
+              <span className="flex items-center gap-2">
+                {t('dashboard.show')}
+                <select
+                  value={pageSize}
+                  aria-label={t('noteTaker.sessionsPerPage')}
+                  onChange={(event) => setPageSize(Number(event.target.value))}
+                  className={cn('rounded-md border bg-card px-2 py-1 text-foreground', focusRingClass)}
+                >
+                  {assignedPageSizes.map((size) => (
+                    <option key={size} value={size}>
+                      {size}
+                    </option>
+                  ))}
+                </select>
+                {t('dashboard.perPage')}
+              </span>
+              {pages > 1 && (
+                <span className="flex items-center gap-2">
+                  <button
+                    type="button"
+                    aria-label={previousPage}
+                    disabled={page <= 1}
+                    onClick={() => setPage((current) => current - 1)}
+                    className={pagerButton}
+                  >
+                    <ChevronLeftIcon aria-hidden="true" className="size-4" />
+                  </button>
+                  {t('dashboard.page', { page, total: pages })}
+                  <button
+                    type="button"
+                    aria-label={nextPage}
+                    disabled={page >= pages}
+                    onClick={() => setPage((current) => current + 1)}
+                    className={pagerButton}
+                  >
+                    <ChevronRightIcon aria-hidden="true" className="size-4" />
+                  </button>
+                </span>
+              )}
+            </div>
+          )}
+        </Collapsible>
       </section>
 
       {props.onOpenLiveSession && (

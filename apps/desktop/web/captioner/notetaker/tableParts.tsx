@@ -1,4 +1,4 @@
-import { ChevronDownIcon } from 'lucide-react'
+import { ChevronDownIcon, type LucideIcon } from 'lucide-react'
 import { useEffect, useState, type KeyboardEvent, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { ariaSortValue, sortIcon, sortTooltipLabel, type SortState } from '../../sessions'
@@ -155,5 +155,56 @@ export function PlaceholderRows({ rows, columns }: { rows: number; columns: numb
         </tr>
       ))}
     </>
+  )
+}
+
+/** The sortable headings of a table, one per column: key, text and width classes. */
+export function SortHeaders({
+  columns,
+  sort,
+  onSort,
+}: {
+  columns: readonly (readonly [string, string, string])[]
+  sort: SortState
+  onSort: (column: string) => void
+}) {
+  return (
+    <>
+      {columns.map(([column, label, width]) => (
+        <SortHeader key={column} column={column} label={label} sort={sort} onSort={onSort} className={width} />
+      ))}
+    </>
+  )
+}
+
+/** A group's body, sliding open or shut. */
+export function Collapsible({ expanded, children }: { expanded: boolean; children: ReactNode }) {
+  return (
+    <div
+      className={cn(
+        'grid transition-[grid-template-rows] duration-300',
+        expanded ? 'grid-rows-[1fr]' : 'grid-rows-[0fr]',
+      )}
+    >
+      <div className="overflow-hidden">{children}</div>
+    </div>
+  )
+}
+
+export function EmptyNotice({
+  icon: Icon,
+  title,
+  description,
+}: {
+  icon: LucideIcon
+  title: string
+  description: string
+}) {
+  return (
+    <div className="flex flex-col items-center gap-2 py-10 text-center">
+      <Icon aria-hidden="true" className="size-8 text-muted-foreground" />
+      <p className="font-medium">{title}</p>
+      <p className="text-sm text-muted-foreground">{description}</p>
+    </div>
   )
 }

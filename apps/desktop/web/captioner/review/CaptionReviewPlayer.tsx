@@ -10,21 +10,11 @@ import {
   Volume2Icon,
   VolumeXIcon,
 } from 'lucide-react'
-import { useRef, useState, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react'
+import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react'
 import { useTranslation } from 'react-i18next'
-import {
-  cn,
-  focusRingClass,
-  formatDuration,
-  playbackRates,
-  Popover,
-  PopoverContent,
-  PopoverTrigger,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
-} from '../../ui'
+import { cn, focusRingClass, formatDuration, playbackRates, Popover, PopoverContent, PopoverTrigger } from '../../ui'
 import { useMediaPlayback, usePlayerCurrentTime, WaveformScrubber } from '../../viewer'
+import { Tipped } from '../controls/captionControls'
 import { fractionAlong, usePointerDrag } from './pointerDrag'
 
 export interface CaptionReviewPlayerProps {
@@ -42,17 +32,6 @@ const squareButton = cn(
   'relative inline-flex size-9 shrink-0 items-center justify-center rounded-md hover:bg-muted aria-pressed:bg-primary/15 aria-pressed:text-primary [&_svg]:size-4',
   focusRingClass,
 )
-
-function Below({ tip, children }: { tip: string; children: ReactElement }) {
-  return (
-    <Tooltip>
-      <TooltipTrigger asChild>{children}</TooltipTrigger>
-      <TooltipContent side="bottom" sideOffset={8}>
-        {tip}
-      </TooltipContent>
-    </Tooltip>
-  )
-}
 
 // Fixed texts, the same in every language.
 const rateText = (rate: number) => `${rate}x`
@@ -124,7 +103,7 @@ export function CaptionReviewPlayer({
   return (
     <header className="border-b border-border px-4 py-2" data-review-player="">
       <div className="flex items-center gap-2">
-        <Below tip={t('captioner.review.backToDashboard')}>
+        <Tipped tip={t('captioner.review.backToDashboard')}>
           <button
             type="button"
             aria-label={t('captioner.review.backToDashboard')}
@@ -133,9 +112,9 @@ export function CaptionReviewPlayer({
           >
             <ArrowLeftIcon aria-hidden="true" />
           </button>
-        </Below>
+        </Tipped>
         {separator}
-        <Below tip={t('captioner.review.skipBack')}>
+        <Tipped tip={t('captioner.review.skipBack')}>
           <button
             type="button"
             aria-label={t('captioner.review.skipBackAriaLabel')}
@@ -144,8 +123,8 @@ export function CaptionReviewPlayer({
           >
             <SkipBackIcon aria-hidden="true" />
           </button>
-        </Below>
-        <Below tip={player.isPlaying ? t('captioner.pause') : t('captioner.review.play')}>
+        </Tipped>
+        <Tipped tip={player.isPlaying ? t('captioner.pause') : t('captioner.review.play')}>
           <button
             type="button"
             aria-label={player.isPlaying ? t('captioner.pause') : t('captioner.review.play')}
@@ -155,8 +134,8 @@ export function CaptionReviewPlayer({
           >
             {player.isPlaying ? <PauseIcon aria-hidden="true" /> : <PlayIcon aria-hidden="true" />}
           </button>
-        </Below>
-        <Below tip={t('captioner.review.skipForward')}>
+        </Tipped>
+        <Tipped tip={t('captioner.review.skipForward')}>
           <button
             type="button"
             aria-label={t('captioner.review.skipForwardAriaLabel')}
@@ -165,7 +144,7 @@ export function CaptionReviewPlayer({
           >
             <SkipForwardIcon aria-hidden="true" />
           </button>
-        </Below>
+        </Tipped>
         <div className="flex min-w-0 flex-1 flex-col gap-1 px-2">
           <div className="flex items-center gap-2 text-sm">
             <span className="min-w-0 flex-1 truncate font-medium">{title}</span>
@@ -197,13 +176,13 @@ export function CaptionReviewPlayer({
         </div>
         {separator}
         <Popover>
-          <Below tip={player.isMuted ? t('captioner.review.unmute') : t('captioner.review.mute')}>
+          <Tipped tip={player.isMuted ? t('captioner.review.unmute') : t('captioner.review.mute')}>
             <PopoverTrigger asChild>
               <button type="button" aria-label={t('captioner.review.volume')} className={squareButton}>
                 <VolumeIcon aria-hidden="true" data-volume-icon={player.isMuted ? 'muted' : 'on'} />
               </button>
             </PopoverTrigger>
-          </Below>
+          </Tipped>
           <PopoverContent side="bottom" align="center" sideOffset={8} className="w-16 items-center gap-2 p-2">
             <span className="text-xs tabular-nums">{volumePercent}%</span>
             <div
@@ -230,7 +209,7 @@ export function CaptionReviewPlayer({
           </PopoverContent>
         </Popover>
         <Popover>
-          <Below tip={t('captioner.review.playbackSpeed')}>
+          <Tipped tip={t('captioner.review.playbackSpeed')}>
             <PopoverTrigger asChild>
               <button
                 type="button"
@@ -240,7 +219,7 @@ export function CaptionReviewPlayer({
                 {rateText(player.playbackRate)}
               </button>
             </PopoverTrigger>
-          </Below>
+          </Tipped>
           <PopoverContent side="bottom" align="center" sideOffset={8} className="w-24 gap-0.5 p-1">
             {playbackRates.map((rate) => (
               <button
@@ -260,7 +239,7 @@ export function CaptionReviewPlayer({
           </PopoverContent>
         </Popover>
         {separator}
-        <Below tip={waveform ? t('captioner.review.hideWaveform') : t('captioner.review.showWaveform')}>
+        <Tipped tip={waveform ? t('captioner.review.hideWaveform') : t('captioner.review.showWaveform')}>
           <button
             type="button"
             aria-label={waveform ? t('captioner.review.hideWaveform') : t('captioner.review.showWaveform')}
@@ -270,9 +249,9 @@ export function CaptionReviewPlayer({
           >
             <AudioWaveformIcon aria-hidden="true" />
           </button>
-        </Below>
+        </Tipped>
         {separator}
-        <Below tip={chatOpen ? t('captioner.review.hideChat') : t('captioner.review.showChat')}>
+        <Tipped tip={chatOpen ? t('captioner.review.hideChat') : t('captioner.review.showChat')}>
           <button
             type="button"
             aria-label={chatOpen ? t('captioner.review.hideChat') : t('captioner.review.showChat')}
@@ -289,7 +268,7 @@ export function CaptionReviewPlayer({
               />
             )}
           </button>
-        </Below>
+        </Tipped>
       </div>
       {audioUrl && (
         <div

@@ -14,13 +14,13 @@ import {
 } from '../../ui'
 import { isAcceptedId } from '../../sessions'
 import { requestRoomToken } from '../api/roomTokens'
-import { formatChatTime } from '../chat/chatTimes'
+import { ChatBubble } from '../chat/ChatBubble'
 import { useTranscriptDownloads } from '../chat/useTranscriptDownloads'
 import { CaptionEditor, type CaptionEditorHandle } from '../editor/CaptionEditor'
 import { captionRoomName } from '../room/roomLayout'
 import { useCaptionRoom } from '../room/useCaptionRoom'
 import { useChatDocuments } from '../room/useChatDocuments'
-import { Tipped } from '../workspace/CaptionerHeader'
+import { Tipped } from '../controls/captionControls'
 import { CaptionReviewPlayer } from './CaptionReviewPlayer'
 import { useCaptionChatHistory } from './useCaptionChatHistory'
 import { useChatRegistry } from '../room/useRegistries'
@@ -192,23 +192,14 @@ export function CaptionReviewView(props: CaptionReviewViewProps) {
                   {shown.map((message) => {
                     const mine = message.senderRole === 'captioner'
                     return (
-                      <li
+                      <ChatBubble
                         key={`${message.channelUuid}:${message.id}`}
-                        data-history-message={message.channelUuid}
-                        className={cn('flex flex-col gap-1', mine ? 'items-end' : 'items-start')}
-                      >
-                        <span className="text-[0.7rem] text-muted-foreground">
-                          {mine ? t('captioner.review.you') : message.senderName} · {formatChatTime(message.timestamp)}
-                        </span>
-                        <span
-                          className={cn(
-                            'max-w-[88%] rounded-lg px-3 py-2 text-sm break-words whitespace-pre-wrap',
-                            mine ? 'bg-primary text-primary-foreground' : 'bg-muted',
-                          )}
-                        >
-                          {message.text}
-                        </span>
-                      </li>
+                        own={mine}
+                        sender={mine ? t('captioner.review.you') : message.senderName}
+                        timestamp={message.timestamp}
+                        text={message.text}
+                        attributes={{ 'data-history-message': message.channelUuid }}
+                      />
                     )
                   })}
                 </ol>

@@ -8,7 +8,6 @@ import {
   TagsIcon,
   UsersIcon,
 } from 'lucide-react'
-import type { ReactElement } from 'react'
 import { useTranslation } from 'react-i18next'
 import { captionerTagGroups, captionLanguages } from '../../captions'
 import {
@@ -23,10 +22,8 @@ import {
   SelectItem,
   SelectTrigger,
   SelectValue,
-  Tooltip,
-  TooltipContent,
-  TooltipTrigger,
 } from '../../ui'
+import { Tipped } from '../controls/captionControls'
 import type { CaptionState } from '../page/useCaptionerSession'
 import { formatElapsedClock } from './elapsedClock'
 
@@ -49,17 +46,6 @@ export interface CaptionerControlBarProps {
   hasExistingContent: boolean
 }
 
-function Above({ tip, children }: { tip: string; children: ReactElement }) {
-  return (
-    <Tooltip delayDuration={400}>
-      <TooltipTrigger asChild>{children}</TooltipTrigger>
-      <TooltipContent side="top" sideOffset={8}>
-        {tip}
-      </TooltipContent>
-    </Tooltip>
-  )
-}
-
 function Spinning() {
   return <LoaderCircleIcon aria-hidden="true" className="animate-spin" />
 }
@@ -74,12 +60,12 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
     </span>
   )
   const endButton = (
-    <Above tip={t('captioner.endSessionTooltip')}>
+    <Tipped side="top" tip={t('captioner.endSessionTooltip')}>
       <Button variant="destructive" onClick={props.onEnd}>
         <SquareIcon aria-hidden="true" />
         {t('captioner.endSession')}
       </Button>
-    </Above>
+    </Tipped>
   )
   const startBlocked = props.isSessionExpired && props.hasExistingContent
 
@@ -108,7 +94,7 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
               ))}
             </SelectContent>
           </Select>
-          <Above tip={startBlocked ? t('captioner.startDisabledExpired') : t('captioner.startTooltip')}>
+          <Tipped side="top" tip={startBlocked ? t('captioner.startDisabledExpired') : t('captioner.startTooltip')}>
             {/* A disabled button takes no pointer, so its tooltip sits on a wrapper. */}
             <span tabIndex={startBlocked ? 0 : -1}>
               <Button
@@ -120,21 +106,21 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
                 {liveCaptionConnecting ? t('captioner.connecting') : t('captioner.startCaptioning')}
               </Button>
             </span>
-          </Above>
+          </Tipped>
         </>
       )}
       {captionState === 'running' && (
         <>
           {clock}
-          <Above tip={t('captioner.pauseTooltip')}>
+          <Tipped side="top" tip={t('captioner.pauseTooltip')}>
             <Button variant="outline" onClick={props.onPause}>
               <PauseIcon aria-hidden="true" />
               {t('captioner.pause')}
             </Button>
-          </Above>
+          </Tipped>
           {endButton}
           <Popover>
-            <Above tip={t('captioner.insertTagLabel')}>
+            <Tipped side="top" tip={t('captioner.insertTagLabel')}>
               <PopoverTrigger asChild>
                 <button
                   type="button"
@@ -147,7 +133,7 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
                   <TagsIcon aria-hidden="true" />
                 </button>
               </PopoverTrigger>
-            </Above>
+            </Tipped>
             <PopoverContent side="top" align="start" className="w-56 gap-1 p-1">
               {captionerTagGroups.map(([group, tags]) => (
                 <div key={group} className="flex flex-col">
@@ -175,14 +161,14 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
       {captionState === 'paused' && (
         <>
           {clock}
-          <Above tip={t('captioner.resumeTooltip')}>
+          <Tipped side="top" tip={t('captioner.resumeTooltip')}>
             <span>
               <Button onClick={props.onResume} disabled={liveCaptionConnecting}>
                 {liveCaptionConnecting ? <Spinning /> : <PlayIcon aria-hidden="true" />}
                 {liveCaptionConnecting ? t('captioner.connecting') : t('captioner.resume')}
               </Button>
             </span>
-          </Above>
+          </Tipped>
           {endButton}
           <span className="text-xs text-muted-foreground italic">{t('captioner.sessionPausedNote')}</span>
         </>

@@ -1,11 +1,11 @@
 import { useHotkey } from '@tanstack/react-hotkeys'
-import { Minimize2Icon } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { captionerAutoScrollKey, captionerFontSizeKey } from '../../captions'
 import { useOnboardingTour } from '../../account'
 import { AudioVisualiser, useCaptionTagHotkeys } from '../../recording'
-import { cn, focusRingClass, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
+import { cn } from '../../ui'
+import { PresentationLayer } from '../controls/captionControls'
 import { CaptionEditor } from '../editor/CaptionEditor'
 import { GuestChatsPanel, useReadCounts } from '../chat/GuestChatsPanel'
 import { useChatMessageCounts } from '../chat/useCaptionChat'
@@ -132,35 +132,14 @@ export function CaptionerWorkspace(props: CaptionerWorkspaceProps) {
         </aside>
       )}
       {presentation && (
-        <div
-          role="dialog"
-          aria-label={t('captioner.presentationModeLabel')}
-          className="fixed inset-0 z-50 flex flex-col bg-background"
+        <PresentationLayer
+          title={t('captioner.presentationModeLabel')}
+          exitText={t('captioner.exitPresentationMode')}
+          exitTooltip={t('captioner.exitPresentationModeTooltip')}
+          onExit={() => setPresentation(false)}
         >
-          <div className="flex items-center justify-between border-b border-border px-6 py-3">
-            <span className="text-sm font-medium">{t('captioner.presentationModeLabel')}</span>
-            <Tooltip delayDuration={400}>
-              <TooltipTrigger asChild>
-                <button
-                  type="button"
-                  aria-label={t('captioner.exitPresentationModeAriaLabel')}
-                  onClick={() => setPresentation(false)}
-                  className={cn(
-                    'inline-flex items-center gap-1.5 rounded-md border border-border px-3 py-1.5 text-sm hover:bg-muted',
-                    focusRingClass,
-                  )}
-                >
-                  <Minimize2Icon aria-hidden="true" className="size-4" />
-                  {t('captioner.exitPresentationMode')}
-                </button>
-              </TooltipTrigger>
-              <TooltipContent side="bottom" sideOffset={8}>
-                {t('captioner.exitPresentationModeTooltip')}
-              </TooltipContent>
-            </Tooltip>
-          </div>
           <CaptionEditor ydoc={ydoc} editable={false} className="min-h-0 flex-1 px-10 py-6 text-[3rem]" />
-        </div>
+        </PresentationLayer>
       )}
       <LeaveSessionDialog open={props.showNavBlocker} onProceed={props.onNavProceed} onCancel={props.onNavCancel} />
       {(props.isSubmitting || props.uploadError) && (
