@@ -126,14 +126,16 @@ try {
 
   await check('a correction typed at the head of the transcript stays while captions go on', async () => {
     const before = (await transcript().textContent()) ?? ''
-    // The caret at the very start, through the editor the page holds, whatever lines arrive meanwhile.
-    await transcript().evaluate((element) => element.editor.commands.focus('start'))
+    // The caret at the very start, through the editor the page holds (Tiptap keeps it on its
+    // element), whatever lines arrive meanwhile.
     await transcript().evaluate(
       (element) =>
         new Promise((resolve) => {
+          const { editor } = /** @type {any} */ (element)
+          editor.commands.focus('start')
           const settled = () =>
-            document.activeElement === element && element.editor.state.selection.from === 1
-              ? resolve()
+            document.activeElement === element && editor.state.selection.from === 1
+              ? resolve(undefined)
               : requestAnimationFrame(settled)
           settled()
         }),
