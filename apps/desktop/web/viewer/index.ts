@@ -7,3 +7,5 @@ export { PlaybackTimeContext, usePlaybackTime } from './playback/PlaybackTimeCon
 export { panelSurfaces } from './panels/panelCatalogue'
 export { useSessionLayout } from './layout/useSessionLayout'
 export { PopoutPanelPage, closeAllPopoutWindows, getCurrentWindowLabel } from './popout'
+// The player and waveform other pages play a session's recording with (the caption review).
+export { useMediaPlayback, usePlayerCurrentTime, WaveformScrubber } from './playback'

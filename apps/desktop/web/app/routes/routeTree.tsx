@@ -9,6 +9,7 @@ import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage, ScreenRecordPage } from '../../recording'
 import { PopoutPanelPage, SessionPage } from '../../viewer'
 import { RootLayout } from './RootLayout'
+import { CaptionerPage, CaptionerReviewPage, GuestCaptionPage, NoteTakerDashboardPage } from '../../captioner'
 import { textSearchParams } from './searchParams'
 
 const rootRoute = createRootRoute({ component: RootLayout })
@@ -44,10 +45,6 @@ function placeholder(name: string, title: string) {
   }
 }
 
-function appPage<const P extends string>(path: P, name: string, title: string) {
-  return createRoute({ getParentRoute: () => authenticatedRoute, path, component: placeholder(name, title) })
-}
-
 function builtPage<const P extends string>(path: P, component: () => React.ReactNode) {
   return createRoute({ getParentRoute: () => authenticatedRoute, path, component })
 }
@@ -73,7 +70,7 @@ const uploadRoute = builtPage('/upload', UploadPage)
 const sessionRoute = builtPage('/session/$sessionId', SessionPage)
 const screenRecordRoute = builtPage('/screen-record', ScreenRecordPage)
 const recoveryRoute = builtPage('/recovery', RecoveryPage)
-const noteTakerDashboardRoute = appPage('/notetaker-dashboard', 'NoteTakerDashboardPage', 'Note-taker dashboard')
+const noteTakerDashboardRoute = builtPage('/notetaker-dashboard', NoteTakerDashboardPage)
 const foldersRoute = builtPage('/folders', FoldersPage)
 const sessionsRoute = builtPage('/sessions', SessionsAllPage)
 const sharedFoldersRoute = builtPage('/shared-folders', SharedFoldersPage)
@@ -84,13 +81,30 @@ const instructorPodiumRoute = createRoute({
   beforeLoad: instructorGuard,
   component: placeholder('InstructorPodiumPage', 'Podium'),
 })
-const captionerRoute = appPage('/captioner/$sessionId', 'CaptionerPage', 'Captioner')
-const captionerReviewRoute = appPage('/captioner/$sessionId/review', 'CaptionerReviewPage', 'Caption review')
+const captionerRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/captioner/$sessionId',
+  component: function CaptionerRoute() {
+    const { sessionId } = captionerRoute.useParams()
+    return <CaptionerPage key={sessionId} sessionId={sessionId} />
+  },
+})
+const captionerReviewRoute = createRoute({
+  getParentRoute: () => authenticatedRoute,
+  path: '/captioner/$sessionId/review',
+  component: function CaptionerReviewRoute() {
+    const { sessionId } = captionerReviewRoute.useParams()
+    return <CaptionerReviewPage key={sessionId} sessionId={sessionId} />
+  },
+})
 
 const guestCaptionRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/join/$sessionId',
-  component: placeholder('GuestCaptionPage', 'Join'),
+  component: function GuestCaptionRoute() {
+    const { sessionId } = guestCaptionRoute.useParams()
+    return <GuestCaptionPage key={sessionId} sessionId={sessionId} />
+  },
 })
 const popoutPanelRoute = createRoute({
   getParentRoute: () => rootRoute,

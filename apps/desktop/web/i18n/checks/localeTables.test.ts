@@ -15,7 +15,8 @@ const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10],
   ['titleBar', 9],
   ['common', 44],
-  ['noteTaker', 40],
+  // One more than listed: an id typed into "Open session by ID" that no session can have ("noteTaker.invalidSessionId").
+  ['noteTaker', 41],
   ['noteStatus', 7],
   ['nav', 35],
   ['download', 4],
@@ -70,9 +71,13 @@ const sectionKeyCounts: [string, number][] = [
   ['search', 2],
   ['onboarding', 82],
   ['podium', 87],
-  // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
-  ['captioner', 107],
-  ['guestCaption', 18],
+  // Five more than listed: "captioner.guestsViewing_other", for a guest count above one; the name of the
+  // captioner's control bar ("captioner.controlsLabel"); a guest link the desktop app cannot give without a web
+  // address ("captioner.guestLinkUnavailable"); and a session the server does not confirm as the captioner's
+  // ("captioner.notAssigned") or could not be asked about ("captioner.assignmentUnchecked").
+  ['captioner', 111],
+  // One more than listed: a guest link of a session that takes no guests ("guestCaption.unavailable").
+  ['guestCaption', 19],
 ]
 
 const textsTheSameEverywhere = [

@@ -30,7 +30,8 @@ export const captioner = {
   exitPresentationModeAriaLabel: 'Exit presentation mode',
   exitPresentationModeTooltip: 'Return to editing view',
   leaveSessionTitle: 'Leave session?',
-  leaveSessionBody: "Your recording is still active. Leaving now will stop captioning and your audio won't be saved.",
+  leaveSessionBody:
+    'Your recording is still active. Leaving now will stop captioning; the audio recorded so far stays on this device and can be uploaded from your dashboard.',
   uploadingTitle: 'Uploading your session…',
   uploadingBody: 'Saving your recording and transcript. This may take a moment.',
   uploadingStarting: 'Starting upload…',
@@ -96,6 +97,10 @@ export const captioner = {
     sessionChat: 'Session chat',
     you: 'You',
   },
+  guestLinkUnavailable: 'No guest link: this app has no web address for guests',
+  controlsLabel: 'Captioning controls',
+  notAssigned: 'This live session is not assigned to you.',
+  assignmentUnchecked: 'The session could not be checked. Check your connection and try again.',
   chat: {
     captionerName: 'Captioner',
     noMessages: 'No messages yet. Guests can open chat on their end to ask questions.',

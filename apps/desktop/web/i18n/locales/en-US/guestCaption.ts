@@ -17,4 +17,5 @@ export const guestCaption = {
   textSize: 'Text size',
   font: 'Font',
   boldText: 'Bold text',
+  unavailable: "This session isn't open to guests right now.",
 }

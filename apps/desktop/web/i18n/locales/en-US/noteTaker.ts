@@ -40,4 +40,5 @@ export const noteTaker = {
   pendingUploadRetryAriaLabel: 'Retry audio upload for {{title}}',
   sessionsPerPage: 'Sessions per page',
   copyStudentLink: 'Copy student link',
+  invalidSessionId: 'That is not a session ID: it may hold only letters, digits, - and _.',
 }

@@ -32,7 +32,8 @@ export const captioner: SectionTable<'captioner'> = {
   exitPresentationModeAriaLabel: 'Salir del modo presentación',
   exitPresentationModeTooltip: 'Volver a la vista de edición',
   leaveSessionTitle: '¿Salir de la sesión?',
-  leaveSessionBody: 'Tu grabación sigue activa. Si sales ahora, se detendrá el subtitulado y no se guardará el audio.',
+  leaveSessionBody:
+    'Tu grabación sigue activa. Si sales ahora, se detendrá el subtitulado; el audio grabado hasta ahora se queda en este dispositivo y podrás subirlo desde tu panel.',
   uploadingTitle: 'Subiendo tu sesión…',
   uploadingBody: 'Guardando la grabación y la transcripción. Puede tardar un momento.',
   uploadingStarting: 'Iniciando la subida…',
@@ -99,6 +100,10 @@ export const captioner: SectionTable<'captioner'> = {
     sessionChat: 'Chat de la sesión',
     you: 'Tú',
   },
+  guestLinkUnavailable: 'Sin enlace de invitado: esta aplicación no tiene una dirección web para invitados',
+  controlsLabel: 'Controles de subtitulado',
+  notAssigned: 'Esta sesión en directo no está asignada a ti.',
+  assignmentUnchecked: 'No se pudo comprobar la sesión. Revisa tu conexión e inténtalo de nuevo.',
   chat: {
     captionerName: 'Subtitulador',
     noMessages: 'Todavía no hay mensajes. Los invitados pueden abrir el chat desde su lado para hacer preguntas.',

@@ -19,4 +19,5 @@ export const guestCaption: SectionTable<'guestCaption'> = {
   textSize: 'Tamaño del texto',
   font: 'Fuente',
   boldText: 'Texto en negrita',
+  unavailable: 'Esta sesión no está abierta a invitados en este momento.',
 }

@@ -43,4 +43,5 @@ export const noteTaker: SectionTable<'noteTaker'> = {
   pendingUploadRetryAriaLabel: 'Reintentar la subida del audio de {{title}}',
   sessionsPerPage: 'Sesiones por página',
   copyStudentLink: 'Copiar enlace para estudiantes',
+  invalidSessionId: 'No es un ID de sesión: solo puede tener letras, dígitos, - y _.',
 }

@@ -33,7 +33,7 @@ export const captioner: SectionTable<'captioner'> = {
   exitPresentationModeTooltip: 'Revenir à la vue d’édition',
   leaveSessionTitle: 'Quitter la session\u00a0?',
   leaveSessionBody:
-    'Votre enregistrement est toujours en cours. Si vous partez maintenant, le sous-titrage s’arrêtera et votre audio ne sera pas sauvegardé.',
+    'Votre enregistrement est toujours en cours. Si vous partez maintenant, le sous-titrage s’arrêtera ; l’audio déjà enregistré reste sur cet appareil et pourra être envoyé depuis votre tableau de bord.',
   uploadingTitle: 'Envoi de votre session…',
   uploadingBody: 'Sauvegarde de votre enregistrement et de la transcription. Cela peut prendre un moment.',
   uploadingStarting: 'Démarrage de l’envoi…',
@@ -101,6 +101,10 @@ export const captioner: SectionTable<'captioner'> = {
     sessionChat: 'Chat de la session',
     you: 'Vous',
   },
+  guestLinkUnavailable: 'Aucun lien invité : cette application n’a pas d’adresse web pour les invités',
+  controlsLabel: 'Commandes du sous-titrage',
+  notAssigned: 'Cette session en direct ne vous est pas attribuée.',
+  assignmentUnchecked: 'La session n’a pas pu être vérifiée. Vérifiez votre connexion et réessayez.',
   chat: {
     captionerName: 'Sous-titreur',
     noMessages:

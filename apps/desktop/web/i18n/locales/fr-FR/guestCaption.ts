@@ -19,4 +19,5 @@ export const guestCaption: SectionTable<'guestCaption'> = {
   textSize: 'Taille du texte',
   font: 'Police',
   boldText: 'Texte en gras',
+  unavailable: 'Cette session n’est pas ouverte aux invités pour le moment.',
 }

@@ -43,4 +43,6 @@ export const noteTaker: SectionTable<'noteTaker'> = {
   pendingUploadRetryAriaLabel: 'Relancer l’importation audio de {{title}}',
   sessionsPerPage: 'Sessions par page',
   copyStudentLink: 'Copier le lien étudiant',
+  invalidSessionId:
+    'Ce n’est pas un identifiant de session : il ne peut contenir que des lettres, des chiffres, - et _.',
 }

@@ -33,7 +33,7 @@ export const captioner: SectionTable<'captioner'> = {
   exitPresentationModeTooltip: 'Tilbake til redigeringsvisningen',
   leaveSessionTitle: 'Forlate økten?',
   leaveSessionBody:
-    'Opptaket ditt er fortsatt aktivt. Hvis du går nå, stopper skrivetolkingen, og lyden blir ikke lagret.',
+    'Opptaket ditt pågår fortsatt. Hvis du går nå, stopper tekstingen; lyden som er tatt opp så langt, blir liggende på denne enheten og kan lastes opp fra oversikten din.',
   uploadingTitle: 'Laster opp økten din…',
   uploadingBody: 'Lagrer opptaket og transkripsjonen. Dette kan ta en liten stund.',
   uploadingStarting: 'Starter opplastingen…',
@@ -100,6 +100,10 @@ export const captioner: SectionTable<'captioner'> = {
     sessionChat: 'Chat i økten',
     you: 'Du',
   },
+  guestLinkUnavailable: 'Ingen gjestelenke: appen har ingen nettadresse for gjester',
+  controlsLabel: 'Kontroller for teksting',
+  notAssigned: 'Denne direkteøkten er ikke tildelt deg.',
+  assignmentUnchecked: 'Økten kunne ikke kontrolleres. Sjekk tilkoblingen og prøv igjen.',
   chat: {
     captionerName: 'Skrivetolk',
     noMessages: 'Ingen meldinger ennå. Gjester kan åpne chatten på sin side for å stille spørsmål.',

@@ -19,4 +19,5 @@ export const guestCaption: SectionTable<'guestCaption'> = {
   textSize: 'Tekststørrelse',
   font: 'Skrift',
   boldText: 'Fet tekst',
+  unavailable: 'Denne økten er ikke åpen for gjester akkurat nå.',
 }

@@ -42,4 +42,5 @@ export const noteTaker: SectionTable<'noteTaker'> = {
   pendingUploadRetryAriaLabel: 'Prøv lydopplastingen for {{title}} igjen',
   sessionsPerPage: 'Økter per side',
   copyStudentLink: 'Kopier lenke for studenter',
+  invalidSessionId: 'Dette er ikke en økt-ID: den kan bare inneholde bokstaver, sifre, - og _.',
 }

@@ -1,0 +1,221 @@
+// A captioner's live session in Debian's Chromium, whose fake microphone plays a sentence spoken
+// by flite, against the local server and the collaboration server: the note-taker opens its
+// booking from its home page and starts captioning; live captions land in the shared
+// transcript and a correction typed there stays; a guest in a browser of its own follows the
+// lines and chats, and the captioner sees the unread count and answers; the session is ended
+// and submitted, the server fails the first upload, the retry attaches to the same session,
+// and the server then holds one session whose audio is byte for byte the cached recording,
+// with the transcript in its caption room.
+import assert from 'node:assert/strict'
+import { createHash } from 'node:crypto'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { apiSignIn, callWithToken } from './lib/accounts.mjs'
+import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { startBrowserJourney } from './lib/browser-journey.mjs'
+import { readCaptionRoom } from './lib/caption-room.mjs'
+import { createChecks } from './lib/checks.mjs'
+import { waitUntil } from './lib/desktop-host.mjs'
+import { pointAtServers } from './lib/journey-build.mjs'
+import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+
+const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-'))
+const clip = await makeSpeechClip(workDir)
+const { check, finish } = createChecks('captioner-chromium')
+const { server, collab, site, page, pageErrors, stop } = await startBrowserJourney(
+  'captioner',
+  {
+    args: [
+      ...chromiumArgs,
+      '--use-fake-device-for-media-stream',
+      '--use-fake-ui-for-media-stream',
+      `--use-file-for-fake-audio-capture=${clip}`,
+    ],
+    permissions: ['microphone', 'clipboard-read', 'clipboard-write'],
+  },
+  { withCollab: true },
+)
+
+const password = 'Corr3ct-Horse'
+const captioner = { email: 'cara.captions@example.com', firstName: 'Cara', lastName: 'Captions', role: 'Worker' }
+const bookingId = 'live-genetics'
+const hour = 3_600_000
+const seeded = await server.api('POST', '/__test/seed', {
+  accounts: [{ ...captioner, password }],
+  bookings: [
+    {
+      id: bookingId,
+      captioner: captioner.email,
+      name: 'Genetics seminar',
+      status: 'confirmed',
+      startTime: new Date(Date.now() - hour / 4).toISOString(),
+      endTime: new Date(Date.now() + 2 * hour).toISOString(),
+      tz: 'Europe/London',
+      labels: { 'Course Code': 'BIO204' },
+      courseName: 'Genetics',
+      openToGuests: true,
+    },
+  ],
+})
+assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+const auth = await apiSignIn(server, captioner.email, password)
+const callAs = (method, path, body) => callWithToken(server, auth.token, method, path, body)
+
+const guestBrowser = await launchBrowser()
+await pointAtServers(guestBrowser.context, server.url, collab.url)
+const guest = await guestBrowser.context.newPage()
+guest.on('pageerror', (error) => pageErrors.push(`guest: ${error.message}`))
+
+const wordPattern = new RegExp(captionWords.join('|'), 'i')
+const transcript = () => page.getByRole('textbox', { name: 'Caption transcript — editable' })
+const guestTranscript = () => guest.getByRole('textbox', { name: 'Caption transcript' })
+const controls = () => page.getByRole('toolbar', { name: 'Captioning controls' })
+
+/** SHA-256 of the recording's chunks in the page's recovery cache, joined in order. */
+const cachedRecordingHash = () =>
+  page.evaluate(async (recoveryId) => {
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('qv-upload-recovery')
+      request.onsuccess = () => resolve(request.result)
+      request.onerror = () => reject(request.error)
+    })
+    const records = await new Promise((resolve, reject) => {
+      const request = db.transaction('chunks').objectStore('chunks').index('recoveryId').getAll(recoveryId)
+      request.onsuccess = () => resolve(request.result)
+      request.onerror = () => reject(request.error)
+    })
+    db.close()
+    records.sort((a, b) => a.chunkIndex - b.chunkIndex)
+    const bytes = await new Blob(records.map((record) => record.chunk)).arrayBuffer()
+    const digest = await crypto.subtle.digest('SHA-256', bytes)
+    return {
+      chunks: records.length,
+      hash: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join(''),
+    }
+  }, `captioner-${bookingId}`)
+
+let cached = { chunks: 0, hash: '' }
+
+try {
+  await check("the note-taker's home leads to the booking's captioner page, which joins the room", async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByPlaceholder('Email').fill(captioner.email)
+    await page.getByPlaceholder('Password').fill(password)
+    await page.getByRole('button', { name: 'Log in' }).click()
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
+    await page.locator(`[data-live-session="${bookingId}"]`).click()
+    await page.waitForURL((url) => url.pathname === `/captioner/${bookingId}`)
+    await page.getByRole('heading', { name: 'Genetics seminar' }).waitFor()
+    await page.getByText(/Live Captioning · .* – .* · BIO204 · Genetics/).waitFor()
+    await page.getByText('Syncing').waitFor({ timeout: 30_000 })
+  })
+
+  await check('a guest opens the guest link without signing in and is counted', async () => {
+    await guest.goto(`${site.url}/join/${bookingId}`)
+    await guest.getByText('Connected').waitFor({ timeout: 30_000 })
+    await page.locator('[data-guest-count]').getByText('1 guest viewing').waitFor({ timeout: 30_000 })
+  })
+
+  await check('live captions of the spoken sentence land in the transcript, and the guest follows them', async () => {
+    await controls().getByRole('button', { name: 'Start captioning' }).click()
+    await page.locator('[data-caption-state="running"]').waitFor()
+    await transcript().filter({ hasText: wordPattern }).waitFor({ timeout: 90_000 })
+    await guestTranscript().filter({ hasText: wordPattern }).waitFor({ timeout: 30_000 })
+  })
+
+  await check('a correction typed at the head of the transcript stays while captions go on', async () => {
+    const before = (await transcript().textContent()) ?? ''
+    // The caret at the very start, through the editor the page holds (Tiptap keeps it on its
+    // element), whatever lines arrive meanwhile.
+    await transcript().evaluate(
+      (element) =>
+        new Promise((resolve) => {
+          const { editor } = /** @type {any} */ (element)
+          editor.commands.focus('start')
+          const settled = () =>
+            document.activeElement === element && editor.state.selection.from === 1
+              ? resolve(undefined)
+              : requestAnimationFrame(settled)
+          settled()
+        }),
+    )
+    await page.keyboard.type('Corrected: ')
+    await waitUntil(
+      'a caption after the correction',
+      async () => ((await transcript().textContent()) ?? '').length > before.length + 'Corrected: '.length,
+      90_000,
+    )
+    assert.match((await transcript().textContent()) ?? '', /^Corrected: /)
+    await guestTranscript()
+      .filter({ hasText: /^Corrected: / })
+      .waitFor({ timeout: 30_000 })
+  })
+
+  await check('a guest message shows as unread on the chat button; the captioner reads and answers it', async () => {
+    await guest.getByRole('button', { name: 'Open chat' }).click()
+    await guest.getByPlaceholder('Type a message…').fill('Could you repeat the last part?')
+    await guest.getByRole('button', { name: 'Send message' }).click()
+    await page.locator('[data-unread-badge]').getByText('1').waitFor({ timeout: 30_000 })
+    await page.getByRole('button', { name: 'Open chat' }).click()
+    assert.equal(await page.locator('[data-unread-badge]').count(), 0)
+    await page.locator('[data-guest-channel]').filter({ hasText: 'Could you repeat the last part?' }).click()
+    await page.getByPlaceholder('Type a message…').fill('Of course, one moment.')
+    await page.keyboard.press('Enter')
+    const reply = guest.locator('[data-chat-message="other"]').filter({ hasText: 'Of course, one moment.' })
+    await reply.waitFor({ timeout: 30_000 })
+    assert.equal(
+      await guest.locator('[data-chat-message="own"]').filter({ hasText: 'Could you repeat the last part?' }).count(),
+      1,
+    )
+  })
+
+  await check('the first upload fails on the server; the audio stays cached chunk by chunk', async () => {
+    const fault = await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/uploads', status: 500 })
+    assert.equal(fault.status, 200)
+    await controls().getByRole('button', { name: 'End session' }).click()
+    await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
+    await page.locator('[data-upload-overlay="failed"]').waitFor({ timeout: 60_000 })
+    await page.getByText('Upload failed', { exact: true }).waitFor()
+    cached = await cachedRecordingHash()
+    assert.ok(cached.chunks >= 3, `${cached.chunks} chunks cached`)
+  })
+
+  await check('the retry attaches to the same session, and the server holds its audio byte for byte', async () => {
+    await page.getByRole('button', { name: 'Retry Upload' }).click()
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+    const sessions = (await callAs('GET', '/self/sessions')).json.data
+    assert.deepEqual(
+      sessions.map((session) => session.id),
+      [bookingId],
+    )
+    const detail = (await callAs('GET', `/self/sessions/${bookingId}`)).json.data
+    assert.equal(detail.title, 'Genetics seminar')
+    const audio = detail.uploads.filter((upload) => upload.type === 'qv-instant-session')
+    assert.equal(audio.length, 1, JSON.stringify(detail.uploads))
+    const link = (await callAs('GET', `/self/uploads/${audio[0].id}/get-presigned-url`)).json.data
+    const stored = Buffer.from(await (await fetch(link)).arrayBuffer())
+    assert.equal(createHash('sha256').update(stored).digest('hex'), cached.hash)
+    const left = await cachedRecordingHash()
+    assert.equal(left.chunks, 0, 'the cached copy goes once the upload completed')
+  })
+
+  await check('the caption room keeps the transcript with its correction, and the end flag', async () => {
+    const room = await readCaptionRoom(collab.url, `caption:${bookingId}`, async () => {
+      const answer = await callAs('POST', '/self/documents/token', { documentName: `caption:${bookingId}` })
+      return answer.json.data.token
+    })
+    assert.match(room.transcript, /^Corrected: /)
+    assert.match(room.transcript, wordPattern)
+    assert.equal(room.sessionEnded, 'true')
+  })
+
+  await check('the pages reported no errors', async () => {
+    assert.deepEqual(pageErrors, [])
+  })
+} finally {
+  await guestBrowser.close()
+  await stop()
+  await rm(workDir, { recursive: true, force: true })
+}
+finish()

@@ -1,0 +1,35 @@
+// Reads a caption room straight from the collaboration server, as a test client in Node.
+import { HocuspocusProvider, HocuspocusProviderWebsocket } from '@hocuspocus/provider'
+import WebSocket from 'ws'
+import * as Y from 'yjs'
+import { waitUntil } from './desktop-host.mjs'
+
+/** Resolves to { transcript (its text, tags removed), sessionEnded, meta } once synced. */
+export async function readCaptionRoom(url, name, token) {
+  const document = new Y.Doc()
+  let synced = false
+  const websocketProvider = new HocuspocusProviderWebsocket({ url, WebSocketPolyfill: WebSocket })
+  const provider = new HocuspocusProvider({
+    websocketProvider,
+    name,
+    document,
+    token,
+    onSynced: () => (synced = true),
+  })
+  provider.attach()
+  try {
+    await waitUntil(`${name} synced`, () => synced, 30_000)
+    const meta = document.getMap('sessionMeta').toJSON()
+    const transcript = document
+      .getXmlFragment('default')
+      .toString()
+      .replace(/<\/paragraph>/g, '\n')
+      .replace(/<[^>]*>/g, '')
+      .trim()
+    return { transcript, sessionEnded: meta.sessionEnded ?? null, meta }
+  } finally {
+    provider.destroy()
+    websocketProvider.destroy()
+    document.destroy()
+  }
+}
