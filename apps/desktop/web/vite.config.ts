@@ -11,7 +11,7 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**', 'lint/fixtures/**'],
     setupFiles: ['./test/setup.ts'],
-    // Suites run beside seven other engineers' builds: a test waits for its conditions, not the clock.
+    // Suites run on a busy machine: a test waits for its conditions, not the clock.
     testTimeout: 120_000,
     hookTimeout: 120_000,
   },
