@@ -4,6 +4,8 @@ interface Window {
   imagesWithoutAltText: any
   recorderHarness: any
   viewerPage: any
+  podiumPreviewPage: any
+  podiumHarness: any
   __talvaneMedia: any
   __sharedVideo: HTMLVideoElement | null
   __microphones: MediaStream[]

@@ -1,0 +1,47 @@
+import { resetAllStores } from '../../core/stores'
+import { initialInstructorState, useInstructorStore } from './InstructorStore'
+
+describe('InstructorStore', () => {
+  it('changes only the named fields, and the sign-out wipe restores every initial value', () => {
+    const store = useInstructorStore.getState()
+    store.selectPodium('p-1', 'hw-1')
+    store.setPhase('PREVIEWING')
+    store.setPreviewCredentials({ roomName: 'r', livekitUrl: 'ws://x', viewerToken: 't' })
+    store.setRecordingId('s-1')
+    store.setIsRecording(true)
+    store.setStreamName('Room 101 - December 14, 2026')
+    store.toggleMuted()
+    store.setError(new Error('x'))
+    expect(useInstructorStore.getState()).toMatchObject({
+      phase: 'PREVIEWING',
+      selectedPodiumId: 'p-1',
+      selectedPodiumHardwareId: 'hw-1',
+      recordingId: 's-1',
+      isRecording: true,
+      muted: true,
+    })
+    resetAllStores()
+    const {
+      phase,
+      selectedPodiumId,
+      selectedPodiumHardwareId,
+      previewCredentials,
+      recordingId,
+      streamName,
+      isRecording,
+      muted,
+      error,
+    } = useInstructorStore.getState()
+    expect({
+      phase,
+      selectedPodiumId,
+      selectedPodiumHardwareId,
+      previewCredentials,
+      recordingId,
+      streamName,
+      isRecording,
+      muted,
+      error,
+    }).toEqual(initialInstructorState)
+  })
+})
