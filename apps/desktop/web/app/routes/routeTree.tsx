@@ -8,6 +8,7 @@ import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage, ScreenRecordPage } from '../../recording'
 import { PopoutPanelPage, SessionPage } from '../../viewer'
+import { InstructorPodiumPage } from '../../podium'
 import { RootLayout } from './RootLayout'
 import { textSearchParams } from './searchParams'
 
@@ -82,7 +83,7 @@ const instructorPodiumRoute = createRoute({
   path: '/instructorpodium',
   validateSearch: textSearchParams('sharedfolder', 'resume'),
   beforeLoad: instructorGuard,
-  component: placeholder('InstructorPodiumPage', 'Podium'),
+  component: InstructorPodiumPage,
 })
 const captionerRoute = appPage('/captioner/$sessionId', 'CaptionerPage', 'Captioner')
 const captionerReviewRoute = appPage('/captioner/$sessionId/review', 'CaptionerReviewPage', 'Caption review')

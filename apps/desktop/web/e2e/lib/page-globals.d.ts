@@ -6,6 +6,7 @@ interface Window {
   viewerPage: any
   podiumPreviewPage: any
   podiumHarness: any
+  podiumToasts: () => string[]
   __talvaneMedia: any
   __sharedVideo: HTMLVideoElement | null
   __microphones: MediaStream[]

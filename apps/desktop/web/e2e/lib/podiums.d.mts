@@ -35,3 +35,4 @@ export function podiumCaller(
   server: { url: string; api: StartedServer['api'] },
   who: SeededPerson,
 ): Promise<PodiumCaller>
+export function waitForPodiumSession(caller: PodiumCaller, sessionId: string, timeoutMs?: number): Promise<any>

@@ -2,6 +2,7 @@
 // local server, and the server's podium calls as one of its people makes them.
 import assert from 'node:assert/strict'
 import { apiSignIn, callWithToken } from './accounts.mjs'
+import { waitUntil } from './desktop-host.mjs'
 
 export const podiumPassword = 'Corr3ct-Horse'
 
@@ -62,4 +63,20 @@ export async function podiumCaller(server, who) {
 export async function setPodiumOnline(server, podiumId, online) {
   const answer = await server.api('PUT', `/__test/podiums/${podiumId}/online`, { online })
   assert.equal(answer.status, 200, JSON.stringify(answer.json))
+}
+
+/**
+ * Waits until a podium recording is a session of the caller with its podium upload; resolves
+ * to the session's detail. The podium saves on a thread of its own after the recording ends.
+ */
+export async function waitForPodiumSession(caller, sessionId, timeoutMs = 120_000) {
+  return waitUntil(
+    `the podium session ${sessionId}`,
+    async () => {
+      const answer = await caller.call('GET', `/self/sessions/${sessionId}`)
+      const uploads = answer.json?.data?.uploads ?? []
+      return answer.status === 200 && uploads[0]?.uploadSource === 'podium' ? answer.json.data : null
+    },
+    timeoutMs,
+  )
 }

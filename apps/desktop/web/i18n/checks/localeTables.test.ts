@@ -62,7 +62,8 @@ const sectionKeyCounts: [string, number][] = [
   ['toast', 74],
   ['search', 2],
   ['onboarding', 82],
-  ['podium', 87],
+  // One more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors.
+  ['podium', 88],
   // One more than listed: "captioner.guestsViewing_other", for a guest count above one.
   ['captioner', 107],
   ['guestCaption', 18],
