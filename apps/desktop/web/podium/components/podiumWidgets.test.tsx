@@ -9,6 +9,7 @@ import { InstructorStopwatch, type InstructorStopwatchHandle } from './Instructo
 import { PodiumControlsBar } from './PodiumControlsBar'
 import { PodiumList } from './PodiumList'
 import { PreemptConfirmDialog } from './PreemptConfirmDialog'
+import { podiumRecord } from '../testing/podiumRecord'
 
 const minutes = (count: number) => count * 60_000
 
@@ -219,23 +220,7 @@ describe('ActivePodiumSessionBanner', () => {
 })
 
 describe('PodiumList', () => {
-  const podium = (id: string, fields: Partial<Podium> = {}): Podium => ({
-    id,
-    orgId: null,
-    hardwareId: null,
-    needsRotating: false,
-    name: null,
-    description: null,
-    localStreamId: '',
-    status: 'standby',
-    isOnline: true,
-    recordingStartedAt: null,
-    activeSession: null,
-    cameraPermission: 'authorized',
-    microphonePermission: 'authorized',
-    deviceError: null,
-    ...fields,
-  })
+  const podium = (id: string, fields: Partial<Podium> = {}) => podiumRecord({ id, name: null, ...fields })
 
   it.each([
     [true, 'Loading devices...'],

@@ -1,4 +1,4 @@
-import type { Podium } from '../../core/records'
+import { podiumRecord } from '../testing/podiumRecord'
 import { formatElapsedSince } from './elapsedSince'
 import { podiumRowStatus } from './podiumRowStatus'
 import { preemptTextMatches } from './preemptMatch'
@@ -40,23 +40,6 @@ describe('the take-over text', () => {
 })
 
 describe("a podium row's status", () => {
-  const podium = (fields: Partial<Podium>): Podium => ({
-    id: 'p',
-    orgId: null,
-    hardwareId: null,
-    needsRotating: false,
-    name: 'Room 101',
-    description: null,
-    localStreamId: '',
-    status: 'standby',
-    isOnline: true,
-    recordingStartedAt: null,
-    activeSession: null,
-    cameraPermission: 'authorized',
-    microphonePermission: 'authorized',
-    deviceError: null,
-    ...fields,
-  })
   it.each([
     ['recording, yet unreachable', { status: 'recording', isOnline: false }, 'recording'],
     ['paused', { status: 'paused' }, 'paused'],
@@ -66,7 +49,7 @@ describe("a podium row's status", () => {
     ['status offline but reachable', { status: 'offline' }, 'online'],
     ['idle and online', {}, 'online'],
   ] as const)('%s → %s', (_, fields, status) => {
-    expect(podiumRowStatus(podium(fields))).toBe(status)
+    expect(podiumRowStatus(podiumRecord(fields))).toBe(status)
   })
 })
 

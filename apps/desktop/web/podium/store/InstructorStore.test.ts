@@ -21,27 +21,8 @@ describe('InstructorStore', () => {
       muted: true,
     })
     resetAllStores()
-    const {
-      phase,
-      selectedPodiumId,
-      selectedPodiumHardwareId,
-      previewCredentials,
-      recordingId,
-      streamName,
-      isRecording,
-      muted,
-      error,
-    } = useInstructorStore.getState()
-    expect({
-      phase,
-      selectedPodiumId,
-      selectedPodiumHardwareId,
-      previewCredentials,
-      recordingId,
-      streamName,
-      isRecording,
-      muted,
-      error,
-    }).toEqual(initialInstructorState)
+    const state = useInstructorStore.getState()
+    const fields = Object.keys(initialInstructorState) as (keyof typeof initialInstructorState)[]
+    expect(Object.fromEntries(fields.map((field) => [field, state[field]]))).toEqual(initialInstructorState)
   })
 })
