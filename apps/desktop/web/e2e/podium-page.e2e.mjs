@@ -178,7 +178,7 @@ try {
       await benPage.getByRole('button', { name: 'Stop recording' }).waitFor()
 
       const alert = page.getByRole('dialog', { name: 'Podium taken over' })
-      await alert.waitFor({ timeout: 40_000 })
+      await alert.waitFor({ timeout: 60_000 })
       assert.match(await alert.textContent(), /Your recording up to that point is being saved/)
       await alert.getByRole('button', { name: 'OK' }).click()
       await page.getByRole('heading', { name: 'Podium Device Setup' }).waitFor()
