@@ -213,6 +213,26 @@ try {
     },
   )
 
+  await check(
+    "opened from a shared folder's record action, the page files its recording into that folder",
+    async () => {
+      const folder = await ann.call('POST', '/self/folders', { title: 'Chemistry', isShared: true })
+      assert.equal(folder.status, 201, JSON.stringify(folder.json))
+      const folderId = folder.json.data.id
+      await page.goto(`${site.url}/instructorpodium?sharedfolder=${folderId}`)
+      await page.getByRole('radio', { name: /Lab B/ }).click()
+      await page.getByRole('button', { name: 'Proceed' }).click()
+      await page.locator('video[aria-label="Live preview from Lab B"]').waitFor({ timeout: 30_000 })
+      await page.getByRole('button', { name: 'Start recording' }).click()
+      const session = await waitUntil('the recording on the server', activeSession)
+      await page.getByRole('button', { name: 'Stop recording' }).click()
+      await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'End session' }).click()
+      await page.getByRole('dialog', { name: 'Recording is being processed' }).waitFor()
+      const detail = await waitForPodiumSession(ann, session.sessionId)
+      assert.equal(detail.folderId, folderId)
+    },
+  )
+
   await check('a podium taken out of reach ends the preview: "Lost connection to preview stream."', async () => {
     await setPodiumOnline(server, roomOne.id, false)
     await benPage
