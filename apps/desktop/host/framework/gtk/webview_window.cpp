@@ -10,6 +10,7 @@
 #include "framework/core/callback_guard.h"
 #include "framework/core/envelope.h"
 #include "framework/core/test_hooks.h"
+#include "framework/gtk/gobject_ptr.h"
 
 namespace talvane::gtk {
 
@@ -82,8 +83,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
     gtk_window_set_icon(window_, icon_);
   }
 
-  view_ = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_, nullptr));
+  // The pages are the app's own: their sound may start without a click, as in a desktop app's
+  // web view elsewhere (WebKitGTK's default lets media start on its own only when silent).
+  GObjectPtr<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                                       content_, "website-policies", policies.get(), nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_enable_mediasource(settings, TRUE);

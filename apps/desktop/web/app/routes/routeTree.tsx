@@ -8,6 +8,7 @@ import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
 import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage, ScreenRecordPage } from '../../recording'
 import { PopoutPanelPage, SessionPage } from '../../viewer'
+import { InstructorPodiumPage } from '../../podium'
 import { RootLayout } from './RootLayout'
 import { CaptionerPage, CaptionerReviewPage, GuestCaptionPage, NoteTakerDashboardPage } from '../../captioner'
 import { textSearchParams } from './searchParams'
@@ -79,7 +80,7 @@ const instructorPodiumRoute = createRoute({
   path: '/instructorpodium',
   validateSearch: textSearchParams('sharedfolder', 'resume'),
   beforeLoad: instructorGuard,
-  component: placeholder('InstructorPodiumPage', 'Podium'),
+  component: InstructorPodiumPage,
 })
 const captionerRoute = createRoute({
   getParentRoute: () => authenticatedRoute,

@@ -4,6 +4,9 @@ interface Window {
   imagesWithoutAltText: any
   recorderHarness: any
   viewerPage: any
+  podiumPreviewPage: any
+  podiumHarness: any
+  podiumToasts: () => string[]
   __talvaneMedia: any
   /** The addresses of every media element the settings journey saw start. */
   __talvanePlayed: string[]

@@ -70,7 +70,8 @@ const sectionKeyCounts: [string, number][] = [
   ['toast', 75],
   ['search', 2],
   ['onboarding', 82],
-  ['podium', 87],
+  // One more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors.
+  ['podium', 88],
   // Five more than listed: "captioner.guestsViewing_other", for a guest count above one; the name of the
   // captioner's control bar ("captioner.controlsLabel"); a guest link the desktop app cannot give without a web
   // address ("captioner.guestLinkUnavailable"); and a session the server does not confirm as the captioner's

@@ -92,6 +92,24 @@ describe('Sidebar contents', () => {
     expect(aside()).toHaveAttribute('data-tour', 'sidebar')
   })
 
+  it.each([
+    ['a student', 'student', ['Home', 'Archive']],
+    ['an instructor', ' Instructor ', ['Home', 'Archive', 'Podium']],
+  ])('offers %s the site navigation of their role', async (_, userType, names) => {
+    const meta = { ...user.meta, orrisfieldAdmin: { ...user.meta.orrisfieldAdmin, user_type: userType } }
+    const props = renderSidebar({ user: { ...user, meta } as User })
+    const nav = screen.getByRole('navigation', { name: 'Site navigation' })
+    expect(
+      within(nav)
+        .getAllByRole('button')
+        .map((button) => button.getAttribute('aria-label') ?? button.textContent),
+    ).toEqual(names)
+    if (names.includes('Podium')) {
+      await userEvent.click(within(nav).getByRole('button', { name: 'Podium' }))
+      expect(props.onNavigate).toHaveBeenCalledWith('/instructorpodium')
+    }
+  })
+
   it('marks no item on a folder page', () => {
     renderSidebar({ currentPath: '/folder/x' })
     const nav = screen.getByRole('navigation', { name: 'Site navigation' })

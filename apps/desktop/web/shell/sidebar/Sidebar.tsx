@@ -1,6 +1,7 @@
 import { LifeBuoyIcon, PanelLeftCloseIcon, PanelLeftOpenIcon, SettingsIcon, SparklesIcon } from 'lucide-react'
 import { useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
+import { isInstructor } from '../../core/auth'
 import { isDesktop } from '../../core/platform'
 import type { User } from '../../core/records'
 import { AppLogo, cn, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
@@ -11,7 +12,7 @@ import { DesktopPrompt } from './DesktopPrompt'
 import { belowMobileTopBarTopClass, MobileTopBar } from './MobileTopBar'
 import { sidebarFocusRing, tooltipSide } from './sidebarClasses'
 import { SidebarItem } from './SidebarItem'
-import { noteTakerNavItems, sidebarNavItems } from './sidebarNavItems'
+import { instructorNavItems, noteTakerNavItems, sidebarNavItems } from './sidebarNavItems'
 import { sidebarCollapsedWidth } from './sidebarSizes'
 import { useSidebarResize } from './useSidebarResize'
 
@@ -63,7 +64,7 @@ export function Sidebar({
 
   // The drawer is always drawn expanded.
   const collapsed = collapsedChoice && !mobileOpen
-  const navItems = noteTaker ? noteTakerNavItems : sidebarNavItems
+  const navItems = noteTaker ? noteTakerNavItems : isInstructor(user) ? instructorNavItems : sidebarNavItems
   const tourModule = findTourModule(currentPath)
   const closeDrawerThen = (action: () => void) => () => {
     onMobileOpenChange(false)

@@ -1,7 +1,7 @@
-import { ArchiveIcon, HouseIcon, type LucideIcon } from 'lucide-react'
+import { ArchiveIcon, HouseIcon, PresentationIcon, type LucideIcon } from 'lucide-react'
 
 export interface SidebarNavItem {
-  labelKey: 'nav.home' | 'nav.archive'
+  labelKey: 'nav.home' | 'nav.archive' | 'podium.navLabel'
   icon: LucideIcon
   path: string
   tour?: string
@@ -14,4 +14,10 @@ export const sidebarNavItems: readonly SidebarNavItem[] = [
 
 export const noteTakerNavItems: readonly SidebarNavItem[] = [
   { labelKey: 'nav.home', icon: HouseIcon, path: '/notetaker-dashboard' },
+]
+
+// Instructors also reach the podium page, whether or not they have a shared folder to record into.
+export const instructorNavItems: readonly SidebarNavItem[] = [
+  ...sidebarNavItems,
+  { labelKey: 'podium.navLabel', icon: PresentationIcon, path: '/instructorpodium' },
 ]

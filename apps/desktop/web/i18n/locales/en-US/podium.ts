@@ -1,5 +1,6 @@
 export const podium = {
   title: 'Podium Device Setup',
+  navLabel: 'Podium',
   standbyInfo:
     'Sessions are limited to 3 hours, after which the session will automatically end and the recording will be processed.',
   phases: {

@@ -2,6 +2,7 @@ import type { SectionTable } from '../../localeTable'
 
 export const podium: SectionTable<'podium'> = {
   title: 'Configuración del dispositivo Podium',
+  navLabel: 'Podium',
   standbyInfo:
     'Las sesiones tienen un límite de 3 horas; al llegar a él, la sesión terminará automáticamente y se procesará la grabación.',
   phases: {

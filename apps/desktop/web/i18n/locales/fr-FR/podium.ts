@@ -2,6 +2,7 @@ import type { SectionTable } from '../../localeTable'
 
 export const podium: SectionTable<'podium'> = {
   title: 'Configuration de l’appareil Podium',
+  navLabel: 'Podium',
   standbyInfo:
     'Les sessions sont limitées à 3\u00a0heures\u00a0; au-delà, la session se termine automatiquement et l’enregistrement est traité.',
   phases: {

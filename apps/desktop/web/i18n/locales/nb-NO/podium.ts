@@ -2,6 +2,7 @@ import type { SectionTable } from '../../localeTable'
 
 export const podium: SectionTable<'podium'> = {
   title: 'Oppsett av Podium-enhet',
+  navLabel: 'Podium',
   standbyInfo: 'Økter er begrenset til 3 timer. Deretter avsluttes økten automatisk, og opptaket blir behandlet.',
   phases: {
     STANDBY: 'Velg en Podium-enhet for å begynne',

@@ -1,0 +1,113 @@
+import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
+import { act, render, screen, within } from '@testing-library/react'
+import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
+import { createAppRouter } from '../../app/routes/routeTree'
+import { setPodiumOnline } from '../../e2e/lib/podiums.mjs'
+import { TooltipProvider } from '../../ui'
+import { installLayoutStubs } from '../../test/render'
+import { callAs, signInAs, withLocalServer, type LocalServer } from '../../test/localServer'
+import { podiumScene } from '../testing/podiumScene'
+import { defaultPodiumSessionTitle } from './podiumTitle'
+
+let server: LocalServer
+withLocalServer((started) => (server = started))
+let scene: Awaited<ReturnType<typeof podiumScene>>
+
+beforeEach(async () => {
+  installLayoutStubs()
+  scene = await podiumScene(server)
+  await signInAs(server, scene.ann)
+})
+
+async function openPage(search = '') {
+  const router = createAppRouter({ history: createMemoryHistory({ initialEntries: [`/instructorpodium${search}`] }) })
+  render(
+    <TooltipProvider>
+      <RouterProvider router={router} />
+      <Toaster />
+    </TooltipProvider>,
+  )
+  await screen.findByRole('heading', { name: 'Podium Device Setup' })
+  return router
+}
+
+const row = (name: string) => screen.findByRole('radio', { name: new RegExp(name) })
+const proceed = () => screen.getByRole('button', { name: 'Proceed' })
+const title = () => screen.getByLabelText('Session title')
+
+describe('the default title', () => {
+  it.each([
+    [{ id: 'p-1', name: 'Room 101' }, 'Room 101 - December 14, 2026'],
+    [{ id: 'p-1', name: null }, 'p-1 - December 14, 2026'],
+  ])('%j → %s', (podium, text) => {
+    expect(defaultPodiumSessionTitle(podium, new Date(2026, 11, 14, 12))).toBe(text)
+  })
+})
+
+describe('the podium page in standby', () => {
+  it('warns of a podium without camera access and holds Proceed; an offline podium has no warning and no Proceed', async () => {
+    await openPage()
+    await userEvent.click(await row('Store room'))
+    expect(await screen.findByText(/camera access hasn't been granted on the device/)).toBeInTheDocument()
+    expect(proceed()).toBeDisabled()
+
+    await setPodiumOnline(server, scene.store.id, false)
+    await userEvent.click(screen.getByRole('button', { name: 'Refresh' }))
+    await within(await row('Store room')).findByText('Offline')
+    expect(screen.queryByText(/camera access hasn't been granted/)).toBeNull()
+    expect(proceed()).toBeDisabled()
+
+    await userEvent.click(await row('Lab B'))
+    expect(proceed()).toBeEnabled()
+  })
+
+  it("replaces a typed title on choosing a podium; the user's own running session locks it to its title until it ends", async () => {
+    const own = await callAs(server, scene.ann, 'POST', '/self/sessions/start-podium-recording', {
+      podiumId: scene.roomOne.id,
+      title: 'Own lecture',
+    })
+    await openPage()
+    await userEvent.type(title(), 'Typed')
+    await userEvent.click(await row('Lab B'))
+    expect(title()).toHaveValue(defaultPodiumSessionTitle({ id: scene.labB.id, name: 'Lab B' }))
+
+    const mine = await row('Room 101')
+    expect(mine).toHaveTextContent('Your session')
+    await userEvent.click(mine)
+    expect(title()).toHaveValue('Own lecture')
+    expect(title()).toBeDisabled()
+    expect(screen.getByText("Resuming your session in progress — the title can't be changed here.")).toBeInTheDocument()
+
+    await callAs(server, scene.ann, 'POST', `/self/sessions/${own.json.data.sessionId}/stop-podium-recording`, {
+      podiumId: scene.roomOne.id,
+    })
+    await userEvent.click(screen.getByRole('button', { name: 'Refresh' }))
+    await within(await row('Room 101')).findByText('Online')
+    expect(title()).toHaveValue(defaultPodiumSessionTitle({ id: scene.roomOne.id, name: 'Room 101' }))
+    expect(title()).toBeEnabled()
+  })
+
+  it('says once, after the list has come, that a podium to resume is not there', async () => {
+    await openPage(`?resume=${crypto.randomUUID()}`)
+    await screen.findByText('That Podium session is no longer available to resume.')
+    await userEvent.click(screen.getByRole('button', { name: 'Refresh' }))
+    await within(await row('Room 101')).findByText('Online')
+    await act(async () => {})
+    expect(screen.getAllByText('That Podium session is no longer available to resume.')).toHaveLength(1)
+  })
+
+  it('ignores a resume that is not a UUID', async () => {
+    await openPage('?resume=room-101')
+    await row('Room 101')
+    expect(screen.queryByText('That Podium session is no longer available to resume.')).toBeNull()
+    expect(screen.queryByRole('radio', { checked: true })).toBeNull()
+  })
+
+  it('with resume naming a podium of the list, selects and previews it, and keeps only sharedfolder in the address', async () => {
+    const router = await openPage(`?resume=${scene.labB.id}&sharedfolder=kept`)
+    await vi.waitFor(() => expect(router.state.location.search).toEqual({ sharedfolder: 'kept' }), { timeout: 30_000 })
+    await screen.findByRole('heading', { name: 'Lab B' })
+    expect(screen.queryByRole('heading', { name: 'Podium Device Setup' })).toBeNull()
+  })
+})
