@@ -5,7 +5,6 @@ import { LoginPage, MagicLinkPage, SignUpPage, WelcomePage } from '../../auth'
 import { RecoveryPage } from '../../uploads'
 import { ArchivePage, DashboardPage, ProfilePage, SessionsAllPage, UploadPage } from '../../dashboard'
 import { authenticatedGuard, guestGuard, instructorGuard } from './guards'
-import { PlaceholderPage } from './PlaceholderPage'
 import { RecordPage, ScreenRecordPage } from '../../recording'
 import { PopoutPanelPage, SessionPage } from '../../viewer'
 import { InstructorPodiumPage } from '../../podium'
@@ -38,13 +37,6 @@ export const magicLinkRoute = createRoute({
   validateSearch: textSearchParams('email'),
   component: MagicLinkPage,
 })
-
-// Pages of later subsystems: each placeholder names the page that will take its place.
-function placeholder(name: string, title: string) {
-  return function Placeholder() {
-    return <PlaceholderPage name={name} title={title} />
-  }
-}
 
 function builtPage<const P extends string>(path: P, component: () => React.ReactNode) {
   return createRoute({ getParentRoute: () => authenticatedRoute, path, component })

@@ -14,7 +14,7 @@ const enUS = flat['en-US']
 const sectionKeyCounts: [string, number][] = [
   ['routeTitle', 10],
   ['titleBar', 9],
-  ['common', 44],
+  ['common', 43],
   // One more than listed: an id typed into "Open session by ID" that no session can have ("noteTaker.invalidSessionId").
   ['noteTaker', 41],
   ['noteStatus', 7],

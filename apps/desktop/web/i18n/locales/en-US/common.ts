@@ -41,6 +41,5 @@ export const common = {
   savingProgress: 'Saving…',
   movingProgress: 'Moving…',
   uploadingProgress: 'Uploading…',
-  pageNotBuilt: 'This page is not built yet.',
   unexpectedError: 'An unexpected error occurred. You can try again or return to the dashboard.',
 }

@@ -43,6 +43,5 @@ export const common: SectionTable<'common'> = {
   savingProgress: 'Guardando…',
   movingProgress: 'Moviendo…',
   uploadingProgress: 'Subiendo…',
-  pageNotBuilt: 'Esta página aún no está disponible.',
   unexpectedError: 'Se ha producido un error inesperado. Puedes volver a intentarlo o regresar al panel.',
 }

@@ -43,6 +43,5 @@ export const common: SectionTable<'common'> = {
   savingProgress: 'Enregistrement…',
   movingProgress: 'Déplacement…',
   uploadingProgress: 'Envoi…',
-  pageNotBuilt: "Cette page n'est pas encore disponible.",
   unexpectedError: "Une erreur inattendue s'est produite. Vous pouvez réessayer ou revenir au tableau de bord.",
 }

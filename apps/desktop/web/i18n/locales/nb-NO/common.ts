@@ -43,6 +43,5 @@ export const common: SectionTable<'common'> = {
   savingProgress: 'Lagrer…',
   movingProgress: 'Flytter…',
   uploadingProgress: 'Laster opp…',
-  pageNotBuilt: 'Denne siden er ikke klar ennå.',
   unexpectedError: 'Det oppstod en uventet feil. Du kan prøve igjen eller gå tilbake til oversikten.',
 }
