@@ -20,6 +20,7 @@ export const releaseNotesMarkdown = `# What's New in Talvane
 - **Live captions** - Watch captions appear while you record, from the local server's offline speech recogniser (US English).
 - **Captioning live sessions** - As the captioner of a booked session, record it, correct its live captions as they come and chat with the guests who follow them by link in a browser, then submit it with its audio; review a submitted session's captions, audio and chats afterwards.
 - **Note-taker dashboard** - Note-takers see the sessions assigned to them and their live sessions, retry a live session whose upload failed, and open a session by its id.
+- **Instructor podium** - Instructors pick a teaching room's podium, watch its camera preview, start, pause, resume and end its recording, or take a busy podium over; the recording becomes a transcribed session. The local server's podiums are simulated.
 - **Nothing recorded is lost** - Every recording is kept on this device while it is made and until its upload completes; the Recovery page uploads or discards what was left behind.
 - **Uploads** - Upload audio, video and documents from disk; each becomes a session of its own and is transcribed by the server. Attach supplementary files to a session, with HEIC photos turned into JPEG first.
 - **Session viewer** - Study a session through its transcript, a waveform with bookmarks, the video with captions, its details and quiz, in panels you can resize, move and save as your layout.
