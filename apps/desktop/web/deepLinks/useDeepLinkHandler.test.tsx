@@ -35,6 +35,8 @@ function installHost(label = 'main') {
 
 beforeEach(() => {
   localStorage.clear()
+  // The dashboard's first-visit tour offer is a dialog of its own; these users have had it.
+  localStorage.setItem('qv-onboarding-offered', '1')
   forgetHandledDeepLinks()
   currentLinks = null
   logins = []
