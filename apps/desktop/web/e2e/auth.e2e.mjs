@@ -89,8 +89,9 @@ try {
     const refresh = await server.api('POST', '/login/refresh', { refreshToken: tokens.refreshToken })
     assert.equal(refresh.status, 401, 'the refresh token no longer works')
     const left = await page.evaluate(() => [...Object.keys(localStorage), ...Object.keys(sessionStorage)])
+    // The tour's mark is the journey's own, kept through every wipe (tourOfferedScript).
     assert.deepEqual(
-      left.filter((key) => key.startsWith('qv-') || /token|^user$/i.test(key)),
+      left.filter((key) => (key.startsWith('qv-') && key !== 'qv-onboarding-offered') || /token|^user$/i.test(key)),
       [],
     )
   })

@@ -8,6 +8,7 @@ import { spawn, spawnSync } from 'node:child_process'
 import { existsSync } from 'node:fs'
 import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
+import { tourOfferedScript } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
@@ -111,7 +112,11 @@ async function journey() {
   }
   const windowState = (command) =>
     inMain(`return await __TALVANE__.invoke('plugin:window|${command}', { label: 'main' })`)
-  const dialogTitle = () => inMain(`return document.querySelector('[role="dialog"] h2')?.textContent ?? null`)
+  // A dialog by its title: a new account's welcome tour may stand open beside it.
+  const dialogOpen = (title) =>
+    inMain(
+      `return [...document.querySelectorAll('[role="dialog"] h2')].some((h) => h.textContent === ${JSON.stringify(title)})`,
+    )
 
   async function requestLink(email) {
     await server.api('POST', '/auth/generate-magic-link', { email })
@@ -150,6 +155,7 @@ async function journey() {
           setValue.call(input, value)
           input.dispatchEvent(new Event('input', { bubbles: true }))
         }
+        ${tourOfferedScript}
         return true`)
       await clickButton('Log in')
       await onPath('/dashboard')
@@ -181,7 +187,7 @@ async function journey() {
         input.files = transfer.files
         input.dispatchEvent(new Event('change', { bubbles: true }))
         return true`)
-      await waitUntil('the naming dialog', async () => (await dialogTitle()) === 'Add slides or document')
+      await waitUntil('the naming dialog', () => dialogOpen('Add slides or document'))
       await clickButton('Add')
       await waitUntil(
         'the first of three pages drawn',
@@ -199,16 +205,16 @@ async function journey() {
 
     await check('a sign-in link for another account asks first; declining keeps the signed-in user', async () => {
       await secondStart(await requestLink(accounts.second.email))
-      await waitUntil('the confirmation', async () => (await dialogTitle()) === 'Sign in with this link?')
+      await waitUntil('the confirmation', () => dialogOpen('Sign in with this link?'))
       await clickButton('Cancel')
-      await waitUntil('the confirmation to close', async () => (await dialogTitle()) === null)
+      await waitUntil('the confirmation to close', async () => !(await dialogOpen('Sign in with this link?')))
       assert.equal(await signedInName(), signedInAs(accounts.first))
       assert.equal(await pathname(), '/dashboard')
     })
 
     await check('a sign-in link confirmed signs in the link’s account', async () => {
       await secondStart(await requestLink(accounts.second.email))
-      await waitUntil('the confirmation', async () => (await dialogTitle()) === 'Sign in with this link?')
+      await waitUntil('the confirmation', () => dialogOpen('Sign in with this link?'))
       await clickButton('Sign in with link')
       await waitUntil('the second account', async () => (await signedInName()) === signedInAs(accounts.second))
       assert.equal(await pathname(), '/dashboard')
@@ -219,7 +225,7 @@ async function journey() {
       await onPath('/')
       await secondStart(await requestLink(accounts.first.email))
       await waitUntil('the first account', async () => (await signedInName()) === signedInAs(accounts.first))
-      assert.equal(await dialogTitle(), null)
+      assert.equal(await dialogOpen('Sign in with this link?'), false)
       assert.equal(await pathname(), '/dashboard')
     })
 

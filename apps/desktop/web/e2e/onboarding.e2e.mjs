@@ -13,10 +13,14 @@ import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 
 const { check, finish } = createChecks('onboarding')
-const { server, site, page, pageErrors, stop } = await startBrowserJourney('onboarding', {
-  args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
-  permissions: ['microphone'],
-})
+const { server, site, page, pageErrors, stop } = await startBrowserJourney(
+  'onboarding',
+  {
+    args: [...chromiumArgs, '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
+    permissions: ['microphone'],
+  },
+  { tourOffered: false },
+)
 
 const password = 'Corr3ct-Horse'
 const people = [

@@ -47,8 +47,6 @@ await page.addInitScript(() => {
   }
 })
 const played = () => page.evaluate(() => window.__talvanePlayed)
-// The welcome tour has its own journey; here it has been offered already.
-await page.addInitScript(() => localStorage.setItem('qv-onboarding-offered', '1'))
 
 async function logIn(password) {
   await page.goto(`${site.url}/login`)

@@ -9,9 +9,10 @@ import { findNativeBuildDir, startServer } from './talvane-server.mjs'
 /**
  * Returns { server, collab, site, context, page, pageErrors, stop }; exits when no server is built.
  * `contextOptions` go to the browser's launch (extra arguments, permissions); `withCollab`
- * starts the collaboration server on the server's data folder and points the pages at it.
+ * starts the collaboration server on the server's data folder and points the pages at it;
+ * `tourOffered` as `launchBrowser` takes it.
  */
-export async function startBrowserJourney(name, contextOptions = {}, { withCollab = false } = {}) {
+export async function startBrowserJourney(name, contextOptions = {}, { withCollab = false, tourOffered = true } = {}) {
   const nativeBuild = findNativeBuildDir()
   if (!nativeBuild) {
     console.error(`${name}: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)`)
@@ -21,7 +22,7 @@ export async function startBrowserJourney(name, contextOptions = {}, { withColla
   const site = await serveDirectory(sharedFrontEnd())
   const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
   const collab = withCollab ? await startCollabServer(server.dataDir) : null
-  const { context, close } = await launchBrowser(contextOptions)
+  const { context, close } = await launchBrowser(contextOptions, { tourOffered })
   await pointAtServers(context, server.url, collab?.url)
   const page = await context.newPage()
   const pageErrors = []

@@ -17,11 +17,25 @@ export const chromiumArgs = [
   '--disable-sync',
 ]
 
+// The welcome tour is offered on the dashboard after each sign-in (the sign-in's wipe removes its
+// mark) and lays its overlay over the page. It has a journey of its own; in every other one the
+// page has had the offer, and keeps the mark through the wipes of the sign-ins it goes through.
+export const tourOfferedScript = `{
+  const mark = 'qv-onboarding-offered'
+  const removeItem = Storage.prototype.removeItem
+  Storage.prototype.removeItem = function (key) {
+    if (this === window.localStorage && key === mark) return
+    return removeItem.call(this, key)
+  }
+  window.localStorage.setItem(mark, '1')
+}`
+
 /**
  * Starts Chromium with a fresh temporary profile. Returns the browser context, its profile folder and a
- * `close` that ends the browser and removes the profile.
+ * `close` that ends the browser and removes the profile. `tourOffered: false` leaves the welcome
+ * tour to be offered as on a new device.
  */
-export async function launchBrowser(contextOptions = {}) {
+export async function launchBrowser(contextOptions = {}, { tourOffered = true } = {}) {
   const userDataDir = await mkdtemp(join(tmpdir(), 'talvane-chromium-'))
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: chromiumPath,
@@ -30,6 +44,7 @@ export async function launchBrowser(contextOptions = {}) {
     viewport: { width: 1280, height: 800 },
     ...contextOptions,
   })
+  if (tourOffered) await context.addInitScript(tourOfferedScript)
   const close = async () => {
     await context.close().catch(() => {})
     await rm(userDataDir, { recursive: true, force: true })

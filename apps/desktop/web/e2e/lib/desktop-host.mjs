@@ -7,6 +7,7 @@ import { createConnection } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { tourOfferedScript } from './browser.mjs'
 
 export function hostBinary(buildDir) {
   return join(buildDir, 'apps/desktop/host/talvane-test-host')
@@ -213,7 +214,8 @@ export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 2
 
 /**
  * Signs in from the welcome page of the host's main window with the e-mail and password
- * typed into the form, as a person does; resolves on the dashboard.
+ * typed into the form, as a person does; resolves on the dashboard. The page has had the
+ * welcome tour's offer (`tourOfferedScript`).
  */
 export async function logInInWindow(sandbox, { email, password }) {
   const inMain = (body) => evalInWindow(sandbox, body)
@@ -229,6 +231,7 @@ export async function logInInWindow(sandbox, { email, password }) {
       setValue.call(input, value)
       input.dispatchEvent(new Event('input', { bubbles: true }))
     }
+    ${tourOfferedScript}
     const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
     button.click()
     return true`)

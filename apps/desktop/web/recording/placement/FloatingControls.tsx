@@ -13,7 +13,11 @@ export interface FloatingControlsProps {
   children: ReactNode
 }
 
-/** The floating control bar's section over the whole view, centred low until dragged or nudged. */
+/**
+ * The floating control bar's section over the whole view, centred low until dragged or nudged.
+ * Only the bar takes the pointer: the level above it and the gap between them are see-through,
+ * so what lies under them (a panel's buttons) stays clickable.
+ */
 export function FloatingControls({ drag, analyserNode, compact, lift = '15%', children }: FloatingControlsProps) {
   const { t } = useTranslation()
   const { toolbarPos } = drag
@@ -27,7 +31,7 @@ export function FloatingControls({ drag, analyserNode, compact, lift = '15%', ch
       aria-label={t('recording.controls')}
       title={t('recording.controls')}
       onMouseDown={drag.handleToolbarDragStart}
-      className="absolute z-50 flex w-max max-w-[calc(100vw-1rem)] flex-col items-stretch gap-1"
+      className="pointer-events-none absolute z-50 flex w-max max-w-[calc(100vw-1rem)] flex-col items-stretch gap-1"
       style={placed}
       data-testid="floating-controls"
     >
@@ -36,7 +40,7 @@ export function FloatingControls({ drag, analyserNode, compact, lift = '15%', ch
           <AudioVisualiser analyserNode={analyserNode} />
         </div>
       )}
-      {children}
+      <div className="pointer-events-auto">{children}</div>
     </section>
   )
 }
