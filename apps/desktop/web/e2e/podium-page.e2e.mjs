@@ -1,8 +1,9 @@
 // The instructor podium page in Debian's Chromium against the local server's simulated podiums:
-// an instructor records on "Room 101" through start, pause, resume and end, and the recording
-// becomes a session whose transcript holds the lecture; a device error is shown once; a second
-// instructor takes the busy podium over and the first one's page says so while their recording
-// is saved for them; a podium taken out of reach ends the preview; a student is sent away.
+// an instructor records on "Room 101" through start, pause, resume and end, and the processing
+// notice stays until the recording is a session whose transcript holds the lecture; a device
+// error is shown once; a second instructor takes the busy podium over and the first one's page
+// says so while their recording is saved for them; a podium taken out of reach ends the
+// preview; a student is sent away.
 import assert from 'node:assert/strict'
 import { logInOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
@@ -133,7 +134,7 @@ try {
   })
 
   await check(
-    'ending the session shows the processing notice, and the session comes with the lecture transcribed',
+    'ending the session shows the processing notice until the session exists, and the session comes with the lecture transcribed',
     async () => {
       await page.getByRole('button', { name: 'Stop recording' }).click()
       await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'End session' }).click()
@@ -142,12 +143,12 @@ try {
       assert.equal(await activeSession(), null)
       const detail = await waitForPodiumSession(ann, firstSessionId)
       assert.equal(detail.title, 'The water cycle')
+      // The page looks at the session every ten seconds, and the notice goes by itself.
+      await notice.waitFor({ state: 'detached', timeout: 60_000 })
       const words = await waitForTranscript(server, ann.token, detail.uploads[0].id, 240_000)
       const text = words.map((word) => word.text.toLowerCase()).join(' ')
       assert.match(text, /\b(water|cycle|rain|clouds|sea|ocean|oceans|rivers|lecture)\b/, text)
       // Staying on the page: the preview is still there to record again.
-      await page.keyboard.press('Escape')
-      await notice.waitFor({ state: 'detached' })
       await page.getByRole('button', { name: 'Start recording' }).waitFor()
       assert.equal(await stopwatch().textContent(), '0:00')
     },

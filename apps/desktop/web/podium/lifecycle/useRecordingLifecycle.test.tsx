@@ -1,21 +1,32 @@
-import { act, screen } from '@testing-library/react'
+import { act, renderHook, screen } from '@testing-library/react'
 import { useRef } from 'react'
 import { Toaster } from 'sonner'
 import { setPodiumOnline } from '../../e2e/lib/podiums.mjs'
 import { renderWithProviders } from '../../test/render'
 import { callAs, signInAs, withLocalServer, type LocalServer } from '../../test/localServer'
+import { getSessionDetail } from '../../sessions'
 import { getPodium, startPodiumRecording } from '../api/podiumApi'
 import { InstructorStopwatch, type InstructorStopwatchHandle } from '../components/InstructorStopwatch'
 import { useInstructorStore } from '../store/InstructorStore'
 import { podiumScene } from '../testing/podiumScene'
+import { usePodiumSessionArrival } from './usePodiumSessionArrival'
 import { formatLimitTime, podiumMaxRecordingSeconds, useRecordingLifecycle } from './useRecordingLifecycle'
+import { watchdogPollMs } from './watchdogRules'
 
-// The recording calls are the real server's; the spy only counts them.
+// The recording and session calls are the real server's; the spies only count them.
 vi.mock('../api/podiumApi', async (importOriginal) => {
   const real = await importOriginal<typeof import('../api/podiumApi')>()
-  return { ...real, startPodiumRecording: vi.fn(real.startPodiumRecording) }
+  return {
+    ...real,
+    startPodiumRecording: vi.fn(real.startPodiumRecording),
+  }
+})
+vi.mock('../../sessions', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../sessions')>()
+  return { ...real, getSessionDetail: vi.fn(real.getSessionDetail) }
 })
 const starts = vi.mocked(startPodiumRecording)
+const looks = vi.mocked(getSessionDetail)
 
 let server: LocalServer
 withLocalServer((started) => (server = started))
@@ -63,6 +74,7 @@ beforeEach(async () => {
   await signInAs(server, scene.ann)
   state().reset()
   starts.mockClear()
+  looks.mockClear()
   renderWithProviders(<Harness podiumId={scene.roomOne.id} />)
 })
 
@@ -171,5 +183,70 @@ describe('the recording lifecycle', () => {
     expect(lifecycle.discardConfirmOpen).toBe(false)
     expect(screen.getByTestId('instructor-stopwatch-display')).toHaveTextContent('0:00')
     expect(await podiumStatus(scene.roomOne.id)).toBe('standby')
+  })
+})
+
+describe('the processing dialog', () => {
+  // Captured before any test fakes the clock: the waits for the server's own work.
+  const realTimeout = globalThis.setTimeout
+  afterEach(() => {
+    vi.useRealTimers()
+  })
+
+  const savedOnServer = async (sessionId: string) => {
+    const answer = await callAs(server, scene.ann, 'GET', `/self/sessions/${sessionId}`)
+    const uploads: { uploadSource?: string }[] = answer.json?.data?.uploads ?? []
+    return answer.status === 200 && uploads.some((upload) => upload.uploadSource === 'podium')
+  }
+  async function untilSaved(sessionId: string) {
+    const deadline = Date.now() + 60_000
+    while (!(await savedOnServer(sessionId))) {
+      if (Date.now() > deadline) throw new Error(`the podium never saved ${sessionId}`)
+      await new Promise((resolve) => realTimeout(resolve, 250))
+    }
+  }
+
+  /** One look at the session: the clock moves on 10 s, and the answer is in. */
+  async function look() {
+    const before = looks.mock.calls.length
+    await act(async () => void vi.advanceTimersByTime(watchdogPollMs))
+    expect(looks.mock.calls.length).toBe(before + 1)
+    await act(async () => {
+      await looks.mock.results[before]?.value.catch(() => {})
+    })
+  }
+
+  it('stays until the ended recording is a session with its upload stored, then closes at the next look', async () => {
+    await act(async () => lifecycle.handleToggleRecording())
+    await settle()
+    const sessionId = state().recordingId as string
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] })
+    act(() => lifecycle.handleToggleRecording())
+    await act(async () => lifecycle.handleConfirmEndSession())
+    expect(lifecycle.showProcessingDialog).toBe(true)
+    // The podium saves on a thread of its own; the dialog waits for a look at the session.
+    await untilSaved(sessionId)
+    expect(looks).not.toHaveBeenCalled()
+    expect(lifecycle.showProcessingDialog).toBe(true)
+    await look()
+    expect(looks).toHaveBeenCalledWith(sessionId)
+    expect(lifecycle.showProcessingDialog).toBe(false)
+    await act(async () => void vi.advanceTimersByTime(watchdogPollMs * 3))
+    expect(looks).toHaveBeenCalledTimes(1)
+  })
+
+  it('keeps looking, one request at a time, while there is no such session, and stops once it is not asked to', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] })
+    const saved = vi.fn()
+    const hook = renderHook((props: { sessionId: string | null }) => usePodiumSessionArrival(props.sessionId, saved), {
+      initialProps: { sessionId: crypto.randomUUID() as string | null },
+    })
+    await look()
+    await look()
+    await look()
+    expect(saved).not.toHaveBeenCalled()
+    hook.rerender({ sessionId: null })
+    await act(async () => void vi.advanceTimersByTime(watchdogPollMs * 3))
+    expect(looks).toHaveBeenCalledTimes(3)
   })
 })

@@ -12,6 +12,7 @@ import {
 import type { InstructorStopwatchHandle } from '../components/InstructorStopwatch'
 import { answeredWith, isPodiumPermissionDenied } from '../lib/podiumErrors'
 import { useInstructorStore } from '../store/InstructorStore'
+import { usePodiumSessionArrival } from './usePodiumSessionArrival'
 
 const log = createLogger('useRecordingLifecycle')
 
@@ -42,7 +43,8 @@ export function formatLimitTime(elapsedMs: number): string {
 /**
  * The podium's recording as the page steers it: start, pause and resume, end, delete and
  * take-over, one at a time (the busy flag holds every control while a call is out), the
- * stopwatch kept in step, the time limit, and the confirmations.
+ * stopwatch kept in step, the time limit, and the confirmations. The processing dialog of an
+ * ended recording stays until that recording is a session with its upload stored.
  */
 export function useRecordingLifecycle(input: RecordingLifecycleInput) {
   const { t } = useTranslation()
@@ -52,6 +54,8 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
   const [discardConfirmOpen, setDiscardConfirmOpen] = useState(false)
   const [preemptConfirmOpen, setPreemptConfirmOpen] = useState(false)
   const [showProcessingDialog, setShowProcessingDialog] = useState(false)
+  const [processingSessionId, setProcessingSessionId] = useState<string | null>(null)
+  usePodiumSessionArrival(showProcessingDialog ? processingSessionId : null, () => setShowProcessingDialog(false))
   // Read by calls that outlive the render they started in; the flag is set before any render.
   const busy = useRef(false)
   const latest = useRef(input)
@@ -138,6 +142,7 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
     discardConfirmOpen,
     preemptConfirmOpen,
     showProcessingDialog,
+    processingSessionId,
     setEndSessionConfirmOpen,
     setDiscardConfirmOpen,
     setPreemptConfirmOpen,
@@ -172,7 +177,10 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
           toast.error(t('podium.errors.recordingStopFailed'))
         }
         setEndSessionConfirmOpen(false)
-        if (stopped) setShowProcessingDialog(true)
+        if (stopped) {
+          setProcessingSessionId(recordingId)
+          setShowProcessingDialog(true)
+        }
       }),
 
     handlePauseToggle: togglePause,
