@@ -7,6 +7,7 @@ import { setPodiumOnline } from '../../e2e/lib/podiums.mjs'
 import { TooltipProvider } from '../../ui'
 import { installLayoutStubs } from '../../test/render'
 import { callAs, signInAs, withLocalServer, type LocalServer } from '../../test/localServer'
+import { useInstructorStore } from '../store/InstructorStore'
 import { podiumScene } from '../testing/podiumScene'
 import { defaultPodiumSessionTitle } from './podiumTitle'
 
@@ -35,6 +36,12 @@ async function openPage(search = '') {
 const row = (name: string) => screen.findByRole('radio', { name: new RegExp(name) })
 const proceed = () => screen.getByRole('button', { name: 'Proceed' })
 const title = () => screen.getByLabelText('Session title')
+const unavailable = 'That Podium session is no longer available to resume.'
+const startRecording = (name: string) =>
+  callAs(server, name === 'ben' ? scene.ben : scene.ann, 'POST', '/self/sessions/start-podium-recording', {
+    podiumId: scene.labB.id,
+    title: 'Titration',
+  })
 
 describe('the default title', () => {
   it.each([
@@ -104,10 +111,29 @@ describe('the podium page in standby', () => {
     expect(screen.queryByRole('radio', { checked: true })).toBeNull()
   })
 
-  it('with resume naming a podium of the list, selects and previews it, and keeps only sharedfolder in the address', async () => {
+  it.each([
+    ['an idle podium', async () => {}],
+    ["another user's recording", () => startRecording('ben')],
+  ])('says once that a resume naming %s is not there to resume, and stays in standby', async (_, setUp) => {
+    await setUp()
+    const router = await openPage(`?resume=${scene.labB.id}`)
+    await screen.findByText(unavailable)
+    const refresh = screen.getByRole('button', { name: 'Refresh' })
+    await userEvent.click(refresh)
+    await vi.waitFor(() => expect(refresh).toBeEnabled(), { timeout: 30_000 })
+    expect(screen.getAllByText(unavailable)).toHaveLength(1)
+    expect(screen.getByRole('heading', { name: 'Podium Device Setup' })).toBeInTheDocument()
+    expect(screen.queryByRole('radio', { checked: true })).toBeNull()
+    expect(screen.queryByRole('dialog', { name: 'Take over this Podium?' })).toBeNull()
+    expect(router.state.location.search).toEqual({})
+  })
+
+  it("with resume naming the podium of the user's own recording, resumes it and keeps only sharedfolder in the address", async () => {
+    const own = await startRecording('ann')
     const router = await openPage(`?resume=${scene.labB.id}&sharedfolder=kept`)
     await vi.waitFor(() => expect(router.state.location.search).toEqual({ sharedfolder: 'kept' }), { timeout: 30_000 })
     await screen.findByRole('heading', { name: 'Lab B' })
-    expect(screen.queryByRole('heading', { name: 'Podium Device Setup' })).toBeNull()
+    expect(useInstructorStore.getState()).toMatchObject({ recordingId: own.json.data.sessionId, isRecording: true })
+    expect(screen.queryByText(unavailable)).toBeNull()
   })
 })

@@ -39,6 +39,12 @@ const refreshSettleMs = 500
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms))
 
+/** The user's own recording running or paused on the podium, when that is what it holds. */
+function ownRecordingOn(podium: Podium) {
+  const active = podium.activeSession
+  return isPodiumBusy(podium) && active?.isMine && active.sessionId ? { ...active, sessionId: active.sessionId } : null
+}
+
 interface PageAlert {
   title: string
   description: string
@@ -315,7 +321,14 @@ function PodiumPage() {
 
   const watchdog = useRecordingWatchdog({ podiumId: selectedPodiumId, recordingId, onAlert })
 
-  const proceed = async () => {
+  const refuseResume = () => {
+    if (resumeRefusalShown.current) return
+    resumeRefusalShown.current = true
+    toast.info(t('podium.errors.resumeUnavailable'))
+  }
+
+  /** Proceed; run for `resume`, it goes on only to the user's own recording. */
+  const proceed = async ({ resuming = false } = {}) => {
     const { selectedPodiumId: podiumId, recordingId: ownRecording } = store()
     if (!podiumId) return
     if (ownRecording) {
@@ -333,19 +346,24 @@ function PodiumPage() {
     }
     if (!alive.current) return
     putIntoList(podium)
-    const active = podium.activeSession
+    const own = ownRecordingOn(podium)
+    if (resuming && !own) {
+      // The recording ended, or is someone else's, since the list was read.
+      refuseResume()
+      return
+    }
     if (isPodiumBusy(podium)) {
-      if (!active?.isMine || !active.sessionId) {
+      if (!own) {
         lifecycle.setPreemptConfirmOpen(true)
         return
       }
       lifecycle.resumeOwnSession({
-        sessionId: active.sessionId,
-        startedAt: active.startedAt,
+        sessionId: own.sessionId,
+        startedAt: own.startedAt,
         paused: podium.status === 'paused',
       })
       watchdog.markSeenLive()
-      if (active.title) store().setStreamName(active.title)
+      if (own.title) store().setStreamName(own.title)
     }
     await previewOrSay()
   }
@@ -356,20 +374,32 @@ function PodiumPage() {
     if (phase !== 'STANDBY' || recordingId) return
     const podium = podiums.find((entry) => entry.id === resume)
     if (!podium) {
-      if (listLoaded && !resumeRefusalShown.current) {
-        resumeRefusalShown.current = true
-        toast.info(t('podium.errors.resumeUnavailable'))
-      }
+      // A later list may still hold it.
+      if (listLoaded) refuseResume()
+      return
+    }
+    const forgetResume = () => {
+      resumeHandled.current = true
+      const kept = search.sharedfolder
+      void navigate({
+        to: '/instructorpodium',
+        search: kept === undefined ? {} : { sharedfolder: kept },
+        replace: true,
+      })
+    }
+    // Only the user's own recording is resumed: an idle podium or another user's recording
+    // is neither previewed nor offered for take-over from a link.
+    if (!ownRecordingOn(podium)) {
+      refuseResume()
+      forgetResume()
       return
     }
     if (selectedPodiumId !== podium.id) {
       selectPodium(podium)
       return
     }
-    resumeHandled.current = true
-    void proceed()
-    const kept = search.sharedfolder
-    void navigate({ to: '/instructorpodium', search: kept === undefined ? {} : { sharedfolder: kept }, replace: true })
+    void proceed({ resuming: true })
+    forgetResume()
     // Acted on when one of these changes; proceed reads the store afresh.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [podiums, listLoaded, phase, selectedPodiumId, recordingId, search.resume, search.sharedfolder])
