@@ -1,9 +1,9 @@
 // The instructor podium page in Debian's Chromium against the local server's simulated podiums:
 // an instructor records on "Room 101" through start, pause, resume and end, and the processing
 // notice stays until the recording is a session whose transcript holds the lecture; a device
-// error is shown once; a second instructor takes the busy podium over and the first one's page
-// says so while their recording is saved for them; a podium taken out of reach ends the
-// preview; a student is sent away.
+// error is shown once and hides none of the recording's controls; a second instructor takes
+// the busy podium over and the first one's page says so while their recording is saved for
+// them; a podium taken out of reach ends the preview; a student is sent away.
 import assert from 'node:assert/strict'
 import { logInOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
@@ -125,7 +125,18 @@ try {
     })
     assert.equal(raised.status, 200, JSON.stringify(raised.json))
     const text = 'The Podium reported a problem (camera): The camera stopped answering'
-    await page.locator('[data-sonner-toast]').filter({ hasText: text }).first().waitFor({ timeout: 30_000 })
+    const alert = page.locator('[data-sonner-toast]').filter({ hasText: text }).first()
+    await alert.waitFor({ timeout: 30_000 })
+    // Held on screen by the pointer while the controls are tried: the alert hides none of them.
+    await alert.hover()
+    for (const name of ['Stop recording', 'Pause recording']) {
+      const control = page.getByRole('button', { name })
+      assert.equal(await control.isVisible(), true, `${name} is visible`)
+      assert.equal(await control.isEnabled(), true, `${name} is enabled`)
+      await control.click({ trial: true, timeout: 5_000 })
+    }
+    assert.equal(await alert.isVisible(), true, 'the alert is still shown')
+    await page.mouse.move(0, 0)
     // The watchdog asks every ten seconds: two more polls see the same report.
     const polls = Date.now()
     await waitUntil('two more watchdog polls', async () => Date.now() - polls > 21_000, 40_000)

@@ -5,7 +5,7 @@ import { setPodiumOnline } from '../../e2e/lib/podiums.mjs'
 import { renderWithProviders } from '../../test/render'
 import { callAs, signInAs, withLocalServer, type LocalServer } from '../../test/localServer'
 import { getSessionDetail } from '../../sessions'
-import { getPodium, startPodiumRecording } from '../api/podiumApi'
+import { getPodium, startPodiumRecording, stopPodiumRecording } from '../api/podiumApi'
 import { InstructorStopwatch, type InstructorStopwatchHandle } from '../components/InstructorStopwatch'
 import { useInstructorStore } from '../store/InstructorStore'
 import { podiumScene } from '../testing/podiumScene'
@@ -19,6 +19,7 @@ vi.mock('../api/podiumApi', async (importOriginal) => {
   return {
     ...real,
     startPodiumRecording: vi.fn(real.startPodiumRecording),
+    stopPodiumRecording: vi.fn(real.stopPodiumRecording),
   }
 })
 vi.mock('../../sessions', async (importOriginal) => {
@@ -26,6 +27,7 @@ vi.mock('../../sessions', async (importOriginal) => {
   return { ...real, getSessionDetail: vi.fn(real.getSessionDetail) }
 })
 const starts = vi.mocked(startPodiumRecording)
+const stops = vi.mocked(stopPodiumRecording)
 const looks = vi.mocked(getSessionDetail)
 
 let server: LocalServer
@@ -74,6 +76,7 @@ beforeEach(async () => {
   await signInAs(server, scene.ann)
   state().reset()
   starts.mockClear()
+  stops.mockClear()
   looks.mockClear()
   renderWithProviders(<Harness podiumId={scene.roomOne.id} />)
 })
@@ -183,6 +186,24 @@ describe('the recording lifecycle', () => {
     expect(lifecycle.discardConfirmOpen).toBe(false)
     expect(screen.getByTestId('instructor-stopwatch-display')).toHaveTextContent('0:00')
     expect(await podiumStatus(scene.roomOne.id)).toBe('standby')
+  })
+
+  it('ends once however quickly End session is confirmed twice, and opens the processing dialog for that recording', async () => {
+    await act(async () => lifecycle.handleToggleRecording())
+    await settle()
+    const recordingId = state().recordingId
+    act(() => lifecycle.handleToggleRecording())
+    expect(lifecycle.endSessionConfirmOpen).toBe(true)
+    act(() => {
+      void lifecycle.handleConfirmEndSession()
+      void lifecycle.handleConfirmEndSession()
+    })
+    await settle()
+    expect(stops).toHaveBeenCalledTimes(1)
+    expect(stops).toHaveBeenCalledWith(recordingId, scene.roomOne.id)
+    expect(state()).toMatchObject({ recordingId: null, isRecording: false })
+    expect(lifecycle).toMatchObject({ showProcessingDialog: true, processingSessionId: recordingId })
+    expect(document.querySelector('[data-sonner-toast]')).toBeNull()
   })
 })
 

@@ -7,9 +7,17 @@ import { setPodiumOnline } from '../../e2e/lib/podiums.mjs'
 import { TooltipProvider } from '../../ui'
 import { installLayoutStubs } from '../../test/render'
 import { callAs, signInAs, withLocalServer, type LocalServer } from '../../test/localServer'
+import { startPodiumRecording } from '../api/podiumApi'
 import { useInstructorStore } from '../store/InstructorStore'
 import { podiumScene } from '../testing/podiumScene'
 import { defaultPodiumSessionTitle } from './podiumTitle'
+
+// The recording calls are the real server's; the spy only reads what the page sends.
+vi.mock('../api/podiumApi', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../api/podiumApi')>()
+  return { ...real, startPodiumRecording: vi.fn(real.startPodiumRecording) }
+})
+const starts = vi.mocked(startPodiumRecording)
 
 let server: LocalServer
 withLocalServer((started) => (server = started))
@@ -19,6 +27,7 @@ beforeEach(async () => {
   installLayoutStubs()
   scene = await podiumScene(server)
   await signInAs(server, scene.ann)
+  starts.mockClear()
 })
 
 async function openPage(search = '') {
@@ -135,5 +144,23 @@ describe('the podium page in standby', () => {
     await screen.findByRole('heading', { name: 'Lab B' })
     expect(useInstructorStore.getState()).toMatchObject({ recordingId: own.json.data.sessionId, isRecording: true })
     expect(screen.queryByText(unavailable)).toBeNull()
+  })
+
+  it.each([
+    ['a shared folder', 'that folder', true],
+    ['a sharedfolder that is not a UUID', 'no folder', false],
+  ])('opened with %s, starts a recording that carries %s', async (_, __, isUuid) => {
+    const folder = await callAs(server, scene.ann, 'POST', '/self/folders', { title: 'Chemistry', isShared: true })
+    const folderId = folder.json.data.id as string
+    await openPage(`?sharedfolder=${isUuid ? folderId : `chemistry-${folderId}`}`)
+    await userEvent.click(await row('Room 101'))
+    await userEvent.click(proceed())
+    await screen.findByRole('heading', { name: 'Room 101' })
+    // This document has no media room, so the picture never comes and its controls stay hidden.
+    await userEvent.click(screen.getByRole('button', { name: 'Start recording', hidden: true }))
+    await vi.waitFor(() => expect(starts).toHaveBeenCalledTimes(1), { timeout: 30_000 })
+    expect(starts).toHaveBeenCalledWith(
+      expect.objectContaining({ podiumId: scene.roomOne.id, folderId: isUuid ? folderId : null }),
+    )
   })
 })
