@@ -24,7 +24,13 @@ import {
 import { waitForTranscript } from './lib/session-upload.mjs'
 
 const { check, finish } = createChecks('podium-page')
-const { server, site, page, pageErrors, stop } = await startBrowserJourney('podium-page')
+// A podium taken over stays held longer than one look of the first page's watchdog (every 10 s),
+// so that page sees it taken however long the taker then needs to start; the taker waits 20 s.
+const { server, site, page, pageErrors, stop } = await startBrowserJourney(
+  'podium-page',
+  {},
+  { serverArgs: ['--podium-release-seconds', '12'] },
+)
 const second = await launchBrowser()
 await pointAtServers(second.context, server.url)
 const benPage = await second.context.newPage()

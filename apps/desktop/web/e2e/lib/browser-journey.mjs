@@ -10,9 +10,13 @@ import { findNativeBuildDir, startServer } from './talvane-server.mjs'
  * Returns { server, collab, site, context, page, pageErrors, stop }; exits when no server is built.
  * `contextOptions` go to the browser's launch (extra arguments, permissions); `withCollab`
  * starts the collaboration server on the server's data folder and points the pages at it;
- * `tourOffered` as `launchBrowser` takes it.
+ * `tourOffered` as `launchBrowser` takes it; `serverArgs` are more options of the local server.
  */
-export async function startBrowserJourney(name, contextOptions = {}, { withCollab = false, tourOffered = true } = {}) {
+export async function startBrowserJourney(
+  name,
+  contextOptions = {},
+  { withCollab = false, tourOffered = true, serverArgs = [] } = {},
+) {
   const nativeBuild = findNativeBuildDir()
   if (!nativeBuild) {
     console.error(`${name}: no talvane-server found (pass the CMake build folder or set TALVANE_BUILD_DIR)`)
@@ -20,7 +24,7 @@ export async function startBrowserJourney(name, contextOptions = {}, { withColla
   }
   // The page's origin must be known before the server starts, to allow it.
   const site = await serveDirectory(sharedFrontEnd())
-  const server = await startServer(nativeBuild, { allowedOrigins: [site.url] })
+  const server = await startServer(nativeBuild, { allowedOrigins: [site.url], extraArgs: serverArgs })
   const collab = withCollab ? await startCollabServer(server.dataDir) : null
   const { context, close } = await launchBrowser(contextOptions, { tourOffered })
   await pointAtServers(context, server.url, collab?.url)

@@ -31,10 +31,13 @@ export function serverBinary(buildDir) {
   return join(buildDir, 'apps/server/talvane-server')
 }
 
-/** Starts talvane-server; resolves once it listens. Returns { url, port, api, stop, dataDir }. */
-export async function startServer(buildDir, { port = 0, allowedOrigins = [] } = {}) {
+/**
+ * Starts talvane-server; resolves once it listens. Returns { url, port, api, stop, dataDir }.
+ * `extraArgs` are more of the server's options.
+ */
+export async function startServer(buildDir, { port = 0, allowedOrigins = [], extraArgs = [] } = {}) {
   const dataDir = await mkdtemp(join(tmpdir(), 'talvane-server-data-'))
-  const args = ['--port', String(port), '--data-dir', dataDir, '--test-controls', '--fast-hashing']
+  const args = ['--port', String(port), '--data-dir', dataDir, '--test-controls', '--fast-hashing', ...extraArgs]
   for (const origin of allowedOrigins) args.push('--allowed-origin', origin)
   const child = spawn(serverBinary(buildDir), args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''
