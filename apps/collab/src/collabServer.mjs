@@ -5,6 +5,7 @@ import { join } from 'node:path'
 import { Server } from '@hocuspocus/server'
 import { SQLite } from '@hocuspocus/extension-sqlite'
 import * as Y from 'yjs'
+import { createCaretColours } from './caretColours.mjs'
 import { checkDocumentToken, readSigningKey } from './documentTokens.mjs'
 
 export const databaseFile = 'collab.sqlite3'
@@ -48,6 +49,7 @@ export async function startCollabServer({
   const guestsIn = new Map() // caption room → Map(guest id → open connections)
   const captioners = new Map() // caption room → { count, timer }
   const connections = new Set() // { socket, userId, role, documentName } of each admitted connection
+  const carets = createCaretColours()
 
   // Which connections a withdrawal names: a user's, every one to a session's notes
   // ("notes:{id}" and the names built on it), or the guests' in a caption room and
@@ -205,11 +207,16 @@ export async function startCollabServer({
       if (size > limits.documentBytes) throw new Error(`${documentName} would grow past its limit`)
       documentSizes.set(documentName, size)
     },
-    async beforeHandleAwareness({ context, states }) {
-      // The name others see comes from the token, whatever the client put there.
+    async beforeHandleAwareness({ context, states, documentName, connection }) {
+      // The name others see comes from the token, and the colour from the server, so that
+      // nobody passes as another and two people present never share a colour.
       if (!context?.userId) return
+      const colour = connection ? carets.colourOf(documentName, context.userId, connection) : null
       for (const state of states.values()) {
-        if (state.user && typeof state.user === 'object') state.user.name = context.name
+        if (state.user && typeof state.user === 'object') {
+          state.user.name = context.name
+          if (colour) state.user.color = colour
+        }
         if (context.role) state.role = context.role
       }
     },

@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict'
 import { createHmac, randomUUID } from 'node:crypto'
 import { after, before, test } from 'node:test'
+import { caretPalette } from '../src/caretColours.mjs'
 import { startCollabServer } from '../src/collabServer.mjs'
 import { readSigningKey } from '../src/documentTokens.mjs'
 import { openClient, waitFor } from './collabClients.mjs'
@@ -64,6 +65,44 @@ test('a read-only token reads but its writes never reach the document', async ()
   writer.document.getText('t').insert(7, '!')
   await waitFor("the writer's later change reaches the reader", () => reader.text().endsWith('summary!'))
   assert.equal(writer.text(), 'summary!')
+})
+
+test('two users on one note show two names and two colours, whatever their clients ask', async () => {
+  // The professional notes: their note-taker writes them, the session's owner reads them.
+  const name = `notes:${session}-ProNotes`
+  const seeded = await local.call('POST', '/__test/seed', {
+    assignments: [{ orderId: randomUUID(), session, noteTaker: viewer.email }],
+  })
+  assert.equal(seeded.status, 200)
+  const ownerWindows = [
+    connect(name, await local.documentToken(owner, name)),
+    connect(name, await local.documentToken(owner, name)),
+  ]
+  const noteTaker = connect(name, await local.documentToken(viewer, name))
+  const watcher = connect(name, await local.documentToken(owner, name))
+  await waitFor('all synced', () => [...ownerWindows, noteTaker, watcher].every((client) => client.events.synced))
+  for (const client of [...ownerWindows, noteTaker])
+    client.provider.setAwarenessField('user', { name: 'Mallory', color: '#000000' })
+  const seen = () =>
+    [...watcher.provider.awareness.getStates()]
+      .filter(([clientId, state]) => clientId !== watcher.document.clientID && state.user)
+      .map(([, state]) => state.user)
+  await waitFor(
+    'three windows present at the watcher',
+    () => seen().filter((user) => user.name !== 'Mallory').length === 3,
+  )
+  const colourOf = (userName) => [
+    ...new Set(
+      seen()
+        .filter((user) => user.name === userName)
+        .map((user) => user.color),
+    ),
+  ]
+  const [ownerColours, noteTakerColours] = [colourOf('owner Tester'), colourOf('viewer Tester')]
+  assert.equal(ownerColours.length, 1, "one colour in every one of the owner's windows")
+  assert.equal(noteTakerColours.length, 1)
+  assert.notEqual(ownerColours[0], noteTakerColours[0])
+  for (const colour of [...ownerColours, ...noteTakerColours]) assert.ok(caretPalette.includes(colour), colour)
 })
 
 test('refused tokens never sync the document', async () => {

@@ -1,5 +1,6 @@
 // The note editor in Debian's Chromium, two browser contexts on one note through the real
-// collaboration server and the local server's document tokens: typing converges, a refused
+// collaboration server and the local server's document tokens: typing converges, two users'
+// carets show their two names in two colours, a refused
 // token shows the note offline, an edit made while the collaboration server is down survives
 // its restart, one made offline survives its page being closed and opened again, formulas
 // render with KaTeX, a pasted javascript: link stays text, and an image without a
@@ -50,6 +51,17 @@ const text = (page) => page.evaluate(() => window.noteEditor?.getText() ?? '')
 const status = (page) => page.getAttribute('[data-testid="collab-status"]', 'data-status')
 const waitForStatus = (page, wanted) => waitUntil(`status ${wanted}`, async () => (await status(page)) === wanted)
 
+/** The caret of the other client on the page: the name at it, its colour, the label's width. */
+async function otherCaret(page) {
+  const caret = page.locator('.collaboration-carets__caret').first()
+  await caret.waitFor()
+  return caret.evaluate((element) => ({
+    name: element.textContent,
+    colour: getComputedStyle(element).borderLeftColor,
+    shown: element.querySelector('.collaboration-carets__label')?.getBoundingClientRect().width ?? 0,
+  }))
+}
+
 async function typeAtEnd(page, words) {
   await page.evaluate(() => window.noteEditor.commands.focus('end'))
   // The editor takes the focus on the next frame.
@@ -88,20 +100,42 @@ try {
       },
       60_000,
     )
-    const otherCaret = async (page) => {
-      const caret = page.locator('.collaboration-carets__caret').first()
-      await caret.waitFor()
-      return caret.evaluate((element) => ({
-        name: element.textContent,
-        colour: getComputedStyle(element).borderLeftColor,
-        shown: element.querySelector('.collaboration-carets__label')?.getBoundingClientRect().width ?? 0,
-      }))
-    }
     const [seenByA, seenByB] = [await otherCaret(a.page), await otherCaret(b.page)]
     assert.equal(seenByA.name, 'owner Tester')
     assert.equal(seenByB.name, 'owner Tester')
     assert.equal(seenByA.colour, seenByB.colour, "a user's caret keeps its colour in every window")
     assert.ok(seenByA.shown > 0 && seenByB.shown > 0, 'the names are shown at the carets')
+  })
+
+  await check("two users' carets show their two names in two colours", async () => {
+    // The professional notes, which every note-taker assigned to the session writes.
+    const writers = [await stack.signUp('nina@example.com'), await stack.signUp('noah@example.com')]
+    const seeded = await server.api('POST', '/__test/seed', {
+      assignments: writers.map((writer) => ({ orderId: randomUUID(), session, noteTaker: writer.email })),
+    })
+    assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+    const room = `${session}-ProNotes`
+    const [nina, noah] = [await openNote(writers[0], room), await openNote(writers[1], room)]
+    await waitForStatus(nina.page, 'connected')
+    await waitForStatus(noah.page, 'connected')
+    await typeAtEnd(nina.page, 'Chloroplasts hold chlorophyll. ')
+    await typeAtEnd(noah.page, 'Vacuoles store water. ')
+    await waitUntil(
+      'the same notes in both',
+      async () => {
+        const [first, second] = [await text(nina.page), await text(noah.page)]
+        return first === second && first.includes('Chloroplasts') && first.includes('Vacuoles')
+      },
+      60_000,
+    )
+    const [seenByNina, seenByNoah] = [await otherCaret(nina.page), await otherCaret(noah.page)]
+    assert.equal(seenByNina.name, 'noah Tester')
+    assert.equal(seenByNoah.name, 'nina Tester')
+    assert.notEqual(seenByNina.colour, seenByNoah.colour, 'each user has a caret colour of their own')
+    assert.ok(seenByNina.shown > 0 && seenByNoah.shown > 0, 'the names are shown at the carets')
+    assert.deepEqual([...nina.errors, ...noah.errors], [])
+    await nina.page.close()
+    await noah.page.close()
   })
 
   await check("another user's note is refused: offline, and nothing of it arrives", async () => {

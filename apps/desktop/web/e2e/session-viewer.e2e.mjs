@@ -2,7 +2,9 @@
 // (and two seconds of silence) is uploaded and transcribed for real, its owner opens it, renames
 // it and bookmarks it; the waveform draws speech taller than silence and fetches the recording
 // once; selected words are defined and proofread notes keep markup as text; a stored layout
-// that is not one falls back to the default; another user without access gets the error screen;
+// that is not one falls back to the default; a note-taker hands in to the session's open order
+// when its first one is closed, and lands on their dashboard; another user without access gets
+// the error screen;
 // a student it is shared with sees it read-only; moving to another session leaves nothing of
 // the first behind.
 import assert from 'node:assert/strict'
@@ -16,6 +18,7 @@ import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
+import { setOrderStatus } from './lib/talvane-server.mjs'
 
 const { check, finish } = createChecks('session-viewer')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
@@ -63,7 +66,7 @@ await seedOrganisation(server, [
 
 const tokenOf = (person) => apiSignIn(server, person.email, password)
 const callAs = (token, method, path, body) => callWithToken(server, token, method, path, body)
-const logIn = (person) => logInOnPage(page, site.url, person.email, password)
+const logIn = (person, home) => logInOnPage(page, site.url, person.email, password, home)
 const signOut = () => signOutOnPage(page)
 
 const ownerAuth = await tokenOf(owner)
@@ -302,6 +305,32 @@ try {
     await viewer.getByTestId('panel-close-bookmarks').waitFor()
     assert.equal(await viewer.locator('[data-bookmark-id]').count(), 0)
     await page.evaluate(() => localStorage.removeItem('qv-session-viewer-layout-audio'))
+  })
+
+  await check('with its first order closed, the note-taker hands in to the open second one', async () => {
+    const [first] = await ordersOf(ownerAuth)
+    await setOrderStatus(server, first.id, 'canceled')
+    const second = await callAs(ownerAuth.token, 'POST', '/self/orders', {
+      orderType: 'pro-notes',
+      uploadId,
+      turnaroundTime: '24hours',
+    })
+    assert.equal(second.status, 201, JSON.stringify(second.json))
+    const assigned = await server.api('POST', '/__test/seed', {
+      assignments: [{ orderId: second.json.data.id, session: sessionId, noteTaker: noteTaker.email }],
+    })
+    assert.equal(assigned.status, 200, JSON.stringify(assigned.json))
+    await signOut()
+    await logIn(noteTaker, '/notetaker-dashboard')
+    await page.goto(`${site.url}/session/${sessionId}`)
+    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
+    await page.getByTestId('playback-settings').click()
+    await page.getByRole('button', { name: 'Submit Pro Notes' }).click()
+    await page.getByRole('button', { name: 'Submit Notes' }).click()
+    await toast('Pro notes submitted for review!').waitFor()
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
+    const statuses = Object.fromEntries((await ordersOf(ownerAuth)).map((order) => [order.id, order.orderStatus]))
+    assert.deepEqual(statuses, { [first.id]: 'canceled', [second.json.data.id]: 'in-review' })
   })
 
   await check('a user without access gets the error screen', async () => {

@@ -2,7 +2,9 @@
 // GStreamer (a moving picture and a sentence read by flite) is uploaded and transcribed for
 // real; its session shows the video with caption cues of at most ten words that follow the
 // playing video, the video's own caption track in full screen, and a closed video panel
-// whose sound plays on. A PDF uploaded beside it opens in the document panel's viewer.
+// whose sound plays on. Read by a reading voice (made by the server with flite), the session
+// shows its layout without the video tile, and the recording's own audio brings the layout
+// back as it was. A PDF uploaded beside it opens in the document panel's viewer.
 import assert from 'node:assert/strict'
 import { mkdtemp, rm, writeFile } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -28,7 +30,32 @@ assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
 const auth = await apiSignIn(server, owner.email, password)
 const callApi = (method, path) => callWithToken(server, auth.token, method, path)
 
+// The media element that plays, however it was made, for the checks to read what it plays.
+await page.addInitScript(() => {
+  const play = HTMLMediaElement.prototype.play
+  HTMLMediaElement.prototype.play = function (...args) {
+    window.__talvaneMedia = this
+    return play.apply(this, args)
+  }
+})
+const playing = () =>
+  page.evaluate(() => {
+    const element = window.__talvaneMedia
+    return element ? { src: element.currentSrc || element.src, paused: element.paused } : null
+  })
+
 const viewer = page.getByTestId('session-viewer')
+/** The tiles on the mosaic: each panel's id and where its header sits, in pixels. */
+const tiles = () =>
+  viewer.locator('[data-panel-id]').evaluateAll((headers) =>
+    headers
+      .map((header) => {
+        const box = header.getBoundingClientRect()
+        return `${header.dataset.panelId} at ${Math.round(box.left)},${Math.round(box.top)} ${Math.round(box.width)} wide`
+      })
+      .sort(),
+  )
+const tileIds = async () => (await tiles()).map((tile) => tile.split(' ')[0])
 const mediaState = () =>
   page.evaluate(() => {
     const media = window.__sharedVideo
@@ -183,6 +210,49 @@ try {
     )
     assert.equal((await mediaState()).paused, false)
   })
+
+  await check(
+    "read by a reading voice, the session hides the video tile; the recording's own audio brings it back",
+    async () => {
+      // The reading voice chosen for this display language, as the settings dialog stores it.
+      await page.evaluate(() =>
+        localStorage.setItem(
+          'qv-reading-voice',
+          JSON.stringify({ state: { voiceByLanguage: { 'en-US': 'flite-slt' } }, version: 1 }),
+        ),
+      )
+      await page.goto(`${site.url}/session/${sessionId}`)
+      await viewer.getByTestId('panel-close-video').waitFor()
+      await viewer.getByTestId('panel-close-transcript').waitFor()
+      const before = await tiles()
+      const readTrigger = viewer.getByTitle('Read', { exact: true })
+      await readTrigger.click()
+      await page.getByRole('button', { name: 'Read whole transcript' }).click()
+      await page.getByRole('button', { name: 'Generate Sarah reading' }).click()
+      await waitUntil(
+        'the reading voice playing',
+        async () => {
+          const now = await playing()
+          return !!now && now.src.includes('/storage/voices/') && !now.paused
+        },
+        120_000,
+      )
+      assert.equal(await viewer.getByTestId('video-panel').count(), 0, 'no video tile while the voice reads')
+      assert.deepEqual(
+        await tileIds(),
+        before.map((tile) => tile.split(' ')[0]).filter((id) => id !== 'video'),
+      )
+      await page.getByTestId('playback-settings').click()
+      await page.getByRole('switch', { name: 'Transcript', exact: true }).waitFor()
+      assert.equal(await page.getByRole('switch', { name: 'Video', exact: true }).count(), 0, 'nor offered')
+      await page.keyboard.press('Escape')
+      await readTrigger.click()
+      await page.getByRole('button', { name: 'Switch to original audio' }).click()
+      await viewer.getByTestId('video-panel').waitFor()
+      // Shown again as it was kept: the same tiles in the same places.
+      await waitUntil('the layout as it was', async () => JSON.stringify(await tiles()) === JSON.stringify(before))
+    },
+  )
 
   await check('a PDF session shows its document in the PDF viewer', async () => {
     const pdfPath = join(workDir, 'Handout.pdf')

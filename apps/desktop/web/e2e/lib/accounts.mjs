@@ -21,13 +21,13 @@ export async function callWithToken(server, token, method, path, body) {
   return { status: response.status, json: await response.json().catch(() => null) }
 }
 
-/** Signs in on the login page and waits for the dashboard. */
-export async function logInOnPage(page, siteUrl, email, password) {
+/** Signs in on the login page and waits for the account's home: the dashboard unless told another. */
+export async function logInOnPage(page, siteUrl, email, password, home = '/dashboard') {
   await page.goto(`${siteUrl}/login`)
   await page.getByPlaceholder('Email').fill(email)
   await page.getByPlaceholder('Password').fill(password)
   await page.getByRole('button', { name: 'Log in' }).click()
-  await page.waitForURL((url) => url.pathname === '/dashboard')
+  await page.waitForURL((url) => url.pathname === home)
 }
 
 /** Signs out from the account menu and waits for the welcome page. */

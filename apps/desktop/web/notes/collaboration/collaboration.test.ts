@@ -1,4 +1,5 @@
-import { caretColourFor, caretPalette } from '../editor/noteCaret'
+import { themeTokens } from '../../ui'
+import { renderCaret, renderSelection } from '../editor/noteCaret'
 import { connectionToken } from './connectionToken'
 import { aiNotesRoom, notesDocumentName, personalNotesRoom, proNotesRoom, roomOptionsFor } from './noteRooms'
 import { displayedStatus } from './useCollaborationRoom'
@@ -16,20 +17,37 @@ describe('note rooms', () => {
     expect(notesDocumentName('s1')).toBe('notes:s1')
   })
 
-  it('builds the room a host passes, in the caret colour of its user and without a token', () => {
+  it('builds the room a host passes, with its user and without a token', () => {
     expect(roomOptionsFor({ serverUrl: 'ws://c', userName: 'Ada' }, 's1')).toEqual({
       serverUrl: 'ws://c',
       roomName: 's1',
-      user: { name: 'Ada', color: caretColourFor('Ada') },
+      user: { name: 'Ada' },
     })
   })
+})
 
-  it('gives the same name the same caret colour, and names apart colours apart', () => {
-    const names = ['Ada', 'Grace', 'Alan', 'owner Tester', 'Second Reader']
-    const colours = names.map(caretColourFor)
-    expect(colours.every((colour) => (caretPalette as readonly string[]).includes(colour))).toBe(true)
-    expect(names.map(caretColourFor)).toEqual(colours)
-    expect(caretColourFor('owner Tester')).not.toBe(caretColourFor('Second Reader'))
+describe("another client's caret", () => {
+  // What the browser makes of a colour, to compare drawn colours whatever their notation.
+  const computed = (colour: string) => {
+    const probe = document.createElement('span')
+    probe.style.borderColor = colour
+    return probe.style.borderColor
+  }
+  const theme = themeTokens.color['collab-cursor']
+
+  it.each([
+    ['the colour the collaboration server gives', '#1f618d', '#1f618d'],
+    ['a theme reference', 'var(--color-primary)', theme],
+    ['"transparent", what the caret library makes of any colour not in hex', 'transparent', theme],
+    ['text that is more than a colour', '#1f618d; background: url(https://example.com/)', theme],
+    ['no colour', undefined, theme],
+  ])('%s: drawn in %s', (_what, color, drawn) => {
+    const caret = renderCaret({ name: 'Ada Lovelace', color })
+    expect(caret.style.borderColor).toBe(computed(drawn))
+    const label = caret.querySelector('.collaboration-carets__label') as HTMLElement
+    expect(label.textContent).toBe('Ada Lovelace')
+    expect(label.style.backgroundColor).toBe(computed(drawn))
+    expect(renderSelection({ color }).style).toContain(drawn)
   })
 })
 

@@ -1,4 +1,3 @@
-import { caretColourFor } from '../editor/noteCaret'
 import type { CollaborationConfig, CollaborationRoomOptions } from './roomOptions'
 
 const notesKind = 'notes:'
@@ -24,11 +23,14 @@ export function aiNotesRoom(sessionId: string): string {
   return `${sessionId}.aiNotes`
 }
 
-/** The room options a host passes to the editor, from the page's collaboration settings. */
+/**
+ * The room options a host passes to the editor, from the page's collaboration settings; the
+ * collaboration server gives the name and caret colour that others see.
+ */
 export function roomOptionsFor(config: CollaborationConfig, roomName: string): CollaborationRoomOptions {
   return {
     serverUrl: config.serverUrl,
     roomName,
-    user: { name: config.userName, color: caretColourFor(config.userName) },
+    user: { name: config.userName },
   }
 }
