@@ -191,35 +191,31 @@ test('guests and their chats enter the room by their token, and leave it when th
   const chatName = `chat:${booking}:${first.guestId}`
   const chat = connect(chatName, guestToken(first, 'chat'))
   await waitFor('the chat synced', () => chat.events.synced)
-  chat.document
-    .getArray(`chat:${first.guestId}`)
-    .push([
-      {
-        id: randomUUID(),
-        senderId: first.guestId,
-        senderRole: 'guest',
-        senderName: 'Dana',
-        text: 'Hello',
-        timestamp: 1,
-      },
-    ])
+  chat.document.getArray(`chat:${first.guestId}`).push([
+    {
+      id: randomUUID(),
+      senderId: first.guestId,
+      senderRole: 'guest',
+      senderName: 'Dana',
+      text: 'Hello',
+      timestamp: 1,
+    },
+  ])
   await waitFor('the channel listed', () => chats().get(first.guestId)?.name === 'Dana')
 
   // The captioner answers in the guest's chat; the guest sees it.
   const reply = connect(chatName, async () => (await signedInToken(captioner, chatName)).token)
   await waitFor('the reply client synced', () => reply.events.synced)
-  reply.document
-    .getArray(`chat:${first.guestId}`)
-    .push([
-      {
-        id: randomUUID(),
-        senderId: captioner.id,
-        senderRole: 'captioner',
-        senderName: 'Captioner',
-        text: 'Hi',
-        timestamp: 2,
-      },
-    ])
+  reply.document.getArray(`chat:${first.guestId}`).push([
+    {
+      id: randomUUID(),
+      senderId: captioner.id,
+      senderRole: 'captioner',
+      senderName: 'Captioner',
+      text: 'Hi',
+      timestamp: 2,
+    },
+  ])
   await waitFor('the reply at the guest', () => chat.document.getArray(`chat:${first.guestId}`).length === 2)
 
   // Keeping one's id takes its key; a rename comes with new tokens.
