@@ -26,6 +26,66 @@ export const defaultHeartbeatMs = 5_000
 export const closeCodes = { tokenExpired: 4401, rightsWithdrawn: 4403, messageTooLarge: 1009 }
 
 const roomOf = (chatName) => `caption:${chatName.slice('chat:'.length, chatName.lastIndexOf(':'))}`
+const chatGuestOf = (chatName) => chatName.slice(chatName.lastIndexOf(':') + 1)
+
+// Sync message types whose payload is a document update (step 1 carries a state vector).
+const updateSyncTypes = new Set([1, 2])
+
+/** A refused write: that document's connection closes, and the update is never applied. */
+class WriteRefused extends Error {
+  constructor(reason) {
+    super(`Write refused: ${reason}`)
+    this.reason = reason
+  }
+}
+
+const isMessageFrom = (entry, { userId, role }) =>
+  entry !== null &&
+  typeof entry === 'object' &&
+  !Array.isArray(entry) &&
+  typeof entry.id === 'string' &&
+  entry.senderId === userId &&
+  entry.senderRole === role &&
+  typeof entry.senderName === 'string' &&
+  typeof entry.text === 'string' &&
+  entry.text !== '' &&
+  Number.isFinite(entry.timestamp)
+
+/**
+ * Why an update to a chat is refused, or null. A chat is appended only, and each new
+ * message is its writer's own: sender id and role are the token's, so no one speaks in
+ * another's name. The update is tried on a copy of the document; one that cannot be
+ * applied whole (it waits on changes the server never saw) is refused too, since what
+ * it would add later could not be checked then.
+ */
+function chatUpdateRefusal(document, documentName, update, writer) {
+  const copy = new Y.Doc()
+  try {
+    Y.applyUpdate(copy, Y.encodeStateAsUpdate(document))
+    const waitingBefore = copy.store.pendingStructs !== null || copy.store.pendingDs !== null
+    const messages = copy.getArray(`chat:${chatGuestOf(documentName)}`)
+    let refusal = null
+    messages.observe((event) => {
+      if (event.changes.deleted.size > 0) refusal = 'chat-append-only'
+      for (const item of event.changes.added) {
+        // Messages are plain values: no shared types, no binary.
+        const plain = item.content instanceof Y.ContentAny
+        if (!plain || !item.content.getContent().every((entry) => isMessageFrom(entry, writer)))
+          refusal = 'message-not-own'
+      }
+    })
+    copy.on('afterTransaction', (transaction) => {
+      for (const [type, keys] of transaction.changed)
+        if (type !== messages || [...keys].some((key) => key !== null)) refusal ??= 'outside-chat-messages'
+    })
+    Y.applyUpdate(copy, update)
+    const waiting = copy.store.pendingStructs !== null || copy.store.pendingDs !== null
+    if (waiting && !waitingBefore) refusal ??= 'incomplete-update'
+    return refusal
+  } finally {
+    copy.destroy()
+  }
+}
 
 /**
  * Starts listening; resolves to { port, url, stop }. Port 0 picks a free one.
@@ -206,6 +266,13 @@ export async function startCollabServer({
       if (size > limits.documentBytes) size = Y.encodeStateAsUpdate(document).byteLength + update.byteLength
       if (size > limits.documentBytes) throw new Error(`${documentName} would grow past its limit`)
       documentSizes.set(documentName, size)
+    },
+    async beforeSync({ documentName, document, context, connection, type, payload }) {
+      if (!documentName.startsWith('chat:') || connection.readOnly || !updateSyncTypes.has(type)) return
+      const refusal = chatUpdateRefusal(document, documentName, payload, context)
+      if (refusal === null) return
+      log(`refused a write to ${documentName}: ${refusal}`)
+      throw new WriteRefused(refusal)
     },
     async beforeHandleAwareness({ context, states, documentName, connection }) {
       // The name others see comes from the token, and the colour from the server, so that

@@ -1,10 +1,13 @@
 // Caption rooms, guest chats and rights on live connections, against the real local server.
 import assert from 'node:assert/strict'
 import { createHmac, randomUUID } from 'node:crypto'
+import { copyFile, mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
 import { after, before, test } from 'node:test'
 import * as Y from 'yjs'
-import { startCollabServer } from '../src/collabServer.mjs'
-import { readSigningKey } from '../src/documentTokens.mjs'
+import { closeCodes, startCollabServer } from '../src/collabServer.mjs'
+import { readSigningKey, signingKeyFile } from '../src/documentTokens.mjs'
 import { openClient, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
@@ -19,6 +22,7 @@ let squatter
 let session
 let folder
 const booking = 'live-1'
+const leaseBooking = 'live-2'
 const clients = []
 
 function connect(name, token) {
@@ -53,6 +57,7 @@ before(async () => {
     bookings: [
       { id: booking, captioner: captioner.email, name: 'Genetics', openToGuests: true },
       { id: 'closed-1', captioner: captioner.email, name: 'Private' },
+      { id: leaseBooking, captioner: captioner.email, name: 'Ecology', openToGuests: true },
     ],
   })
   assert.equal(seeded.status, 200)
@@ -186,17 +191,31 @@ test('guests and their chats enter the room by their token, and leave it when th
   const chatName = `chat:${booking}:${first.guestId}`
   const chat = connect(chatName, guestToken(first, 'chat'))
   await waitFor('the chat synced', () => chat.events.synced)
-  chat.document
-    .getArray(`chat:${first.guestId}`)
-    .push([{ id: randomUUID(), senderRole: 'guest', senderName: 'Dana', text: 'Hello', timestamp: 1 }])
+  chat.document.getArray(`chat:${first.guestId}`).push([
+    {
+      id: randomUUID(),
+      senderId: first.guestId,
+      senderRole: 'guest',
+      senderName: 'Dana',
+      text: 'Hello',
+      timestamp: 1,
+    },
+  ])
   await waitFor('the channel listed', () => chats().get(first.guestId)?.name === 'Dana')
 
   // The captioner answers in the guest's chat; the guest sees it.
   const reply = connect(chatName, async () => (await signedInToken(captioner, chatName)).token)
   await waitFor('the reply client synced', () => reply.events.synced)
-  reply.document
-    .getArray(`chat:${first.guestId}`)
-    .push([{ id: randomUUID(), senderRole: 'captioner', senderName: 'Captioner', text: 'Hi', timestamp: 2 }])
+  reply.document.getArray(`chat:${first.guestId}`).push([
+    {
+      id: randomUUID(),
+      senderId: captioner.id,
+      senderRole: 'captioner',
+      senderName: 'Captioner',
+      text: 'Hi',
+      timestamp: 2,
+    },
+  ])
   await waitFor('the reply at the guest', () => chat.document.getArray(`chat:${first.guestId}`).length === 2)
 
   // Keeping one's id takes its key; a rename comes with new tokens.
@@ -222,6 +241,70 @@ test('guests and their chats enter the room by their token, and leave it when th
   await waitFor('the guest gone from the list', () => !guests().has(first.guestId))
   assert.equal(chats().get(first.guestId)?.name, 'Dana K')
   for (const client of [chat, reply, captionerClient]) client.provider.destroy()
+})
+
+test("a chat takes only its writers' own messages: a forged sender is refused and never stored", async () => {
+  const guest = await guestTokens({ name: 'Gil' })
+  const other = await guestTokens({ name: 'Hal' })
+  const chatName = `chat:${booking}:${guest.guestId}`
+  const messagesOf = (client) => client.document.getArray(`chat:${guest.guestId}`)
+  const texts = (client) =>
+    messagesOf(client)
+      .toArray()
+      .map((message) => message.text)
+  const message = (sender, text) => ({ id: randomUUID(), senderName: 'Gil', text, timestamp: Date.now(), ...sender })
+  const asGuest = { senderId: guest.guestId, senderRole: 'guest' }
+  const asCaptioner = { senderId: captioner.id, senderRole: 'captioner' }
+  const captionerToken = async () => (await signedInToken(captioner, chatName)).token
+  const captionerChat = connect(chatName, captionerToken)
+  await waitFor('the captioner synced', () => captionerChat.events.synced)
+  messagesOf(captionerChat).push([message(asCaptioner, 'reply')])
+
+  const push = (sender) => (messages) => messages.push([message(sender, 'forged')])
+  const cases = [
+    ["a guest in the captioner's name", 'guest', push(asCaptioner), 'message-not-own'],
+    [
+      "a guest in another guest's name",
+      'guest',
+      push({ senderId: other.guestId, senderRole: 'guest' }),
+      'message-not-own',
+    ],
+    [
+      'a guest under its own id as the captioner',
+      'guest',
+      push({ senderId: guest.guestId, senderRole: 'captioner' }),
+      'message-not-own',
+    ],
+    ['a guest naming no sender', 'guest', push({ senderRole: 'guest' }), 'message-not-own'],
+    ["a guest deleting the captioner's reply", 'guest', (messages) => messages.delete(0, 1), 'chat-append-only'],
+    [
+      'a guest writing beside its messages',
+      'guest',
+      (messages) => messages.doc.getMap('x').set('k', 1),
+      'outside-chat-messages',
+    ],
+    ["the captioner in the guest's name", 'captioner', push(asGuest), 'message-not-own'],
+  ]
+  for (const [what, who, change, reason] of cases) {
+    const writer = connect(chatName, who === 'guest' ? guestToken(guest, 'chat') : captionerToken)
+    await waitFor(`${what}: synced`, () => writer.events.synced && messagesOf(writer).length > 0)
+    change(messagesOf(writer))
+    await waitFor(`${what}: refused`, () => writer.events.closeReasons.includes(reason))
+    writer.provider.destroy()
+  }
+
+  // The guest's own message goes through, and reaches the captioner after none of the forged ones.
+  const honest = connect(chatName, guestToken(guest, 'chat'))
+  await waitFor('the honest guest synced', () => honest.events.synced)
+  messagesOf(honest).push([message(asGuest, 'honest')])
+  await waitFor('the honest message at the captioner', () => texts(captionerChat).includes('honest'))
+  assert.deepEqual(texts(captionerChat), ['reply', 'honest'])
+  assert.deepEqual(honest.events.closeReasons, [])
+  const reader = connect(chatName, captionerToken)
+  await waitFor('a fresh reader synced', () => reader.events.synced)
+  assert.deepEqual(texts(reader), ['reply', 'honest'])
+  assert.equal(reader.document.getMap('x').size, 0)
+  for (const client of [captionerChat, honest, reader]) client.provider.destroy()
 })
 
 test("the captioner's presence is stamped with the server's clock", async () => {
@@ -308,6 +391,75 @@ test('an expired or forged token is refused, and a right withdrawn during a conn
     () => follower.events.closes.includes(4403) && follower.events.failed !== null,
     30_000,
   )
+})
+
+test('a token ending on a live connection is checked again: a fresh one admits it only while the right holds', async () => {
+  // A collaboration server that never hears of withdrawals (its data folder holds only the
+  // signing key): here the token's end alone ends a right taken away.
+  const sideDir = await mkdtemp(join(tmpdir(), 'talvane-collab-lease-'))
+  await copyFile(join(local.dataDir, signingKeyFile), join(sideDir, signingKeyFile))
+  const side = await startCollabServer({ dataDir: sideDir })
+  const sideClients = []
+  try {
+    const notesFolder = (await local.call('POST', '/self/folders', { title: 'Leases' }, owner.token)).json.data.id
+    const notesSession = (await local.call('POST', '/self/sessions', { title: 'Ecology' }, owner.token)).json.data.id
+    await local.call('PUT', `/self/sessions/${notesSession}`, { folderId: notesFolder }, owner.token)
+    const granted = await local.call(
+      'POST',
+      `/self/folders/${notesFolder}/access`,
+      { grants: [{ userId: viewer.id }], role: 'viewer' },
+      owner.token,
+    )
+    assert.equal(granted.json.data.results[0].result, 'granted')
+    const guest = await guestTokens({ name: 'Ivy' }, leaseBooking)
+    const notesName = `notes:${notesSession}-ProNotes`
+
+    const cases = [
+      {
+        what: 'a guest in a caption room',
+        name: `caption:${leaseBooking}`,
+        token: async () => {
+          const body = { name: 'Ivy', guestId: guest.guestId, guestKey: guest.guestKey }
+          return (await guestTokens(body, leaseBooking)).room?.token ?? ''
+        },
+        // Submitting the session ends the booking's guest access.
+        withdraw: () =>
+          local.call('POST', '/self/sessions', { title: 'Ecology', localSessionId: leaseBooking }, captioner.token),
+      },
+      {
+        what: "a viewer of a shared session's notes",
+        name: notesName,
+        token: async () => (await signedInToken(viewer, notesName)).token ?? '',
+        withdraw: () =>
+          local.call('DELETE', `/self/folders/${notesFolder}/access/${viewer.id}`, undefined, owner.token),
+      },
+    ]
+    await Promise.all(
+      cases.map(async ({ what, name, token, withdraw }) => {
+        const client = openClient(side.url, name, token)
+        sideClients.push(client)
+        const expiries = () => client.events.closes.filter((code) => code === closeCodes.tokenExpired).length
+        await waitFor(`${what}: admitted`, () => client.events.admissions >= 1 && client.events.syncs >= 1)
+        await waitFor(`${what}: closed at its token's end`, () => expiries() >= 1, 30_000)
+        await waitFor(
+          `${what}: admitted and synced again with a fresh token`,
+          () => client.events.admissions >= 2 && client.events.syncs >= 2,
+          30_000,
+        )
+        assert.equal(client.events.failed, null, what)
+        const before = expiries()
+        const answer = await withdraw()
+        assert.ok(answer.status < 300, `${what}: ${answer.status}`)
+        await waitFor(`${what}: refused after its next token's end`, () => client.events.failed !== null, 30_000)
+        assert.ok(expiries() > before, what)
+        assert.ok(!client.events.closes.includes(closeCodes.rightsWithdrawn), what)
+      }),
+    )
+  } finally {
+    for (const { provider } of sideClients) provider.destroy()
+    await side.stop()
+    await rm(sideDir, { recursive: true, force: true })
+  }
 })
 
 test("a reader whose folder grant is revoked loses the open socket, and others see the token's name", async () => {

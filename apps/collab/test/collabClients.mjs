@@ -16,17 +16,35 @@ export async function waitFor(what, condition, timeoutMs = 20_000) {
 /** A client of one document; `token` is a text or a function giving one (asked at every connect). */
 export function openClient(url, name, token) {
   const document = new Y.Doc()
-  const events = { authenticated: null, failed: null, synced: false, closes: [] }
+  // `closes` holds socket close codes; `closeReasons` also a document's close by the server.
+  const events = {
+    authenticated: null,
+    failed: null,
+    synced: false,
+    admissions: 0,
+    syncs: 0,
+    closes: [],
+    closeReasons: [],
+  }
   const provider = new HocuspocusProvider({
     url,
     name,
     document,
     token,
     WebSocketPolyfill: WebSocket,
-    onAuthenticated: ({ scope }) => (events.authenticated = scope),
+    onAuthenticated: ({ scope }) => {
+      events.authenticated = scope
+      events.admissions += 1
+    },
     onAuthenticationFailed: ({ reason }) => (events.failed = reason),
-    onSynced: () => (events.synced = true),
-    onClose: ({ event }) => events.closes.push(event?.code),
+    onSynced: () => {
+      events.synced = true
+      events.syncs += 1
+    },
+    onClose: ({ event }) => {
+      events.closes.push(event?.code)
+      events.closeReasons.push(event?.reason)
+    },
   })
   return { provider, document, events }
 }

@@ -4,9 +4,10 @@
 // and its live session; two guests join by link without signing in, see the captions and the
 // captioner's presence, rename themselves and chat, each seeing only its own chat; the first
 // submission fails on the server, the page is left, and the dashboard's retry uploads the
-// cached audio once; the review plays it: a click on the waveform seeks, the time bubble
-// follows the pointer, speed and volume apply, and the chat filtered to one guest shows only
-// that guest's conversation.
+// cached audio once; a fresh guest page of the submitted session's link says it is not open;
+// the review plays it: a click on the waveform seeks, the time bubble follows the pointer,
+// speed and volume apply, and the chat filtered to one guest shows only that guest's
+// conversation, the captioner's replies as its own.
 import assert from 'node:assert/strict'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
@@ -187,6 +188,22 @@ try {
     assert.notEqual(audio[0].status, 'pending', 'the upload completed')
   })
 
+  await check('a guest link of the submitted session opens a fresh guest page on the unavailable state', async () => {
+    const late = await guestPage()
+    try {
+      await late.guest.goto(`${site.url}/join/${bookingId}`)
+      await late.guest
+        .locator('[data-guest-unavailable]')
+        .getByText("This session isn't open to guests right now.")
+        .waitFor({ timeout: 30_000 })
+      // It never joined the room: none of the session's captions.
+      const captions = await late.guest.getByRole('textbox', { name: 'Caption transcript' }).textContent()
+      assert.doesNotMatch(captions ?? '', wordPattern)
+    } finally {
+      await late.browser.close()
+    }
+  })
+
   const player = () => page.locator('[data-review-player]')
   const shownTime = async () => ((await player().locator('[data-review-time]').textContent()) ?? '').split(' / ')
   const seconds = (text) => text.split(':').reduce((total, part) => total * 60 + Number(part), 0)
@@ -263,6 +280,9 @@ try {
     await chat.getByText('Beta question').waitFor({ timeout: 30_000 })
     await chat.getByRole('button', { name: 'Alice' }).click()
     await chat.getByText('Answer for alpha').waitFor()
+    const bubble = (text) => chat.locator('[data-history-message]').filter({ hasText: text })
+    assert.match((await bubble('Answer for alpha').textContent()) ?? '', /^You · /)
+    assert.match((await bubble('Alpha question').textContent()) ?? '', /^Alice · /)
     assert.equal(await chat.getByText('Alpha question').count(), 1)
     assert.equal(await chat.getByText('Beta question').count(), 0)
     await chat.getByRole('button', { name: 'All' }).click()

@@ -1,11 +1,13 @@
 // A captioner's live session in Debian's Chromium, whose fake microphone plays a sentence spoken
 // by flite, against the local server and the collaboration server: the note-taker opens its
 // booking from its home page and starts captioning; live captions land in the shared
-// transcript and a correction typed there stays; a guest in a browser of its own follows the
-// lines and chats, and the captioner sees the unread count and answers; the session is ended
-// and submitted, the server fails the first upload, the retry attaches to the same session,
-// and the server then holds one session whose audio is byte for byte the cached recording,
-// with the transcript in its caption room.
+// transcript and a correction typed there stays; the line still being recognised shows to a
+// guest in a browser of its own, a pause keeps it as a line and clears it for the guest, and
+// captions come back on resume; the guest follows the lines and chats, and the captioner sees
+// the unread count and answers; the session is ended and submitted, the server fails the first
+// upload, the retry attaches to the same session, and the server then holds one session whose
+// audio is byte for byte the cached recording, with the transcript in its caption room;
+// leaving another running session asks first, and Stay keeps it.
 import assert from 'node:assert/strict'
 import { createHash } from 'node:crypto'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -40,6 +42,7 @@ const { server, collab, site, page, pageErrors, stop } = await startBrowserJourn
 const password = 'Corr3ct-Horse'
 const captioner = { email: 'cara.captions@example.com', firstName: 'Cara', lastName: 'Captions', role: 'Worker' }
 const bookingId = 'live-genetics'
+const leaveBookingId = 'live-ecology'
 const hour = 3_600_000
 const seeded = await server.api('POST', '/__test/seed', {
   accounts: [{ ...captioner, password }],
@@ -56,6 +59,14 @@ const seeded = await server.api('POST', '/__test/seed', {
       courseName: 'Genetics',
       openToGuests: true,
     },
+    {
+      id: leaveBookingId,
+      captioner: captioner.email,
+      name: 'Ecology seminar',
+      status: 'confirmed',
+      startTime: new Date(Date.now() - hour / 4).toISOString(),
+      endTime: new Date(Date.now() + 2 * hour).toISOString(),
+    },
   ],
 })
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
@@ -71,6 +82,8 @@ const wordPattern = new RegExp(captionWords.join('|'), 'i')
 const transcript = () => page.getByRole('textbox', { name: 'Caption transcript — editable' })
 const guestTranscript = () => guest.getByRole('textbox', { name: 'Caption transcript' })
 const controls = () => page.getByRole('toolbar', { name: 'Captioning controls' })
+const partialLine = (side) => side.locator('[data-caption-partial]')
+const lines = (box) => box().locator('p')
 
 /** SHA-256 of the recording's chunks in the page's recovery cache, joined in order. */
 const cachedRecordingHash = () =>
@@ -152,6 +165,52 @@ try {
       .waitFor({ timeout: 30_000 })
   })
 
+  await check(
+    "the line being recognised shows to the guest; a pause keeps it as a line and clears the guest's",
+    async () => {
+      await partialLine(guest).filter({ hasText: /\S/ }).waitFor({ timeout: 90_000 })
+      // Read in the very moment of the click, so that the line read is the one the pause keeps.
+      let paused = null
+      await waitUntil(
+        'a pause while a partial line shows',
+        async () => {
+          paused = await page.evaluate(() => {
+            const partial = document.querySelector('[data-caption-partial]')?.textContent ?? ''
+            const toolbar = document.querySelector('[role="toolbar"][aria-label="Captioning controls"]')
+            const pause = [...(toolbar?.querySelectorAll('button') ?? [])].find(
+              (button) => button.textContent?.trim() === 'Pause',
+            )
+            if (partial === '' || !pause) return null
+            const before = document.querySelectorAll('[aria-label="Caption transcript — editable"] p').length
+            pause.click()
+            return { partial, before }
+          })
+          return paused !== null
+        },
+        90_000,
+      )
+      const { partial, before } = /** @type {{ partial: string, before: number }} */ (paused)
+      await page.locator('[data-caption-state="paused"]').waitFor()
+      assert.equal(await lines(transcript).count(), before + 1)
+      assert.equal(await lines(transcript).last().textContent(), partial)
+      assert.equal(await partialLine(page).count(), 0)
+      await waitUntil(
+        'the kept line at the guest',
+        async () => (await lines(guestTranscript).last().textContent()) === partial,
+        30_000,
+      )
+      await partialLine(guest).waitFor({ state: 'detached', timeout: 30_000 })
+    },
+  )
+
+  await check('resuming brings live captions back after the kept line, for the guest too', async () => {
+    const kept = await lines(transcript).count()
+    await controls().getByRole('button', { name: 'Resume' }).click()
+    await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+    await waitUntil('a caption after the resume', async () => (await lines(transcript).count()) > kept, 90_000)
+    await waitUntil('the guest to follow', async () => (await lines(guestTranscript).count()) > kept, 30_000)
+  })
+
   await check('a guest message shows as unread on the chat button; the captioner reads and answers it', async () => {
     await guest.getByRole('button', { name: 'Open chat' }).click()
     await guest.getByPlaceholder('Type a message…').fill('Could you repeat the last part?')
@@ -208,6 +267,24 @@ try {
     assert.match(room.transcript, /^Corrected: /)
     assert.match(room.transcript, wordPattern)
     assert.equal(room.sessionEnded, 'true')
+  })
+
+  await check('leaving a running session asks first: Stay keeps it, Leave anyway leaves it', async () => {
+    await page.locator(`[data-live-session="${leaveBookingId}"]`).click()
+    await page.waitForURL((url) => url.pathname === `/captioner/${leaveBookingId}`)
+    await page.getByText('Syncing').waitFor({ timeout: 30_000 })
+    await controls().getByRole('button', { name: 'Start captioning' }).click()
+    await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+    const home = page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' })
+    const dialog = page.getByRole('dialog', { name: 'Leave session?' })
+    await home.click()
+    await dialog.getByRole('button', { name: 'Stay' }).click()
+    await dialog.waitFor({ state: 'detached' })
+    assert.equal(new URL(page.url()).pathname, `/captioner/${leaveBookingId}`)
+    await page.locator('[data-caption-state="running"]').waitFor()
+    await home.click()
+    await dialog.getByRole('button', { name: 'Leave anyway' }).click()
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
   })
 
   await check('the pages reported no errors', async () => {

@@ -2,7 +2,7 @@ import { ArrowLeftIcon, CheckIcon, MessageSquareIcon, PencilIcon, SendIcon, XIco
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
-import type { CaptionChatMessage, CaptionRole } from '../room/roomLayout'
+import { isOwnMessage, type CaptionChatMessage, type CaptionRole } from '../room/roomLayout'
 import { ChatBubble } from './ChatBubble'
 
 export const maxGuestNameLength = 30
@@ -11,7 +11,8 @@ export const maxChatMessageLength = 500
 export interface CaptionChatPanelProps {
   messages: CaptionChatMessage[]
   onSend: (text: string) => void
-  /** Who the local user is. A chat belongs to one guest, so the role tells whose a message is. */
+  /** Who the local user is: its messages are those under its id. */
+  senderId: string
   senderRole: CaptionRole
   senderName: string
   title?: string
@@ -92,6 +93,7 @@ function RenameControl({ name, onRename }: { name: string; onRename: (name: stri
 export function CaptionChatPanel({
   messages,
   onSend,
+  senderId,
   senderRole,
   senderName,
   title,
@@ -149,7 +151,7 @@ export function CaptionChatPanel({
         ) : (
           <ol className="flex flex-col gap-3">
             {messages.map((message) => {
-              const own = message.senderRole === senderRole
+              const own = isOwnMessage(message, senderId)
               return (
                 <ChatBubble
                   key={message.id}

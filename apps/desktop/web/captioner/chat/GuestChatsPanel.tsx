@@ -3,6 +3,7 @@ import { useEffect, useMemo, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type * as Y from 'yjs'
 import { cn, focusRingClass } from '../../ui'
+import { isOwnMessage } from '../room/roomLayout'
 import { useDocumentValue } from '../room/useDocumentValue'
 import { useChatRegistry, useGuestRegistry } from '../room/useRegistries'
 import { CaptionChatPanel } from './CaptionChatPanel'
@@ -31,6 +32,8 @@ export const badgeText = (count: number, cap: number): string => (count > cap ? 
 export interface GuestChatsPanelProps {
   ydoc: Y.Doc
   chats: ReadonlyMap<string, Y.Doc>
+  /** The captioner's user id: its messages are those under it. */
+  senderId: string
   /** The captioner's name in the chats (the translated "Captioner"). */
   senderName: string
   reads: ReadCounts
@@ -41,6 +44,7 @@ interface ConversationProps {
   chat: Y.Doc | undefined
   guestUuid: string
   guestName: string
+  senderId: string
   senderName: string
   onBack: () => void
   onClose: () => void
@@ -51,17 +55,23 @@ function GuestConversation({
   chat,
   guestUuid,
   guestName,
+  senderId,
   senderName,
   onBack,
   onClose,
   onMessagesChange,
 }: ConversationProps) {
-  const { messages, sendMessage } = useCaptionChat(chat, guestUuid, 'captioner', senderName)
+  const { messages, sendMessage } = useCaptionChat(chat, guestUuid, {
+    id: senderId,
+    role: 'captioner',
+    name: senderName,
+  })
   useEffect(() => onMessagesChange(messages.length), [messages.length, onMessagesChange])
   return (
     <CaptionChatPanel
       messages={messages}
       onSend={sendMessage}
+      senderId={senderId}
       senderRole="captioner"
       senderName={senderName}
       title={guestName}
@@ -72,7 +82,7 @@ function GuestConversation({
 }
 
 /** The captioner's chats: the guests who wrote, with unread counts, and one conversation at a time. */
-export function GuestChatsPanel({ ydoc, chats, senderName, reads, onClose }: GuestChatsPanelProps) {
+export function GuestChatsPanel({ ydoc, chats, senderId, senderName, reads, onClose }: GuestChatsPanelProps) {
   const { t } = useTranslation()
   const channels = useChatRegistry(ydoc)
   const present = new Set(useGuestRegistry(ydoc).map((guest) => guest.uuid))
@@ -108,6 +118,7 @@ export function GuestChatsPanel({ ydoc, chats, senderName, reads, onClose }: Gue
         chat={chats.get(open.uuid)}
         guestUuid={open.uuid}
         guestName={open.name}
+        senderId={senderId}
         senderName={senderName}
         onBack={() => setOpenGuest(null)}
         onClose={onClose}
@@ -165,7 +176,7 @@ export function GuestChatsPanel({ ydoc, chats, senderName, reads, onClose }: Gue
                     <span className="block truncate text-sm font-medium">{channel.name}</span>
                     {last && (
                       <span className="block truncate text-xs text-muted-foreground">
-                        {last.senderRole === 'captioner' ? t('captioner.chat.youPrefix') : ''}
+                        {isOwnMessage(last, senderId) ? t('captioner.chat.youPrefix') : ''}
                         {last.text}
                       </span>
                     )}

@@ -1,6 +1,12 @@
 import { useCallback } from 'react'
 import * as Y from 'yjs'
-import { chatArray, readChatMessages, type CaptionChatMessage, type CaptionRole } from '../room/roomLayout'
+import {
+  chatArray,
+  newChatMessage,
+  readChatMessages,
+  type CaptionChatMessage,
+  type CaptionRole,
+} from '../room/roomLayout'
 import { sameRecords, useDocumentValue } from '../room/useDocumentValue'
 
 export interface CaptionChat {
@@ -11,29 +17,26 @@ export interface CaptionChat {
 
 const noDocument = new Y.Doc()
 
+export interface ChatSender {
+  /** The guest's id, or the captioner's user id: the id its token carries. */
+  id: string
+  role: CaptionRole
+  name: string
+}
+
 /** One guest's conversation with the captioner, from either side. */
-export function useCaptionChat(
-  chatDocument: Y.Doc | undefined,
-  guestId: string,
-  senderRole: CaptionRole,
-  senderName: string,
-): CaptionChat {
+export function useCaptionChat(chatDocument: Y.Doc | undefined, guestId: string, sender: ChatSender): CaptionChat {
   const document = chatDocument ?? noDocument
   const messages = useDocumentValue(document, () => readChatMessages(document, guestId), sameRecords, guestId)
+  const { id, role, name } = sender
   const sendMessage = useCallback(
     (text: string) => {
       const trimmed = text.trim()
-      if (trimmed === '' || !chatDocument) return
-      const message: CaptionChatMessage = {
-        id: crypto.randomUUID(),
-        senderRole,
-        senderName,
-        text: trimmed,
-        timestamp: Date.now(),
-      }
-      chatArray(chatDocument, guestId).push([message])
+      // The server takes a message only under its writer's own id.
+      if (trimmed === '' || !chatDocument || id === '') return
+      chatArray(chatDocument, guestId).push([newChatMessage({ id, role, name }, trimmed)])
     },
-    [chatDocument, guestId, senderRole, senderName],
+    [chatDocument, guestId, id, role, name],
   )
   return { messages, sendMessage }
 }

@@ -95,7 +95,11 @@ export function GuestCaptionView({
   const captionerHere = captionerPresent(room.lastSeen, Date.now() + guest.clockOffsetMs)
   const bookingOver = endTime ? Date.parse(endTime) < Date.now() : false
   const ended = room.ended || bookingOver
-  const { messages, sendMessage } = useCaptionChat(chat, guest.uuid ?? '', 'guest', guest.name)
+  const { messages, sendMessage } = useCaptionChat(chat, guest.uuid ?? '', {
+    id: guest.uuid ?? '',
+    role: 'guest',
+    name: guest.name,
+  })
   const unread = chatOpen ? 0 : Math.max(0, messages.length - seen)
   const downloads = useTranscriptDownloads(editorRef, sessionId)
   const setChat = (open: boolean) => {
@@ -211,6 +215,7 @@ export function GuestCaptionView({
           <CaptionChatPanel
             messages={messages}
             onSend={sendMessage}
+            senderId={guest.uuid}
             senderRole="guest"
             senderName={guest.name}
             onRename={guest.rename}

@@ -2,7 +2,7 @@ import { useBlocker, useNavigate } from '@tanstack/react-router'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
-import { getLiveCaptioningToken } from '../../core/auth'
+import { getLiveCaptioningToken, useAuthStore } from '../../core/auth'
 import { buildConfig } from '../../core/config'
 import type { NoteTakerInfo } from '../../core/records'
 import { useLiveCaptioning, type CaptionBlock } from '../../captions'
@@ -82,6 +82,8 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
   const lastRecording = useRef<CaptionerRecording | null>(null)
   const queue = useRef<string[]>([])
   const [languageCode, setLanguageCode] = useState(storedLanguage)
+  // The id the captioner's chat messages go under, as its tokens carry it.
+  const captionerId = useAuthStore((state) => state.user?.id ?? '')
   const title = submissionTitle(info.name)
   const titleRef = useRef(title)
   titleRef.current = title
@@ -305,6 +307,7 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
     guestUrl: guestLink(sessionId),
     ydoc,
     chats,
+    captionerId,
     editorRef,
     captionPartial,
     captionState,

@@ -17,7 +17,7 @@ import { requestRoomToken } from '../api/roomTokens'
 import { ChatBubble } from '../chat/ChatBubble'
 import { useTranscriptDownloads } from '../chat/useTranscriptDownloads'
 import { CaptionEditor, type CaptionEditorHandle } from '../editor/CaptionEditor'
-import { captionRoomName } from '../room/roomLayout'
+import { captionRoomName, isOwnMessage } from '../room/roomLayout'
 import { useCaptionRoom } from '../room/useCaptionRoom'
 import { useChatDocuments } from '../room/useChatDocuments'
 import { Tipped } from '../controls/captionControls'
@@ -33,6 +33,8 @@ export interface CaptionReviewViewProps {
   durationMs: number | null
   collabServerUrl: string | null
   sessionId: string
+  /** The signed-in captioner's user id: its messages are those under it. */
+  ownId: string | null
   loading: boolean
   error: string | null
   onBack: () => void
@@ -48,13 +50,15 @@ export function CaptionReviewView(props: CaptionReviewViewProps) {
   const { t } = useTranslation()
   const dateFormat = useDateFormat()
   const { sessionId } = props
+  // The room and its chats are joined only once the session has loaded; an id no session can
+  // have names no room.
+  const joinable = !props.loading && props.error === null && isAcceptedId(sessionId)
   const room = useCaptionRoom({
     serverUrl: props.collabServerUrl,
     sessionId,
     role: 'captioner',
     token: async () => (await requestRoomToken(captionRoomName(sessionId))).token,
-    // An id no session can have names no room.
-    enabled: isAcceptedId(sessionId),
+    enabled: joinable,
   })
   const channelIds = useChatRegistry(room.ydoc).map((channel) => channel.uuid)
   const chats = useChatDocuments({
@@ -62,7 +66,7 @@ export function CaptionReviewView(props: CaptionReviewViewProps) {
     sessionId,
     guestIds: channelIds,
     tokenFor: async (name) => (await requestRoomToken(name)).token,
-    enabled: isAcceptedId(sessionId),
+    enabled: joinable,
   })
   const { allMessages, guests } = useCaptionChatHistory(room.ydoc, chats)
   const [chatOpen, setChatOpen] = useState(false)
@@ -190,7 +194,7 @@ export function CaptionReviewView(props: CaptionReviewViewProps) {
               ) : (
                 <ol className="flex flex-col gap-3">
                   {shown.map((message) => {
-                    const mine = message.senderRole === 'captioner'
+                    const mine = isOwnMessage(message, props.ownId)
                     return (
                       <ChatBubble
                         key={`${message.channelUuid}:${message.id}`}

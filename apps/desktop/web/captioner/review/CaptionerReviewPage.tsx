@@ -1,5 +1,6 @@
 import { useNavigate } from '@tanstack/react-router'
 import { useEffect, useState } from 'react'
+import { useAuthStore } from '../../core/auth'
 import { buildConfig } from '../../core/config'
 import { getSessionDetail } from '../../sessions'
 import { TooltipProvider } from '../../ui'
@@ -22,6 +23,7 @@ const loading: Loaded = { loading: true, error: null, title: '', createdAt: null
 export function CaptionerReviewPage({ sessionId }: { sessionId: string }) {
   const navigate = useNavigate()
   const [state, setState] = useState<Loaded>(loading)
+  const ownId = useAuthStore((auth) => auth.user?.id ?? null)
   useEffect(() => {
     let alive = true
     setState(loading)
@@ -57,6 +59,7 @@ export function CaptionerReviewPage({ sessionId }: { sessionId: string }) {
         {...state}
         collabServerUrl={buildConfig.collabServerUrl}
         sessionId={sessionId}
+        ownId={ownId}
         onBack={() => void navigate({ to: '/notetaker-dashboard' })}
       />
     </TooltipProvider>

@@ -25,28 +25,65 @@ export type GuestEntry = z.infer<typeof GuestEntry>
 export const ChatChannelEntry = z.object({ name: z.string(), firstMessageAt: z.number() })
 export type ChatChannelEntry = z.infer<typeof ChatChannelEntry>
 
-export const CaptionChatMessage = z.object({
+/** A chat message as it is written: the collaboration server takes only its writer's own id and role. */
+export const StoredChatMessage = z.object({
   id: z.string(),
+  // Absent in messages written before it existed.
+  senderId: z.string().min(1).optional(),
   senderRole: z.enum(['captioner', 'guest']),
   senderName: z.string(),
   text: z.string().min(1),
   timestamp: z.number(),
 })
-export type CaptionChatMessage = z.infer<typeof CaptionChatMessage>
+
+export interface CaptionChatMessage {
+  id: string
+  /** Who wrote it; null when an older message does not say. */
+  senderId: string | null
+  senderRole: CaptionRole
+  senderName: string
+  text: string
+  timestamp: number
+}
+
+/** A message to write: sent by `sender`, now. */
+export function newChatMessage(
+  sender: { id: string; role: CaptionRole; name: string },
+  text: string,
+): z.infer<typeof StoredChatMessage> {
+  return {
+    id: crypto.randomUUID(),
+    senderId: sender.id,
+    senderRole: sender.role,
+    senderName: sender.name,
+    text,
+    timestamp: Date.now(),
+  }
+}
 
 export function chatArray(document: Y.Doc, guestId: string): Y.Array<unknown> {
   return document.getArray(chatArrayName(guestId))
 }
 
-/** The messages of a chat in sending order; anything that is no message is left out. */
+/**
+ * The messages of a chat in sending order; anything that is no message is left out. An
+ * older message without a sender id is the chat's guest's when a guest wrote it (no other
+ * guest can write there), and no one's when it says the captioner did (a guest could say so).
+ */
 export function readChatMessages(document: Y.Doc, guestId: string): CaptionChatMessage[] {
   const messages: CaptionChatMessage[] = []
   for (const item of chatArray(document, guestId).toArray()) {
-    const parsed = CaptionChatMessage.safeParse(item)
-    if (parsed.success) messages.push(parsed.data)
+    const parsed = StoredChatMessage.safeParse(item)
+    if (!parsed.success) continue
+    const { senderId, ...message } = parsed.data
+    messages.push({ ...message, senderId: senderId ?? (message.senderRole === 'guest' ? guestId : null) })
   }
   return messages
 }
+
+/** Whether the reader wrote the message: by its sender id, never by its name or role. */
+export const isOwnMessage = (message: CaptionChatMessage, readerId: string | null): boolean =>
+  readerId !== null && readerId !== '' && message.senderId === readerId
 
 export interface RegistryRecord {
   uuid: string

@@ -19,6 +19,7 @@ function setUp(overrides: Partial<CaptionerWorkspaceProps> = {}) {
     guestUrl: 'http://127.0.0.1/join/live-1',
     ydoc,
     chats: new Map([['g1', chat]]),
+    captionerId: 'captioner-1',
     editorRef: createRef<CaptionEditorHandle>(),
     captionPartial: '',
     captionState: 'running',
@@ -83,6 +84,25 @@ describe('CaptionerWorkspace', () => {
     await screen.findByText('One moment')
     await user.click(screen.getAllByRole('button', { name: 'Close chat' })[0] as HTMLElement)
     expect(badge()).toBeNull()
+  })
+
+  it("marks a chat's last message as the captioner's only under the captioner's id", async () => {
+    const user = userEvent.setup()
+    const { ydoc, chat } = setUp()
+    const say = (id: string, senderId: string, text: string) =>
+      act(() => {
+        chatArray(chat, 'g1').push([
+          { id, senderId, senderRole: 'captioner', senderName: 'Captioner', text, timestamp: 1 },
+        ])
+      })
+    act(() => ydoc.getMap('chatRegistry').set('g1', { name: 'Dana', firstMessageAt: 0 }))
+    say('m1', 'g1', 'Said by the guest')
+    await user.click(screen.getByRole('button', { name: 'Open chat' }))
+    const entry = await screen.findByRole('button', { name: /Dana/ })
+    expect(entry).toHaveTextContent('Said by the guest')
+    expect(entry).not.toHaveTextContent('You:')
+    say('m2', 'captioner-1', 'Said by me')
+    await waitFor(() => expect(entry).toHaveTextContent('You: Said by me'))
   })
 
   it('inserts a tag by its key only while the focus is outside the transcript', async () => {

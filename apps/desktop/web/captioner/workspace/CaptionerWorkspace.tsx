@@ -125,6 +125,7 @@ export function CaptionerWorkspace(props: CaptionerWorkspaceProps) {
           <GuestChatsPanel
             ydoc={ydoc}
             chats={chats}
+            senderId={props.captionerId}
             senderName={t('captioner.chat.captionerName')}
             reads={reads}
             onClose={() => setChat(false)}

@@ -2,7 +2,9 @@
 import { spawn } from 'node:child_process'
 import { fileURLToPath } from 'node:url'
 
-const program = fileURLToPath(new URL('../../../../collab/src/main.mjs', import.meta.url))
+// Through a variable: Vite rewrites `new URL('…', import.meta.url)` as an asset link when unit tests load this.
+const moduleUrl = import.meta.url
+const program = fileURLToPath(new URL('../../../../collab/src/main.mjs', moduleUrl))
 
 /** Resolves once it listens; `port` 0 picks a free one. Returns { url, port, stop }. */
 export async function startCollabServer(dataDir, { port = 0 } = {}) {
