@@ -90,8 +90,10 @@ describe('StudyAssistantPanel', () => {
     renderPanel()
     expect(await screen.findByRole('button', { name: 'Assistant voice: Sally' })).toBeInTheDocument()
     const box = await startTextConversation()
+    // The start timer has fired: the microphone was never unmuted for typing.
     await waitFor(() => expect(agent.conversation?.setVolume).toHaveBeenCalledWith({ volume: 0 }))
     expect(agent.conversation?.setMicMuted).toHaveBeenCalledWith(true)
+    expect(agent.conversation?.setMicMuted).not.toHaveBeenCalledWith(false)
     expect(agent.options?.overrides?.tts?.voiceId).toBe('flite-slt')
 
     await userEvent.type(box, '   ')
@@ -110,6 +112,11 @@ describe('StudyAssistantPanel', () => {
     expect(rows).toEqual(['What is osmosis?', 'At 0:04: water moves.', '<b>Not markup</b>'])
     expect(screen.queryByRole('status', { name: 'Thinking' })).toBeNull()
     expect(screen.getByRole('button', { name: 'Unmute agent' })).toHaveAttribute('aria-pressed', 'true')
+
+    // Only switching to voice opens the microphone.
+    await userEvent.click(screen.getByRole('button', { name: 'Start voice input' }))
+    expect(agent.conversation?.setMicMuted).toHaveBeenLastCalledWith(false)
+    expect(await screen.findByRole('button', { name: 'Switch to text' })).toBeInTheDocument()
 
     await userEvent.click(screen.getByRole('button', { name: 'End conversation' }))
     expect(agent.conversation?.endSession).toHaveBeenCalled()
