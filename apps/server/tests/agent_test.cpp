@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "support/api.h"
@@ -407,6 +408,45 @@ TEST_F(AgentLimitsTest, ConversationsAreBoundedInNumberAndIdleTime) {
   // Its place is free again.
   WebSocketClient third;
   open(third, token(ann, session));
+}
+
+class AgentTimeLimitTest : public AgentTest {
+ protected:
+  AgentTimeLimitTest() : AgentTest({"--agent-time-limit", "2", "--agent-idle-timeout", "600"}) {}
+};
+
+// However busy, a conversation ends at its time limit, and says why.
+TEST_F(AgentTimeLimitTest, AConversationEndsAtItsTimeLimitWhileQuestionsGoOn) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  const auto opened_at = std::chrono::steady_clock::now();
+  WebSocketClient client;
+  const auto started = open(client, token(ann, session));
+  EXPECT_EQ(started["limits"]["time_limit_seconds"], 2) << started.dump();
+  std::optional<nlohmann::json> ended;
+  int asked = 0;
+  // A question, and every frame of its answer or the end that cuts it short.
+  const auto ask_once = [&] {
+    ask(client, "What about the budget?");
+    ++asked;
+    for (bool spoke = false;;) {
+      const auto frame = client.next_message();
+      if (!frame) return true;  // closed: said below
+      const std::string type = (*frame)["type"];
+      if (type == "conversation_ended") {
+        ended = frame;
+        return true;
+      }
+      if (type == "mode" && (*frame)["mode"] == "speaking") spoke = true;
+      if (type == "mode" && (*frame)["mode"] == "listening" && spoke) return false;
+    }
+  };
+  ASSERT_TRUE(eventually(ask_once, std::chrono::minutes(2))) << "still open after " << asked << " questions";
+  ASSERT_TRUE(ended.has_value()) << "closed without saying why: " << client.close_code();
+  EXPECT_EQ((*ended)["reason"], "time_limit") << ended->dump() << " after " << asked << " questions";
+  EXPECT_GE(std::chrono::steady_clock::now() - opened_at, std::chrono::seconds(2));
+  client.wait_closed();
+  EXPECT_EQ(client.close_code(), 1000);
 }
 
 }  // namespace

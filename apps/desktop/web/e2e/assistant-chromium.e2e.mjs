@@ -29,6 +29,8 @@ await run('flite', [
   lecture,
 ])
 const question = await makeSpeechClip(workDir, 'When does the library open in the morning?', { silenceSeconds: 4 })
+// The question's words that PocketSphinx hears reliably in flite's awb voice.
+const questionWords = ['library', 'morning']
 
 const { check, finish } = createChecks('assistant-chromium')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('assistant', {
@@ -78,7 +80,16 @@ try {
   await check('the spoken question comes back as a user message and the agent answers in text and audio', async () => {
     await panel().getByRole('button', { name: 'Start conversation' }).click()
     await panel().getByRole('button', { name: 'Switch to text' }).waitFor({ timeout: 30_000 })
-    await messages('user').first().waitFor({ timeout: 90_000 })
+    // The fake microphone repeats the question: one of its hearings holds the words.
+    await waitUntil(
+      'a user message holding the spoken question’s words',
+      async () => {
+        const said = await messages('user').allTextContents()
+        if (said.some((text) => questionWords.every((word) => new RegExp(`\\b${word}\\b`, 'i').test(text)))) return true
+        throw new Error(`the user messages: ${JSON.stringify(said)}`)
+      },
+      90_000,
+    )
     await messages('agent').first().waitFor({ timeout: 60_000 })
     await waitUntil('audio frames of the answer', () => received('audio') > 0, 60_000)
     assert.ok(frames.sent.includes('user_audio_chunk'), 'the microphone went up')

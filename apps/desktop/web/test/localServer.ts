@@ -19,11 +19,12 @@ export interface TestAccount {
   refreshTokenExpiresAt: string
 }
 
-export async function startLocalServer(): Promise<LocalServer> {
+/** `allowedOrigins`: pages whose sockets the server accepts besides the app's own. */
+export async function startLocalServer(options: { allowedOrigins?: string[] } = {}): Promise<LocalServer> {
   const buildDir = findNativeBuildDir()
   if (!buildDir)
     throw new Error('No talvane-server built: run `make build` (or set TALVANE_BUILD_DIR to the CMake build folder)')
-  const server = await startServer(buildDir)
+  const server = await startServer(buildDir, options)
   setApiBaseUrl(server.url)
   return server
 }
@@ -91,10 +92,13 @@ export async function callAs(server: LocalServer, account: TestAccount, method: 
 }
 
 /** Starts the server before the file's tests and stops it after them; `onStarted` receives it. */
-export function withLocalServer(onStarted: (server: LocalServer) => void): void {
+export function withLocalServer(
+  onStarted: (server: LocalServer) => void,
+  options: { allowedOrigins?: string[] } = {},
+): void {
   let started: LocalServer | undefined
   beforeAll(async () => {
-    started = await startLocalServer()
+    started = await startLocalServer(options)
     onStarted(started)
   })
   afterAll(async () => {

@@ -1,7 +1,8 @@
 // The agent client: the whole surface the study assistant uses of a conversational-agent
 // service. Ours talks to the local server's study agent over one WebSocket: the microphone
 // goes up as 16 kHz PCM, the answers come back as text lines and PCM speech played through
-// Web Audio. Another service's client can stand in here with the same surface.
+// Web Audio. The microphone is opened only once the conversation is unmuted. Another
+// service's client can stand in here with the same surface.
 import { z } from 'zod'
 import { pcm16Base64, startSpeechCapture, type SpeechCapture } from '../../captions'
 import { getApiBaseUrl } from '../../core/http'
@@ -118,7 +119,8 @@ class LocalAgentConversation implements AgentConversation {
   private inputSource: MediaStreamAudioSourceNode | null = null
   private stream: MediaStream | null = null
   private capture: SpeechCapture | null = null
-  private micMuted = false
+  // Muted until the caller unmutes it: a conversation started for typing never opens the microphone.
+  private micMuted = true
   private deviceId: string | undefined
   private started = false
   private ended = false

@@ -1,6 +1,6 @@
 // The panel over the real provider; only the agent service's client is replaced, since jsdom
 // has neither WebSocket audio nor Web Audio.
-import { act, cleanup, screen, waitFor } from '@testing-library/react'
+import { act, cleanup, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { renderWithProviders } from '../../test/render'
@@ -90,8 +90,10 @@ describe('StudyAssistantPanel', () => {
     renderPanel()
     expect(await screen.findByRole('button', { name: 'Assistant voice: Sally' })).toBeInTheDocument()
     const box = await startTextConversation()
+    // The start timer has fired: the microphone was never unmuted for typing.
     await waitFor(() => expect(agent.conversation?.setVolume).toHaveBeenCalledWith({ volume: 0 }))
     expect(agent.conversation?.setMicMuted).toHaveBeenCalledWith(true)
+    expect(agent.conversation?.setMicMuted).not.toHaveBeenCalledWith(false)
     expect(agent.options?.overrides?.tts?.voiceId).toBe('flite-slt')
 
     await userEvent.type(box, '   ')
@@ -111,11 +113,65 @@ describe('StudyAssistantPanel', () => {
     expect(screen.queryByRole('status', { name: 'Thinking' })).toBeNull()
     expect(screen.getByRole('button', { name: 'Unmute agent' })).toHaveAttribute('aria-pressed', 'true')
 
+    // Only switching to voice opens the microphone.
+    await userEvent.click(screen.getByRole('button', { name: 'Start voice input' }))
+    expect(agent.conversation?.setMicMuted).toHaveBeenLastCalledWith(false)
+    expect(await screen.findByRole('button', { name: 'Switch to text' })).toBeInTheDocument()
+
     await userEvent.click(screen.getByRole('button', { name: 'End conversation' }))
     expect(agent.conversation?.endSession).toHaveBeenCalled()
     expect(screen.getByText('Conversation ended.')).toBeInTheDocument()
     await userEvent.click(screen.getByRole('button', { name: 'Restart' }))
     expect(await screen.findByRole('button', { name: 'Start conversation' })).toBeInTheDocument()
+  })
+
+  it('keeps both starts disabled while the voices load', async () => {
+    let deliver: (list: typeof voices) => void = () => {}
+    renderPanel({ onGetVoices: () => new Promise((resolve) => (deliver = resolve)) })
+    expect(await screen.findByText('Loading voices…')).toBeInTheDocument()
+    for (const name of ['Start conversation', 'Start text-only conversation'])
+      expect(screen.getByRole('button', { name })).toBeDisabled()
+    act(() => deliver(voices))
+    for (const name of ['Start conversation', 'Start text-only conversation'])
+      await waitFor(() => expect(screen.getByRole('button', { name })).toBeEnabled())
+  })
+
+  describe('with microphones', () => {
+    // The browser opens "desk-microphone-id" for a plain request; one microphone has no label.
+    const devices = [
+      { kind: 'audioinput', deviceId: 'default', label: 'Default' },
+      { kind: 'audioinput', deviceId: 'a1b2c3d4e5f6', label: '' },
+      { kind: 'audioinput', deviceId: 'desk-microphone-id', label: 'Desk microphone' },
+      { kind: 'videoinput', deviceId: 'camera-id', label: 'Camera' },
+    ]
+    beforeEach(() => {
+      const track = { stop: vi.fn(), getSettings: () => ({ deviceId: 'desk-microphone-id' }) }
+      Object.defineProperty(navigator, 'mediaDevices', {
+        configurable: true,
+        value: {
+          getUserMedia: async () => ({ getAudioTracks: () => [track], getTracks: () => [track] }),
+          enumerateDevices: async () => devices,
+        },
+      })
+    })
+    afterEach(() => Reflect.deleteProperty(navigator, 'mediaDevices'))
+
+    it.each([
+      ['a stored microphone still connected', 'a1b2c3d4e5f6', 'a1b2c3d4e5f6'],
+      ['a stored microphone no longer connected', 'gone-microphone-id', 'desk-microphone-id'],
+      ['no stored microphone', null, 'desk-microphone-id'],
+    ])('lists the inputs and selects %s', async (_case, stored, selected) => {
+      if (stored) localStorage.setItem('qv-preferred-input-device-id', stored)
+      renderPanel()
+      const select = await screen.findByRole('combobox', { name: 'Microphone' })
+      const options = within(select)
+        .getAllByRole('option')
+        .map((option) => option.textContent)
+      expect(options).toEqual(['Microphone a1b2c3d4', 'Desk microphone'])
+      await waitFor(() => expect(select).toHaveValue(selected))
+      await startTextConversation()
+      expect(agent.options?.inputDeviceId).toBe(selected)
+    })
   })
 
   it('keeps the disclaimer hidden once dismissed, in a later provider too', async () => {

@@ -19,6 +19,7 @@ import { SessionDetailsPopover } from '../details'
 import { PanelPicker } from '../picker'
 import { captionOverlayVisible, useCaptionTrackUrl } from '../video'
 import type { ViewerPanelId } from '../layout/savedLayout'
+import { SessionAssistantProvider } from '../tiles/assistantTile'
 import { panelTiles } from '../tiles/panelTiles'
 import type { TileContext } from '../tiles/tileContext'
 import { ReadAloudStatusStrip, readTextAloud, useDeferredPlayback, useReadAloudPlayer } from '../voices'
@@ -123,6 +124,12 @@ export function SessionViewer(props: SessionViewerProps) {
 
   const exports = useExports()
   const [supplementaryOpen, setSupplementaryOpen] = useState(false)
+
+  // The conversation lives around the panel area while its panel is in this window's layout.
+  const assistantActive =
+    assistantAvailable &&
+    layout.activePanelIds.includes('assistant') &&
+    !(props.popout?.poppedPanelIds.includes('assistant') ?? false)
 
   const transcriptOpen = layout.activePanelIds.includes('transcript')
   const showCaptionOverlay = session.isVideo && captionOverlayVisible(layout.captionOverlayOverride, transcriptOpen)
@@ -250,44 +257,46 @@ export function SessionViewer(props: SessionViewerProps) {
             {bar}
           </div>
         )}
-        <div ref={setPanelElement} className="relative min-h-0 flex-1" data-tour="session-panels">
-          <SessionMosaic
-            layout={mosaicLayout}
-            onChange={onMosaicChange}
-            renderTile={tile}
-            onClose={closePanel}
-            className={cn(
-              !extraSmall && 'mosaic-spaced',
-              !extraSmall && docked && dock === 'bottom' && 'mosaic-dock-bottom',
-            )}
-            empty={{
-              availablePanels,
-              hasSavedLayout: layout.hasSavedLayout,
-              onShowDefault: () => setMosaicLayout(layout.defaultLayout),
-              onLoadSaved: layout.loadSaved,
-              onShowOnly: (id) => setMosaicLayout(id),
-            }}
-          />
-          <SelectionToolbar
-            containerRef={panelElement}
-            readOnlyMode={readOnlyMode}
-            onAddToNotes={notesAvailable ? insertFromToolbar : undefined}
-            addToNotesDisabled={!layout.activePanelIds.includes('notes')}
-            onBookmark={session.isPdf || readOnlyMode ? undefined : handleAddBookmark}
-            onDefine={noteTakerMode ? undefined : features.onDefineText}
-            onSimplify={noteTakerMode ? undefined : features.onSimplifyText}
-            onRewrite={noteTakerMode ? undefined : features.onRewriteText}
-            onProofread={noteTakerMode ? undefined : features.onProofreadText}
-            onReplaceSelection={(text) => {
-              const editor = notesEditor.current
-              if (editor && !editor.isDestroyed) insertPlainText(editor, text)
-            }}
-            handleReadAloud={
-              features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined
-            }
-          />
-          <ReadAloudStatusStrip state={readAloudPlayer} />
-        </div>
+        <SessionAssistantProvider sessionId={session.sessionId} active={assistantActive}>
+          <div ref={setPanelElement} className="relative min-h-0 flex-1" data-tour="session-panels">
+            <SessionMosaic
+              layout={mosaicLayout}
+              onChange={onMosaicChange}
+              renderTile={tile}
+              onClose={closePanel}
+              className={cn(
+                !extraSmall && 'mosaic-spaced',
+                !extraSmall && docked && dock === 'bottom' && 'mosaic-dock-bottom',
+              )}
+              empty={{
+                availablePanels,
+                hasSavedLayout: layout.hasSavedLayout,
+                onShowDefault: () => setMosaicLayout(layout.defaultLayout),
+                onLoadSaved: layout.loadSaved,
+                onShowOnly: (id) => setMosaicLayout(id),
+              }}
+            />
+            <SelectionToolbar
+              containerRef={panelElement}
+              readOnlyMode={readOnlyMode}
+              onAddToNotes={notesAvailable ? insertFromToolbar : undefined}
+              addToNotesDisabled={!layout.activePanelIds.includes('notes')}
+              onBookmark={session.isPdf || readOnlyMode ? undefined : handleAddBookmark}
+              onDefine={noteTakerMode ? undefined : features.onDefineText}
+              onSimplify={noteTakerMode ? undefined : features.onSimplifyText}
+              onRewrite={noteTakerMode ? undefined : features.onRewriteText}
+              onProofread={noteTakerMode ? undefined : features.onProofreadText}
+              onReplaceSelection={(text) => {
+                const editor = notesEditor.current
+                if (editor && !editor.isDestroyed) insertPlainText(editor, text)
+              }}
+              handleReadAloud={
+                features.onReadAloud ? (text) => readAloud(text, t('session.readingSelection')) : undefined
+              }
+            />
+            <ReadAloudStatusStrip state={readAloudPlayer} />
+          </div>
+        </SessionAssistantProvider>
         {bar && docked && dock === 'bottom' && <div className="pb-3">{dockedBar}</div>}
         {session.isPdf && (
           <footer className="flex items-center justify-between border-t px-4 py-2 text-sm">

@@ -1,6 +1,7 @@
-// The study assistant's tile: its panel inside a conversation of its own, for the main window
-// and for a pop-out window alike.
-import { useCallback } from 'react'
+// The study assistant's tile and its conversation. In the main window the conversation wraps
+// the whole panel area, so that it outlives its tile (a tab group showing another tab, a
+// layout change); a pop-out window holds a conversation of its own.
+import { useCallback, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { StudyAssistantPanel, StudyAssistantProvider, type AgentSessionToken } from '../../assistant'
 import { getAgentVoices, getSessionAgent } from '../../core/auth'
@@ -25,8 +26,16 @@ export function StudyAssistantUnavailable() {
 const loadAgentVoices = () => getAgentVoices()
 const previewAgentVoice = (voiceId: string) => getVoiceSample(voiceId, Math.floor(Math.random() * sampleCount))
 
-/** The panel and its conversation for one session; the tile unmounts it when popped out. */
-export function SessionAssistant({ sessionId }: { sessionId: string }) {
+/** The conversation about one session; inactive, it ends and returns to the start. */
+export function SessionAssistantProvider({
+  sessionId,
+  active,
+  children,
+}: {
+  sessionId: string
+  active: boolean
+  children: ReactNode
+}) {
   const displayLanguage = useUiPreferencesStore((state) => state.displayLanguage)
   const preferredVoiceId = useReadingVoiceStore((state) => state.voiceByLanguage[displayLanguage])
   const displayLanguageName = displayLanguages.find((language) => language.code === displayLanguage)?.label ?? ''
@@ -34,21 +43,22 @@ export function SessionAssistant({ sessionId }: { sessionId: string }) {
     const agent = await getSessionAgent(sessionId)
     return { token: agent.token, agentId: agent.agent?.elevenLabsAgentId ?? '' }
   }, [sessionId])
-  if (!sessionId) return <StudyAssistantUnavailable />
+  const available = !!sessionId
   return (
     <StudyAssistantProvider
-      active
-      onGetToken={getToken}
-      onGetVoices={loadAgentVoices}
+      active={active && available}
+      onGetToken={available ? getToken : undefined}
+      onGetVoices={available ? loadAgentVoices : undefined}
       onPreviewVoice={previewAgentVoice}
       displayLanguageName={displayLanguageName}
       preferredVoiceId={preferredVoiceId}
     >
-      <StudyAssistantPanel />
+      {children}
     </StudyAssistantProvider>
   )
 }
 
+/** The panel alone: its conversation is the viewer's, around the panel area. */
 export function assistantTile(context: TileContext): TileParts {
-  return { content: <SessionAssistant sessionId={context.props.session.sessionId} /> }
+  return { content: context.props.session.sessionId ? <StudyAssistantPanel /> : <StudyAssistantUnavailable /> }
 }
