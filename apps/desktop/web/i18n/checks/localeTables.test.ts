@@ -49,7 +49,8 @@ const sectionKeyCounts: [string, number][] = [
   ['session', 239],
   ['proNotes', 23],
   ['aiTools', 18],
-  ['editor', 70],
+  // One more than listed: the note's accessible name ("editor.noteLabel").
+  ['editor', 71],
   ['settings', 85],
   ['offline', 2],
   ['recovery', 24],
