@@ -108,7 +108,7 @@ try {
   })
 
   await check('a search over twelve sessions pages by five and is remembered once typing rests', async () => {
-    const box = page.getByRole('searchbox', { name: 'Search folders and sessions' })
+    const box = page.getByRole('combobox', { name: 'Search folders and sessions' })
     await box.fill('lecture')
     await sessionsRegion.getByRole('heading', { name: /My sessions\s*\(12\)/ }).waitFor()
     await sessionsRegion.getByText('Page 1 of 3').waitFor()
@@ -120,7 +120,7 @@ try {
   })
 
   await check('a search of twelve keeps all twelve after a rename and after an upload', async () => {
-    const box = page.getByRole('searchbox', { name: 'Search folders and sessions' })
+    const box = page.getByRole('combobox', { name: 'Search folders and sessions' })
     const twelve = sessionsRegion.getByRole('heading', { name: /My sessions\s*\(12\)/ })
     try {
       await box.fill('lecture')
@@ -279,9 +279,9 @@ try {
 
     // A fresh page shows five sessions in the server's order: the search finds it wherever it is.
     await page.goto(`${site.url}/dashboard`)
-    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill(title)
+    await page.getByRole('combobox', { name: 'Search folders and sessions' }).fill(title)
     await sessionRow(title).waitFor()
-    await page.getByRole('searchbox', { name: 'Search folders and sessions' }).fill('')
+    await page.getByRole('combobox', { name: 'Search folders and sessions' }).fill('')
   })
 
   await check('archiving the last sessions of the last page lands on the page before', async () => {

@@ -115,7 +115,7 @@ try {
     await logIn(owner)
     await page.goto(`${app.url}/folder/${folderId}`)
     for (const title of inFolder) await row(title).waitFor()
-    await page.getByRole('button', { name: 'Share this folder' }).click()
+    await page.getByRole('button', { name: 'Share folder with others' }).click()
     const dialog = page.getByRole('dialog', { name: 'Manage sharing' })
     await dialog.waitFor()
     await dialog.getByRole('combobox', { name: 'Search for users...' }).click()
@@ -126,7 +126,7 @@ try {
     await dialog.waitFor({ state: 'detached' })
     // Closing after the first grant reloads the page as a shared folder.
     await page.getByRole('button', { name: 'Stop sharing this folder and make it private' }).waitFor()
-    await page.getByRole('button', { name: 'Manage folder collaborators' }).waitFor()
+    await page.getByRole('button', { name: 'Manage collaborators of this folder' }).waitFor()
     await signOut()
   })
 
@@ -152,7 +152,7 @@ try {
       entries.filter((entry) => entry !== 'Copy desktop link'),
       ['Open', 'Copy Session ID'],
     )
-    assert.equal(await page.getByRole('button', { name: 'Share this folder' }).count(), 0)
+    assert.equal(await page.getByRole('button', { name: 'Share folder with others' }).count(), 0)
     await row('Genetics').getByText('Genetics', { exact: true }).first().click()
     await page.waitForURL((url) => url.pathname === '/session/journey-2')
   })
@@ -204,7 +204,7 @@ try {
     const confirm = page.getByRole('dialog', { name: 'Stop sharing this folder?' })
     await confirm.getByRole('button', { name: 'Stop sharing' }).click()
     await page.getByText('Folder is no longer shared').waitFor()
-    await page.getByRole('button', { name: 'Share this folder' }).waitFor()
+    await page.getByRole('button', { name: 'Share folder with others' }).waitFor()
     await signOut()
 
     await logIn(student)

@@ -56,7 +56,7 @@ export function HomeHeader(props: HomeHeaderProps) {
       </div>
       <TooltipProvider delayDuration={300}>
         <section
-          role="menubar"
+          role="group"
           aria-label={t('dashboard.actions')}
           className="grid grid-cols-3 gap-3 sm:flex sm:flex-row"
         >

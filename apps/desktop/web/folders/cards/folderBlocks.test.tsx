@@ -76,7 +76,7 @@ describe('folder menus by access role', () => {
     cleanup()
     const shared = renderRow({ folder: folder({ remoteIsShared: true }), onShare })
     await menuEntries(user, shared.row)
-    await user.click(screen.getByRole('button', { name: 'Manage folder sharing' }))
+    await user.click(screen.getByRole('button', { name: 'Manage sharing of this folder' }))
     expect(onShare).toHaveBeenCalledWith('f-1')
   })
 

@@ -83,9 +83,9 @@ async function menuEntries(user: ReturnType<typeof userEvent.setup>, title: stri
 const headerLabels = [
   'Start a podium recording in this folder',
   'Record locally',
-  'Share this folder',
-  'Manage folder sharing',
-  'Manage folder collaborators',
+  'Share folder with others',
+  'Manage sharing of this folder',
+  'Manage collaborators of this folder',
   'Stop sharing this folder and make it private',
 ]
 const headerButtons = () => headerLabels.filter((name) => screen.queryByRole('button', { name }) !== null)
@@ -125,7 +125,7 @@ describe('FolderDetailView by role', () => {
   it('gives the owner every header action and the author recording and sharing only', () => {
     renderForRole('owner', [])
     expect(screen.getByRole('button', { name: 'Start a podium recording in this folder' })).toBeInTheDocument()
-    expect(screen.getByRole('button', { name: 'Manage folder collaborators' })).toBeInTheDocument()
+    expect(screen.getByRole('button', { name: 'Manage collaborators of this folder' })).toBeInTheDocument()
     expect(screen.getByRole('button', { name: 'Stop sharing this folder and make it private' })).toBeInTheDocument()
   })
 })
@@ -216,7 +216,7 @@ describe('FolderDetailView', () => {
     renderForRole('author', [], { isInstructor: false })
     expect(screen.getByRole('button', { name: 'Record with Podium' })).toBeInTheDocument()
     expect(screen.getByRole('button', { name: 'Record locally' })).toBeInTheDocument()
-    expect(screen.queryByRole('button', { name: 'Manage folder sharing' })).not.toBeInTheDocument()
+    expect(screen.queryByRole('button', { name: 'Manage sharing of this folder' })).not.toBeInTheDocument()
   })
 
   it('returns to page 1 when the page size changes', async () => {

@@ -18,7 +18,8 @@ const sectionKeyCounts: [string, number][] = [
   // One more than listed: an id typed into "Open session by ID" that no session can have ("noteTaker.invalidSessionId").
   ['noteTaker', 41],
   ['noteStatus', 7],
-  ['nav', 35],
+  // One more than listed: the brand button's name, which holds the words it shows ("nav.brandGoToDashboard").
+  ['nav', 36],
   ['download', 4],
   // Fifteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
   // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle" and
@@ -44,12 +45,14 @@ const sectionKeyCounts: [string, number][] = [
   ['recording', 106],
   // One more than listed: a media file that gives no length in time ("upload.fileUnreadable").
   ['upload', 24],
-  // Two more than listed: the text of "session.videoPlayer", the accessible name of the video panel, and
-  // "session.buffering", shown while playback waits for data.
-  ['session', 239],
+  // Three more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
+  // "session.buffering", shown while playback waits for data, and "session.playbackSpeedCurrent", the name
+  // of the speed button, which holds the rate it shows.
+  ['session', 240],
   ['proNotes', 23],
   ['aiTools', 18],
-  ['editor', 70],
+  // One more than listed: the note's accessible name ("editor.noteLabel").
+  ['editor', 71],
   ['settings', 85],
   ['offline', 2],
   ['recovery', 24],

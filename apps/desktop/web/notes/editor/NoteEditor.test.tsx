@@ -35,6 +35,11 @@ function typeText(editor: Editor, text: string) {
 }
 
 describe('NoteEditor', () => {
+  it.each([true, false])('is a text box named for the note (editable: %s)', async (editable) => {
+    const { editor } = await mountEditor({ editable })
+    expect(screen.getByRole('textbox', { name: 'Note text' })).toBe(editor.view.dom)
+  })
+
   it('keeps a pasted javascript: link as text, and a web link as a link', async () => {
     const { editor } = await mountEditor()
     act(() => {

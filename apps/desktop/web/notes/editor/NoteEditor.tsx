@@ -107,7 +107,7 @@ function NoteEditorView({
       immediatelyRender: true,
       shouldRerenderOnTransaction: false,
       editorProps: {
-        attributes: { class: 'outline-none min-h-full h-full' },
+        attributes: { class: 'outline-none min-h-full h-full', 'aria-label': t('editor.noteLabel') },
         transformPastedHTML: stripPastedTextColour,
         handleDOMEvents: {
           click: (view, event) => activateLinkOnClick(event, view.editable),

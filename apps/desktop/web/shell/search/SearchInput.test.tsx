@@ -21,7 +21,7 @@ function Harness({ terms }: { terms: string[] }) {
   )
 }
 
-const box = () => screen.getByRole('searchbox', { name: 'Search folders and sessions' })
+const box = () => screen.getByRole('combobox', { name: 'Search folders and sessions' })
 const list = () => screen.queryByRole('listbox', { name: 'Previous searches' })
 const term = (name: string) => screen.getByRole('option', { name })
 

@@ -63,6 +63,8 @@ export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(functi
       <Input
         ref={inputRef}
         type="search"
+        // A box that opens a list of choices is a combobox: only that role may say it is expanded.
+        role="combobox"
         data-tour="search-input"
         placeholder={t('dashboard.searchPlaceholder')}
         aria-label={t('dashboard.searchAriaLabel')}

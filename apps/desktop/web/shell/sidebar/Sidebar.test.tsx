@@ -73,7 +73,7 @@ describe('Sidebar resizing', () => {
   it('the drawer shows the full sidebar even when collapsed, and closes before navigating', async () => {
     const props = renderSidebar({ collapsed: true, mobileOpen: true })
     expect(within(aside()).getByText('Home')).toBeInTheDocument()
-    expect(screen.queryByRole('button', { name: 'Go to dashboard' })).toBeNull()
+    expect(screen.queryByRole('button', { name: 'Talvane By Orrisfield, go to dashboard' })).toBeNull()
     await userEvent.click(screen.getByRole('button', { name: 'Archive' }))
     expect(props.onMobileOpenChange).toHaveBeenCalledWith(false)
     expect(props.onNavigate).toHaveBeenCalledWith('/archive')
@@ -90,6 +90,13 @@ describe('Sidebar contents', () => {
     expect(screen.getByRole('button', { name: 'Home' })).not.toHaveAttribute('aria-current')
     expect(screen.getByRole('button', { name: 'Settings' })).toHaveAttribute('data-tour', 'sidebar-settings')
     expect(aside()).toHaveAttribute('data-tour', 'sidebar')
+  })
+
+  it('names the brand button and the tour entry with the words they show', async () => {
+    const props = renderSidebar()
+    await userEvent.click(screen.getByRole('button', { name: 'Talvane By Orrisfield, go to dashboard' }))
+    expect(props.onNavigate).toHaveBeenCalledWith('/dashboard')
+    expect(screen.getByRole('button', { name: 'Quick tour' })).toHaveAttribute('data-tour', 'sidebar-tour')
   })
 
   it.each([

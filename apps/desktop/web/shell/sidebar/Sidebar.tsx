@@ -105,7 +105,10 @@ export function Sidebar({
             {!collapsed && (
               <button
                 type="button"
-                aria-label={t('nav.goToDashboard')}
+                aria-label={t('nav.brandGoToDashboard', {
+                  brand: t('nav.brandName'),
+                  subtitle: t('nav.brandSubtitle'),
+                })}
                 onClick={() => onNavigate('/dashboard')}
                 className={cn('flex min-w-0 items-center gap-2 rounded-lg p-1 text-left', sidebarFocusRing)}
               >
@@ -114,6 +117,7 @@ export function Sidebar({
                   <span className="truncate font-heading text-lg font-semibold leading-tight">
                     {t('nav.brandName')}
                   </span>
+                  {/* Two lines are two words to whatever reads the text, as they are in the name. */}{' '}
                   <span className="truncate text-xs text-muted-foreground">{t('nav.brandSubtitle')}</span>
                 </span>
               </button>
@@ -203,7 +207,6 @@ export function Sidebar({
           <SidebarItem
             icon={SparklesIcon}
             label={t('nav.tour')}
-            name={t('onboarding.replayPageTour')}
             tooltip={t('onboarding.replayPageTour')}
             collapsed={collapsed}
             tour="sidebar-tour"

@@ -11,8 +11,6 @@ export interface SidebarItemProps {
   current?: boolean
   onClick: (event: MouseEvent<HTMLButtonElement>) => void
   tour?: string
-  /** An accessible name other than the label. */
-  name?: string
   /** A tooltip shown even while expanded. */
   tooltip?: string
   children?: ReactNode
@@ -27,7 +25,6 @@ export function SidebarItem({
   current = false,
   onClick,
   tour,
-  name,
   tooltip,
   children,
 }: SidebarItemProps) {
@@ -35,7 +32,7 @@ export function SidebarItem({
     <button
       type="button"
       aria-current={current ? 'page' : undefined}
-      aria-label={name ?? (collapsed ? label : undefined)}
+      aria-label={collapsed ? label : undefined}
       data-tour={tour}
       onClick={onClick}
       className={cn(

@@ -80,7 +80,7 @@ describe('AppTitleBar', () => {
   it('searches on the dashboard only; "/" and Mod+K reach the box, but "/" typed in a field stays a slash', async () => {
     const user = userEvent.setup()
     const router = renderAt('/dashboard')
-    const search = await screen.findByRole('searchbox', { name: 'Search folders and sessions' })
+    const search = await screen.findByRole('combobox', { name: 'Search folders and sessions' })
     expect(search).toHaveAttribute('data-tour', 'search-input')
     await user.click(screen.getByRole('textbox', { name: 'page field' }))
     await user.keyboard('/')
@@ -95,14 +95,14 @@ describe('AppTitleBar', () => {
     expect(search).toHaveFocus()
 
     await act(() => router.navigate({ to: '/archive' }))
-    expect(screen.queryByRole('searchbox')).toBeNull()
+    expect(screen.queryByRole('combobox', { name: 'Search folders and sessions' })).toBeNull()
     expect(screen.getByText('Archive', { selector: '[data-page-title]' })).toBeInTheDocument()
   })
 
   it('leaves "/" alone while the onboarding tour runs', async () => {
     const user = userEvent.setup()
     renderAt('/dashboard')
-    const search = await screen.findByRole('searchbox')
+    const search = await screen.findByRole('combobox', { name: 'Search folders and sessions' })
     act(() => useOnboardingStore.getState().start())
     await user.click(document.body)
     await user.keyboard('/')

@@ -207,7 +207,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
           <PopoverTrigger asChild>
             <button
               type="button"
-              aria-label={t('session.playbackSpeed')}
+              aria-label={t('session.playbackSpeedCurrent', { rate: playback.playbackRate })}
               className={cn(
                 'h-8 shrink-0 rounded-full px-2 text-xs font-semibold tabular-nums hover:bg-muted',
                 focusRingClass,
@@ -216,7 +216,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
               {t('session.playbackRateValue', { rate: playback.playbackRate })}
             </button>
           </PopoverTrigger>
-          <PopoverContent side="top" className="w-24 gap-0.5 p-1">
+          <PopoverContent side="top" aria-label={t('session.playbackSpeed')} className="w-24 gap-0.5 p-1">
             {playbackRates.map((rate) => (
               <button
                 key={rate}

@@ -11,6 +11,7 @@ export const editor = {
   syncConnecting: 'Connecting to collaboration server',
   syncOffline: 'Not connected - changes saved locally',
   placeholder: 'Begin crafting your personal note here.',
+  noteLabel: 'Note text',
   mathDialogDescription: 'Enter a LaTeX formula. The preview below shows how it will appear in your note.',
   undo: 'Undo',
   redo: 'Redo',

@@ -36,8 +36,8 @@ export const folder = {
     dialogTitle: 'Manage sharing',
     manageButton: 'Manage sharing',
     shareFolderButton: 'Share folder',
-    shareFolderAriaLabel: 'Share this folder',
-    manageAriaLabel: 'Manage folder sharing',
+    shareFolderAriaLabel: 'Share folder with others',
+    manageAriaLabel: 'Manage sharing of this folder',
     searchPlaceholder: 'Search for users...',
     updatedToast: 'Sharing updated',
     emptyResults: 'No users found for "{{query}}"',
@@ -136,7 +136,7 @@ export const folder = {
   collaborators: {
     dialogTitle: 'Manage collaborators',
     manageButton: 'Manage collaborators',
-    manageAriaLabel: 'Manage folder collaborators',
+    manageAriaLabel: 'Manage collaborators of this folder',
     explanation:
       "Collaborators can manage this folder as if it were their own: add and remove sessions, manage who it's shared with, and record into it. They cannot delete the folder. You can only add people who already have an account.",
     updatedToast: 'Collaborators updated',

@@ -18,6 +18,7 @@ export const nav = {
   signOut: 'Sign out',
   account: 'Account',
   goToDashboard: 'Go to dashboard',
+  brandGoToDashboard: '{{brand}} {{subtitle}}, go to dashboard',
   expandSidebar: 'Expand sidebar',
   collapseSidebar: 'Collapse sidebar',
   createNew: 'Create new',

@@ -204,6 +204,7 @@ export const session = {
   copiedToClipboard: 'Copied to clipboard',
   addedToNotes: 'Added to notes',
   playbackSpeed: 'Playback speed',
+  playbackSpeedCurrent: 'Playback speed, {{rate}}x',
   downloadNotes: 'Download notes',
   noNotesToExport: 'No notes to export',
   closePanel: 'Close panel',

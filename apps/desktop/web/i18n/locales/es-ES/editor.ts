@@ -13,6 +13,7 @@ export const editor: SectionTable<'editor'> = {
   syncConnecting: 'Conectando con el servidor de colaboración',
   syncOffline: 'Sin conexión - los cambios se guardan en local',
   placeholder: 'Empieza a escribir aquí tu nota personal.',
+  noteLabel: 'Texto de la nota',
   mathDialogDescription: 'Introduce una fórmula LaTeX. La vista previa de abajo muestra cómo aparecerá en tu nota.',
   undo: 'Deshacer',
   redo: 'Rehacer',

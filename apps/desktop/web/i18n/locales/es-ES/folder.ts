@@ -38,7 +38,7 @@ export const folder: SectionTable<'folder'> = {
     dialogTitle: 'Gestionar el uso compartido',
     manageButton: 'Gestionar el uso compartido',
     shareFolderButton: 'Compartir carpeta',
-    shareFolderAriaLabel: 'Compartir esta carpeta',
+    shareFolderAriaLabel: 'Compartir carpeta con otras personas',
     manageAriaLabel: 'Gestionar el uso compartido de la carpeta',
     searchPlaceholder: 'Buscar usuarios...',
     updatedToast: 'Uso compartido actualizado',
@@ -139,7 +139,7 @@ export const folder: SectionTable<'folder'> = {
   collaborators: {
     dialogTitle: 'Gestionar colaboradores',
     manageButton: 'Gestionar colaboradores',
-    manageAriaLabel: 'Gestionar los colaboradores de la carpeta',
+    manageAriaLabel: 'Gestionar colaboradores de la carpeta',
     explanation:
       'Los colaboradores pueden gestionar esta carpeta como si fuera suya: añadir y quitar sesiones, decidir con quién se comparte y grabar en ella. No pueden eliminar la carpeta. Solo puedes añadir a personas que ya tengan una cuenta.',
     updatedToast: 'Colaboradores actualizados',

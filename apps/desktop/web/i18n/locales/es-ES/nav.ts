@@ -20,6 +20,7 @@ export const nav: SectionTable<'nav'> = {
   signOut: 'Cerrar sesión',
   account: 'Cuenta',
   goToDashboard: 'Ir al panel',
+  brandGoToDashboard: '{{brand}} {{subtitle}}, ir al panel',
   expandSidebar: 'Expandir barra lateral',
   collapseSidebar: 'Contraer barra lateral',
   createNew: 'Crear nuevo',

@@ -208,6 +208,7 @@ export const session: SectionTable<'session'> = {
   copiedToClipboard: 'Copiado al portapapeles',
   addedToNotes: 'Añadido a las notas',
   playbackSpeed: 'Velocidad de reproducción',
+  playbackSpeedCurrent: 'Velocidad de reproducción, {{rate}}x',
   downloadNotes: 'Descargar notas',
   noNotesToExport: 'No hay notas que exportar',
   closePanel: 'Cerrar panel',

@@ -13,6 +13,7 @@ export const editor: SectionTable<'editor'> = {
   syncConnecting: 'Connexion au serveur de collaboration',
   syncOffline: 'Non connecté - modifications enregistrées localement',
   placeholder: 'Commencez à rédiger votre note personnelle ici.',
+  noteLabel: 'Texte de la note',
   mathDialogDescription:
     'Saisissez une formule LaTeX. L’aperçu ci-dessous montre comment elle apparaîtra dans votre note.',
   undo: 'Annuler',

@@ -38,7 +38,7 @@ export const folder: SectionTable<'folder'> = {
     dialogTitle: 'Gérer le partage',
     manageButton: 'Gérer le partage',
     shareFolderButton: 'Partager le dossier',
-    shareFolderAriaLabel: 'Partager ce dossier',
+    shareFolderAriaLabel: 'Partager le dossier avec d’autres personnes',
     manageAriaLabel: 'Gérer le partage du dossier',
     searchPlaceholder: 'Rechercher des utilisateurs...',
     updatedToast: 'Partage mis à jour',

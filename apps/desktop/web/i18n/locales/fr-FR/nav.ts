@@ -20,6 +20,7 @@ export const nav: SectionTable<'nav'> = {
   signOut: 'Se déconnecter',
   account: 'Compte',
   goToDashboard: 'Aller au tableau de bord',
+  brandGoToDashboard: '{{brand}} {{subtitle}}, aller au tableau de bord',
   expandSidebar: 'Déplier la barre latérale',
   collapseSidebar: 'Replier la barre latérale',
   createNew: 'Créer',

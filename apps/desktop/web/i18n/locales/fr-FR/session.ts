@@ -208,6 +208,7 @@ export const session: SectionTable<'session'> = {
   copiedToClipboard: 'Copié dans le presse-papiers',
   addedToNotes: 'Ajouté aux notes',
   playbackSpeed: 'Vitesse de lecture',
+  playbackSpeedCurrent: 'Vitesse de lecture, {{rate}}x',
   downloadNotes: 'Télécharger les notes',
   noNotesToExport: 'Aucune note à exporter',
   closePanel: 'Fermer le panneau',

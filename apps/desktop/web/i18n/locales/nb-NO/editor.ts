@@ -13,6 +13,7 @@ export const editor: SectionTable<'editor'> = {
   syncConnecting: 'Kobler til samarbeidsserveren',
   syncOffline: 'Ikke tilkoblet - endringer lagres lokalt',
   placeholder: 'Begynn å skrive det personlige notatet ditt her.',
+  noteLabel: 'Notattekst',
   mathDialogDescription:
     'Skriv inn en LaTeX-formel. Forhåndsvisningen nedenfor viser hvordan den blir seende ut i notatet.',
   undo: 'Angre',

@@ -38,7 +38,7 @@ export const folder: SectionTable<'folder'> = {
     dialogTitle: 'Administrer deling',
     manageButton: 'Administrer deling',
     shareFolderButton: 'Del mappe',
-    shareFolderAriaLabel: 'Del denne mappen',
+    shareFolderAriaLabel: 'Del mappe med andre',
     manageAriaLabel: 'Administrer deling av mappen',
     searchPlaceholder: 'Søk etter brukere...',
     updatedToast: 'Delingen er oppdatert',

@@ -20,6 +20,7 @@ export const nav: SectionTable<'nav'> = {
   signOut: 'Logg ut',
   account: 'Konto',
   goToDashboard: 'Gå til oversikten',
+  brandGoToDashboard: '{{brand}} {{subtitle}}, gå til oversikten',
   expandSidebar: 'Utvid sidepanelet',
   collapseSidebar: 'Skjul sidepanelet',
   createNew: 'Opprett ny',

@@ -206,6 +206,7 @@ export const session: SectionTable<'session'> = {
   copiedToClipboard: 'Kopiert til utklippstavlen',
   addedToNotes: 'Lagt til i notater',
   playbackSpeed: 'Avspillingshastighet',
+  playbackSpeedCurrent: 'Avspillingshastighet, {{rate}}x',
   downloadNotes: 'Last ned notater',
   noNotesToExport: 'Ingen notater å eksportere',
   closePanel: 'Lukk panelet',

@@ -45,7 +45,10 @@ export interface ActionCardProps {
   buttonAttributes?: ButtonHTMLAttributes<HTMLButtonElement> & Record<`data-${string}`, string>
 }
 
-/** One of the dashboard's big action buttons; needs a tooltip provider around it. */
+/**
+ * One of the dashboard's big action buttons; needs a tooltip provider around it. Its name is
+ * its words as shown, the subtitle included where it shows.
+ */
 export function ActionCard({
   label,
   subtitle,
@@ -62,7 +65,6 @@ export function ActionCard({
           {...buttonAttributes}
           type="button"
           onClick={onClick}
-          aria-label={label}
           className={cn(
             'group flex w-full flex-col items-center gap-2 rounded-xl p-4 text-center sm:w-56 sm:flex-row sm:text-left',
             'motion-safe:transition-transform motion-safe:hover:-translate-y-0.5 hover:shadow-lg motion-safe:active:scale-95',
@@ -75,7 +77,7 @@ export function ActionCard({
           </span>
           <span className="flex flex-col">
             <span className="font-bold">{label}</span>
-            {subtitle && <span className="hidden text-xs opacity-70 sm:inline">{subtitle}</span>}
+            {subtitle && <span className="hidden text-xs sm:inline">{subtitle}</span>}
           </span>
         </button>
       </TooltipTrigger>
