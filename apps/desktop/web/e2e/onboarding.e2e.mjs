@@ -2,17 +2,21 @@
 // talvane-server: a new account is offered the tour once; the main tour advances as the user
 // opens the record page, starts and discards a practice recording, opens the upload page and
 // the new-folder dialog, and opens and closes the settings, every action done with the keyboard
-// on the element the tour focuses; stopping a tour midway closes the dialog it had open; the
-// dashboard's "Show me around this page" runs its page tour; every step's mark is on its page,
-// once.
+// on the element the tour focuses, each settings step on its tab; every page tour runs; every
+// step of the tour's own table (read from the app's source, the folder steps included, for an
+// account with folders of its own and shared with it) finds its mark on its page, once; the
+// settings' replay starts the tour again from home; stopping a tour midway closes the dialog it
+// had open.
 import assert from 'node:assert/strict'
-import { apiSignIn, callWithToken, signOutOnPage } from './lib/accounts.mjs'
+import { apiSignIn, callWithToken, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
+import { loadTourTable } from './lib/tour-table.mjs'
 
 const { check, finish } = createChecks('onboarding')
+const table = await loadTourTable()
 const { server, site, page, pageErrors, stop } = await startBrowserJourney(
   'onboarding',
   {
@@ -23,37 +27,30 @@ const { server, site, page, pageErrors, stop } = await startBrowserJourney(
 )
 
 const password = 'Corr3ct-Horse'
-const people = [
-  { email: 'tia.tour@example.com', firstName: 'Tia', lastName: 'Tour' },
-  { email: 'ugo.tour@example.com', firstName: 'Ugo', lastName: 'Tour' },
-]
+// Tia has a folder of her own and one her instructor Vic shares with her; Ugo has none.
+const tia = { email: 'tia.tour@example.com', firstName: 'Tia', lastName: 'Tour' }
+const ugo = { email: 'ugo.tour@example.com', firstName: 'Ugo', lastName: 'Tour' }
+const vic = { email: 'vic.tour@example.com', firstName: 'Vic', lastName: 'Tour' }
 const seeded = await server.api('POST', '/__test/seed', {
-  accounts: people.map((person) => ({ ...person, password })),
+  accounts: [tia, ugo, vic].map((person) => ({ ...person, password })),
 })
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+await seedOrganisation(server, [
+  [vic, 'instructor'],
+  [tia, 'student'],
+])
+
+const withFolders = { hasFolders: true, hasSharedFolders: true }
+const withoutFolders = { hasFolders: false, hasSharedFolders: false }
+const mainTour = table.stepsInEffect(null, withFolders)
+const waitsForAction = (step) => step.advanceOn !== undefined && step.advanceOn !== 'next-button'
 
 const tooltip = () => page.locator('[data-tour-tooltip]')
 const onStep = (id) => page.locator(`[data-tour-tooltip="${id}"]`).waitFor({ timeout: 60_000 })
 const stepId = () => tooltip().getAttribute('data-tour-tooltip')
 const running = () => page.evaluate(() => document.body.getAttribute('data-tour-active') === 'true')
-const next = async (id) => {
-  await onStep(id)
-  await tooltip().getByRole('button', { name: 'Next' }).click()
-}
 const onPath = (path) => page.waitForURL((url) => url.pathname === path)
-
-// An action step hands the keyboard to its element; Enter on it does what the step asks.
-async function pressFocused(id, selector) {
-  await onStep(id)
-  await tooltip().getByText('Try it to continue').waitFor()
-  await waitUntil(`the focus on ${selector}`, () =>
-    page.evaluate((wanted) => {
-      const target = document.querySelector(wanted)
-      return Boolean(target && document.activeElement && target.contains(document.activeElement))
-    }, selector),
-  )
-  await page.keyboard.press('Enter')
-}
+const settingsDialog = () => page.locator("[data-tour='settings-dialog']")
 
 async function logIn(person) {
   await page.goto(`${site.url}/login`)
@@ -64,125 +61,98 @@ async function logIn(person) {
   await onPath('/dashboard')
 }
 
-// Each step's mark, counted on the page it is shown on.
-const seenMarks = new Map()
-async function recordMark(id, target) {
-  if (target === 'body') return
-  const count = await page.locator(target).count()
-  seenMarks.set(id, count)
-}
-const marks = {
-  'sidebar-overview': "[data-tour='sidebar']",
-  'sidebar-home': "[data-tour='sidebar-home']",
-  'sidebar-archive': "[data-tour='sidebar-archive']",
-  'sidebar-settings': "[data-tour='sidebar-settings']",
-  'sidebar-sign-out': "[data-tour='sidebar-sign-out']",
-  'sessions-table': "[data-tour='sessions-table']",
-  'search-input': "[data-tour='search-input']",
-  'record-button': "[data-tour='record-button']",
-  'recording-controls': "[data-tour='recording-controls']",
-  'recording-start': "[data-tour='recording-toggle']",
-  'recording-discard': "[data-tour='recording-discard']",
-  'recording-discard-confirm': "[data-tour='discard-confirm-button']",
-  'upload-button': "[data-tour='upload-button']",
-  'upload-intro': "[data-tour='upload-drop-zone']",
-  'upload-back-home': "[data-tour='sidebar-home']",
-  'new-folder-button': "[data-tour='new-folder-button']",
-  'folder-dialog': "[data-tour='folder-dialog']",
-  'settings-open': "[data-tour='sidebar-settings']",
-  'settings-account': "[data-tour='settings-tab-account']",
-  'settings-support': "[data-tour='settings-tab-support']",
-  'settings-customisation': "[data-tour='settings-tab-customisation']",
-  'settings-shortcuts': "[data-tour='settings-tab-shortcuts']",
-  'settings-whats-new': "[data-tour='settings-tab-whats-new']",
-  'settings-close': "[data-tour='settings-close']",
-  'outro-sign-out': "[data-tour='sidebar-sign-out']",
-}
-async function nextCounting(id) {
-  await onStep(id)
-  await recordMark(id, marks[id] ?? 'body')
-  await tooltip().getByRole('button', { name: 'Next' }).click()
-}
-async function pressCounting(id) {
-  await onStep(id)
-  await recordMark(id, marks[id])
-  await pressFocused(id, marks[id])
-}
+// Every step shown and, by step, how many elements carried its mark each time it showed.
+const walked = new Set()
+const marksSeen = new Map()
 
-// The main tour's steps without the folder ones (the accounts have no folders), and those that wait for an action.
-const mainTour = [
-  'welcome',
-  'sidebar-overview',
-  'sidebar-home',
-  'sidebar-archive',
-  'sidebar-settings',
-  'sidebar-sign-out',
-  'sessions-table',
-  'search-input',
-  'record-button',
-  'recording-controls',
-  'recording-start',
-  'recording-discard',
-  'recording-discard-confirm',
-  'upload-button',
-  'upload-intro',
-  'upload-supplementary',
-  'upload-back-home',
-  'new-folder-button',
-  'folder-dialog',
-  'settings-open',
-  'settings-account',
-  'settings-support',
-  'settings-customisation',
-  'settings-shortcuts',
-  'settings-whats-new',
-  'settings-close',
-  'outro-sign-out',
-  'outro-finish',
-]
-const actionSteps = new Set([
-  'record-button',
-  'recording-start',
-  'recording-discard',
-  'recording-discard-confirm',
-  'upload-button',
-  'upload-back-home',
-  'new-folder-button',
-  'settings-open',
-  'settings-close',
-])
-
-// Walks the main tour from its first step up to (not including) the step named.
-async function walkMainTour(until) {
-  for (const id of mainTour) {
-    if (id === until) return
-    if (actionSteps.has(id)) await pressCounting(id)
-    else await nextCounting(id)
+/** Waits for the step, then checks its place: its page, its number, its mark and its settings tab. */
+async function showStep(tour, step, index, total) {
+  await page
+    .locator(`[data-tour-tooltip="${step.id}"]`, { hasText: `Step ${index + 1} of ${total}` })
+    .waitFor({ timeout: 60_000 })
+  const path = new URL(page.url()).pathname
+  assert.ok(table.matchTourRoute(step.route, path), `step ${step.id} of the ${tour} tour shows on ${path}`)
+  if (step.target !== 'body') {
+    const seen = { tour, path, count: await page.locator(step.target).count() }
+    marksSeen.set(step.id, [...(marksSeen.get(step.id) ?? []), seen])
   }
+  if (step.settingsTab) await page.locator(`[data-settings-tab='${step.settingsTab}']`).waitFor()
+  walked.add(step.id)
 }
+
+// An action step hands the keyboard to its element; Enter on it does what the step asks.
+async function pressFocused(step) {
+  await tooltip().getByText('Try it to continue').waitFor()
+  await waitUntil(`the focus on ${step.target}`, () =>
+    page.evaluate((wanted) => {
+      const target = document.querySelector(wanted)
+      return Boolean(target && document.activeElement && target.contains(document.activeElement))
+    }, step.target),
+  )
+  await page.keyboard.press('Enter')
+}
+
+/** Walks a tour's steps as the table gives them, up to (not including) `until` or to its end. */
+async function walkTour(tour, steps, until) {
+  for (const [index, step] of steps.entries()) {
+    if (step.id === until) return
+    await showStep(tour, step, index, steps.length)
+    if (index === steps.length - 1) await tooltip().getByRole('button', { name: 'Finish tour' }).click()
+    else if (tour === 'main' && waitsForAction(step)) await pressFocused(step)
+    else await tooltip().getByRole('button', { name: 'Next' }).click()
+  }
+  await tooltip().waitFor({ state: 'detached' })
+}
+
+// The page tours in the order a page's tour is looked for: their own, then the main tour's pages.
+const pageTours = [
+  ...Object.keys(table.moduleTourSteps),
+  ...new Set(table.tourSteps.flatMap((step) => (step.module ? [step.module] : []))),
+]
+let sessionId
 
 try {
-  await check('a new account is offered the tour on its dashboard', async () => {
-    await logIn(people[0])
+  await check('seeded: Tia has a folder of her own and one shared with her', async () => {
+    const tiaAuth = await apiSignIn(server, tia.email, password)
+    const vicAuth = await apiSignIn(server, vic.email, password)
+    const own = await callWithToken(server, tiaAuth.token, 'POST', '/self/folders', {
+      title: 'Botany',
+      localFolderId: crypto.randomUUID(),
+    })
+    assert.equal(own.status, 201, JSON.stringify(own.json))
+    const shared = await callWithToken(server, vicAuth.token, 'POST', '/self/folders', {
+      title: 'Chemistry',
+      localFolderId: crypto.randomUUID(),
+    })
+    assert.equal(shared.status, 201, JSON.stringify(shared.json))
+    const grant = await callWithToken(server, vicAuth.token, 'POST', `/self/folders/${shared.json.data.id}/access`, {
+      grants: [{ userId: tiaAuth.id }],
+    })
+    assert.deepEqual(grant.json?.data?.results, [{ userId: tiaAuth.id, result: 'granted' }], JSON.stringify(grant.json))
+    const made = await callWithToken(server, tiaAuth.token, 'POST', '/self/sessions', {
+      title: 'Toured',
+      localSessionId: crypto.randomUUID(),
+    })
+    assert.ok(made.status >= 200 && made.status < 300, JSON.stringify(made.json))
+    sessionId = made.json.data.id
+  })
+
+  await check('a new account is offered the tour on its dashboard, with its folder steps', async () => {
+    await logIn(tia)
     await onStep('welcome')
     assert.equal(await running(), true)
-    assert.match(await tooltip().innerText(), /Step 1 of 28/)
+    await tooltip()
+      .filter({ hasText: `Step 1 of ${mainTour.length}` })
+      .waitFor()
+    assert.equal(mainTour.length, table.tourSteps.length)
   })
 
   await check('the main tour advances as the user does what it asks, and ends completed', async () => {
-    await walkMainTour('outro-finish')
-    await onStep('outro-finish')
-    await tooltip().getByRole('button', { name: 'Finish tour' }).click()
-    await tooltip().waitFor({ state: 'detached' })
+    await walkTour('main', mainTour)
     assert.equal(await running(), false)
     assert.equal(await page.locator("[data-tour='folder-dialog'], [data-tour='settings-dialog']").count(), 0)
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
     assert.equal(stored.state?.completed, true)
-  })
-
-  await check('every step’s mark was on its page exactly once', async () => {
-    for (const [id, count] of seenMarks) assert.equal(count, 1, `step ${id} found ${count} marks`)
-    assert.equal(seenMarks.size, Object.keys(marks).length)
   })
 
   await check('signed in again (a restart with the remembered sign-in), the tour is not offered again', async () => {
@@ -200,70 +170,69 @@ try {
     assert.equal(await running(), false)
   })
 
-  await check('“Show me around this page” on the dashboard runs its page tour', async () => {
-    await page.locator("[data-tour='sidebar-tour']").click()
-    await onStep('module-intro')
-    assert.match(await tooltip().innerText(), /Step 1 of 8/)
-    for (const id of [
-      'module-intro',
-      'sidebar-overview',
-      'sidebar-home',
-      'sidebar-archive',
-      'sidebar-settings',
-      'sidebar-sign-out',
-      'sessions-table',
-    ])
-      await next(id)
-    await onStep('search-input')
-    await tooltip().getByRole('button', { name: 'Finish tour' }).click()
-    await tooltip().waitFor({ state: 'detached' })
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
-    assert.equal(stored.state?.completed, true)
-  })
+  for (const module of pageTours) {
+    await check(`“Show me around this page” runs the page tour of ${module}`, async () => {
+      const steps = table.stepsInEffect(module, withFolders)
+      const path = module === 'settings' ? '/dashboard' : module.replace('$sessionId', sessionId)
+      await page.goto(`${site.url}${path}`)
+      // The settings dialog has its own button, and its tour runs wherever the dialog is open.
+      if (module === 'settings') await page.locator("[data-tour='sidebar-settings']").click()
+      const firstMark = steps.find((step) => step.target !== 'body')
+      await page.locator(firstMark.target).first().waitFor()
+      if (module === 'settings')
+        await settingsDialog().getByRole('button', { name: 'Show me around this page' }).click()
+      else await page.locator("[data-tour='sidebar-tour']").click()
+      await walkTour(module, steps)
+      assert.equal(await running(), false)
+      await settingsDialog().waitFor({ state: 'detached' })
+      const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
+      assert.equal(stored.state?.completed, true)
+    })
+  }
 
-  await check('the archive’s and a session’s page tours find each mark once', async () => {
-    const pageTour = async (steps) => {
-      await page.locator("[data-tour='sidebar-tour']").click()
-      await next('module-intro')
-      for (const [id, target] of steps) {
-        await onStep(id)
-        assert.equal(await page.locator(target).count(), 1, `step ${id}: ${target}`)
-        if (id === steps.at(-1)[0]) await tooltip().getByRole('button', { name: 'Finish tour' }).click()
-        else await tooltip().getByRole('button', { name: 'Next' }).click()
-      }
-      await tooltip().waitFor({ state: 'detached' })
-    }
+  await check('“Replay the tour” in the settings’ support tab starts the tour again from home', async () => {
     await page.goto(`${site.url}/archive`)
     await page.locator("[data-tour='archive-list']").first().waitFor()
-    await pageTour([
-      ['archive-intro', "[data-tour='archive-list']"],
-      ['archive-view-toggle', "[data-tour='archive-view-toggle']"],
-      ['archive-search', "[data-tour='archive-search']"],
-    ])
-    const { token } = await apiSignIn(server, people[0].email, password)
-    const made = await callWithToken(server, token, 'POST', '/self/sessions', {
-      title: 'Toured',
-      localSessionId: crypto.randomUUID(),
-    })
-    assert.ok(made.status >= 200 && made.status < 300, JSON.stringify(made.json))
-    await page.goto(`${site.url}/session/${made.json.data.id}`)
-    await page.locator("[data-tour='session-header']").waitFor()
-    await pageTour([
-      ['session-header', "[data-tour='session-header']"],
-      ['session-panels', "[data-tour='session-panels']"],
-    ])
+    await page.locator("[data-tour='sidebar-settings']").click()
+    await page.locator("[data-tour='settings-tab-support']").click()
+    await settingsDialog().getByRole('button', { name: 'Replay the tour' }).click()
+    await onPath('/dashboard')
+    await showStep('replayed', mainTour[0], 0, mainTour.length)
+    await settingsDialog().waitFor({ state: 'detached' })
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
+    assert.equal(stored.state?.completed, false)
+    await tooltip().getByRole('button', { name: 'Skip tour' }).click()
+    await tooltip().waitFor({ state: 'detached' })
   })
 
-  await check('stopping the tour midway closes the dialog it had open', async () => {
-    await signOutOnPage(page)
-    await logIn(people[1])
-    await walkMainTour('settings-account')
-    await onStep('settings-account')
-    await page.locator("[data-tour='settings-dialog']").waitFor()
-    await tooltip().getByRole('button', { name: 'Skip tour' }).click()
-    await page.locator("[data-tour='settings-dialog']").waitFor({ state: 'detached' })
-    assert.equal(await running(), false)
-    assert.notEqual(await stepId().catch(() => null), 'settings-account')
+  await check(
+    'without folders the tour has no folder steps; stopping it midway closes the dialog it had open',
+    async () => {
+      await signOutOnPage(page)
+      await logIn(ugo)
+      const steps = table.stepsInEffect(null, withoutFolders)
+      assert.equal(steps.length, mainTour.length - 2)
+      await walkTour('main', steps, 'settings-account')
+      await onStep('settings-account')
+      await settingsDialog().waitFor()
+      await tooltip().getByRole('button', { name: 'Skip tour' }).click()
+      await settingsDialog().waitFor({ state: 'detached' })
+      assert.equal(await running(), false)
+      assert.notEqual(await stepId().catch(() => null), 'settings-account')
+    },
+  )
+
+  await check('every step of the table was shown, and its mark was on its page exactly once', async () => {
+    const allSteps = [...table.tourSteps, ...Object.values(table.moduleTourSteps).flat()]
+    assert.deepEqual(
+      allSteps.filter((step) => !walked.has(step.id)).map((step) => step.id),
+      [],
+      'steps never shown',
+    )
+    const wrong = [...marksSeen].flatMap(([id, seen]) =>
+      seen.filter(({ count }) => count !== 1).map((at) => ({ id, ...at })),
+    )
+    assert.deepEqual(wrong, [], 'marks found other than once')
   })
 
   await check('no page errors', async () => {

@@ -9,6 +9,7 @@ import { displayLanguages, i18nInstance } from '../../i18n'
 import { renderWithProviders } from '../../test/render'
 import { TooltipProvider } from '../../ui'
 import { SettingsDialog, type SettingsDialogProps } from './SettingsDialog'
+import { settingsTabs } from './settingsTabs'
 import { readSupportContacts, telephoneHref } from './supportContacts'
 import { SupportTab } from './SupportTab'
 
@@ -250,4 +251,24 @@ describe('the support tab', () => {
     await userEvent.setup().click(screen.getByRole('button', { name: 'Replay the tour' }))
     expect(onReplayTour).toHaveBeenCalledOnce()
   })
+
+  // The tour's texts send the user to the tab where the replay button really is.
+  it.each(['en-US', 'en-GB', 'en-CA', 'fr-FR', 'es-ES', 'nb-NO'])(
+    'in %s, the tour names the tab that holds the replay',
+    async (language) => {
+      await act(() => i18nInstance.changeLanguage(language))
+      const t = i18nInstance.t
+      const user = userEvent.setup()
+      renderWithProviders(<SettingsDialog {...props({ onReplayTour: () => {} })} />)
+      const holding: string[] = []
+      for (const tab of settingsTabs) {
+        await user.click(screen.getByRole('button', { name: t(tab.labelKey) }))
+        if (screen.queryByRole('button', { name: t('settings.replayTour') })) holding.push(tab.id)
+      }
+      expect(holding).toEqual(['support'])
+      expect(t('onboarding.outro.finishBody')).toContain(`${t('settings.title')} > ${t('settings.support')}`)
+      const others = settingsTabs.filter((tab) => tab.id !== 'support')
+      for (const tab of others) expect(t('onboarding.outro.finishBody')).not.toContain(t(tab.labelKey))
+    },
+  )
 })

@@ -160,7 +160,8 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
     }
   }, [engine, setup.takenOver])
 
-  // Space with nothing focused (the key lands on the body) starts, pauses and resumes.
+  // Space with nothing focused (the key lands on the body) starts, pauses and resumes, the
+  // tour's practice recording too, so it stays on while the tour runs.
   useHotkey(
     'Space',
     (event) => {
@@ -168,7 +169,7 @@ export function useAudioRecording(options: AudioRecordingOptions = {}): AudioRec
       event.preventDefault()
       handleToggleRecording()
     },
-    { preventDefault: false, stopPropagation: false },
+    { enabled: true, preventDefault: false, stopPropagation: false },
   )
 
   return {

@@ -22,6 +22,7 @@ export function useToolbarPlacement(): ToolbarPlacement {
   const [toolbarDocked, setDockedState] = useState(readToolbarDocked)
   const tooNarrowToDock = useMediaQuery(dockingTooNarrowQuery)
   const docked = toolbarDocked && !tooNarrowToDock
+  // The recording view's bar keeps its keys during the tour.
   const floating = useFloatingToolbar(!docked)
   const { setNudgeMode } = floating
 

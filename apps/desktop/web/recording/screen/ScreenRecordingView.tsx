@@ -3,6 +3,7 @@ import { MicIcon, MonitorSpeakerIcon } from 'lucide-react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { isDesktop } from '../../core/platform'
+import { useOnboardingStore } from '../../core/stores'
 import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
@@ -73,7 +74,9 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const micTrack = useRef<MediaStreamTrack | null>(null)
   const mix = useRef<AudioMix | null>(null)
   const pickAnswer = useRef<((sourceId: string | null) => void) | null>(null)
-  const floating = useFloatingToolbar()
+  // The bar's keys are quiet while the tour runs; its buttons still move it.
+  const tourRunning = useOnboardingStore((tour) => tour.running)
+  const floating = useFloatingToolbar(true, !tourRunning)
   const viewRef = floating.drag.containerRef
   const [notesShown, setNotesShown] = useState(false)
   const [notesWidth, setNotesWidth] = useState(defaultNotesPanelWidthPx)

@@ -12,9 +12,10 @@ export interface BarNudging {
 /**
  * Moving a floating bar from the keyboard, 8 px a step: Mod+; toggles nudge mode and Mod+arrows nudge
  * while `floating`; plain arrows nudge too while nudge mode is on; Escape ends it wherever the focus is.
- * Typing in a text field or editor is left alone, and the keys work while the tour runs.
+ * Typing in a text field or editor is left alone. The keys ignore the tour's default, so they follow
+ * `keysOn` alone: a view whose keys go quiet during the tour passes false while it runs.
  */
-export function useBarNudging(drag: DraggableToolbar, floating: boolean): BarNudging {
+export function useBarNudging(drag: DraggableToolbar, floating: boolean, keysOn = true): BarNudging {
   const [nudgeMode, setNudgeMode] = useState(false)
   const { setToolbarPos, toolbarRef, containerRef } = drag
 
@@ -39,8 +40,8 @@ export function useBarNudging(drag: DraggableToolbar, floating: boolean): BarNud
     [setToolbarPos, toolbarRef, containerRef],
   )
 
-  const whileFloating = { enabled: floating, ignoreInputs: true }
-  const inNudgeMode = { enabled: floating && nudgeMode, ignoreInputs: true }
+  const whileFloating = { enabled: keysOn && floating, ignoreInputs: true }
+  const inNudgeMode = { enabled: keysOn && floating && nudgeMode, ignoreInputs: true }
   useHotkey('Mod+;', () => setNudgeMode((on) => !on), whileFloating)
   useHotkey('Mod+ArrowUp', () => nudge('up'), whileFloating)
   useHotkey('Mod+ArrowDown', () => nudge('down'), whileFloating)
@@ -50,7 +51,7 @@ export function useBarNudging(drag: DraggableToolbar, floating: boolean): BarNud
   useHotkey('ArrowDown', () => nudge('down'), inNudgeMode)
   useHotkey('ArrowLeft', () => nudge('left'), inNudgeMode)
   useHotkey('ArrowRight', () => nudge('right'), inNudgeMode)
-  useHotkey('Escape', () => setNudgeMode(false), { enabled: nudgeMode, ignoreInputs: false })
+  useHotkey('Escape', () => setNudgeMode(false), { enabled: keysOn && nudgeMode, ignoreInputs: false })
 
   return { nudgeMode, setNudgeMode, nudge }
 }

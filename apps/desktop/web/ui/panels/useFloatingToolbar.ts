@@ -12,10 +12,13 @@ export interface FloatingToolbar {
   drag: DraggableToolbar
 }
 
-/** A control bar floating over a view: dragged, or nudged 8 px by its arrows and keys while `enabled`. */
-export function useFloatingToolbar(enabled = true): FloatingToolbar {
+/**
+ * A control bar floating over a view: dragged, or nudged 8 px by its arrows, and by its keys while
+ * `enabled` and `keysOn`.
+ */
+export function useFloatingToolbar(enabled = true, keysOn = true): FloatingToolbar {
   const compact = useMediaQuery(extraSmallQuery)
   const drag = useDraggableToolbar()
-  const { nudgeMode, setNudgeMode, nudge } = useBarNudging(drag, enabled)
+  const { nudgeMode, setNudgeMode, nudge } = useBarNudging(drag, enabled, keysOn)
   return { compact, nudgeMode, setNudgeMode, nudgeToolbar: nudge, drag }
 }

@@ -1,5 +1,9 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import type { ReactNode } from 'react'
+import { OnboardingTourProvider } from '../../account'
+import { TourAwareHotkeysProvider } from '../../app/startup/TourAwareHotkeysProvider'
+import { useOnboardingStore } from '../../core/stores'
 import { speakerLabelNumber } from '../transcript'
 import { TitleHeading } from './TitleHeading'
 import { usePanelLayout } from './usePanelLayout'
@@ -104,5 +108,39 @@ describe('a voice reading a video session', () => {
     const before = hook.result.current.layout.mosaicLayout
     hook.rerender({ ...audio, readingVoiceMode: true })
     expect(hook.result.current.layout.mosaicLayout).toEqual(before)
+  })
+})
+
+// The viewer's keys, its bar's among them, are off while the tour runs.
+describe('the floating bar’s keys while the onboarding tour runs', () => {
+  const audioFlags = {
+    isVideo: false,
+    isPdf: false,
+    isPodium: false,
+    readingVoiceMode: false,
+    noteTakerMode: false,
+    notesAvailable: true,
+    proNotesAvailable: false,
+    assistantAvailable: false,
+    quizAvailable: false,
+  }
+  afterEach(() => act(() => useOnboardingStore.getState().clear()))
+  it.each([
+    ['Mod+;', false, true, '{Control>};{/Control}'],
+    ['Mod+;', true, false, '{Control>};{/Control}'],
+    ['Mod+ArrowRight', false, true, '{Control>}{ArrowRight}{/Control}'],
+    ['Mod+ArrowRight', true, false, '{Control>}{ArrowRight}{/Control}'],
+  ])('%s, tour running %s: nudge mode %s', async (_keys, running, nudgeMode, press) => {
+    localStorage.clear()
+    if (running) useOnboardingStore.getState().start()
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <TourAwareHotkeysProvider>
+        <OnboardingTourProvider value={{ running, startModule: () => {} }}>{children}</OnboardingTourProvider>
+      </TourAwareHotkeysProvider>
+    )
+    const hook = renderHook(() => usePanelLayout(audioFlags), { wrapper })
+    expect(hook.result.current.docked).toBe(false)
+    await userEvent.setup().keyboard(press)
+    expect(hook.result.current.nudging.nudgeMode).toBe(nudgeMode)
   })
 })

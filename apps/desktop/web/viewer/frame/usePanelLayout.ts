@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef } from 'react'
 import { useTranslation } from 'react-i18next'
+import { useOnboardingTour } from '../../account'
 import {
   constrainLayoutResize,
   normalizeLayout,
@@ -94,7 +95,9 @@ export function usePanelLayout(input: PanelFlags) {
   const toolbar = useDraggableToolbar()
   const dock: DockPosition = narrow ? 'bottom' : layout.dockPosition
   const docked = dock !== 'floating'
-  const nudging = useBarNudging(toolbar, !docked && !isPdf)
+  // Like every key of the viewer, the bar's are off while the tour runs.
+  const { running: tourRunning } = useOnboardingTour()
+  const nudging = useBarNudging(toolbar, !docked && !isPdf, !tourRunning)
   const setDock = (next: DockPosition) => {
     layout.setDockPosition(next)
     toolbar.setToolbarPos(null)

@@ -11,6 +11,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNo
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
+import { useOnboardingStore } from '../../core/stores'
 import type { RewriteTone } from '../../core/records'
 import { cn, Tooltip, TooltipContent, TooltipTrigger } from '../../ui'
 import type { DefineResult, OnText } from '../api/aiText'
@@ -143,8 +144,10 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
   }, [shown, containerRef])
 
   const buttons = () => Array.from(toolbarRef.current?.querySelectorAll<HTMLButtonElement>('button') ?? [])
+  // Mod+\ reaches the toolbar, except while the tour runs, when no shortcut acts.
+  const tourRunning = useOnboardingStore((tour) => tour.running)
   useEffect(() => {
-    if (!shown) return
+    if (!shown || tourRunning) return
     const onKey = (event: KeyboardEvent) => {
       if (event.key === '\\' && (event.ctrlKey || event.metaKey)) {
         event.preventDefault()
@@ -154,7 +157,7 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
     }
     document.addEventListener('keydown', onKey)
     return () => document.removeEventListener('keydown', onKey)
-  }, [shown])
+  }, [shown, tourRunning])
 
   const onToolbarKey = (event: React.KeyboardEvent) => {
     const all = buttons()

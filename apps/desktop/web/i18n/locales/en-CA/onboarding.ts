@@ -21,7 +21,4 @@ export const onboarding: SectionOverrides<'onboarding'> = {
     openBody: "Click Settings in the sidebar to open the settings dialogue. We'll walk through each tab.",
     customisationTitle: 'Customisation',
   },
-  outro: {
-    finishBody: "That's the tour! You can replay it any time from Settings > Customisation. Happy recording!",
-  },
 }

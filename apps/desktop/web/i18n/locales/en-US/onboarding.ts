@@ -81,9 +81,9 @@ export const onboarding = {
     accountTitle: 'Account',
     accountBody: 'Your profile details and password live here.',
     supportTitle: 'Support',
-    supportBody: "Stuck? You'll find contact details and links here.",
+    supportBody: "Stuck? You'll find contact details and links here - and you can replay this tour from here too.",
     customisationTitle: 'Customization',
-    customisationBody: 'Theme, language, date format - and you can replay this tour from here too.',
+    customisationBody: 'Theme, language, date format, text size and more.',
     shortcutsTitle: 'Keyboard shortcuts',
     shortcutsBody: 'A handy reference for every keyboard shortcut in the app.',
     whatsNewTitle: 'Release notes',
@@ -96,7 +96,7 @@ export const onboarding = {
     signOutBody:
       "When you're finished for the day, this is where you sign out. Don't click it now - there's one more step.",
     finishTitle: "You're all set",
-    finishBody: "That's the tour! You can replay it any time from Settings > Customization. Happy recording!",
+    finishBody: "That's the tour! You can replay it any time from Settings > Support. Happy recording!",
   },
   archive: {
     introTitle: 'Archive',

@@ -85,9 +85,10 @@ export const onboarding: SectionTable<'onboarding'> = {
     accountTitle: 'Cuenta',
     accountBody: 'Aquí están los datos de tu perfil y tu contraseña.',
     supportTitle: 'Soporte',
-    supportBody: '¿Tienes algún problema? Aquí encontrarás datos de contacto y enlaces.',
+    supportBody:
+      '¿Tienes algún problema? Aquí encontrarás datos de contacto y enlaces - y desde aquí también puedes repetir esta visita.',
     customisationTitle: 'Personalización',
-    customisationBody: 'Tema, idioma, formato de fecha - y desde aquí también puedes repetir esta visita.',
+    customisationBody: 'Tema, idioma, formato de fecha, tamaño del texto y más.',
     shortcutsTitle: 'Atajos de teclado',
     shortcutsBody: 'Una referencia práctica de todos los atajos de teclado de la aplicación.',
     whatsNewTitle: 'Notas de la versión',
@@ -100,7 +101,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     signOutBody: 'Cuando termines por hoy, aquí es donde se cierra la sesión. No hagas clic ahora - queda un paso más.',
     finishTitle: 'Todo listo',
     finishBody:
-      '¡Esta ha sido la visita! Puedes repetirla cuando quieras desde Ajustes > Personalización. ¡Felices grabaciones!',
+      '¡Esta ha sido la visita! Puedes repetirla cuando quieras desde Ajustes > Soporte. ¡Felices grabaciones!',
   },
   archive: {
     introTitle: 'Archivo',

@@ -88,9 +88,10 @@ export const onboarding: SectionTable<'onboarding'> = {
     accountTitle: 'Compte',
     accountBody: 'Les informations de votre profil et votre mot de passe se trouvent ici.',
     supportTitle: 'Assistance',
-    supportBody: 'Besoin d’aide\u00a0? Vous trouverez ici les coordonnées et les liens utiles.',
+    supportBody:
+      'Besoin d’aide\u00a0? Vous trouverez ici les coordonnées et les liens utiles - et vous pouvez aussi relancer cette visite depuis cet onglet.',
     customisationTitle: 'Personnalisation',
-    customisationBody: 'Thème, langue, format de date - et vous pouvez aussi relancer cette visite depuis cet onglet.',
+    customisationBody: 'Thème, langue, format de date, taille du texte et plus encore.',
     shortcutsTitle: 'Raccourcis clavier',
     shortcutsBody: 'Un aide-mémoire de tous les raccourcis clavier de l’application.',
     whatsNewTitle: 'Notes de version',
@@ -104,7 +105,7 @@ export const onboarding: SectionTable<'onboarding'> = {
       'Quand vous avez fini pour la journée, c’est ici que vous vous déconnectez. Ne cliquez pas maintenant - il reste une étape.',
     finishTitle: 'Vous êtes prêt',
     finishBody:
-      'La visite est terminée\u00a0! Vous pouvez la revoir à tout moment depuis Paramètres > Personnalisation. Bons enregistrements\u00a0!',
+      'La visite est terminée\u00a0! Vous pouvez la revoir à tout moment depuis Paramètres > Assistance. Bons enregistrements\u00a0!',
   },
   archive: {
     introTitle: 'Archives',

@@ -84,9 +84,10 @@ export const onboarding: SectionTable<'onboarding'> = {
     accountTitle: 'Konto',
     accountBody: 'Her finner du profilopplysningene og passordet ditt.',
     supportTitle: 'Støtte',
-    supportBody: 'Står du fast? Her finner du kontaktinformasjon og lenker.',
+    supportBody:
+      'Står du fast? Her finner du kontaktinformasjon og lenker - og herfra kan du også ta denne omvisningen på nytt.',
     customisationTitle: 'Tilpasning',
-    customisationBody: 'Tema, språk, datoformat - og herfra kan du også ta denne omvisningen på nytt.',
+    customisationBody: 'Tema, språk, datoformat, tekststørrelse og mer.',
     shortcutsTitle: 'Hurtigtaster',
     shortcutsBody: 'En praktisk oversikt over alle hurtigtastene i appen.',
     whatsNewTitle: 'Versjonsmerknader',
@@ -99,7 +100,7 @@ export const onboarding: SectionTable<'onboarding'> = {
     signOutBody: 'Når du er ferdig for dagen, er det her du logger ut. Ikke klikk nå - det er ett trinn til.',
     finishTitle: 'Da er du klar',
     finishBody:
-      'Det var omvisningen! Du kan ta den på nytt når som helst fra Innstillinger > Tilpasning. Lykke til med opptakene!',
+      'Det var omvisningen! Du kan ta den på nytt når som helst fra Innstillinger > Støtte. Lykke til med opptakene!',
   },
   archive: {
     introTitle: 'Arkiv',
