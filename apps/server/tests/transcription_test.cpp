@@ -99,6 +99,8 @@ TEST_F(TranscriptionTest, RecordingBecomesTimedWordsAbstractKeywordsAndQuiz) {
     EXPECT_LE(start, end);
     EXPECT_GE(start + 1e-6, previous_end) << word.dump();
     EXPECT_LE(end, seconds + 0.05);
+    // One speaker throughout: the recogniser does not tell voices apart.
+    EXPECT_EQ(word["speaker_id"], 0) << word.dump();
     previous_end = end;
     heard.push_back(plain_word(word["text"]));
   }

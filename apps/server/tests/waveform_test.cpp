@@ -125,10 +125,14 @@ TEST_F(WaveformTest, AnOlderRecordingIsReadWhenAskedFor) {
   const auto upload_id = upload(ann, session_id, wav, "audio/wav");
   ASSERT_EQ(waveform_when_read(ann, upload_id).status, 200);
   nlohmann::json status;
-  ASSERT_TRUE(eventually([&] {
-    status = api.get("/self/uploads/" + upload_id, ann.access_token).json()["data"];
-    return status["status"] != "processing";
-  })) << status.dump();
+  // Transcription waits its turn on a busy machine, as in the transcription tests.
+  ASSERT_TRUE(eventually(
+      [&] {
+        status = api.get("/self/uploads/" + upload_id, ann.access_token).json()["data"];
+        return status["status"] != "processing";
+      },
+      std::chrono::minutes(3)))
+      << status.dump();
   ASSERT_EQ(status["status"], "complete");
   {
     talvane::db::Database db(server.data_dir() + "/talvane.sqlite3");

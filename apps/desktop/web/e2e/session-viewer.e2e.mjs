@@ -113,6 +113,26 @@ try {
     )
   })
 
+  await check('the transcript opens under its speaker and the time; each switch takes its part away', async () => {
+    const header = viewer.locator('[data-testid="transcript-words"] .transcript-header').first()
+    const headerText = async () => ((await header.textContent()) ?? '').replace(/\u00a0/g, ' ')
+    await header.waitFor()
+    assert.match(await headerText(), /^Speaker 1 {4}- {4}\d+:\d{2}$/)
+    const options = viewer.getByRole('button', { name: 'Transcript options' })
+    const toggle = async (name) => {
+      await options.click()
+      await page.getByRole('switch', { name }).click()
+      await page.keyboard.press('Escape')
+    }
+    await toggle('Speaker labels')
+    await waitUntil('the header without its label', async () => /^\d+:\d{2}$/.test(await headerText()))
+    await toggle('Timestamps')
+    await waitUntil('no header at all', async () => (await header.count()) === 0)
+    await toggle('Speaker labels')
+    await toggle('Timestamps')
+    await waitUntil('the header back', async () => (await headerText()).startsWith('Speaker 1'))
+  })
+
   await check('clicking a word seeks the audio to it, and K pauses what plays', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
     await word(last).click()

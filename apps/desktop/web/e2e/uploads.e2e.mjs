@@ -129,7 +129,11 @@ try {
         console.log('       (this server makes no transcripts: the completion is not awaited)')
         return
       }
-      await page.getByRole('dialog', { name: 'Transcription complete!' }).waitFor({ timeout: 180_000 })
+      // Done, the dialog no longer asks the user to wait.
+      await page
+        .getByRole('dialog', { name: 'Transcription complete!' })
+        .filter({ hasNotText: 'Please wait' })
+        .waitFor({ timeout: 180_000 })
       await toast('Transcription complete!').waitFor()
       await page.waitForURL((url) => url.pathname === '/dashboard')
       assert.ok((await sessionTitled('Tone lecture')).uploads[0].abstract, 'the upload has its abstract')

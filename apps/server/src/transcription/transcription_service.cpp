@@ -27,12 +27,18 @@ constexpr size_t kWaveformQueueLength = 64;
 
 double round_ms(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
-// `TranscriptWord`s: text, start and end in seconds.
+constexpr int kOnlySpeaker = 0;
+
+// `TranscriptWord`s: text, start and end in seconds, and the speaker.
 std::string words_json(const std::vector<std::vector<speech::RecognisedWord>>& sentences) {
   nlohmann::json words = nlohmann::json::array();
   for (const auto& sentence : sentences)
     for (const auto& word : sentence)
-      words.push_back({{"text", word.text}, {"start", round_ms(word.start)}, {"end", round_ms(word.end)}});
+      // The recogniser does not tell voices apart: every word is the one speaker's.
+      words.push_back({{"text", word.text},
+                       {"start", round_ms(word.start)},
+                       {"end", round_ms(word.end)},
+                       {"speaker_id", kOnlySpeaker}});
   return words.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

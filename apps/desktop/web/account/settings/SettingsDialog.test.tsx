@@ -1,4 +1,4 @@
-import { act, screen, waitFor, within } from '@testing-library/react'
+import { act, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { useState } from 'react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
@@ -126,13 +126,16 @@ describe('the settings dialog frame', () => {
 
   it('lists the same five tabs in its narrow drop-down', async () => {
     renderWithProviders(<SettingsDialog {...props()} />)
-    const select = screen.getByRole('combobox', { name: 'Settings' })
-    expect(
-      within(select)
-        .getAllByRole('option')
-        .map((option) => option.textContent),
-    ).toEqual(['Account', 'Support', 'Customization', 'Shortcuts', 'Release Notes'])
-    await userEvent.setup().selectOptions(select, 'support')
+    const user = userEvent.setup()
+    await user.click(screen.getByRole('combobox', { name: 'Settings' }))
+    expect((await screen.findAllByRole('option')).map((option) => option.textContent)).toEqual([
+      'Account',
+      'Support',
+      'Customization',
+      'Shortcuts',
+      'Release Notes',
+    ])
+    await user.click(screen.getByRole('option', { name: 'Support' }))
     expect(activeTab()).toBe('support')
   })
 })

@@ -11,6 +11,11 @@ import {
   DialogDescription,
   DialogTitle,
   lockedDismissalHandlers,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
   useDialogFocusReturn,
 } from '../../ui'
 import { PageTourButton } from '../onboarding/PageTourButton'
@@ -85,18 +90,18 @@ export function SettingsDialog({
         <header className="flex items-center gap-3 border-b border-border px-5 py-3">
           <DialogTitle className="text-xl">{t('settings.title')}</DialogTitle>
           <DialogDescription className="sr-only">{t('settings.customisationDescription')}</DialogDescription>
-          <select
-            aria-label={t('settings.title')}
-            value={tab}
-            onChange={(event) => setTab(requestedTab(event.target.value))}
-            className="ml-auto rounded-md border border-input bg-background px-2 py-1 text-sm md:hidden"
-          >
-            {settingsTabs.map((entry) => (
-              <option key={entry.id} value={entry.id}>
-                {t(entry.labelKey)}
-              </option>
-            ))}
-          </select>
+          <Select value={tab} onValueChange={(value) => setTab(requestedTab(value))}>
+            <SelectTrigger size="sm" className="ml-auto w-auto gap-1.5 px-2 md:hidden" aria-label={t('settings.title')}>
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent position="popper" align="end">
+              {settingsTabs.map((entry) => (
+                <SelectItem key={entry.id} value={entry.id}>
+                  {t(entry.labelKey)}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
           <Button
             variant="ghost"
             size="icon-sm"

@@ -29,7 +29,7 @@ export function LoginPage() {
     try {
       const answer = await login(values.email, values.password, values.rememberMe)
       setAuth(answer.self, answer.accessToken)
-      toast.success(t('toast.welcomeBack'))
+      toast.success(t('toast.welcome'))
       warnIfSignInNotRemembered(values.rememberMe, t)
       await navigate({ to: '/dashboard' })
     } catch (failure) {

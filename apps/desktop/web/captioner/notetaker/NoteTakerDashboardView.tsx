@@ -10,7 +10,16 @@ import {
 import { useEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { rowsOfPage, sortRows, totalPagesOf, useSortState, type NoteTakerAssignment } from '../../sessions'
-import { cn, focusRingClass, useDateFormat } from '../../ui'
+import {
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  cn,
+  focusRingClass,
+  useDateFormat,
+} from '../../ui'
 import { LiveCaptionSessionsSection, type LiveCaptionSessionsSectionProps } from './LiveCaptionSessionsSection'
 import {
   assignmentDuration,
@@ -174,18 +183,22 @@ export function NoteTakerDashboardView(props: NoteTakerDashboardViewProps) {
               <span>{t('dashboard.total', { count: filtered.length })}</span>
               <span className="flex items-center gap-2">
                 {t('dashboard.show')}
-                <select
-                  value={pageSize}
-                  aria-label={t('noteTaker.sessionsPerPage')}
-                  onChange={(event) => setPageSize(Number(event.target.value))}
-                  className={cn('rounded-md border bg-card px-2 py-1 text-foreground', focusRingClass)}
-                >
-                  {assignedPageSizes.map((size) => (
-                    <option key={size} value={size}>
-                      {size}
-                    </option>
-                  ))}
-                </select>
+                <Select value={String(pageSize)} onValueChange={(value) => setPageSize(Number(value))}>
+                  <SelectTrigger
+                    size="sm"
+                    className="w-auto gap-1.5 px-2 text-foreground"
+                    aria-label={t('noteTaker.sessionsPerPage')}
+                  >
+                    <SelectValue />
+                  </SelectTrigger>
+                  <SelectContent position="popper" side="top">
+                    {assignedPageSizes.map((size) => (
+                      <SelectItem key={size} value={String(size)}>
+                        {size}
+                      </SelectItem>
+                    ))}
+                  </SelectContent>
+                </Select>
                 {t('dashboard.perPage')}
               </span>
               {pages > 1 && (

@@ -54,7 +54,7 @@ export function UploadPage() {
     }
   }
 
-  const pollTranscription = (uploadId: string, setStatus: (text: string) => void) => {
+  const pollTranscription = (uploadId: string, setStatus: (text: string) => void, onEnded: () => void) => {
     const generation = getDataGeneration()
     const stop = startTranscriptionPoll(uploadId, {
       getStatus: getUploadStatus,
@@ -62,6 +62,7 @@ export function UploadPage() {
       isCurrent: () => isCurrentGeneration(generation),
       onCheckFailed: (error) => log.warn('Transcription status check failed', error),
       onEnd: (end) => {
+        onEnded()
         if (end === 'complete') toast.success(t('toast.transcriptionComplete'))
         else toast.error(endToasts[end], { duration: 10_000 })
       },

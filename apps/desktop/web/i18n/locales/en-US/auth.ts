@@ -1,5 +1,5 @@
 export const auth = {
-  loginSubtitle: 'Log in using your Orrisfield/Fenwyre account.',
+  loginSubtitle: 'Log in with your Talvane account.',
   emailPlaceholder: 'Email',
   emailTooltip: 'Enter the email address associated with your account.',
   passwordTooltip: 'Enter your account password.',

@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const auth: SectionTable<'auth'> = {
-  loginSubtitle: 'Inicia sesión con tu cuenta de Orrisfield/Fenwyre.',
+  loginSubtitle: 'Inicia sesión con tu cuenta de Talvane.',
   emailPlaceholder: 'Correo electrónico',
   emailTooltip: 'Escribe la dirección de correo electrónico asociada a tu cuenta.',
   passwordTooltip: 'Escribe la contraseña de tu cuenta.',

@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const auth: SectionTable<'auth'> = {
-  loginSubtitle: 'Connectez-vous avec votre compte Orrisfield/Fenwyre.',
+  loginSubtitle: 'Connectez-vous avec votre compte Talvane.',
   emailPlaceholder: 'Adresse électronique',
   emailTooltip: 'Saisissez l’adresse électronique associée à votre compte.',
   passwordTooltip: 'Saisissez le mot de passe de votre compte.',

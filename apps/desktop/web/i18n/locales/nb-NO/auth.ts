@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const auth: SectionTable<'auth'> = {
-  loginSubtitle: 'Logg inn med Orrisfield/Fenwyre-kontoen din.',
+  loginSubtitle: 'Logg inn med Talvane-kontoen din.',
   emailPlaceholder: 'E-post',
   emailTooltip: 'Skriv inn e-postadressen som er knyttet til kontoen din.',
   passwordTooltip: 'Skriv inn passordet til kontoen din.',

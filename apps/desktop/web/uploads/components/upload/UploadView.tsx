@@ -33,7 +33,8 @@ export interface UploadViewProps {
     durationMs: number | null,
     onProgress: UploadProgress,
   ) => Promise<string | null>
-  onPollTranscription: (uploadId: string, onStatus: (status: string) => void) => void
+  /** `onEnded` comes once the status line says how the transcription ended. */
+  onPollTranscription: (uploadId: string, onStatus: (status: string) => void, onEnded: () => void) => void
   onComplete: () => void
   onNavigateHome: () => void
 }
@@ -51,6 +52,7 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
   const [durationSeconds, setDurationSeconds] = useState<number | null>(null)
   const [transcribing, setTranscribing] = useState(false)
   const [transcriptionStatus, setTranscriptionStatus] = useState('')
+  const [transcriptionEnded, setTranscriptionEnded] = useState(false)
   const picker = useRef<HTMLInputElement>(null)
   const probe = useRef<DurationProbe | null>(null)
 
@@ -126,8 +128,9 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
       setUploading(false)
       if (uploadId !== null && isMediaMime(file.type)) {
         setTranscriptionStatus('Transcribing...0%')
+        setTranscriptionEnded(false)
         setTranscribing(true)
-        onPollTranscription(uploadId, setTranscriptionStatus)
+        onPollTranscription(uploadId, setTranscriptionStatus, () => setTranscriptionEnded(true))
       } else {
         onComplete()
       }
@@ -271,7 +274,7 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
         open={transcribing}
         onOpenChange={() => {}}
         title={transcriptionStatus}
-        description={`${t('upload.transcribing')} ${t('upload.transcribeClose')}`}
+        description={transcriptionEnded ? undefined : `${t('upload.transcribing')} ${t('upload.transcribeClose')}`}
         cancelLabel={null}
         confirmLabel={t('upload.goToDashboard')}
         onConfirm={onComplete}
