@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import { useTranscriptBuild } from './useTranscriptBuild'
 import { wordIndexOfElementId, type BuiltTranscript, type TranscriptWord, type WordTiming } from './transcriptModel'
+import { splitTranscriptHtml } from './transcriptChunks'
 import { TranscriptWordMarker } from './wordMarking'
 
 export interface TranscriptPanelProps {
@@ -29,16 +30,20 @@ const autoScrollIntervalMs = 2000
 const manualScrollPauseMs = 5000
 const keepInViewFraction = 0.2
 
-/** Scrolls the active word to the middle of the area when it has left the area's middle 60 %. */
-function keepActiveWordInView(area: HTMLElement) {
+/**
+ * Scrolls the active word to the middle of the area when it has left the area's middle 60 %;
+ * false when no active word is on screen to measure.
+ */
+function keepActiveWordInView(area: HTMLElement): boolean {
   const word = area.querySelector<HTMLElement>('[data-active-word]')
-  if (!word) return
+  if (!word) return false
   const box = word.getBoundingClientRect()
   const view = area.getBoundingClientRect()
   const margin = view.height * keepInViewFraction
-  if (box.top >= view.top + margin && box.bottom <= view.bottom - margin) return
+  if (box.top >= view.top + margin && box.bottom <= view.bottom - margin) return true
   const offset = box.top - view.top - view.height / 2 + box.height / 2
   area.scrollTo({ top: area.scrollTop + offset, behavior: 'smooth' })
+  return true
 }
 
 function TranscriptSkeleton() {
@@ -75,37 +80,55 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
   const containerRef = useRef<HTMLDivElement>(null)
   const markerRef = useRef<TranscriptWordMarker | null>(null)
   const lastScrollCheck = useRef(Number.NEGATIVE_INFINITY)
-  const [shownHtml, setShownHtml] = useState<string | null>(null)
+  // The HTML on screen, null before its first part; complete once its last part is in.
+  const [shown, setShown] = useState<{ html: string; complete: boolean } | null>(null)
 
-  // The HTML goes on screen in the next frame, replacing the container's whole content.
+  // The HTML goes on screen from the next frame on, replacing the container's whole content: a
+  // screenful first, the rest appended a part a frame, so that a long transcript shows at once.
   useEffect(() => {
-    setShownHtml(null)
+    setShown(null)
     markerRef.current = null
     if (!built.html) return
-    const frame = requestAnimationFrame(() => {
+    const chunks = splitTranscriptHtml(built.html)
+    let next = 0
+    let wordsShown = 0
+    let frame = 0
+    const putNext = () => {
       const container = containerRef.current
       if (!container) return
-      container.innerHTML = built.html
-      markerRef.current = new TranscriptWordMarker(container, built.wordTimestamps)
-      setShownHtml(built.html)
-    })
+      const chunk = chunks[next]!
+      if (next === 0) {
+        container.innerHTML = chunk.html
+        markerRef.current = new TranscriptWordMarker(container, built.wordTimestamps)
+      } else {
+        container.insertAdjacentHTML('beforeend', chunk.html)
+        markerRef.current?.arrived(wordsShown, wordsShown + chunk.words)
+      }
+      wordsShown += chunk.words
+      next += 1
+      const complete = next === chunks.length
+      setShown({ html: built.html, complete })
+      if (!complete) frame = requestAnimationFrame(putNext)
+    }
+    frame = requestAnimationFrame(putNext)
     return () => cancelAnimationFrame(frame)
   }, [built])
+  const shownHtml = shown?.html ?? null
 
   const latest = useRef({ onAutoScrollChange, onSeek, built })
   latest.current = { onAutoScrollChange, onSeek, built }
 
-  // Layout effect: a tick's marks are on screen when its commit ends.
+  // Layout effect: a tick's marks are on screen when its commit ends. Each part that arrives
+  // checks again, so an active word in a later part is scrolled to once it is there.
   useLayoutEffect(() => {
     const marker = markerRef.current
-    if (!marker || shownHtml === null || built.wordTimestamps.length === 0) return
+    if (!marker || shown === null || built.wordTimestamps.length === 0) return
     marker.markAt(currentTimeMs)
     if (!autoScroll || !scrollRef.current) return
     const now = performance.now()
     if (now - lastScrollCheck.current < autoScrollIntervalMs) return
-    lastScrollCheck.current = now
-    keepActiveWordInView(scrollRef.current)
-  }, [currentTimeMs, shownHtml, built, autoScroll])
+    if (keepActiveWordInView(scrollRef.current)) lastScrollCheck.current = now
+  }, [currentTimeMs, shown, built, autoScroll])
 
   const resumeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined)
   useEffect(() => () => clearTimeout(resumeTimer.current), [])
@@ -196,6 +219,7 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
               ref={containerRef}
               onClick={onClick}
               hidden={shownHtml === null}
+              aria-busy={shown !== null && !shown.complete}
               className="transcript-tiptap"
               data-testid="transcript-words"
             />
