@@ -1,10 +1,11 @@
 import { ChevronDownIcon, Loader2Icon } from 'lucide-react'
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent } from 'react'
+import { flushSync } from 'react-dom'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import { useTranscriptBuild } from './useTranscriptBuild'
 import { wordIndexOfElementId, type BuiltTranscript, type TranscriptWord, type WordTiming } from './transcriptModel'
-import { splitTranscriptHtml } from './transcriptChunks'
+import { firstChunkChars, laterChunkChars, transcriptChunks } from './transcriptChunks'
 import { TranscriptWordMarker } from './wordMarking'
 
 export interface TranscriptPanelProps {
@@ -72,63 +73,69 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
     onSeek,
   } = props
   const { t } = useTranslation()
-  const built = useTranscriptBuild({
+  const source = useTranscriptBuild({
     ...props,
     speakerLabelTemplate: t('session.speaker', { num: '{{num}}', interpolation: { escapeValue: false } }),
   })
   const scrollRef = useRef<HTMLDivElement>(null)
   const containerRef = useRef<HTMLDivElement>(null)
   const markerRef = useRef<TranscriptWordMarker | null>(null)
+  // The timings of the words on screen, in order; it grows as the parts go in.
+  const timingsRef = useRef<WordTiming[]>([])
   const lastScrollCheck = useRef(Number.NEGATIVE_INFINITY)
-  // The HTML on screen, null before its first part; complete once its last part is in.
-  const [shown, setShown] = useState<{ html: string; complete: boolean } | null>(null)
+  // Null until the first part is on screen; complete once the last one is.
+  const [shown, setShown] = useState<{ parts: number; complete: boolean } | null>(null)
+  const latest = useRef({ onAutoScrollChange, onSeek, onTranscriptBuilt: props.onTranscriptBuilt })
+  latest.current = { onAutoScrollChange, onSeek, onTranscriptBuilt: props.onTranscriptBuilt }
 
   // The HTML goes on screen from the next frame on, replacing the container's whole content: a
-  // screenful first, the rest appended a part a frame, so that a long transcript shows at once.
+  // screenful first, then the rest built and appended a part a frame, so that a long transcript
+  // shows at once. A fresh build is reported once all of it is on screen.
   useEffect(() => {
     setShown(null)
     markerRef.current = null
-    if (!built.html) return
-    const chunks = splitTranscriptHtml(built.html)
-    let next = 0
-    let wordsShown = 0
+    timingsRef.current = []
+    if (!source) return
+    const chunks = transcriptChunks(source)
+    const timings: WordTiming[] = []
+    const html: string[] = []
     let frame = 0
     const putNext = () => {
       const container = containerRef.current
       if (!container) return
-      const chunk = chunks[next]!
-      if (next === 0) {
-        container.innerHTML = chunk.html
-        markerRef.current = new TranscriptWordMarker(container, built.wordTimestamps)
-      } else {
-        container.insertAdjacentHTML('beforeend', chunk.html)
-        markerRef.current?.arrived(wordsShown, wordsShown + chunk.words)
+      const chunk = chunks.next(html.length === 0 ? firstChunkChars : laterChunkChars)
+      if (chunk) {
+        if (html.length === 0) {
+          container.innerHTML = chunk.html
+          timingsRef.current = timings
+          markerRef.current = new TranscriptWordMarker(container, timings)
+        } else container.insertAdjacentHTML('beforeend', chunk.html)
+        html.push(chunk.html)
+        for (const timing of chunk.timings) timings.push(timing)
       }
-      wordsShown += chunk.words
-      next += 1
-      const complete = next === chunks.length
-      setShown({ html: built.html, complete })
+      const complete = chunks.done
+      // Committed in this frame, so that the words are painted in the frame they went in.
+      flushSync(() => setShown({ parts: html.length, complete }))
       if (!complete) frame = requestAnimationFrame(putNext)
+      else if (source.kind === 'words')
+        latest.current.onTranscriptBuilt?.(html.join(''), timings, [...chunks.detectedSpeakers])
     }
     frame = requestAnimationFrame(putNext)
     return () => cancelAnimationFrame(frame)
-  }, [built])
-  const shownHtml = shown?.html ?? null
+  }, [source])
 
-  const latest = useRef({ onAutoScrollChange, onSeek, built })
-  latest.current = { onAutoScrollChange, onSeek, built }
-
-  // Layout effect: a tick's marks are on screen when its commit ends. Each part that arrives
-  // checks again, so an active word in a later part is scrolled to once it is there.
+  // Layout effect: a tick's marks are on screen when its commit ends. Each part that goes in
+  // marks again, so words and an active word in a later part are marked, and scrolled to, once
+  // they are there.
   useLayoutEffect(() => {
     const marker = markerRef.current
-    if (!marker || shown === null || built.wordTimestamps.length === 0) return
+    if (!marker || shown === null || timingsRef.current.length === 0) return
     marker.markAt(currentTimeMs)
     if (!autoScroll || !scrollRef.current) return
     const now = performance.now()
     if (now - lastScrollCheck.current < autoScrollIntervalMs) return
     if (keepActiveWordInView(scrollRef.current)) lastScrollCheck.current = now
-  }, [currentTimeMs, shown, built, autoScroll])
+  }, [currentTimeMs, shown, autoScroll])
 
   const resumeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined)
   useEffect(() => () => clearTimeout(resumeTimer.current), [])
@@ -143,7 +150,7 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
     if (!span || !event.currentTarget.contains(span)) return
     const index = wordIndexOfElementId(span.id)
     if (index === null) return
-    const timings = latest.current.built.wordTimestamps
+    const timings = timingsRef.current
     const word =
       timings[index]?.globalIndex === index ? timings[index] : timings.find((entry) => entry.globalIndex === index)
     if (!word) return
@@ -211,14 +218,14 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
             </div>
           </div>
         )}
-        {built.html ? (
+        {source ? (
           <>
-            {shownHtml === null && <TranscriptSkeleton />}
+            {shown === null && <TranscriptSkeleton />}
             {/* Filled outside React: the words are one HTML string, marked by attributes only. */}
             <div
               ref={containerRef}
               onClick={onClick}
-              hidden={shownHtml === null}
+              hidden={shown === null}
               aria-busy={shown !== null && !shown.complete}
               className="transcript-tiptap"
               data-testid="transcript-words"

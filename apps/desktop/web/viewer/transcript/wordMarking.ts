@@ -17,8 +17,8 @@ export function findWordAt(timings: readonly WordTiming[], timeMs: number): numb
 /**
  * Marks the words spoken up to the playing one, and the playing one itself, on HTML already
  * on screen: a binary search and the elements between the previous and the new word, so a
- * playback tick never re-renders the transcript. Words not on screen yet are passed over and
- * marked when they arrive.
+ * playback tick never re-renders the transcript. The timings are those of the words on
+ * screen, and may grow as more of them go in: the next move marks the newcomers too.
  */
 export class TranscriptWordMarker {
   private last = -1
@@ -36,23 +36,6 @@ export class TranscriptWordMarker {
   private wordElement(index: number): HTMLElement | null {
     const timing = this.timings[index]!
     return this.byId(wordElementId(timing.blockIndex, timing.globalIndex))
-  }
-
-  /**
-   * Gives words put on screen after the marks last moved (timings `from` up to, not including,
-   * `to`) the marks they would have had, headers and the active word included.
-   */
-  arrived(from: number, to: number): void {
-    let headerBlock = -1
-    for (let index = Math.max(0, from); index < Math.min(to, this.last + 1); index += 1) {
-      this.wordElement(index)?.setAttribute('data-spoken', 'true')
-      const block = this.timings[index]!.blockIndex
-      if (block !== headerBlock) {
-        this.byId(headerElementId(block))?.setAttribute('data-spoken', 'true')
-        headerBlock = block
-      }
-    }
-    if (this.activeId !== null) this.byId(this.activeId)?.setAttribute('data-active-word', 'true')
   }
 
   /** Moves the marks to the time; returns whether a word holds it. */
