@@ -223,6 +223,18 @@ try {
     },
   )
 
+  await check('a click three quarters along the waveform seeks three quarters into the recording', async () => {
+    const slider = page.getByRole('slider', { name: 'Audio waveform, click to seek' })
+    const box = await slider.boundingBox()
+    await slider.click({ position: { x: box.width * 0.75, y: box.height / 2 } })
+    const end = Number(await slider.getAttribute('aria-valuemax'))
+    await waitUntil(
+      'the time three quarters in',
+      async () => Math.abs(Number(await slider.getAttribute('aria-valuenow')) - 0.75 * end) <= 1,
+      15_000,
+    )
+  })
+
   await check('selected transcript words are defined from the dictionary', async () => {
     const known = viewer
       .locator('[data-testid="transcript-words"] span[id]')
