@@ -1,10 +1,10 @@
 // The session page in Debian's Chromium against a local talvane-server: a clip spoken by flite
 // (and two seconds of silence) is uploaded and transcribed for real, its owner opens it, renames
-// it and bookmarks it; the waveform draws speech taller than silence and fetches the recording
-// once; selected words are defined and proofread notes keep markup as text; a stored layout
-// that is not one falls back to the default; a note-taker hands in to the session's open order
-// when its first one is closed, and lands on their dashboard; another user without access gets
-// the error screen;
+// it and bookmarks it; the waveform draws the server's peaks, speech taller than silence,
+// without downloading the recording; selected words are defined and proofread notes keep markup
+// as text; a stored layout that is not one falls back to the default; a note-taker hands in to
+// the session's open order when its first one is closed, and lands on their dashboard; another
+// user without access gets the error screen;
 // a student it is shared with sees it read-only; moving to another session leaves nothing of
 // the first behind.
 import assert from 'node:assert/strict'
@@ -48,7 +48,8 @@ page.on('request', (request) => {
     apiCalls.push(`${request.method()} ${new URL(request.url()).pathname}`)
 })
 
-// The waveform's own downloads of the recording (the player's range requests are media, not fetch).
+// Downloads of the recording by script (the player's range requests are media, not fetch): the
+// waveform's peaks come from the server, so there are none.
 let recordingFetches = 0
 page.on('response', (response) => {
   const type = response.headers()['content-type'] ?? ''
@@ -214,10 +215,14 @@ try {
     assert.ok(speechPeak > 0 && speechPeak >= 4 * silencePeak, `speech ${speechPeak} px, silence ${silencePeak} px`)
   })
 
+  const waveformCalls = () => apiCalls.filter((call) => call === `GET /self/uploads/${uploadId}/waveform`).length
+
   await check(
-    "the waveform's recording is fetched once while bookmarks are added, words clicked and the transcript scrolled",
+    "the waveform's peaks are the server's, asked for no more while bookmarks are added, words clicked and the transcript scrolled, and the recording is never downloaded for them",
     async () => {
-      assert.equal(recordingFetches, 1, 'fetched once to draw it')
+      assert.equal(recordingFetches, 0, 'the recording downloaded by script')
+      const asked = waveformCalls()
+      assert.ok(asked >= 1, "the server's peaks never asked for")
       for (const index of [0, 1, 2]) {
         await word(index).click()
         await waitUntil(
@@ -236,9 +241,22 @@ try {
       await page.mouse.wheel(0, 400)
       await page.mouse.wheel(0, -400)
       await page.locator('[data-testid="waveform"][data-peaks-ready="true"]').waitFor()
-      assert.equal(recordingFetches, 1)
+      assert.equal(recordingFetches, 0)
+      assert.equal(waveformCalls(), asked)
     },
   )
+
+  await check('a click three quarters along the waveform seeks three quarters into the recording', async () => {
+    const slider = page.getByRole('slider', { name: 'Audio waveform, click to seek' })
+    const box = await slider.boundingBox()
+    await slider.click({ position: { x: box.width * 0.75, y: box.height / 2 } })
+    const end = Number(await slider.getAttribute('aria-valuemax'))
+    await waitUntil(
+      'the time three quarters in',
+      async () => Math.abs(Number(await slider.getAttribute('aria-valuenow')) - 0.75 * end) <= 1,
+      15_000,
+    )
+  })
 
   await check('selected transcript words are defined from the dictionary', async () => {
     const known = viewer

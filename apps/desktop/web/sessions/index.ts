@@ -6,6 +6,7 @@ export * from './api/sessionsApi'
 export * from './api/sessionDetail'
 export * from './api/noteTakerInfo'
 export * from './api/voicesApi'
+export * from './api/waveformApi'
 export {
   createBookmark,
   deleteBookmark,

@@ -20,6 +20,8 @@ import { fractionAlong, usePointerDrag } from './pointerDrag'
 export interface CaptionReviewPlayerProps {
   title: string
   audioUrl: string | null
+  /** The recording's upload, whose waveform the server reads. */
+  audioUploadId?: string | null
   /** The length the server keeps for the recording, for a file whose own header has none. */
   knownDurationMs?: number | null
   onBack: () => void
@@ -43,6 +45,7 @@ const separator = <span aria-hidden="true" className="h-6 w-px shrink-0 bg-borde
 export function CaptionReviewPlayer({
   title,
   audioUrl,
+  audioUploadId = null,
   knownDurationMs,
   onBack,
   chatOpen,
@@ -279,6 +282,7 @@ export function CaptionReviewPlayer({
         >
           <WaveformScrubber
             audioUrl={audioUrl}
+            uploadId={audioUploadId}
             currentTimeMs={currentMs}
             duration={durationMs ?? 0}
             visible={waveform}

@@ -29,6 +29,7 @@ export interface CaptionReviewViewProps {
   title: string
   createdAt: string | null
   audioUrl: string | null
+  audioUploadId?: string | null
   /** The recording's length as the server keeps it. */
   durationMs: number | null
   collabServerUrl: string | null
@@ -95,6 +96,7 @@ export function CaptionReviewView(props: CaptionReviewViewProps) {
       <CaptionReviewPlayer
         title={props.title}
         audioUrl={props.audioUrl}
+        audioUploadId={props.audioUploadId ?? null}
         knownDurationMs={props.durationMs}
         onBack={props.onBack}
         chatOpen={chatOpen}

@@ -14,10 +14,19 @@ interface Loaded {
   title: string
   createdAt: string | null
   audioUrl: string | null
+  audioUploadId: string | null
   durationMs: number | null
 }
 
-const loading: Loaded = { loading: true, error: null, title: '', createdAt: null, audioUrl: null, durationMs: null }
+const loading: Loaded = {
+  loading: true,
+  error: null,
+  title: '',
+  createdAt: null,
+  audioUrl: null,
+  audioUploadId: null,
+  durationMs: null,
+}
 
 /** The page of `/captioner/$sessionId/review`: loads the session and its recording's address. */
 export function CaptionerReviewPage({ sessionId }: { sessionId: string }) {
@@ -42,6 +51,7 @@ export function CaptionerReviewPage({ sessionId }: { sessionId: string }) {
             title: detail.title,
             createdAt: detail.createdAt,
             audioUrl,
+            audioUploadId: audio?.id ?? null,
             durationMs: audio?.duration ?? null,
           })
       } catch (error) {

@@ -1,5 +1,5 @@
 // Uploads made over the API as the upload page makes them: the session when it is new, the
-// upload, its one part sent straight to storage, the completion.
+// upload, its parts (5 MiB each, as the server takes them) sent straight to storage, the completion.
 import assert from 'node:assert/strict'
 import { readFile } from 'node:fs/promises'
 import { callWithToken } from './accounts.mjs'
@@ -24,8 +24,11 @@ export async function uploadRecordingSession(server, token, { title, file, durat
   return { sessionId, uploadId }
 }
 
+// The server takes a part of at most 5 MiB and 1 KiB.
+const partBytes = 5 * 1024 * 1024
+
 /**
- * Stores bytes as an upload of an existing session in one part; resolves to the upload's id.
+ * Stores bytes as an upload of an existing session; resolves to the upload's id.
  * `expectStatus` is what creating it must answer (a refused upload resolves to null).
  */
 export async function uploadToSession(
@@ -47,13 +50,20 @@ export async function uploadToSession(
   assert.equal(upload.status, expectStatus, JSON.stringify(upload.json))
   if (expectStatus !== 201) return null
   const uploadId = upload.json.data.id
-  const url = await call('POST', `/self/uploads/${uploadId}/create-multipart-upload-url`, { partNumber: 1 })
-  assert.equal(url.status, 200, JSON.stringify(url.json))
-  const put = await fetch(url.json.data, { method: 'PUT', body: bytes })
-  assert.equal(put.status, 200)
-  const eTag = (put.headers.get('ETag') ?? '').replaceAll('"', '')
+  const parts = []
+  for (
+    let offset = 0, partNumber = 1;
+    offset < bytes.length || partNumber === 1;
+    offset += partBytes, partNumber += 1
+  ) {
+    const url = await call('POST', `/self/uploads/${uploadId}/create-multipart-upload-url`, { partNumber })
+    assert.equal(url.status, 200, JSON.stringify(url.json))
+    const put = await fetch(url.json.data, { method: 'PUT', body: bytes.subarray(offset, offset + partBytes) })
+    assert.equal(put.status, 200)
+    parts.push({ partNumber, eTag: (put.headers.get('ETag') ?? '').replaceAll('"', '') })
+  }
   const done = await call('POST', `/self/uploads/${uploadId}/complete-multipart-upload`, {
-    parts: [{ partNumber: 1, eTag }],
+    parts,
     compressed: false,
   })
   assert.equal(done.status, 200, JSON.stringify(done.json))

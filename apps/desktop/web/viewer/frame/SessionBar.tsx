@@ -30,6 +30,7 @@ export function SessionBar({
       title={session.title}
       duration={playback.mediaDurationMs ?? session.duration}
       audioUrl={session.audioUrl}
+      waveformUploadId={session.recordingUploadId}
       isPdf={session.isPdf}
       readOnlyMode={props.readOnlyMode}
       noteTakerMode={noteTakerMode}

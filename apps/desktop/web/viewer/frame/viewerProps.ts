@@ -20,6 +20,8 @@ export interface SessionViewerSession {
   quiz: QuizItem[] | null
   transcript: TranscriptWord[]
   audioUrl: string | null
+  /** The upload holding the session's recording. */
+  recordingUploadId: string | null
   isVideo: boolean
   isPdf: boolean
   pdfUrl: string | null

@@ -57,6 +57,7 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
     quiz: data.quiz,
     transcript,
     audioUrl,
+    recordingUploadId: data.recordingUploadId,
     isVideo: data.isVideo,
     isPdf: data.isPdf,
     pdfUrl: data.pdfUrl,

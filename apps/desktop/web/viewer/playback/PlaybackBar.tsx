@@ -42,6 +42,8 @@ export interface PlaybackBarProps {
   /** Milliseconds: the media's duration, else the session's. */
   duration: number | null
   audioUrl: string | null
+  /** The recording's upload, whose waveform the server reads. */
+  waveformUploadId?: string | null
   isPdf: boolean
   noteTakerMode: boolean
   noteTakerOrderId?: string | null
@@ -173,6 +175,7 @@ export function PlaybackBar(props: PlaybackBarProps) {
             {props.showWaveform && audioUrl ? (
               <WaveformScrubber
                 audioUrl={audioUrl}
+                uploadId={props.waveformUploadId ?? null}
                 currentTimeMs={currentTimeMs}
                 duration={durationMs}
                 visible

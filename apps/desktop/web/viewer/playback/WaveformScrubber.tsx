@@ -9,18 +9,17 @@ import { cn } from '../../ui'
 import { formatDuration } from '../../ui/lib/duration'
 import { bookmarkColourToken } from '../../ui/presets/option-tables'
 import { cssVarName } from '../../ui/theme/tokens'
-import { bookmarkMarkSeconds, computeWaveformPeaks, waveformBinCount } from './waveformPeaks'
+import { useWaveformPeaks, type CachedPeaks } from './useWaveformPeaks'
+import { bookmarkMarkSeconds } from './waveformPeaks'
 
 const log = createLogger('Waveform')
 
-export interface CachedPeaks {
-  peaks: Float32Array
-  /** Seconds. */
-  duration: number
-}
+export type { CachedPeaks }
 
 export interface WaveformScrubberProps {
   audioUrl: string
+  /** The recording's upload, whose peaks the server reads; without it the page decodes a short recording itself. */
+  uploadId?: string | null
   currentTimeMs: number
   /** Milliseconds. */
   duration: number
@@ -32,8 +31,6 @@ export interface WaveformScrubberProps {
   heightPx?: number
 }
 
-type Phase = 'idle' | 'downloading' | 'processing' | 'done'
-
 const rootValue = (name: string) => getComputedStyle(document.documentElement).getPropertyValue(name).trim()
 const waveColours = () => ({ waveColor: rootValue('--color-foreground'), progressColor: rootValue('--color-primary') })
 const clamp = (value: number, low: number, high: number) => Math.min(high, Math.max(low, value))
@@ -41,6 +38,7 @@ const clamp = (value: number, low: number, high: number) => Math.min(high, Math.
 /** The recording's peaks drawn with wavesurfer.js, the bookmarks on them as fixed regions. */
 export function WaveformScrubber({
   audioUrl,
+  uploadId = null,
   currentTimeMs,
   duration,
   visible,
@@ -52,61 +50,24 @@ export function WaveformScrubber({
 }: WaveformScrubberProps) {
   const { t } = useTranslation()
   const containerRef = useRef<HTMLDivElement>(null)
-  const peaksRef = useRef<Float32Array>(new Float32Array(waveformBinCount))
   const viewRef = useRef<{ surfer: WaveSurfer; regions: ReturnType<typeof RegionsPlugin.create> } | null>(null)
-  const [phase, setPhase] = useState<Phase>('idle')
-  const [progress, setProgress] = useState(0)
-  const [peaksVersion, setPeaksVersion] = useState(0)
   const [hover, setHover] = useState<{ x: number; timeMs: number } | null>(null)
+  const { phase, progress, peaks } = useWaveformPeaks({
+    uploadId,
+    audioUrl,
+    durationMs: duration,
+    cachedPeaks,
+    onPeaksComputed,
+  })
   const durationSeconds = duration / 1000
+  // Without peaks the waveform stays flat, but its bookmarks and seeking still work.
   const peaksReady = phase === 'done'
-  const hasDuration = duration > 0
-  // Peaks are made once per recording: neither a new callback, a bookmark, a word clicked nor the
-  // media's own duration arriving fetches it again.
-  const peaksFor = useRef<string | null>(null)
-  const latest = useRef({ cachedPeaks, onPeaksComputed })
-  latest.current = { cachedPeaks, onPeaksComputed }
+  const settled = peaksReady || phase === 'unavailable'
+  // A view made anew (another duration) starts from the peaks there are.
+  const peaksRef = useRef(peaks)
+  peaksRef.current = peaks
 
-  useEffect(() => {
-    if (!audioUrl || !hasDuration || peaksFor.current === audioUrl) return
-    const cached = latest.current.cachedPeaks
-    if (cached) {
-      peaksFor.current = audioUrl
-      peaksRef.current = cached.peaks
-      setPeaksVersion((version) => version + 1)
-      setPhase('done')
-      return
-    }
-    const abort = new AbortController()
-    let cancelled = false
-    setPhase('downloading')
-    setProgress(0)
-    computeWaveformPeaks(audioUrl, abort.signal, (next, percent) => {
-      if (cancelled) return
-      setPhase(next)
-      setProgress(percent)
-    })
-      .then(({ peaks, duration: decodedSeconds }) => {
-        if (cancelled) return
-        peaksFor.current = audioUrl
-        peaksRef.current = peaks
-        setProgress(100)
-        setPhase('done')
-        setPeaksVersion((version) => version + 1)
-        latest.current.onPeaksComputed?.(peaks, decodedSeconds)
-      })
-      .catch((error: unknown) => {
-        if (cancelled) return
-        log.warn('Failed to stream and compute waveform peaks', error)
-        setPhase('done')
-      })
-    return () => {
-      cancelled = true
-      abort.abort()
-    }
-  }, [audioUrl, hasDuration])
-
-  // One view per duration; peaks arrive later through setOptions.
+  // One view per duration; peaks arrive later through a load.
   useEffect(() => {
     const container = containerRef.current
     if (!container || !(durationSeconds > 0)) return
@@ -140,21 +101,21 @@ export function WaveformScrubber({
 
   // Loaded, not set as options: the drawing keeps the peaks it was made with until a load.
   useEffect(() => {
-    if (peaksVersion === 0 || !(durationSeconds > 0)) return
-    viewRef.current?.surfer.load('', [peaksRef.current], durationSeconds).catch((error: unknown) => {
+    if (!peaksReady || !(durationSeconds > 0)) return
+    viewRef.current?.surfer.load('', [peaks], durationSeconds).catch((error: unknown) => {
       log.warn('Failed to draw the waveform peaks', error)
     })
-  }, [peaksVersion, durationSeconds])
+  }, [peaks, peaksReady, durationSeconds])
 
   useEffect(() => {
     const view = viewRef.current
     if (!view || !(durationSeconds > 0)) return
     view.surfer.setTime(clamp(currentTimeMs / duration, 0, 1) * durationSeconds)
-  }, [currentTimeMs, duration, durationSeconds, peaksVersion])
+  }, [currentTimeMs, duration, durationSeconds, peaks])
 
   // Marks redrawn in one frame after the bookmarks change, not per tick.
   useEffect(() => {
-    if (!peaksReady) return
+    if (!settled) return
     const frame = requestAnimationFrame(() => {
       const view = viewRef.current
       if (!view || !(durationSeconds > 0)) return
@@ -174,14 +135,14 @@ export function WaveformScrubber({
       }
     })
     return () => cancelAnimationFrame(frame)
-  }, [bookmarks, peaksReady, durationSeconds, peaksVersion])
+  }, [bookmarks, settled, durationSeconds, peaks])
 
   const timeAt = (event: MouseEvent<HTMLDivElement>) => {
     const box = event.currentTarget.getBoundingClientRect()
     const fraction = box.width > 0 ? clamp((event.clientX - box.left) / box.width, 0, 1) : 0
     return { x: event.clientX - box.left, timeMs: fraction * duration }
   }
-  const interactive = duration > 0 && peaksReady
+  const interactive = duration > 0 && settled
   const loading = phase === 'downloading' || phase === 'processing'
   const loadingText = phase === 'downloading' ? 'Downloading...' : 'Discombobulating...'
 
@@ -194,6 +155,7 @@ export function WaveformScrubber({
         style={{ height: visible ? heightPx : 0 }}
         data-testid="waveform"
         data-peaks-ready={peaksReady}
+        data-peaks-unavailable={phase === 'unavailable' || undefined}
       >
         {visible && loading && (
           <div
@@ -212,7 +174,7 @@ export function WaveformScrubber({
           aria-valuemin={onSeek ? 0 : undefined}
           aria-valuemax={onSeek ? Math.floor(durationSeconds) : undefined}
           aria-valuenow={onSeek ? Math.floor(currentTimeMs / 1000) : undefined}
-          className={cn('size-full', onSeek && 'cursor-pointer', peaksReady ? 'visible' : 'invisible')}
+          className={cn('size-full', onSeek && 'cursor-pointer', settled ? 'visible' : 'invisible')}
           onClick={(event) => {
             if (onSeek && interactive) onSeek(clamp(timeAt(event).timeMs, 0, duration))
           }}

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react'
+import { fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { describe, expect, it, vi } from 'vitest'
 import { TranscriptPanel, type TranscriptPanelProps } from './TranscriptPanel'
 
@@ -88,6 +88,62 @@ describe('the transcript panel', () => {
       '0-1',
     ])
     expect(onTranscriptBuilt).toHaveBeenCalledTimes(2)
+  })
+
+  it('puts a long transcript on screen a part at a time, and marks, scrolls to and seeks a word of the last part', async () => {
+    // 6,000 words of 0.4 s, a sentence every 12 and a new speaker every 240.
+    const long = Array.from({ length: 6000 }, (_, index) => ({
+      text: index % 12 === 11 ? `word${index}.` : `word${index}`,
+      start: index * 0.4,
+      end: index * 0.4 + 0.3,
+      speaker_id: Math.floor(index / 240) % 2,
+    }))
+    const playing = 5990
+    // No layout here: the scroll area is 500 px high and every word lies far below it.
+    const box = (top: number, height: number) => ({ top, bottom: top + height, height }) as DOMRect
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      return this.dataset.testid === 'transcript-scroll' ? box(0, 500) : box(9000, 20)
+    })
+    const scrolledWith: (string | null)[] = []
+    HTMLElement.prototype.scrollTo = function (this: HTMLElement) {
+      scrolledWith.push(this.querySelector('[data-active-word]')?.id ?? null)
+    }
+    try {
+      const { props, rerender } = panel({ transcript: long, currentTimeMs: playing * 400 + 100, autoScroll: true })
+      const wordsOnScreen: number[] = []
+      const watch = new MutationObserver(() =>
+        wordsOnScreen.push(container.querySelectorAll('.transcript-block span[id]').length),
+      )
+      const container = screen.getByTestId('transcript-words')
+      watch.observe(container, { childList: true })
+      await shown()
+      await waitFor(() => expect(container).toHaveAttribute('aria-busy', 'false'))
+      watch.disconnect()
+      // A screenful first, then the rest in later frames.
+      expect(wordsOnScreen.length).toBeGreaterThan(2)
+      expect(wordsOnScreen[0]).toBeLessThan(1000)
+      expect(wordsOnScreen.at(-1)).toBe(6000)
+
+      const last = container.querySelector(`[id$="-${playing}"]`)!
+      expect(last).toHaveAttribute('data-active-word', 'true')
+      expect(container.querySelectorAll('[data-active-word]')).toHaveLength(1)
+      expect(container.querySelectorAll('.transcript-block span[data-spoken]')).toHaveLength(playing + 1)
+      const lastBlock = last.parentElement!.id
+      expect(container.querySelector(`[id="${lastBlock}-header"]`)).toHaveAttribute('data-spoken', 'true')
+      expect(container.querySelector(`[id$="-${playing + 1}"]`)).not.toHaveAttribute('data-spoken')
+      // Scrolled to once its word was there, not spent on the parts before it.
+      expect(scrolledWith).toEqual([last.id])
+
+      // Seeking back from the last part unmarks it; clicking one of its words seeks there.
+      rerender(<TranscriptPanel {...props} currentTimeMs={10 * 400 + 100} />)
+      expect(container.querySelectorAll('.transcript-block span[data-spoken]')).toHaveLength(11)
+      expect(container.querySelector(`[id="${lastBlock}-header"]`)).not.toHaveAttribute('data-spoken')
+      fireEvent.click(container.querySelector('[id$="-5999"]')!)
+      expect(props.onSeek).toHaveBeenCalledWith(5999 * 400)
+    } finally {
+      vi.restoreAllMocks()
+      delete (HTMLElement.prototype as Partial<HTMLElement>).scrollTo
+    }
   })
 
   it('uses a cached build as it stands and reports nothing', async () => {

@@ -1,9 +1,11 @@
 import { ChevronDownIcon, Loader2Icon } from 'lucide-react'
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent } from 'react'
+import { flushSync } from 'react-dom'
 import { useTranslation } from 'react-i18next'
 import { cn, focusRingClass } from '../../ui'
 import { useTranscriptBuild } from './useTranscriptBuild'
 import { wordIndexOfElementId, type BuiltTranscript, type TranscriptWord, type WordTiming } from './transcriptModel'
+import { firstChunkChars, laterChunkChars, transcriptChunks } from './transcriptChunks'
 import { TranscriptWordMarker } from './wordMarking'
 
 export interface TranscriptPanelProps {
@@ -29,16 +31,20 @@ const autoScrollIntervalMs = 2000
 const manualScrollPauseMs = 5000
 const keepInViewFraction = 0.2
 
-/** Scrolls the active word to the middle of the area when it has left the area's middle 60 %. */
-function keepActiveWordInView(area: HTMLElement) {
+/**
+ * Scrolls the active word to the middle of the area when it has left the area's middle 60 %;
+ * false when no active word is on screen to measure.
+ */
+function keepActiveWordInView(area: HTMLElement): boolean {
   const word = area.querySelector<HTMLElement>('[data-active-word]')
-  if (!word) return
+  if (!word) return false
   const box = word.getBoundingClientRect()
   const view = area.getBoundingClientRect()
   const margin = view.height * keepInViewFraction
-  if (box.top >= view.top + margin && box.bottom <= view.bottom - margin) return
+  if (box.top >= view.top + margin && box.bottom <= view.bottom - margin) return true
   const offset = box.top - view.top - view.height / 2 + box.height / 2
   area.scrollTo({ top: area.scrollTop + offset, behavior: 'smooth' })
+  return true
 }
 
 function TranscriptSkeleton() {
@@ -67,45 +73,69 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
     onSeek,
   } = props
   const { t } = useTranslation()
-  const built = useTranscriptBuild({
+  const source = useTranscriptBuild({
     ...props,
     speakerLabelTemplate: t('session.speaker', { num: '{{num}}', interpolation: { escapeValue: false } }),
   })
   const scrollRef = useRef<HTMLDivElement>(null)
   const containerRef = useRef<HTMLDivElement>(null)
   const markerRef = useRef<TranscriptWordMarker | null>(null)
+  // The timings of the words on screen, in order; it grows as the parts go in.
+  const timingsRef = useRef<WordTiming[]>([])
   const lastScrollCheck = useRef(Number.NEGATIVE_INFINITY)
-  const [shownHtml, setShownHtml] = useState<string | null>(null)
+  // Null until the first part is on screen; complete once the last one is.
+  const [shown, setShown] = useState<{ parts: number; complete: boolean } | null>(null)
+  const latest = useRef({ onAutoScrollChange, onSeek, onTranscriptBuilt: props.onTranscriptBuilt })
+  latest.current = { onAutoScrollChange, onSeek, onTranscriptBuilt: props.onTranscriptBuilt }
 
-  // The HTML goes on screen in the next frame, replacing the container's whole content.
+  // The HTML goes on screen from the next frame on, replacing the container's whole content: a
+  // screenful first, then the rest built and appended a part a frame, so that a long transcript
+  // shows at once. A fresh build is reported once all of it is on screen.
   useEffect(() => {
-    setShownHtml(null)
+    setShown(null)
     markerRef.current = null
-    if (!built.html) return
-    const frame = requestAnimationFrame(() => {
+    timingsRef.current = []
+    if (!source) return
+    const chunks = transcriptChunks(source)
+    const timings: WordTiming[] = []
+    const html: string[] = []
+    let frame = 0
+    const putNext = () => {
       const container = containerRef.current
       if (!container) return
-      container.innerHTML = built.html
-      markerRef.current = new TranscriptWordMarker(container, built.wordTimestamps)
-      setShownHtml(built.html)
-    })
+      const chunk = chunks.next(html.length === 0 ? firstChunkChars : laterChunkChars)
+      if (chunk) {
+        if (html.length === 0) {
+          container.innerHTML = chunk.html
+          timingsRef.current = timings
+          markerRef.current = new TranscriptWordMarker(container, timings)
+        } else container.insertAdjacentHTML('beforeend', chunk.html)
+        html.push(chunk.html)
+        for (const timing of chunk.timings) timings.push(timing)
+      }
+      const complete = chunks.done
+      // Committed in this frame, so that the words are painted in the frame they went in.
+      flushSync(() => setShown({ parts: html.length, complete }))
+      if (!complete) frame = requestAnimationFrame(putNext)
+      else if (source.kind === 'words')
+        latest.current.onTranscriptBuilt?.(html.join(''), timings, [...chunks.detectedSpeakers])
+    }
+    frame = requestAnimationFrame(putNext)
     return () => cancelAnimationFrame(frame)
-  }, [built])
+  }, [source])
 
-  const latest = useRef({ onAutoScrollChange, onSeek, built })
-  latest.current = { onAutoScrollChange, onSeek, built }
-
-  // Layout effect: a tick's marks are on screen when its commit ends.
+  // Layout effect: a tick's marks are on screen when its commit ends. Each part that goes in
+  // marks again, so words and an active word in a later part are marked, and scrolled to, once
+  // they are there.
   useLayoutEffect(() => {
     const marker = markerRef.current
-    if (!marker || shownHtml === null || built.wordTimestamps.length === 0) return
+    if (!marker || shown === null || timingsRef.current.length === 0) return
     marker.markAt(currentTimeMs)
     if (!autoScroll || !scrollRef.current) return
     const now = performance.now()
     if (now - lastScrollCheck.current < autoScrollIntervalMs) return
-    lastScrollCheck.current = now
-    keepActiveWordInView(scrollRef.current)
-  }, [currentTimeMs, shownHtml, built, autoScroll])
+    if (keepActiveWordInView(scrollRef.current)) lastScrollCheck.current = now
+  }, [currentTimeMs, shown, autoScroll])
 
   const resumeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined)
   useEffect(() => () => clearTimeout(resumeTimer.current), [])
@@ -120,7 +150,7 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
     if (!span || !event.currentTarget.contains(span)) return
     const index = wordIndexOfElementId(span.id)
     if (index === null) return
-    const timings = latest.current.built.wordTimestamps
+    const timings = timingsRef.current
     const word =
       timings[index]?.globalIndex === index ? timings[index] : timings.find((entry) => entry.globalIndex === index)
     if (!word) return
@@ -188,14 +218,15 @@ export function TranscriptPanel(props: TranscriptPanelProps) {
             </div>
           </div>
         )}
-        {built.html ? (
+        {source ? (
           <>
-            {shownHtml === null && <TranscriptSkeleton />}
+            {shown === null && <TranscriptSkeleton />}
             {/* Filled outside React: the words are one HTML string, marked by attributes only. */}
             <div
               ref={containerRef}
               onClick={onClick}
-              hidden={shownHtml === null}
+              hidden={shown === null}
+              aria-busy={shown !== null && !shown.complete}
               className="transcript-tiptap"
               data-testid="transcript-words"
             />

@@ -49,19 +49,30 @@ function headerHtml(block: TranscriptBlock, options: TranscriptBuildOptions): st
   return `<p class="transcript-header" id="${headerElementId(block.blockIndex)}">${content}</p>`
 }
 
-/** The transcript as speaker blocks of escaped HTML, one span per word. */
-export function buildTranscriptHtml(
-  words: readonly TranscriptWord[],
-  options: TranscriptBuildOptions,
-): TranscriptBuild {
-  const blocks: TranscriptBlock[] = []
-  const detectedSpeakers: string[] = []
-  const parts: string[] = []
-  let current: { word: TranscriptWord; timing: TranscriptBlockWord }[] = []
-  let speaker: number | string | null = null
+/**
+ * Builds the transcript a run of whole blocks at a time, so that its start can go on screen
+ * before the rest of it is built. The blocks and speakers made so far are kept.
+ */
+export class TranscriptHtmlBuilder {
+  readonly blocks: TranscriptBlock[] = []
+  readonly detectedSpeakers: string[] = []
+  private nextWord = 0
+  private current: { word: TranscriptWord; timing: TranscriptBlockWord }[] = []
+  private speaker: number | string | null = null
 
-  const close = () => {
-    if (current.length === 0) return
+  constructor(
+    private readonly words: readonly TranscriptWord[],
+    private readonly options: TranscriptBuildOptions,
+  ) {}
+
+  /** Whether every word is in a block already built. */
+  get done(): boolean {
+    return this.nextWord >= this.words.length
+  }
+
+  private close(parts: string[]): number {
+    if (this.current.length === 0) return 0
+    const { blocks, speaker } = this
     const blockIndex = blocks.length
     const { speakerNum, colourIndex } =
       speaker === null ? { speakerNum: null, colourIndex: 0 } : speakerNumberOf(speaker)
@@ -69,29 +80,58 @@ export function buildTranscriptHtml(
       blockIndex,
       speakerId: speaker,
       speakerNum,
-      speakerTime: formatDuration(current[0]!.timing.startMs),
+      speakerTime: formatDuration(this.current[0]!.timing.startMs),
       speakerColourIndex: colourIndex,
-      wordTimestamps: current.map((entry) => entry.timing),
+      wordTimestamps: this.current.map((entry) => entry.timing),
     }
     blocks.push(block)
-    if (speaker !== null && !detectedSpeakers.includes(speakerKey(speaker))) detectedSpeakers.push(speakerKey(speaker))
-    parts.push(headerHtml(block, options), `<p class="transcript-block" id="${blockElementId(blockIndex)}">`)
-    for (const { word, timing } of current)
-      parts.push(`<span id="${wordElementId(blockIndex, timing.globalIndex)}">${escapeHtml(word.text)} </span>`)
-    parts.push('</p>')
-    current = []
+    if (speaker !== null && !this.detectedSpeakers.includes(speakerKey(speaker)))
+      this.detectedSpeakers.push(speakerKey(speaker))
+    let length = 0
+    const add = (part: string) => {
+      parts.push(part)
+      length += part.length
+    }
+    add(headerHtml(block, this.options))
+    add(`<p class="transcript-block" id="${blockElementId(blockIndex)}">`)
+    for (const { word, timing } of this.current)
+      add(`<span id="${wordElementId(blockIndex, timing.globalIndex)}">${escapeHtml(word.text)} </span>`)
+    add('</p>')
+    this.current = []
+    return length
   }
 
-  words.forEach((word, globalIndex) => {
-    const timing = { globalIndex, startMs: toMilliseconds(word.start), endMs: toMilliseconds(word.end) }
-    const hasSpeaker = word.speaker_id !== undefined && word.speaker_id !== null
-    if (hasSpeaker && (speaker === null || speakerKey(word.speaker_id!) !== speakerKey(speaker))) close()
-    if (hasSpeaker) speaker = word.speaker_id!
-    current.push({ word, timing })
-    if (endsParagraph(word.text) && current.length >= minimumWordsBeforeFullStopBreak) close()
-  })
-  close()
-  return { html: parts.join(''), blocks, detectedSpeakers }
+  /** The HTML of the next blocks, at least `chars` long unless the words end first; its blocks. */
+  next(chars = Number.POSITIVE_INFINITY): { html: string; blocks: TranscriptBlock[] } {
+    const parts: string[] = []
+    const firstBlock = this.blocks.length
+    let length = 0
+    while (this.nextWord < this.words.length && length < chars) {
+      const globalIndex = this.nextWord
+      const word = this.words[globalIndex]!
+      this.nextWord += 1
+      const timing = { globalIndex, startMs: toMilliseconds(word.start), endMs: toMilliseconds(word.end) }
+      const hasSpeaker = word.speaker_id !== undefined && word.speaker_id !== null
+      if (hasSpeaker && (this.speaker === null || speakerKey(word.speaker_id!) !== speakerKey(this.speaker)))
+        length += this.close(parts)
+      if (hasSpeaker) this.speaker = word.speaker_id!
+      this.current.push({ word, timing })
+      if (endsParagraph(word.text) && this.current.length >= minimumWordsBeforeFullStopBreak)
+        length += this.close(parts)
+    }
+    if (this.done) this.close(parts)
+    return { html: parts.join(''), blocks: this.blocks.slice(firstBlock) }
+  }
+}
+
+/** The transcript as speaker blocks of escaped HTML, one span per word. */
+export function buildTranscriptHtml(
+  words: readonly TranscriptWord[],
+  options: TranscriptBuildOptions,
+): TranscriptBuild {
+  const builder = new TranscriptHtmlBuilder(words, options)
+  const { html, blocks } = builder.next()
+  return { html, blocks, detectedSpeakers: builder.detectedSpeakers }
 }
 
 /** Every word of the blocks, flattened in transcript order. */

@@ -1,6 +1,6 @@
-import { useEffect, useMemo } from 'react'
-import { buildTranscriptHtml, wordTimingsOf } from './buildTranscriptHtml'
-import type { BuiltTranscript, TranscriptWord, WordTiming } from './transcriptModel'
+import { useMemo } from 'react'
+import type { TranscriptSource } from './transcriptChunks'
+import type { BuiltTranscript, TranscriptWord } from './transcriptModel'
 
 export interface TranscriptBuildInputs {
   transcript: readonly TranscriptWord[]
@@ -10,11 +10,13 @@ export interface TranscriptBuildInputs {
   speakerNames: Readonly<Record<string, string>>
   speakerColours: Readonly<Record<string, string>>
   cachedTranscript?: BuiltTranscript | null
-  onTranscriptBuilt?: (html: string, wordTimestamps: WordTiming[], detectedSpeakers: string[]) => void
 }
 
-/** The built transcript: the cached build when it has HTML, else a fresh build reported to the caller. */
-export function useTranscriptBuild(inputs: TranscriptBuildInputs): BuiltTranscript {
+/**
+ * What the panel shows: the cached build when it has HTML, else the words to build with these
+ * options; null when there is nothing to show. A new value on any change of the inputs.
+ */
+export function useTranscriptBuild(inputs: TranscriptBuildInputs): TranscriptSource | null {
   const {
     transcript,
     showSpeakers,
@@ -24,28 +26,13 @@ export function useTranscriptBuild(inputs: TranscriptBuildInputs): BuiltTranscri
     speakerColours,
     cachedTranscript,
   } = inputs
-  const build = useMemo(() => {
-    if (cachedTranscript?.html) return { built: cachedTranscript, fresh: false }
-    const result = buildTranscriptHtml(transcript, {
-      showSpeakers,
-      showTimestamps,
-      speakerLabelTemplate,
-      speakerNames,
-      speakerColours,
-    })
-    const built: BuiltTranscript = {
-      html: result.html,
-      wordTimestamps: wordTimingsOf(result.blocks),
-      detectedSpeakers: result.detectedSpeakers,
+  return useMemo(() => {
+    if (cachedTranscript?.html) return { kind: 'cached', built: cachedTranscript }
+    if (transcript.length === 0) return null
+    return {
+      kind: 'words',
+      words: transcript,
+      options: { showSpeakers, showTimestamps, speakerLabelTemplate, speakerNames, speakerColours },
     }
-    return { built, fresh: true }
   }, [transcript, showSpeakers, showTimestamps, speakerLabelTemplate, speakerNames, speakerColours, cachedTranscript])
-
-  const { onTranscriptBuilt } = inputs
-  useEffect(() => {
-    if (build.fresh) onTranscriptBuilt?.(build.built.html, build.built.wordTimestamps, build.built.detectedSpeakers)
-    // Reported once per build, not again when only the callback's identity changes.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [build])
-  return build.built
 }

@@ -17,7 +17,8 @@ export function findWordAt(timings: readonly WordTiming[], timeMs: number): numb
 /**
  * Marks the words spoken up to the playing one, and the playing one itself, on HTML already
  * on screen: a binary search and the elements between the previous and the new word, so a
- * playback tick never re-renders the transcript.
+ * playback tick never re-renders the transcript. The timings are those of the words on
+ * screen, and may grow as more of them go in: the next move marks the newcomers too.
  */
 export class TranscriptWordMarker {
   private last = -1
