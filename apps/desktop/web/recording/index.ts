@@ -16,6 +16,7 @@ export type { RecordingState } from './engine/recordingTypes'
 export type { AudioInputDevice } from './devices/chooseInputDevice'
 export { getPreferredInputDeviceId, setPreferredInputDeviceId } from './devices/preferredInputDevice'
 export { RecordingSettingsDialog } from './settings/RecordingSettingsDialog'
+export { inputDeviceName } from './settings/InputDeviceSelect'
 // The engine, microphone, meter and tag keys other recording screens (the captioner's) build on.
 export { createRecorderEngine, type RecorderEngine } from './engine/recorderEngine'
 export type { RecordingResult } from './engine/recordingTypes'

@@ -1,6 +1,6 @@
 // The panel over the real provider; only the agent service's client is replaced, since jsdom
 // has neither WebSocket audio nor Web Audio.
-import { act, cleanup, screen, waitFor, within } from '@testing-library/react'
+import { act, cleanup, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { renderWithProviders } from '../../test/render'
@@ -157,18 +157,18 @@ describe('StudyAssistantPanel', () => {
     afterEach(() => Reflect.deleteProperty(navigator, 'mediaDevices'))
 
     it.each([
-      ['a stored microphone still connected', 'a1b2c3d4e5f6', 'a1b2c3d4e5f6'],
-      ['a stored microphone no longer connected', 'gone-microphone-id', 'desk-microphone-id'],
-      ['no stored microphone', null, 'desk-microphone-id'],
-    ])('lists the inputs and selects %s', async (_case, stored, selected) => {
+      ['a stored microphone still connected', 'a1b2c3d4e5f6', 'a1b2c3d4e5f6', 'Microphone a1b2c3d4'],
+      ['a stored microphone no longer connected', 'gone-microphone-id', 'desk-microphone-id', 'Desk microphone'],
+      ['no stored microphone', null, 'desk-microphone-id', 'Desk microphone'],
+    ])('lists the inputs and selects %s', async (_case, stored, selected, shown) => {
       if (stored) localStorage.setItem('qv-preferred-input-device-id', stored)
       renderPanel()
       const select = await screen.findByRole('combobox', { name: 'Microphone' })
-      const options = within(select)
-        .getAllByRole('option')
-        .map((option) => option.textContent)
+      await waitFor(() => expect(select).toHaveTextContent(shown))
+      await userEvent.click(select)
+      const options = (await screen.findAllByRole('option')).map((option) => option.textContent)
       expect(options).toEqual(['Microphone a1b2c3d4', 'Desk microphone'])
-      await waitFor(() => expect(select).toHaveValue(selected))
+      await userEvent.keyboard('{Escape}')
       await startTextConversation()
       expect(agent.options?.inputDeviceId).toBe(selected)
     })

@@ -16,13 +16,18 @@ import {
 import { useEffect, useRef, type ReactNode } from 'react'
 import { useTranslation } from 'react-i18next'
 import { VoicePickerDialog } from '../../account'
-import { RecordingSettingsDialog } from '../../recording'
+import { inputDeviceName, RecordingSettingsDialog } from '../../recording'
 import {
   AssistantIcon,
   brandColours,
   Button,
   cn,
   Input,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
   Spinner,
   Tooltip,
   TooltipContent,
@@ -40,10 +45,6 @@ export function displayModeOf(agentMode: string, agentIsThinking: boolean): Disp
 }
 
 /** A device's label, or "Microphone " and the first 8 characters of its id. */
-export function microphoneLabel(device: { deviceId: string; label: string }): string {
-  return device.label || `Microphone ${device.deviceId.slice(0, 8)}`
-}
-
 const orbColours = [brandColours[0], brandColours[1]] as const
 
 function WithTooltip({ label, children }: { label: string; children: ReactNode }) {
@@ -102,19 +103,18 @@ function StartScreen() {
           <label htmlFor="mic-select" className="text-xs text-muted-foreground">
             {t('session.microphone')}
           </label>
-          <select
-            id="mic-select"
-            aria-label={t('session.microphone')}
-            className="h-10 rounded-md border bg-background px-3 text-sm"
-            value={c.selectedInputDeviceId}
-            onChange={(event) => c.changeInputDevice(event.target.value)}
-          >
-            {c.inputDevices.map((device) => (
-              <option key={device.deviceId} value={device.deviceId}>
-                {microphoneLabel(device)}
-              </option>
-            ))}
-          </select>
+          <Select value={c.selectedInputDeviceId} onValueChange={(deviceId) => c.changeInputDevice(deviceId)}>
+            <SelectTrigger id="mic-select" size="sm" aria-label={t('session.microphone')}>
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent position="popper">
+              {c.inputDevices.map((device) => (
+                <SelectItem key={device.deviceId} value={device.deviceId}>
+                  {inputDeviceName(device)}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
         </div>
       )}
       {c.voicesLoading && (
@@ -339,7 +339,7 @@ function ConversationScreen() {
       <RecordingSettingsDialog
         open={c.micSettingsOpen}
         onOpenChange={c.setMicSettingsOpen}
-        devices={c.inputDevices.map((device) => ({ deviceId: device.deviceId, label: microphoneLabel(device) }))}
+        devices={c.inputDevices.map((device) => ({ deviceId: device.deviceId, label: inputDeviceName(device) }))}
         selectedDeviceId={c.selectedInputDeviceId}
         onDeviceChange={c.changeInputDevice}
       />

@@ -57,6 +57,7 @@ function viewerProps(sessionId: string, popout: PopoutController): SessionViewer
       quiz: null,
       transcript: [],
       audioUrl: null,
+      recordingUploadId: null,
       isVideo: false,
       isPdf: false,
       pdfUrl: null,
