@@ -8,6 +8,7 @@ import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
 import { convertSlides, forgetRecordingInProgress } from '../../uploads'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
+import { haltMessage } from '../engine/haltMessages'
 import type { HaltReason } from '../engine/recorderEngine'
 import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
@@ -92,8 +93,10 @@ export function RecordPage() {
   )
 
   const onRecordingHalted = useCallback(
-    (reason: HaltReason) =>
-      toast.error(t(reason === 'microphone-lost' ? 'toast.recordingMicrophoneLost' : 'toast.recordingHalted')),
+    (reason: HaltReason) => {
+      const message = haltMessage[reason]
+      if (message) toast.error(t(message))
+    },
     [t],
   )
   const onRecordingStartFailed = useCallback(() => toast.error(t('toast.recordingStartFailed')), [t])

@@ -6,6 +6,7 @@ import { isDesktop } from '../../core/platform'
 import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
+import { haltMessage } from '../engine/haltMessages'
 import { createRecorderEngine, type OpenRecorder } from '../engine/recorderEngine'
 import { useEngineSnapshot } from '../engine/useEngineSnapshot'
 import { useMicrophone } from '../engine/useMicrophone'
@@ -49,8 +50,8 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         onChunk: (index, chunk, mimeType, chunkTitle) =>
           latest.current.onRecordingChunkAvailable?.(index, chunk, mimeType || 'video/webm', chunkTitle),
         onHalted: (reason) => {
-          if (reason === 'microphone-lost') toast.error(t('toast.recordingMicrophoneLost'))
-          else if (reason === 'failed') toast.error(t('toast.recordingHalted'))
+          const message = haltMessage[reason]
+          if (message) toast.error(t(message))
         },
       },
     }),
