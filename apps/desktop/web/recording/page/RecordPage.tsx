@@ -17,7 +17,7 @@ import { cacheChunkInOrder } from './chunkCache'
 import { indicatorReports } from './indicatorReports'
 import { loadRecoveredRecording } from './loadRecoveredRecording'
 import { discardRecordedSession, saveRecordedSession, type SavePart } from './recordingOutcome'
-import { idsForNewPage } from './recordingIds'
+import { idsForNewPage, newRecordingIds } from './recordingIds'
 
 const log = createLogger('RecordPage')
 
@@ -36,7 +36,7 @@ export function RecordPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { recover, folderId } = useSearch({ from: '/authenticated/record' })
-  const [ids] = useState(idsForNewPage)
+  const [ids, setIds] = useState(idsForNewPage)
   const { localSessionId, recoveryId } = ids
   const cachedRef = useRef(false)
   const [recovered, setRecovered] = useState<RecoveredRecording | undefined>()
@@ -116,6 +116,13 @@ export function RecordPage() {
       })
       if (!outcome.saved) {
         toast.error(t('toast.recordingSaveFailed'))
+        // The recording waits on the recovery page under its ids. The next one made here gets
+        // ids of its own, so it cannot write over those chunks or join the session this save made.
+        if (!recover) {
+          forgetRecordingInProgress(recoveryId)
+          cachedRef.current = false
+          setIds(newRecordingIds())
+        }
         return
       }
       if (outcome.failedParts.length === 0) toast.success(t('toast.recordingSaved'))
@@ -140,6 +147,8 @@ export function RecordPage() {
 
   return (
     <RecordingView
+      // A new recording starts on a fresh view, with an engine and microphone of its own.
+      key={localSessionId}
       localSessionId={localSessionId}
       collaboration={collaboration}
       recoveredSession={recovered}

@@ -218,7 +218,10 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const start = async () => {
     const outcome = await engine.start(open)
     if (outcome === 'failed') toast.error(t('toast.recordingStartFailed'))
-    if (outcome === 'started' && micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
+    if (outcome !== 'started') return
+    // Bookmarks belong to this recording, not to one before it whose save failed.
+    bookmarks.current = []
+    if (micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
   }
 
   const toggle = () => {
