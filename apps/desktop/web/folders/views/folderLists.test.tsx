@@ -187,6 +187,25 @@ describe('AllSessionsView', () => {
     expect(screen.getByText('Page 1 of 3')).toBeInTheDocument()
   })
 
+  it('lands on the last page of the matches there is when they shrink under the page shown', async () => {
+    const user = userEvent.setup({ delay: null })
+    const matches = Array.from({ length: 5 }, (_, index) => session(index + 1, `Match ${index + 1}`))
+    const view = renderSessions({ sessions: matches.slice(0, 2), sessionsPerPage: 2 })
+    await user.type(screen.getByRole('searchbox', { name: 'Search folders and sessions' }), 'match')
+    view.rerender({ sessions: matches.slice(0, 2), allSessions: matches, sessionsPerPage: 2 })
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    expect(screen.getByText('Page 3 of 3')).toBeInTheDocument()
+    // The last match went (archived elsewhere, say): the search is still on, and four matches remain.
+    view.rerender({ sessions: matches.slice(0, 2), allSessions: matches.slice(0, 4), sessionsPerPage: 2 })
+    expect(await screen.findByText('Page 2 of 2')).toBeInTheDocument()
+    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([
+      expect.stringContaining('Match 3'),
+      expect.stringContaining('Match 4'),
+    ])
+    expect(screen.queryByText('No results found.')).not.toBeInTheDocument()
+  })
+
   const chooseFolderAndMove = async (user: ReturnType<typeof userEvent.setup>) => {
     const dialog = await screen.findByRole('dialog', { name: 'Move to folder' })
     await user.click(within(dialog).getByRole('combobox', { name: 'Destination folder' }))
