@@ -33,7 +33,7 @@ const row = (title: string) => screen.findByRole('row', { name: new RegExp(`^${t
 const bar = () => screen.getByRole('toolbar', { name: 'Selection actions' })
 
 describe('the all-sessions page with the local server', () => {
-  it('reports a bulk archive the server partly refused, and keeps only the refused session selected', async () => {
+  it('reports a bulk archive the server partly refused once, and keeps only the refused session selected', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
     const [, refused] = await seedSessions(['Alpha', 'Beta', 'Gamma'])
@@ -47,6 +47,7 @@ describe('the all-sessions page with the local server', () => {
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     await user.click(within(bar()).getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(error).toHaveBeenCalledOnce()
     await waitFor(() => expect(bar()).toHaveTextContent('1 selected'))
     expect(within(await row('Beta')).getByRole('checkbox')).toBeChecked()
     await waitFor(() => expect(screen.queryByRole('row', { name: /^Alpha\b/ })).not.toBeInTheDocument())

@@ -174,6 +174,7 @@ describe('FolderDetailPage with the local server', () => {
       within(screen.getByRole('toolbar', { name: 'Selection actions' })).getByRole('button', { name: 'Archive' }),
     )
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(error).toHaveBeenCalledOnce()
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(within(await sessionRow('Unit 2')).getByRole('checkbox')).toBeChecked()
     expect(screen.queryByRole('row', { name: /^Unit 1\b/ })).not.toBeInTheDocument()

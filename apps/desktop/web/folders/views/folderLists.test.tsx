@@ -262,13 +262,19 @@ describe('AllSessionsView', () => {
   it('selects only the rows on screen, and says what a bulk archive could not archive', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
-    // As the page's handler does: it reports its own failure and answers false.
-    const onArchiveSession = vi.fn(async (id: string) => id !== 's2')
+    // As the page's handler does: it reports its own failure unless told not to, and answers false.
+    const onArchiveSession = vi.fn(async (id: string, options?: { reportFailure?: boolean }) => {
+      if (id !== 's2') return true
+      if (options?.reportFailure !== false) toast.error('Could not archive session.')
+      return false
+    })
     renderSessions({ sessions: every.slice(0, 3), onArchiveSession })
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('3 selected')
     await user.click(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    // One failure, one report.
+    expect(error).toHaveBeenCalledOnce()
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(screen.getByRole('checkbox', { name: "Select session 'Other 2'" })).toBeChecked()
   })
