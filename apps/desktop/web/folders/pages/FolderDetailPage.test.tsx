@@ -14,6 +14,7 @@ import {
   type TestAccount,
 } from '../../test/localServer'
 import { freshListPage, openAppAt } from '../../test/routePage'
+import { uploadRecording } from '../../uploads'
 import { mergeFolderUploads } from './folderUploads'
 
 let server: LocalServer
@@ -104,6 +105,45 @@ describe('the uploads of a folder page', () => {
     const dialog = await screen.findByRole('dialog', { name: 'Supplementary Materials' })
     expect(within(dialog).getByText('reading')).toBeInTheDocument()
     expect(within(dialog).getByText('notes')).toBeInTheDocument()
+  })
+
+  it('let a collaborator order professional notes, priced, for the owner’s recording in a shared folder', async () => {
+    const user = userEvent.setup({ delay: null })
+    const success = vi.spyOn(toast, 'success')
+    const author = await createAccount(server, 'Cora', 'Collaborator')
+    await seedOrganisation(server, [
+      [owner, 'instructor'],
+      [author, 'instructor'],
+    ])
+    // The owner's own recording, stored whole, so it can be priced by its length.
+    const { sessionId, uploadId } = await uploadRecording({
+      localSessionId: crypto.randomUUID(),
+      title: 'Owner’s lecture',
+      audioBlob: new Blob(['recorded bytes'], { type: 'audio/webm' }),
+      durationMs: 65_000,
+      onProgress: () => {},
+    })
+    const folderId = await folderHolding('Shared chemistry', [sessionId])
+    expect((await callAs(server, owner, 'PUT', `/self/folders/${folderId}`, { isShared: true })).status).toBe(200)
+    const grant = await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, {
+      grants: [{ userId: author.id }],
+      role: 'author',
+    })
+    expect(grant.status).toBe(200)
+
+    await signInAs(server, author)
+    openAppAt(`/folder/${folderId}`)
+    await user.click(
+      within(await sessionRow('Owner’s lecture')).getByRole('button', { name: "More options for 'Owner’s lecture'" }),
+    )
+    await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Request Pro Notes' }))
+    const order = await screen.findByRole('dialog', { name: 'Request Professional Notes' })
+    expect(order).toHaveTextContent('1:05')
+    await user.click(within(order).getByRole('button', { name: 'Place Order' }))
+    await waitFor(() => expect(success).toHaveBeenCalledWith('Pro notes ordered!'))
+    const orders = await callAs(server, author, 'GET', '/self/orders')
+    expect(orders.json.data).toEqual([expect.objectContaining({ uploadId, sessionId })])
+    expect(orders.json.data[0].totalAmount).toBeGreaterThan(0)
   })
 
   it('leave a session missing from the list without files and name it', () => {
