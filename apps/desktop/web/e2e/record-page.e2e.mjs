@@ -29,7 +29,8 @@ const { context, close } = await launchBrowser({
   permissions: ['microphone'],
 })
 await pointAtServers(context, server.url)
-// Every microphone the page opens, so that one can be ended as an unplugged device ends.
+// Every microphone the page opens, so that one can be ended as an unplugged device ends, and
+// every recorder, so that one can be stopped as a recorder that stops by itself does.
 await context.addInitScript(() => {
   window.__microphones = []
   const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices)
@@ -37,6 +38,13 @@ await context.addInitScript(() => {
     const stream = await open(constraints)
     window.__microphones.push(stream)
     return stream
+  }
+  window.__mediaRecorders = []
+  window.MediaRecorder = class extends window.MediaRecorder {
+    constructor(stream, options) {
+      super(stream, options)
+      window.__mediaRecorders.push(this)
+    }
   }
 })
 await failRecoveryWritesOnDemand(context)
@@ -291,6 +299,27 @@ try {
   })
 
   await check(
+    'a recorder that stops by itself says so, not that the disk failed; what was recorded saves',
+    async () => {
+      await startRecording('Stopped alone')
+      await elapsedReaches(3)
+      await page.evaluate(() => window.__mediaRecorders.at(-1).stop())
+      await page.getByText('The recording stopped by itself.', { exact: false }).waitFor()
+      assert.equal(await page.getByText('could not be kept safe', { exact: false }).count(), 0)
+      const dialog = page.getByRole('dialog', { name: 'Save Session' })
+      await dialog.waitFor()
+      await dialog.getByRole('button', { name: 'Save' }).click()
+      await onPath('/dashboard')
+      const [session] = await sessionsTitled('Stopped alone')
+      const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+      assert.ok(upload.duration >= 3000, `duration ${upload.duration} ms`)
+      const decoded = await decodeWebmOpus(await storedFile(upload.id))
+      assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+      assert.deepEqual(await pendingEntries(), [])
+    },
+  )
+
+  await check(
     'a save whose whole-file cache and upload both fail keeps the recording: after leaving it is on the recovery page and recovers byte for byte',
     async () => {
       await startRecording('Kept through failures')
@@ -327,6 +356,59 @@ try {
         (await pendingEntries()).filter((pending) => pending.title === 'Kept through failures'),
         [],
       )
+    },
+  )
+
+  await check(
+    'a recording made on the page after a save whose cache and upload both failed is a recording of its own: the first stays on the recovery page and recovers byte for byte',
+    async () => {
+      await startRecording('First attempt')
+      await elapsedReaches(3)
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = true))
+      const refuseUpload = (route) =>
+        route.request().method() === 'POST' ? route.fulfill({ status: 503, body: '{}' }) : route.continue()
+      await page.route(`${server.url}/self/uploads`, refuseUpload)
+      await saveAs('First attempt')
+      await page.getByText('Failed to save recording. Please try again.').waitFor()
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = false))
+      await page.unroute(`${server.url}/self/uploads`, refuseUpload)
+      const [first] = (await pendingEntries()).filter((pending) => pending.title === 'First attempt')
+      assert.ok(first, 'the first recording is listed')
+      const cached = Buffer.from(await inPage(page, cachedRecordingBody(first.recoveryId)), 'base64')
+      assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
+
+      // Again, without leaving the page.
+      assert.equal(new URL(page.url()).pathname, '/record')
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.locator('[data-recording-state="recording"]').waitFor()
+      await elapsedReaches(3)
+      await saveAs('Second attempt')
+      await onPath('/dashboard')
+      await page.getByText('Recording saved successfully').waitFor()
+      const [second] = await sessionsTitled('Second attempt')
+      assert.ok(second, 'the second recording is a session of its own')
+      const secondUploads = (await asUser('GET', `/self/sessions/${second.id}`)).uploads
+      assert.equal(secondUploads.length, 1)
+
+      await page.goto(`${site.url}/recovery`)
+      const recover = page.getByRole('button', { name: 'Recover "First attempt"' })
+      await recover.waitFor()
+      const kept = Buffer.from(await inPage(page, cachedRecordingBody(first.recoveryId)), 'base64')
+      assert.ok(
+        kept.equals(cached),
+        `the cache holds the first recording as it was (${kept.length} of ${cached.length} bytes)`,
+      )
+      await recover.click()
+      await page.getByText('"First attempt" uploaded successfully').waitFor()
+      const firstSessions = await sessionsTitled('First attempt')
+      const details = await Promise.all(firstSessions.map((session) => asUser('GET', `/self/sessions/${session.id}`)))
+      const uploads = details.flatMap((detail) => detail.uploads)
+      assert.equal(uploads.length, 1, 'one upload: the recovered recording')
+      assert.ok(
+        sameWebmMedia(await storedFile(uploads[0].id), cached),
+        'the server holds the first recording as cached',
+      )
+      assert.deepEqual(await pendingEntries(), [])
     },
   )
 

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
-import { decodeWebmOpus, decodeWebmVideo, webmHeaderDuration } from './lib/media-check.mjs'
-import { cachedChunkCountBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
+import { decodeWebmOpus, decodeWebmVideo, sameWebmMedia, webmHeaderDuration } from './lib/media-check.mjs'
+import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -32,6 +32,24 @@ const { context, close } = await launchBrowser({
 })
 await pointAtServers(context, server.url)
 await failRecoveryWritesOnDemand(context)
+// Every recorder the page makes, so that one can be stopped as a recorder that stops by itself
+// does; and a share that fails to start on demand, as a screen that cannot be captured fails.
+await context.addInitScript(() => {
+  window.__mediaRecorders = []
+  window.MediaRecorder = class extends window.MediaRecorder {
+    constructor(stream, options) {
+      super(stream, options)
+      window.__mediaRecorders.push(this)
+    }
+  }
+  window.__failNextShare = false
+  const share = navigator.mediaDevices.getDisplayMedia.bind(navigator.mediaDevices)
+  navigator.mediaDevices.getDisplayMedia = async (constraints) => {
+    if (!window.__failNextShare) return share(constraints)
+    window.__failNextShare = false
+    throw new DOMException('Could not start video source', 'NotReadableError')
+  }
+})
 const page = await context.newPage()
 const pageErrors = []
 page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -60,6 +78,41 @@ const pendingEntries = () =>
       JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state
         .pendingSessions,
   )
+
+async function storedFile(uploadId) {
+  const address = await asUser('GET', `/self/uploads/${uploadId}/get-presigned-url`)
+  return Buffer.from(await (await fetch(address)).arrayBuffer())
+}
+
+const sessionsTitled = async (title) =>
+  (await asUser('GET', '/self/sessions')).filter((session) => session.title === title)
+
+async function startRecording(title) {
+  await page.goto(`${site.url}/screen-record`)
+  await page.getByRole('textbox', { name: 'Session title' }).fill(title)
+  await controls().getByRole('button', { name: 'Start recording' }).click()
+  await page.getByText('Recording in progress').waitFor()
+}
+
+async function saveAs(title) {
+  await controls().getByRole('button', { name: 'Finish recording' }).click()
+  const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+  await dialog.waitFor()
+  await dialog.getByRole('textbox', { name: 'Session title' }).fill(title)
+  await dialog.getByRole('button', { name: 'Save recording' }).click()
+}
+
+/** Waits until the recording titled `title` has `seconds` of chunks cached: a busy machine's capture may start late. */
+async function cachedReaches(title, seconds) {
+  await page.waitForFunction(
+    ([wanted, ms]) =>
+      JSON.parse(
+        localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}',
+      ).state.pendingSessions.some((entry) => entry.title === wanted && entry.durationMs >= ms),
+    [title, seconds * 1000],
+    { timeout: 120_000 },
+  )
+}
 
 async function elapsedReaches(atLeast) {
   await page.waitForFunction((seconds) => {
@@ -169,7 +222,7 @@ try {
       await page.getByRole('textbox', { name: 'Session title' }).fill('Disk full')
       await controls().getByRole('button', { name: 'Start recording' }).click()
       await page.getByText('Recording in progress').waitFor()
-      await elapsedReaches(2)
+      await cachedReaches('Disk full', 2)
       await page.evaluate(() => (window.__failRecoveryWrites.chunks = true))
       await page.getByText('Recording stopped: it could not be kept safe on this computer.', { exact: false }).waitFor()
       const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
@@ -184,6 +237,97 @@ try {
       const address = await asUser('GET', `/self/uploads/${upload.id}/get-presigned-url`)
       const video = await decodeWebmVideo(Buffer.from(await (await fetch(address)).arrayBuffer()))
       assert.ok(video.frames >= 2, `${video.frames} frames decoded`)
+      assert.deepEqual(await pendingEntries(), [])
+    },
+  )
+
+  await check('a share that fails to start says so, leaves nothing cached, and the next Start records', async () => {
+    await page.goto(`${site.url}/screen-record`)
+    await page.evaluate(() => (window.__failNextShare = true))
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('The recording could not be started on this computer.').waitFor()
+    await page.getByText('Press the record button to choose a screen and start').waitFor()
+    assert.equal(await page.getByLabel('Screen preview').count(), 0)
+    assert.deepEqual(await pendingEntries(), [])
+    await controls().getByRole('button', { name: 'Start recording' }).click()
+    await page.getByText('Recording in progress').waitFor()
+    await controls().getByRole('button', { name: 'Discard recording' }).click()
+    await page.getByTestId('discard-confirm').click()
+    await page.waitForURL((url) => url.pathname === '/dashboard')
+  })
+
+  await check(
+    'a recorder that stops by itself says so, not that the disk failed; what was recorded saves',
+    async () => {
+      await startRecording('Stopped alone')
+      await cachedReaches('Stopped alone', 2)
+      await page.evaluate(() => window.__mediaRecorders.at(-1).stop())
+      await page.getByText('The recording stopped by itself.', { exact: false }).waitFor()
+      assert.equal(await page.getByText('could not be kept safe', { exact: false }).count(), 0)
+      const dialog = page.getByRole('dialog', { name: 'Save screen recording' })
+      await dialog.getByRole('button', { name: 'Save recording' }).click()
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      const [session] = await sessionsTitled('Stopped alone')
+      const [upload] = (await asUser('GET', `/self/sessions/${session.id}`)).uploads
+      assert.ok(upload.duration >= 2000, `duration ${upload.duration} ms`)
+      const bytes = await storedFile(upload.id)
+      const video = await decodeWebmVideo(bytes)
+      assert.ok(video.frames >= 1, `${video.frames} frames decoded`)
+      const audio = await decodeWebmOpus(bytes)
+      assert.ok(audio.seconds >= 1.5, `decoded ${audio.seconds} s of audio`)
+      assert.deepEqual(await pendingEntries(), [])
+    },
+  )
+
+  await check(
+    'a recording made on the page after a save whose cache and upload both failed is its own: the first stays on the recovery page and recovers byte for byte',
+    async () => {
+      await startRecording('First screen')
+      await cachedReaches('First screen', 2)
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = true))
+      const refuseUpload = (route) =>
+        route.request().method() === 'POST' ? route.fulfill({ status: 503, body: '{}' }) : route.continue()
+      await page.route(`${server.url}/self/uploads`, refuseUpload)
+      await saveAs('First screen')
+      await page.getByText('Failed to save recording. Please try again.').waitFor()
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = false))
+      await page.unroute(`${server.url}/self/uploads`, refuseUpload)
+      const [first] = (await pendingEntries()).filter((entry) => entry.title === 'First screen')
+      assert.ok(first, 'the first recording is listed')
+      const cached = Buffer.from(await inPage(page, cachedRecordingBody(first.recoveryId)), 'base64')
+      assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
+
+      // Again, without leaving the page.
+      assert.equal(new URL(page.url()).pathname, '/screen-record')
+      await page.getByRole('textbox', { name: 'Session title' }).fill('Second screen')
+      await controls().getByRole('button', { name: 'Start recording' }).click()
+      await page.getByText('Recording in progress').waitFor()
+      await cachedReaches('Second screen', 2)
+      await saveAs('Second screen')
+      await page.waitForURL((url) => url.pathname === '/dashboard')
+      await page.getByText('Recording saved successfully').waitFor()
+      const [second] = await sessionsTitled('Second screen')
+      assert.equal((await asUser('GET', `/self/sessions/${second.id}`)).uploads.length, 1)
+
+      await page.goto(`${site.url}/recovery`)
+      const recover = page.getByRole('button', { name: 'Recover "First screen"' })
+      await recover.waitFor()
+      const kept = Buffer.from(await inPage(page, cachedRecordingBody(first.recoveryId)), 'base64')
+      assert.ok(
+        kept.equals(cached),
+        `the cache holds the first recording as it was (${kept.length} of ${cached.length} bytes)`,
+      )
+      await recover.click()
+      await page.getByText('"First screen" uploaded successfully').waitFor()
+      const details = await Promise.all(
+        (await sessionsTitled('First screen')).map((session) => asUser('GET', `/self/sessions/${session.id}`)),
+      )
+      const uploads = details.flatMap((detail) => detail.uploads)
+      assert.equal(uploads.length, 1, 'one upload: the recovered recording')
+      assert.ok(
+        sameWebmMedia(await storedFile(uploads[0].id), cached),
+        'the server holds the first recording as cached',
+      )
       assert.deepEqual(await pendingEntries(), [])
     },
   )
@@ -236,6 +380,10 @@ try {
       await page.getByRole('navigation', { name: 'Site navigation' }).getByRole('button', { name: 'Home' }).click()
       const ask = page.getByRole('dialog', { name: 'Leave this recording?' })
       await ask.waitFor()
+      // It says what leaving does: the recording stops and waits on the recovery page.
+      await ask
+        .getByText('what was recorded so far stays on this computer, ready on the Recovery page', { exact: false })
+        .waitFor()
       await ask.getByRole('button', { name: 'Keep recording' }).click()
       assert.equal(new URL(page.url()).pathname, '/screen-record')
       await page.getByText('Recording in progress').waitFor()

@@ -31,6 +31,7 @@ export { SharedFoldersSection, type SharedFoldersSectionProps } from './views/Sh
 export { AllSessionsView, type AllSessionsViewProps } from './views/AllSessionsView'
 export { FolderDetailView, folderViewDefaultPerPage, type FolderDetailViewProps } from './views/FolderDetailView'
 export { FolderSelectionBar, type FolderSelectionBarProps } from './views/FolderSelectionBar'
+export type { ReportOptions } from './views/useBulkAction'
 export { FoldersAllView, foldersAllViewDefaultPerPage, type FoldersAllViewProps } from './views/FoldersAllView'
 export { FolderDetailPage } from './pages/FolderDetailPage'
 export { FoldersPage, SharedFoldersPage } from './pages/FolderListPage'

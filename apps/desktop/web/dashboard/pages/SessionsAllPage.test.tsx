@@ -33,7 +33,7 @@ const row = (title: string) => screen.findByRole('row', { name: new RegExp(`^${t
 const bar = () => screen.getByRole('toolbar', { name: 'Selection actions' })
 
 describe('the all-sessions page with the local server', () => {
-  it('reports a bulk archive the server partly refused, and keeps only the refused session selected', async () => {
+  it('reports a bulk archive the server partly refused once, and keeps only the refused session selected', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
     const [, refused] = await seedSessions(['Alpha', 'Beta', 'Gamma'])
@@ -47,9 +47,30 @@ describe('the all-sessions page with the local server', () => {
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     await user.click(within(bar()).getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(error).toHaveBeenCalledOnce()
     await waitFor(() => expect(bar()).toHaveTextContent('1 selected'))
     expect(within(await row('Beta')).getByRole('checkbox')).toBeChecked()
     await waitFor(() => expect(screen.queryByRole('row', { name: /^Alpha\b/ })).not.toBeInTheDocument())
+  })
+
+  it('keeps all twelve matches of a search after one of them is renamed', async () => {
+    const user = userEvent.setup({ delay: null })
+    await seedSessions([...Array.from({ length: 12 }, (_, index) => `Match ${index + 1}`), 'Other 1', 'Other 2'])
+    openAppAt('/sessions')
+    await row('Other 2')
+    await user.type(screen.getByRole('searchbox', { name: 'Search folders and sessions' }), 'match')
+    expect(await screen.findByText('12 total')).toBeInTheDocument()
+    const [first] = screen.getAllByRole('row', { name: /^Match \d+\b/ })
+    const title = /^Match \d+/.exec(first!.getAttribute('aria-label') ?? '')![0]
+    await user.click(within(first!).getByRole('button', { name: `More options for '${title}'` }))
+    await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Rename' }))
+    const box = await screen.findByRole('textbox')
+    await user.clear(box)
+    await user.type(box, `${title} revised{Enter}`)
+    // The rename reloads the list; the search's matches come back whole, the renamed one among them.
+    await row(`${title} revised`)
+    expect(await screen.findByText('12 total')).toBeInTheDocument()
+    expect(screen.getByText('Page 1 of 3')).toBeInTheDocument()
   })
 
   it('says a copy the clipboard refused failed', async () => {

@@ -1,7 +1,7 @@
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
-import { useFolderStore } from '../../folders'
+import { useFolderStore, type ReportOptions } from '../../folders'
 import {
   archiveSession,
   copySessionId,
@@ -13,7 +13,7 @@ import { deleteUpload, uploadSupplementary, type UploadProgress } from '../../up
 
 /**
  * What a list of the user's sessions does with them, on the dashboard and on /sessions:
- * archive (reported here, never rejecting), rename (failures go back to the dialog),
+ * archive (reported here unless a bulk archive sums up its failures itself, never rejecting), rename (failures go back to the dialog),
  * copying an id (said copied only once the clipboard took it), moving into a folder and
  * the supplementary files, each followed by the refresh the lists need.
  */
@@ -22,12 +22,12 @@ export function useSessionActions(loggerModule: string) {
   const log = createLogger(loggerModule)
   const refresh = () => useSessionStore.getState().refresh()
   return {
-    onArchiveSession: async (sessionId: string): Promise<boolean> => {
+    onArchiveSession: async (sessionId: string, { reportFailure = true }: ReportOptions = {}): Promise<boolean> => {
       try {
         await archiveSession(sessionId)
       } catch (error) {
         log.warn('Failed to archive session', error)
-        toast.error(t('toast.sessionArchiveFailed'))
+        if (reportFailure) toast.error(t('toast.sessionArchiveFailed'))
         return false
       }
       await refresh()

@@ -15,4 +15,8 @@ interface Window {
   /** Set `blobs` or `chunks` true and those writes into the recovery cache fail (e2e/lib/recovery-cache.mjs). */
   __failRecoveryWrites: { blobs: boolean; chunks: boolean }
   __presses: { label: string; at: number }[]
+  /** Every recorder the page made, so a journey can stop one as a recorder that stops by itself does. */
+  __mediaRecorders: MediaRecorder[]
+  /** Set true and the next screen share fails to start. */
+  __failNextShare: boolean
 }

@@ -14,6 +14,7 @@ import {
   type TestAccount,
 } from '../../test/localServer'
 import { freshListPage, openAppAt } from '../../test/routePage'
+import { uploadRecording } from '../../uploads'
 import { mergeFolderUploads } from './folderUploads'
 
 let server: LocalServer
@@ -106,6 +107,45 @@ describe('the uploads of a folder page', () => {
     expect(within(dialog).getByText('notes')).toBeInTheDocument()
   })
 
+  it('let a collaborator order professional notes, priced, for the owner’s recording in a shared folder', async () => {
+    const user = userEvent.setup({ delay: null })
+    const success = vi.spyOn(toast, 'success')
+    const author = await createAccount(server, 'Cora', 'Collaborator')
+    await seedOrganisation(server, [
+      [owner, 'instructor'],
+      [author, 'instructor'],
+    ])
+    // The owner's own recording, stored whole, so it can be priced by its length.
+    const { sessionId, uploadId } = await uploadRecording({
+      localSessionId: crypto.randomUUID(),
+      title: 'Owner’s lecture',
+      audioBlob: new Blob(['recorded bytes'], { type: 'audio/webm' }),
+      durationMs: 65_000,
+      onProgress: () => {},
+    })
+    const folderId = await folderHolding('Shared chemistry', [sessionId])
+    expect((await callAs(server, owner, 'PUT', `/self/folders/${folderId}`, { isShared: true })).status).toBe(200)
+    const grant = await callAs(server, owner, 'POST', `/self/folders/${folderId}/access`, {
+      grants: [{ userId: author.id }],
+      role: 'author',
+    })
+    expect(grant.status).toBe(200)
+
+    await signInAs(server, author)
+    openAppAt(`/folder/${folderId}`)
+    await user.click(
+      within(await sessionRow('Owner’s lecture')).getByRole('button', { name: "More options for 'Owner’s lecture'" }),
+    )
+    await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Request Pro Notes' }))
+    const order = await screen.findByRole('dialog', { name: 'Request Professional Notes' })
+    expect(order).toHaveTextContent('1:05')
+    await user.click(within(order).getByRole('button', { name: 'Place Order' }))
+    await waitFor(() => expect(success).toHaveBeenCalledWith('Pro notes ordered!'))
+    const orders = await callAs(server, author, 'GET', '/self/orders')
+    expect(orders.json.data).toEqual([expect.objectContaining({ uploadId, sessionId })])
+    expect(orders.json.data[0].totalAmount).toBeGreaterThan(0)
+  })
+
   it('leave a session missing from the list without files and name it', () => {
     const session = (id: string, uploads: Session['uploads'] = []) => ({ localId: id, uploads }) as Session
     const upload = { id: 'u1', mimeType: 'audio/webm' } as Session['uploads'][number]
@@ -174,6 +214,7 @@ describe('FolderDetailPage with the local server', () => {
       within(screen.getByRole('toolbar', { name: 'Selection actions' })).getByRole('button', { name: 'Archive' }),
     )
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(error).toHaveBeenCalledOnce()
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(within(await sessionRow('Unit 2')).getByRole('checkbox')).toBeChecked()
     expect(screen.queryByRole('row', { name: /^Unit 1\b/ })).not.toBeInTheDocument()

@@ -29,6 +29,7 @@ import { ProNotesDialog, createProNotesOrder, quoteProNotesOrder, listOrders } f
 import { deleteUpload, uploadSupplementary } from '../../uploads'
 import { useFolderStore } from '../store/FolderStore'
 import { FolderDetailView } from '../views/FolderDetailView'
+import type { ReportOptions } from '../views/useBulkAction'
 import { folderPageAccess } from './folderPageAccess'
 import { mergeFolderUploads } from './folderUploads'
 
@@ -164,12 +165,12 @@ export function FolderDetailPage({ folderId }: { folderId: string }) {
     toast.success(t('toast.sessionRemoved'))
     return true
   }
-  const archive = async (id: string) => {
+  const archive = async (id: string, { reportFailure = true }: ReportOptions = {}) => {
     try {
       await archiveSession(id)
     } catch (error) {
       log.warn('Failed to archive session', error)
-      toast.error(t('toast.sessionArchiveFailedShort'))
+      if (reportFailure) toast.error(t('toast.sessionArchiveFailedShort'))
       return false
     }
     dropSession(id)

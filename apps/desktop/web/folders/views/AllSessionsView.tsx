@@ -22,6 +22,7 @@ import {
   type SortState,
   selectAllState,
   movedDespite,
+  useBoundedPage,
 } from '../../sessions'
 import { TooltipProvider, useDateFormat } from '../../ui'
 import { CreateFolderDialog } from '../components/CreateFolderDialog'
@@ -29,7 +30,7 @@ import { MoveToFolderDialog } from '../components/MoveToFolderDialog'
 import { filterByTitle, searchTerm, sessionSortValue } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
 import { CardGrid, RenameTargetDialog, SessionFilesDialog, type RenameTarget } from './listParts'
-import { useBulkAction } from './useBulkAction'
+import { useBulkAction, type ReportOptions } from './useBulkAction'
 import { useIdSelection } from './useIdSelection'
 
 const noStatuses: ReadonlyMap<string, NotesStatus> = new Map()
@@ -52,8 +53,8 @@ export interface AllSessionsViewProps {
   onCreateFolder: (name: string, shared: boolean) => Promise<void>
   onNavigateBack: () => void
   onOpenSession: (sessionId: string) => void
-  /** Archives and reports it itself; resolves false when the session was not archived. */
-  onArchiveSession: (sessionId: string) => Promise<boolean | void>
+  /** Archives and reports it itself (a failure only when asked to); resolves false when the session was not archived. */
+  onArchiveSession: (sessionId: string, options?: ReportOptions) => Promise<boolean | void>
   onRenameSession: (sessionId: string, title: string) => Promise<void>
   onCopySessionId: (sessionId: string) => void
   onRequestProNotes: (sessionId: string) => void
@@ -75,7 +76,6 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   useDateFormat()
   const [query, setQuery] = useState('')
   const [sort, setSort] = useState<SortState>(unsorted)
-  const [localPage, setLocalPage] = useState(1)
   const [view, setView] = useState<ListView>('list')
   const { selected, first, toggle, replace, clear } = useIdSelection()
   const [moveOpen, setMoveOpen] = useState(false)
@@ -90,6 +90,8 @@ export function AllSessionsView(props: AllSessionsViewProps) {
     return sortRows(found, sort, (session, key) => sessionSortValue(session, key, noteStatuses))
   }, [searching, allSessions, sessions, query, sort, noteStatuses])
   const localTotalPages = totalPagesOf(rows.length, perPage)
+  // The matches can shrink under the page shown (archived, renamed, moved): it stays within them.
+  const [localPage, setLocalPage] = useBoundedPage(localTotalPages)
   const displayed = searching ? rowsOfPage(rows, localPage, perPage) : rows
   const { allSelected, someSelected } = selectAllState(
     displayed.map((session) => session.localId),
@@ -109,7 +111,10 @@ export function AllSessionsView(props: AllSessionsViewProps) {
   }
   const archiveSelected = async () => {
     const ids = [...selected]
-    const failedIds = await bulk.runEach(t('dashboard.archiving', { count: ids.length }), ids, props.onArchiveSession)
+    // One report for every failure, not one per session as well.
+    const failedIds = await bulk.runEach(t('dashboard.archiving', { count: ids.length }), ids, (id) =>
+      props.onArchiveSession(id, { reportFailure: false }),
+    )
     // What was archived leaves the selection; what failed stays for another try.
     replace(failedIds)
     if (failedIds.length > 0) toast.error(t('toast.sessionsArchiveFailed', { count: failedIds.length }))

@@ -170,13 +170,17 @@ describe('FolderDetailView', () => {
   it('keeps selected only what a bulk archive could not archive, and says so once', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
-    // As the page's handler does: it reports its own failure and answers false.
-    renderForRole('owner', [session(1), session(2), session(3)], {
-      onArchiveSession: vi.fn(async (id: string) => id !== 's2'),
+    // As the page's handler does: it reports its own failure unless told not to, and answers false.
+    const onArchiveSession = vi.fn(async (id: string, options?: { reportFailure?: boolean }) => {
+      if (id !== 's2') return true
+      if (options?.reportFailure !== false) toast.error('Could not archive session.')
+      return false
     })
+    renderForRole('owner', [session(1), session(2), session(3)], { onArchiveSession })
     await user.click(screen.getByRole('checkbox', { name: 'Select all sessions' }))
     await user.click(screen.getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    expect(error).toHaveBeenCalledOnce()
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(screen.getByRole('checkbox', { name: "Select session 'Lecture 2'" })).toBeChecked()
   })

@@ -22,7 +22,7 @@ import { FolderSelectionBar } from './FolderSelectionBar'
 import { filterByTitle, searchTerm } from './listRules'
 import { ListPageHeader } from './ListPageHeader'
 import { ClientPager, RenameTargetDialog, SessionFilesDialog, useClientPaging, type RenameTarget } from './listParts'
-import { useBulkAction } from './useBulkAction'
+import { useBulkAction, type ReportOptions } from './useBulkAction'
 import { useIdSelection } from './useIdSelection'
 
 export const folderViewDefaultPerPage = 5
@@ -47,8 +47,8 @@ export interface FolderDetailViewProps {
   /** Removes and reports it itself; resolves false when the session stayed. */
   onRemoveFromFolder: (sessionId: string) => Promise<boolean | void>
   onRenameSession: (sessionId: string, title: string) => Promise<void>
-  /** Archives and reports it itself; resolves false when the session was not archived. */
-  onArchiveSession: (sessionId: string) => Promise<boolean | void>
+  /** Archives and reports it itself (a failure only when asked to); resolves false when the session was not archived. */
+  onArchiveSession: (sessionId: string, options?: ReportOptions) => Promise<boolean | void>
   onUploadSupplementary: (
     sessionId: string,
     file: File,
@@ -127,7 +127,10 @@ export function FolderDetailView(props: FolderDetailViewProps) {
     return failed
   }
   const archiveSelected = async () => {
-    const failed = await bulkRun(t('dashboard.archiving', { count: selected.size }), props.onArchiveSession)
+    // One report for every failure, not one per session as well.
+    const failed = await bulkRun(t('dashboard.archiving', { count: selected.size }), (id) =>
+      props.onArchiveSession(id, { reportFailure: false }),
+    )
     if (failed.length > 0) toast.error(t('toast.sessionsArchiveFailed', { count: failed.length }))
   }
   const selectAll = (checked: boolean) => replace(checked ? filtered.map((session) => session.localId) : [])

@@ -187,6 +187,25 @@ describe('AllSessionsView', () => {
     expect(screen.getByText('Page 1 of 3')).toBeInTheDocument()
   })
 
+  it('lands on the last page of the matches there is when they shrink under the page shown', async () => {
+    const user = userEvent.setup({ delay: null })
+    const matches = Array.from({ length: 5 }, (_, index) => session(index + 1, `Match ${index + 1}`))
+    const view = renderSessions({ sessions: matches.slice(0, 2), sessionsPerPage: 2 })
+    await user.type(screen.getByRole('searchbox', { name: 'Search folders and sessions' }), 'match')
+    view.rerender({ sessions: matches.slice(0, 2), allSessions: matches, sessionsPerPage: 2 })
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    await user.click(screen.getByRole('button', { name: 'Next page' }))
+    expect(screen.getByText('Page 3 of 3')).toBeInTheDocument()
+    // The last match went (archived elsewhere, say): the search is still on, and four matches remain.
+    view.rerender({ sessions: matches.slice(0, 2), allSessions: matches.slice(0, 4), sessionsPerPage: 2 })
+    expect(await screen.findByText('Page 2 of 2')).toBeInTheDocument()
+    expect(bodyRows().map((row) => row.getAttribute('aria-label'))).toEqual([
+      expect.stringContaining('Match 3'),
+      expect.stringContaining('Match 4'),
+    ])
+    expect(screen.queryByText('No results found.')).not.toBeInTheDocument()
+  })
+
   const chooseFolderAndMove = async (user: ReturnType<typeof userEvent.setup>) => {
     const dialog = await screen.findByRole('dialog', { name: 'Move to folder' })
     await user.click(within(dialog).getByRole('combobox', { name: 'Destination folder' }))
@@ -243,13 +262,19 @@ describe('AllSessionsView', () => {
   it('selects only the rows on screen, and says what a bulk archive could not archive', async () => {
     const user = userEvent.setup({ delay: null })
     const error = vi.spyOn(toast, 'error')
-    // As the page's handler does: it reports its own failure and answers false.
-    const onArchiveSession = vi.fn(async (id: string) => id !== 's2')
+    // As the page's handler does: it reports its own failure unless told not to, and answers false.
+    const onArchiveSession = vi.fn(async (id: string, options?: { reportFailure?: boolean }) => {
+      if (id !== 's2') return true
+      if (options?.reportFailure !== false) toast.error('Could not archive session.')
+      return false
+    })
     renderSessions({ sessions: every.slice(0, 3), onArchiveSession })
     await user.click(screen.getByRole('checkbox', { name: 'Select all My sessions' }))
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('3 selected')
     await user.click(within(screen.getByRole('toolbar')).getByRole('button', { name: 'Archive' }))
     await waitFor(() => expect(error).toHaveBeenCalledWith('Could not archive 1 session. Please try again.'))
+    // One failure, one report.
+    expect(error).toHaveBeenCalledOnce()
     expect(screen.getByRole('toolbar', { name: 'Selection actions' })).toHaveTextContent('1 selected')
     expect(screen.getByRole('checkbox', { name: "Select session 'Other 2'" })).toBeChecked()
   })

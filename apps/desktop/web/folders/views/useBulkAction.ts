@@ -1,5 +1,10 @@
 import { useCallback, useState } from 'react'
 
+/** How an item's own handler is called: a bulk action that sums up its failures in one report asks it to report none. */
+export interface ReportOptions {
+  reportFailure?: boolean
+}
+
 /**
  * A bulk action under a busy label that clears in every case. `runEach` calls once per id,
  * all at once, waits for all and resolves with the ids whose call rejected or answered

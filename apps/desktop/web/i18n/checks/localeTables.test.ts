@@ -57,7 +57,7 @@ const sectionKeyCounts: [string, number][] = [
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
-  // Seventeen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Eighteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
@@ -67,10 +67,11 @@ const sectionKeyCounts: [string, number][] = [
   // not be read ("toast.recoveryCacheReadFailed"); live captions the server ended ("toast.liveCaptioningStopped"); and a
   // bookmark that could not be stored ("toast.bookmarkNotSaved"); a sign-in that was to be remembered but the
   // system's secret store refused ("toast.signInNotRemembered"); a microphone that went mid-recording
-  // ("toast.recordingMicrophoneLost"), a recorder that would not start ("toast.recordingStartFailed") and
+  // ("toast.recordingMicrophoneLost"), a recorder that stopped by itself ("toast.recordingStoppedByItself"), a
+  // recorder that would not start ("toast.recordingStartFailed") and
   // system audio that would not start for a screen recording ("toast.systemAudioUnavailable"); and the "_other" of
   // "toast.sessionsMovedDialog", the move dialog's word for more than one session.
-  ['toast', 75],
+  ['toast', 76],
   ['search', 2],
   ['onboarding', 82],
   // One more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors.

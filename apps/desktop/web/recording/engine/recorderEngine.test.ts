@@ -151,9 +151,14 @@ describe('the recorder engine', () => {
       { state: 'paused', elapsedSeconds: 4, halted: 'microphone-lost', log: ['stopped', 'halted microphone-lost'] },
     ],
     [
-      'a recorder that stops by itself halts the recording as failed',
+      'a recorder that stops by itself halts the recording as stopped by itself',
       [{ wait: 2_000 }, 'recorder-fails', 'toggle'],
-      { state: 'paused', elapsedSeconds: 2, halted: 'failed', log: ['stopped', 'halted failed'] },
+      {
+        state: 'paused',
+        elapsedSeconds: 2,
+        halted: 'recorder-stopped',
+        log: ['stopped', 'halted recorder-stopped'],
+      },
     ],
     [
       'warns at the warning second and pauses at the limit',
@@ -188,8 +193,9 @@ describe('the recorder engine', () => {
     })
     const { engine, log, halted } = await run(['chunk', 'chunk', 'chunk'], { onChunk })
     expect(handed).toEqual([0])
-    expect(halted).toBe('failed')
-    expect(log).toEqual(['stopped', 'halted failed'])
+    // Told apart from a recorder that stopped by itself: this one is about the disk.
+    expect(halted).toBe('chunk-not-kept')
+    expect(log).toEqual(['stopped', 'halted chunk-not-kept'])
     vi.useRealTimers()
     // The refused chunk stays in the recording, which can still be saved whole.
     expect(await Promise.all(engine.chunks.map((chunk) => text(chunk)))).toEqual(['chunk 0', 'chunk 1'])

@@ -5,8 +5,12 @@ import type { RecordingChunkCallback, RecordingResult, RecordingState, Recording
 
 const log = createLogger('RecorderEngine')
 
-/** Why a recording stopped before the user finished it; what was recorded is kept. */
-export type HaltReason = 'microphone-lost' | 'sharing-ended' | 'failed'
+/**
+ * Why a recording stopped before the user finished it; what was recorded is kept. A chunk
+ * the page could not cache, and a recorder that stopped by itself (its encoder failed, or
+ * the browser ended it), are told apart: only the first is about this computer's disk.
+ */
+export type HaltReason = 'microphone-lost' | 'sharing-ended' | 'chunk-not-kept' | 'recorder-stopped'
 
 /** The three-hour limit: five minutes left, or reached (the recording is paused then). */
 export type LimitEvent = 'warning' | 'reached'
@@ -130,6 +134,8 @@ export function createRecorderEngine(options: RecorderEngineOptions = {}): Recor
   let stopping: Promise<void> | null = null
   let ticker: ReturnType<typeof setTimeout> | null = null
   let detach: (() => void)[] = []
+  /** The page refused a chunk of this recording: that is why its recorder stopped. */
+  let chunkRefused = false
   const listeners = new Set<() => void>()
   const eventListeners = new Set<(event: EngineEvent) => void>()
 
@@ -215,7 +221,7 @@ export function createRecorderEngine(options: RecorderEngineOptions = {}): Recor
           update({ state: 'recording' })
           startTicker()
         } else if (state === 'inactive' && !stopping) {
-          void halt('failed', started.failure)
+          void halt(chunkRefused ? 'chunk-not-kept' : 'recorder-stopped', started.failure)
         }
       }),
     )
@@ -224,15 +230,15 @@ export function createRecorderEngine(options: RecorderEngineOptions = {}): Recor
   const chunkHandler = (): ChunkHandler => {
     const list: Blob[] = []
     chunks = list
-    let refused = false
+    chunkRefused = false
     return async (chunk, index) => {
       list.push(chunk)
       // Once the page could not take a chunk its copy must not go on past the hole.
-      if (refused || !reports.onChunk) return
+      if (chunkRefused || !reports.onChunk) return
       try {
         await reports.onChunk(index, chunk, recorder?.mimeType ?? chunk.type, title)
       } catch (error) {
-        refused = true
+        chunkRefused = true
         throw error
       }
     }

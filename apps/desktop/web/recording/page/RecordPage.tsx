@@ -8,6 +8,7 @@ import { createLogger } from '../../core/logger'
 import { useActiveRecordingStore, useOnboardingStore } from '../../core/stores'
 import { convertSlides, forgetRecordingInProgress } from '../../uploads'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
+import { haltMessage } from '../engine/haltMessages'
 import type { HaltReason } from '../engine/recorderEngine'
 import type { RecoveredRecording } from '../engine/recordingTypes'
 import { RecordingView } from '../view/RecordingView'
@@ -16,7 +17,7 @@ import { cacheChunkInOrder } from './chunkCache'
 import { indicatorReports } from './indicatorReports'
 import { loadRecoveredRecording } from './loadRecoveredRecording'
 import { discardRecordedSession, saveRecordedSession, type SavePart } from './recordingOutcome'
-import { idsForNewPage } from './recordingIds'
+import { idsForNewPage, newRecordingIds } from './recordingIds'
 
 const log = createLogger('RecordPage')
 
@@ -35,7 +36,7 @@ export function RecordPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { recover, folderId } = useSearch({ from: '/authenticated/record' })
-  const [ids] = useState(idsForNewPage)
+  const [ids, setIds] = useState(idsForNewPage)
   const { localSessionId, recoveryId } = ids
   const cachedRef = useRef(false)
   const [recovered, setRecovered] = useState<RecoveredRecording | undefined>()
@@ -92,8 +93,10 @@ export function RecordPage() {
   )
 
   const onRecordingHalted = useCallback(
-    (reason: HaltReason) =>
-      toast.error(t(reason === 'microphone-lost' ? 'toast.recordingMicrophoneLost' : 'toast.recordingHalted')),
+    (reason: HaltReason) => {
+      const message = haltMessage[reason]
+      if (message) toast.error(t(message))
+    },
     [t],
   )
   const onRecordingStartFailed = useCallback(() => toast.error(t('toast.recordingStartFailed')), [t])
@@ -113,6 +116,13 @@ export function RecordPage() {
       })
       if (!outcome.saved) {
         toast.error(t('toast.recordingSaveFailed'))
+        // The recording waits on the recovery page under its ids. The next one made here gets
+        // ids of its own, so it cannot write over those chunks or join the session this save made.
+        if (!recover) {
+          forgetRecordingInProgress(recoveryId)
+          cachedRef.current = false
+          setIds(newRecordingIds())
+        }
         return
       }
       if (outcome.failedParts.length === 0) toast.success(t('toast.recordingSaved'))
@@ -137,6 +147,8 @@ export function RecordPage() {
 
   return (
     <RecordingView
+      // A new recording starts on a fresh view, with an engine and microphone of its own.
+      key={localSessionId}
       localSessionId={localSessionId}
       collaboration={collaboration}
       recoveredSession={recovered}

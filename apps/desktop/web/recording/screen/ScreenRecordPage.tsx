@@ -17,7 +17,7 @@ const log = createLogger('ScreenRecordPage')
 export function ScreenRecordPage() {
   const { t } = useTranslation()
   const navigate = useNavigate()
-  const [recoveryId] = useState(() => screenRecordingRecoveryId())
+  const [recoveryId, setRecoveryId] = useState(() => screenRecordingRecoveryId())
   const cached = useRef(false)
   const done = useRef(false)
   const [active, setActive] = useState(false)
@@ -58,6 +58,10 @@ export function ScreenRecordPage() {
       } catch (error) {
         log.warn('Failed to save screen recording', error)
         toast.error(t('toast.recordingSaveFailed'))
+        // The recording waits on the recovery page under its id; the next one made here gets its own.
+        forgetRecordingInProgress(recoveryId)
+        cached.current = false
+        setRecoveryId(screenRecordingRecoveryId())
         return
       }
       // The session exists either way; a part that failed is named, not reported as saved.

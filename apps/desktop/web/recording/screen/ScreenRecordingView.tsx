@@ -7,6 +7,7 @@ import { useOnboardingStore } from '../../core/stores'
 import { NoteEditor } from '../../notes'
 import { ConfirmDialog, Input, useFloatingToolbar } from '../../ui'
 import { RecordingControlBar, type RecordingPanelId } from '../controls/RecordingControlBar'
+import { haltMessage } from '../engine/haltMessages'
 import { createRecorderEngine, type OpenRecorder } from '../engine/recorderEngine'
 import { useEngineSnapshot } from '../engine/useEngineSnapshot'
 import { useMicrophone } from '../engine/useMicrophone'
@@ -50,8 +51,8 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
         onChunk: (index, chunk, mimeType, chunkTitle) =>
           latest.current.onRecordingChunkAvailable?.(index, chunk, mimeType || 'video/webm', chunkTitle),
         onHalted: (reason) => {
-          if (reason === 'microphone-lost') toast.error(t('toast.recordingMicrophoneLost'))
-          else if (reason === 'failed') toast.error(t('toast.recordingHalted'))
+          const message = haltMessage[reason]
+          if (message) toast.error(t(message))
         },
       },
     }),
@@ -220,7 +221,10 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   const start = async () => {
     const outcome = await engine.start(open)
     if (outcome === 'failed') toast.error(t('toast.recordingStartFailed'))
-    if (outcome === 'started' && micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
+    if (outcome !== 'started') return
+    // Bookmarks belong to this recording, not to one before it whose save failed.
+    bookmarks.current = []
+    if (micTrack.current) engine.haltWhenEnded(micTrack.current, 'microphone-lost')
   }
 
   const toggle = () => {

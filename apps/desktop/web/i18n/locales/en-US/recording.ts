@@ -19,7 +19,8 @@ export const recording = {
   discardConfirmDescription: 'This will permanently delete your current recording. This action cannot be undone.',
   discardConfirmButton: 'Discard',
   leaveWhileRecordingTitle: 'Leave this recording?',
-  leaveWhileRecordingDescription: 'A recording is in progress. If you leave this screen now, it will be lost.',
+  leaveWhileRecordingDescription:
+    'A recording is in progress. Leaving stops it; what was recorded so far stays on this computer, ready on the Recovery page.',
   leaveWhileRecordingConfirm: 'Leave',
   leaveWhileRecordingCancel: 'Keep recording',
   closeWhileRecordingTitle: 'Close Talvane while recording?',

@@ -75,5 +75,7 @@ export const toast = {
   recordingMicrophoneLost:
     'The microphone was disconnected. What was recorded until then is kept: save it now or discard it.',
   recordingStartFailed: 'The recording could not be started on this computer.',
+  recordingStoppedByItself:
+    'The recording stopped by itself. What was recorded until then is kept: save it now or discard it.',
   systemAudioUnavailable: 'System audio could not be started. This recording will not include it.',
 }

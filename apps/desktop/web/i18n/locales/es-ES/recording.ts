@@ -21,7 +21,8 @@ export const recording: SectionTable<'recording'> = {
   discardConfirmDescription: 'Se eliminará definitivamente la grabación actual. Esta acción no se puede deshacer.',
   discardConfirmButton: 'Descartar',
   leaveWhileRecordingTitle: '¿Salir de esta grabación?',
-  leaveWhileRecordingDescription: 'Hay una grabación en curso. Si sales de esta pantalla ahora, se perderá.',
+  leaveWhileRecordingDescription:
+    'Hay una grabación en curso. Al salir se detiene; lo grabado hasta ahora se queda en este equipo, listo en la página Recuperación.',
   leaveWhileRecordingConfirm: 'Salir',
   leaveWhileRecordingCancel: 'Seguir grabando',
   closeWhileRecordingTitle: '¿Cerrar Talvane mientras se graba?',

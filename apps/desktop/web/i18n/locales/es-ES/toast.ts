@@ -79,5 +79,7 @@ export const toast: SectionTable<'toast'> = {
   recordingMicrophoneLost:
     'Se ha desconectado el micrófono. Se conserva lo grabado hasta entonces: guárdalo ahora o descártalo.',
   recordingStartFailed: 'No se ha podido iniciar la grabación en este equipo.',
+  recordingStoppedByItself:
+    'La grabación se ha detenido por sí sola. Se conserva lo grabado hasta entonces: guárdalo ahora o descártalo.',
   systemAudioUnavailable: 'No se ha podido iniciar el audio del sistema. Esta grabación no lo incluirá.',
 }

@@ -23,7 +23,7 @@ export const recording: SectionTable<'recording'> = {
   discardConfirmButton: 'Supprimer',
   leaveWhileRecordingTitle: 'Quitter cet enregistrement\u00a0?',
   leaveWhileRecordingDescription:
-    'Un enregistrement est en cours. Si vous quittez cet écran maintenant, il sera perdu.',
+    'Un enregistrement est en cours. Quitter cet écran l’arrête\u00a0; ce qui a déjà été enregistré reste sur cet ordinateur, prêt sur la page Récupération.',
   leaveWhileRecordingConfirm: 'Quitter',
   leaveWhileRecordingCancel: 'Continuer l’enregistrement',
   closeWhileRecordingTitle: 'Fermer Talvane pendant l’enregistrement\u00a0?',

@@ -82,5 +82,7 @@ export const toast: SectionTable<'toast'> = {
   recordingMicrophoneLost:
     'Le microphone a été déconnecté. Ce qui a été enregistré jusque-là est conservé\u00a0: sauvegardez-le maintenant ou supprimez-le.',
   recordingStartFailed: 'Impossible de démarrer l’enregistrement sur cet ordinateur.',
+  recordingStoppedByItself:
+    'L’enregistrement s’est arrêté de lui-même. Ce qui a été enregistré jusque-là est conservé\u00a0: sauvegardez-le maintenant ou supprimez-le.',
   systemAudioUnavailable: 'Impossible de démarrer l’audio du système. Cet enregistrement ne l’inclura pas.',
 }

@@ -21,7 +21,8 @@ export const recording: SectionTable<'recording'> = {
   discardConfirmDescription: 'Dette sletter det gjeldende opptaket for godt. Handlingen kan ikke angres.',
   discardConfirmButton: 'Forkast',
   leaveWhileRecordingTitle: 'Forlate dette opptaket?',
-  leaveWhileRecordingDescription: 'Et opptak pågår. Hvis du forlater denne skjermen nå, går opptaket tapt.',
+  leaveWhileRecordingDescription:
+    'Et opptak pågår. Å forlate skjermen stopper det; det som er tatt opp så langt blir på denne datamaskinen, klart på Gjenoppretting-siden.',
   leaveWhileRecordingConfirm: 'Forlat',
   leaveWhileRecordingCancel: 'Fortsett opptaket',
   closeWhileRecordingTitle: 'Lukke Talvane mens opptaket pågår?',

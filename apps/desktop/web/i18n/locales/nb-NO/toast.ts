@@ -77,5 +77,7 @@ export const toast: SectionTable<'toast'> = {
   recordingMicrophoneLost:
     'Mikrofonen ble koblet fra. Det som er tatt opp til nå, beholdes: lagre det nå eller forkast det.',
   recordingStartFailed: 'Opptaket kunne ikke startes på denne datamaskinen.',
+  recordingStoppedByItself:
+    'Opptaket stoppet av seg selv. Det som er tatt opp til nå, beholdes: lagre det nå eller forkast det.',
   systemAudioUnavailable: 'Systemlyden kunne ikke startes. Dette opptaket vil ikke inneholde den.',
 }
