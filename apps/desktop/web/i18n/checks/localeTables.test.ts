@@ -53,7 +53,7 @@ const sectionKeyCounts: [string, number][] = [
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").
   ['editor', 71],
-  ['settings', 85],
+  ['settings', 84],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
