@@ -17,6 +17,7 @@ import {
   maxUploadNameLength,
   maxUploadSeconds,
   storedFileName,
+  transcribingStatus,
   uploadAccept,
   uploadFormatsText,
   withKnownType,
@@ -125,7 +126,7 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
       )
       setUploading(false)
       if (uploadId !== null && isMediaMime(file.type)) {
-        setTranscriptionStatus('Transcribing...0%')
+        setTranscriptionStatus(transcribingStatus(0))
         setTranscribing(true)
         onPollTranscription(uploadId, setTranscriptionStatus)
       } else {
