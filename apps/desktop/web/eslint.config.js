@@ -26,8 +26,8 @@ export function frontEndConfig(root) {
       },
     },
     {
-      files: ['**/*.tsx'],
-      ignores: ['**/*.test.tsx', '**/testing/**', 'test/**', 'e2e/**'],
+      files: ['**/*.{ts,tsx}'],
+      ignores: ['**/*.test.{ts,tsx}', '**/testing/**', 'test/**', 'e2e/**'],
       rules: { 'talvane/ui-text': 'error' },
     },
   ]

@@ -8,6 +8,9 @@ import type { ScribeEvent } from './scribeTypes'
 
 const log = createLogger('useLiveCaptioning')
 
+// The service's own words, untranslated, under an English name.
+const captioningErrorText = (message: string) => `Live captioning: ${message}`
+
 export interface LiveCaptioning {
   liveCaptionActive: boolean
   liveCaptionConnecting: boolean
@@ -89,7 +92,7 @@ export function useLiveCaptioning(
         setPartial('')
         return
       case 'error':
-        toast.error(`Live captioning: ${event.message}`)
+        toast.error(captioningErrorText(event.message))
         endSession()
         setActive(false)
         setConnecting(false)

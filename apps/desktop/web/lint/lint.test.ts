@@ -32,6 +32,9 @@ describe('the lint of the front end', () => {
         'alpha/Label.tsx:7 talvane/ui-text',
         'alpha/Label.tsx:9 talvane/ui-text',
         'alpha/alpha.test.ts:4 talvane/layers',
+        'alpha/notices.ts:17 talvane/ui-text',
+        'alpha/notices.ts:18 talvane/ui-text',
+        'alpha/notices.ts:19 talvane/ui-text',
         'alpha/usesTesting.ts:2 talvane/layers',
         'beta/reachesInside.ts:2 talvane/layers',
         'core/usesI18n.ts:2 talvane/layers',
@@ -65,6 +68,9 @@ describe('the lint of the front end', () => {
       expect.stringContaining('"Greeting"'),
       expect.stringContaining('"Hello there"'),
       expect.stringContaining("'Close'"),
+      expect.stringContaining("'Saved'"),
+      expect.stringContaining('`Could not save "${title}".`'),
+      expect.stringContaining("'Try again'"),
     ])
   })
 })

@@ -1,5 +1,6 @@
-// Text a user reads or hears comes from the locale tables: JSX text, string children and the
-// attributes that are shown or spoken (labels, titles, placeholders, alternative text).
+// Text a user reads or hears comes from the locale tables: JSX text, string children, the
+// attributes that are shown or spoken (labels, titles, placeholders, alternative text), the
+// toasts and the error and message lines a component keeps in its state.
 const spokenAttributes = new Set([
   'alt',
   'aria-description',
@@ -18,6 +19,22 @@ const spokenAttributes = new Set([
 // Our own components' text props: confirmLabel, emptyTitle, busyText and the like.
 const textProp = /^[a-z][A-Za-z]*(Label|Title|Text|Description|Placeholder|Message|Heading|Tooltip)$/
 const letter = /\p{L}/u
+// toast('…'), toast.error('…') and the like: the toast library's calls that show their first argument.
+const toastCalls = new Set(['success', 'error', 'info', 'warning', 'message', 'loading'])
+// setError('…'), setNameError('…'), setStatusMessage('…'): state that a component shows as its text.
+const textSetter = /^set([A-Z]\w*)?(Error|Message)$/
+
+function showsFirstArgument(callee) {
+  if (callee.type === 'Identifier') return callee.name === 'toast' || textSetter.test(callee.name)
+  return (
+    callee.type === 'MemberExpression' &&
+    !callee.computed &&
+    callee.object.type === 'Identifier' &&
+    callee.object.name === 'toast' &&
+    callee.property.type === 'Identifier' &&
+    toastCalls.has(callee.property.name)
+  )
+}
 
 function literalTexts(expression) {
   if (!expression) return []
@@ -57,6 +74,9 @@ export const uiText = {
       },
       JSXExpressionContainer(node) {
         if (node.parent.type === 'JSXElement' || node.parent.type === 'JSXFragment') reportAll(node.expression)
+      },
+      CallExpression(node) {
+        if (showsFirstArgument(node.callee)) reportAll(node.arguments[0])
       },
       JSXAttribute(node) {
         const name = node.name.type === 'JSXIdentifier' ? node.name.name : null

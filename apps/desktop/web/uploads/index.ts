@@ -59,4 +59,5 @@ export {
   type SupplementaryFileActions,
 } from './components/supplementary/useSupplementaryFileActions'
 export { UploadView, type UploadViewProps } from './components/upload/UploadView'
+export { transcribingStatus } from './components/upload/uploadRules'
 export { RecoveryPage } from './pages/RecoveryPage'

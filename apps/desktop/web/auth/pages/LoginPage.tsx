@@ -9,6 +9,7 @@ import { LoginFormView } from '../forms/LoginFormView'
 import type { LoginForm } from '../../core/auth/formRecords'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
+import { emailFirstMessage, passwordResetFailedMessage } from './errorLines'
 import { classifySignInFailure, signInFailureMessage } from './signInFailure'
 import { warnIfSignInNotRemembered } from './unrememberedSignIn'
 import { useDocumentTitle } from './useDocumentTitle'
@@ -47,7 +48,7 @@ export function LoginPage() {
 
   const handleForgotPassword = async (email: string) => {
     if (email === '') {
-      setError('Enter your email address first.')
+      setError(emailFirstMessage)
       return
     }
     setError(null)
@@ -56,7 +57,7 @@ export function LoginPage() {
       toast.success(t('toast.passwordResetSent'))
     } catch (failure) {
       log.warn('Failed to send password reset email', failure)
-      setError('Could not send password reset email. Please try again.')
+      setError(passwordResetFailedMessage)
       toast.error(t('toast.passwordResetFailed'))
     }
   }

@@ -7,6 +7,7 @@ import { AuthPageLayout } from '../components/AuthPageLayout'
 import { MagicLinkFormView } from '../forms/MagicLinkFormView'
 import type { ForgotPasswordForm } from '../../core/auth/formRecords'
 import { BackLink } from './BackLink'
+import { magicLinkFailedMessage } from './errorLines'
 import { useDocumentTitle } from './useDocumentTitle'
 
 const log = createLogger('MagicLinkPage')
@@ -27,7 +28,7 @@ export function MagicLinkPage() {
       setSent(true)
     } catch (failure) {
       log.warn('Failed to send magic link', failure)
-      setError('Could not send magic link. Please try again.')
+      setError(magicLinkFailedMessage)
     } finally {
       setIsLoading(false)
     }

@@ -10,6 +10,7 @@ import { SignUpFormView } from '../forms/SignUpFormView'
 import type { SignUpForm } from '../../core/auth/formRecords'
 import { useAuthStore } from '../../core/auth/store/AuthStore'
 import { BackLink } from './BackLink'
+import { accountCreateFailedMessage } from './errorLines'
 import { isEmailTaken } from './signUpFailure'
 import { warnIfSignInNotRemembered } from './unrememberedSignIn'
 import { useDocumentTitle } from './useDocumentTitle'
@@ -43,7 +44,7 @@ export function SignUpPage() {
         setEmailTaken(true)
         setError(t('auth.emailTaken'))
       } else {
-        setError('Could not create account. Please try again.')
+        setError(accountCreateFailedMessage)
         toast.error(t('toast.accountCreateFailed'))
       }
     } finally {

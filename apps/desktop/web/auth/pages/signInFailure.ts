@@ -1,8 +1,7 @@
 import type { TFunction } from 'i18next'
 import { i18nInstance } from '../../i18n'
 import { ApiError } from '../../core/http'
-
-export const invalidCredentialsMessage = 'Invalid email or password. Please try again.'
+import { invalidCredentialsMessage } from './errorLines'
 
 export type SignInFailure = 'credentials' | 'unreachable' | 'server'
 

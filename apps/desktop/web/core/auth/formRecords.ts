@@ -8,6 +8,8 @@ export function isValidEmailAddress(value: string): boolean {
   return emailPattern.test(value) && !value.startsWith('.') && !value.includes('..')
 }
 
+// The field messages and the password checklist's labels are the same English in every display
+// language.
 export const emailField = z
   .string()
   .min(1, 'Email is required')

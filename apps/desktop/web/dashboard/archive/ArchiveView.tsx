@@ -2,7 +2,7 @@ import { ArchiveRestore, Search } from 'lucide-react'
 import { useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import type { Folder, Session } from '../../core/records'
-import { PaginationBar, SelectionBar, TableSkeleton, ViewToggle, type ListView } from '../../sessions'
+import { PaginationBar, SelectionBar, TableSkeleton, ViewToggle, selectAllState, type ListView } from '../../sessions'
 import {
   BackButton,
   Button,
@@ -97,10 +97,7 @@ export function ArchiveView({
     ...slice.sessions.map((session) => session.localId),
   ]
   const selectedCount = selectedFolders.size + selectedSessions.size
-  const pageAllSelected =
-    pageIds.length > 0 &&
-    slice.folders.every((folder) => selectedFolders.has(folder.localId)) &&
-    slice.sessions.every((session) => selectedSessions.has(session.localId))
+  const { allSelected: pageAllSelected } = selectAllState(pageIds, new Set([...selectedFolders, ...selectedSessions]))
 
   const restoreOne = async (localId: string, restore: (id: string) => Promise<void>) => {
     setRestoring((current) => new Set(current).add(localId))

@@ -1,5 +1,6 @@
 import { useNavigate } from '@tanstack/react-router'
 import { useEffect, useRef } from 'react'
+import type { TFunction } from 'i18next'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
 import { createLogger } from '../../core/logger'
@@ -10,11 +11,16 @@ import { startTranscriptionPoll, type TranscriptionPollEnd } from './transcripti
 
 const log = createLogger('UploadPage')
 
-const endToasts: Record<Exclude<TranscriptionPollEnd, 'complete'>, string> = {
-  checksFailed:
-    'Unable to check transcription status. Your file is still being processed - check your dashboard shortly.',
-  failed: 'Transcription failed. Your file is kept in your sessions.',
-  timedOut: 'Transcription is taking longer than expected. Check your dashboard later.',
+// The same English in every display language, like the poll's failed-checks line.
+const checksFailedToast =
+  'Unable to check transcription status. Your file is still being processed - check your dashboard shortly.'
+const endToastKeys = {
+  failed: 'toast.transcriptionFailedFileKept',
+  timedOut: 'toast.transcriptionTakingLong',
+} as const
+
+function endToast(end: Exclude<TranscriptionPollEnd, 'complete'>, t: TFunction): string {
+  return end === 'checksFailed' ? checksFailedToast : t(endToastKeys[end])
 }
 
 export function UploadPage() {
@@ -59,12 +65,13 @@ export function UploadPage() {
     const stop = startTranscriptionPoll(uploadId, {
       getStatus: getUploadStatus,
       setStatus,
+      t,
       isCurrent: () => isCurrentGeneration(generation),
       onCheckFailed: (error) => log.warn('Transcription status check failed', error),
       onEnd: (end) => {
         onEnded()
         if (end === 'complete') toast.success(t('toast.transcriptionComplete'))
-        else toast.error(endToasts[end], { duration: 10_000 })
+        else toast.error(endToast(end, t), { duration: 10_000 })
       },
       onRedirect: () => {
         polls.current.delete(stop)

@@ -80,16 +80,18 @@ describe('following a transcription', () => {
   })
 
   it('ends on a failed transcription instead of polling forever', async () => {
-    const { hooks, polls } = harness([{}, { status: 'failed' }])
+    const { hooks, statuses, polls } = harness([{}, { status: 'failed' }])
     await polls(4)
     expect(hooks.onEnd).toHaveBeenCalledWith('failed')
+    expect(statuses.at(-1)).toBe('Transcription failed.')
     expect(hooks.getStatus).toHaveBeenCalledTimes(2)
   })
 
   it('gives up after the time cap', async () => {
-    const { hooks } = harness([])
+    const { hooks, statuses } = harness([])
     await vi.advanceTimersByTimeAsync(transcriptionPollCapMs + transcriptionPollMs)
     expect(hooks.onEnd).toHaveBeenCalledWith('timedOut')
+    expect(statuses.at(-1)).toBe('Transcription is taking longer than expected - your file is still being processed.')
     const asked = hooks.getStatus.mock.calls.length
     await vi.advanceTimersByTimeAsync(transcriptionPollMs * 3)
     expect(hooks.getStatus).toHaveBeenCalledTimes(asked)

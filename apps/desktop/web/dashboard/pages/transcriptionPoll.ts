@@ -1,4 +1,6 @@
-import type { UploadStatusInfo } from '../../uploads'
+import type { TFunction } from 'i18next'
+import { i18nInstance } from '../../i18n'
+import { transcribingStatus, type UploadStatusInfo } from '../../uploads'
 
 export const transcriptionPollMs = 5_000
 export const maxConsecutiveFailures = 3
@@ -6,12 +8,20 @@ export const completionRedirectMs = 1_500
 /** A transcription of the longest recording finishes well inside this; past it the poll gives up. */
 export const transcriptionPollCapMs = 4 * 60 * 60 * 1_000
 
+// The progress, completion and failed-checks lines are the same English in every display
+// language; the lines of a failed or overlong transcription are translated.
 export const statusTexts = {
   complete: 'Transcription complete!',
   checksFailed: 'Status check failed - your file is still being processed.',
-  failed: 'Transcription failed.',
-  timedOut: 'Transcription is taking longer than expected - your file is still being processed.',
 } as const
+const statusKeys = {
+  failed: 'upload.transcriptionFailedStatus',
+  timedOut: 'upload.transcriptionTakingLongStatus',
+} as const
+
+function endStatus(how: TranscriptionPollEnd, t: TFunction): string {
+  return how === 'complete' || how === 'checksFailed' ? statusTexts[how] : t(statusKeys[how])
+}
 
 const failedStatuses = new Set(['failed', 'error'])
 
@@ -40,6 +50,8 @@ export interface TranscriptionPollHooks {
   /** False once the user has changed (a sign-out): the poll then ends quietly. */
   isCurrent: () => boolean
   now?: () => number
+  /** The display language's texts (the runtime's unless given). */
+  t?: TFunction
 }
 
 /**
@@ -49,6 +61,7 @@ export interface TranscriptionPollHooks {
  */
 export function startTranscriptionPoll(uploadId: string, hooks: TranscriptionPollHooks): () => void {
   const now = hooks.now ?? Date.now
+  const t = hooks.t ?? i18nInstance.t
   const startedAt = now()
   let successes = 0
   let failures = 0
@@ -57,7 +70,7 @@ export function startTranscriptionPoll(uploadId: string, hooks: TranscriptionPol
 
   const end = (how: TranscriptionPollEnd) => {
     stopped = true
-    hooks.setStatus(statusTexts[how])
+    hooks.setStatus(endStatus(how, t))
     hooks.onEnd(how)
     if (how === 'complete') timer = setTimeout(() => hooks.onRedirect(), completionRedirectMs)
   }
@@ -75,7 +88,7 @@ export function startTranscriptionPoll(uploadId: string, hooks: TranscriptionPol
       failures = 0
       if (answer.abstract) return end('complete')
       if (isFailedTranscription(answer)) return end('failed')
-      hooks.setStatus(`Transcribing...${transcriptionProgress(successes)}%`)
+      hooks.setStatus(transcribingStatus(transcriptionProgress(successes)))
     } catch (error) {
       if (stopped || !hooks.isCurrent()) return
       hooks.onCheckFailed(error)

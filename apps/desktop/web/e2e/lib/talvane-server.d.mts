@@ -18,7 +18,7 @@ export function findNativeBuildDir(): string | null
 export function serverBinary(buildDir: string): string
 export function startServer(
   buildDir: string,
-  options?: { port?: number; allowedOrigins?: string[] },
+  options?: { port?: number; allowedOrigins?: string[]; extraArgs?: string[] },
 ): Promise<StartedServer>
 export function latestLink(server: StartedServer, to: string, kind?: string): Promise<string | null>
 export function setAccountRole(server: StartedServer, email: string, role: string): Promise<void>

@@ -8,6 +8,9 @@ import { Button, ConfirmDialog, Label, Select, SelectContent, SelectItem, Select
 
 const log = createLogger('MoveToFolderDialog')
 
+// The dialog's own error line stays in English; its toasts follow the display language.
+const moveFailedText = 'Failed to move sessions. Please try again.'
+
 export interface MoveToFolderDialogProps {
   open: boolean
   onOpenChange: (open: boolean) => void
@@ -49,7 +52,7 @@ export function MoveToFolderDialog({
       toast.success(t('toast.sessionsMovedDialog', { count: sessionCount }))
     } catch (reason) {
       log.warn('Failed to move sessions to folder', reason)
-      setError('Failed to move sessions. Please try again.')
+      setError(moveFailedText)
       toast.error(t('toast.sessionsMoveDialogFailed'))
     } finally {
       setMoving(false)

@@ -10,22 +10,22 @@ const log = createLogger('RenameDialog')
 
 export const renameMaxLength = 50
 
+// The dialog's own error lines stay in English; its toasts follow the display language.
+const nameRequiredText = 'Name is required.'
+const renameFailedText = 'Could not rename. Please try again.'
+
 export interface RenameDialogProps {
   open: boolean
   onOpenChange: (open: boolean) => void
   currentName: string
-  /** The noun in the texts: "folder" or "session". */
-  itemType: string
+  /** The noun in the texts. */
+  itemType: 'folder' | 'session'
   onConfirm: (name: string) => Promise<void>
-}
-
-function capitalised(text: string): string {
-  return text.charAt(0).toUpperCase() + text.slice(1)
 }
 
 export function RenameDialog({ open, onOpenChange, currentName, itemType, onConfirm }: RenameDialogProps) {
   const { t } = useTranslation()
-  const itemName = itemType === 'folder' ? t('common.folder') : itemType === 'session' ? t('common.session') : itemType
+  const itemName = itemType === 'folder' ? t('common.folder') : t('common.session')
   const [name, setName] = useState(currentName)
   const [error, setError] = useState<string | null>(null)
   const [saving, setSaving] = useState(false)
@@ -39,7 +39,7 @@ export function RenameDialog({ open, onOpenChange, currentName, itemType, onConf
   const submit = async () => {
     const trimmed = name.trim()
     if (trimmed === '') {
-      setError('Name is required.')
+      setError(nameRequiredText)
       return
     }
     if (trimmed === currentName) {
@@ -51,10 +51,10 @@ export function RenameDialog({ open, onOpenChange, currentName, itemType, onConf
     try {
       await onConfirm(trimmed)
       onOpenChange(false)
-      toast.success(`${capitalised(itemType)} renamed`)
+      toast.success(itemType === 'folder' ? t('toast.folderRenamed') : t('toast.sessionRenamed'))
     } catch (reason) {
       log.warn('Failed to rename item', reason)
-      setError('Could not rename. Please try again.')
+      setError(renameFailedText)
       toast.error(t('toast.renameFailed'))
     } finally {
       setSaving(false)

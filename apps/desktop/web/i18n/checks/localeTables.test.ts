@@ -43,8 +43,10 @@ const sectionKeyCounts: [string, number][] = [
   // ("recording.closeWhileRecordingTitle", "…Description", "…Confirm"), and the screen recording's status
   // line ("recording.screenStatusIdle", "…Paused", "…Recording"), which the list gives as plain words.
   ['recording', 106],
-  // One more than listed: a media file that gives no length in time ("upload.fileUnreadable").
-  ['upload', 24],
+  // Three more than listed: a media file that gives no length in time ("upload.fileUnreadable"), and the status
+  // line of a transcription that failed or is taking too long ("upload.transcriptionFailedStatus",
+  // "upload.transcriptionTakingLongStatus").
+  ['upload', 26],
   // Three more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
   // "session.buffering", shown while playback waits for data, and "session.playbackSpeedCurrent", the name
   // of the speed button, which holds the rate it shows.
@@ -53,11 +55,11 @@ const sectionKeyCounts: [string, number][] = [
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").
   ['editor', 71],
-  ['settings', 85],
+  ['settings', 84],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
-  // Eighteen more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Twenty-five more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
@@ -70,8 +72,10 @@ const sectionKeyCounts: [string, number][] = [
   // ("toast.recordingMicrophoneLost"), a recorder that stopped by itself ("toast.recordingStoppedByItself"), a
   // recorder that would not start ("toast.recordingStartFailed") and
   // system audio that would not start for a screen recording ("toast.systemAudioUnavailable"); and the "_other" of
-  // "toast.sessionsMovedDialog", the move dialog's word for more than one session.
-  ['toast', 76],
+  // "toast.sessionsMovedDialog", the move dialog's word for more than one session; a transcription that failed
+  // or is taking too long ("toast.transcriptionFailedFileKept", "toast.transcriptionTakingLong"); and the recovery
+  // page's discards ("toast.sessionDiscarded", "toast.allCachedSessionsDiscarded").
+  ['toast', 80],
   ['search', 2],
   ['onboarding', 82],
   // One more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors.

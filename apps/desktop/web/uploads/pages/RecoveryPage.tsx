@@ -13,6 +13,10 @@ import { deleteRecoveryEntry } from '../recovery/recoveryCache'
 
 const log = createLogger('RecoveryPage')
 
+// The notices of a recovered upload name the session by its own title and stay in English.
+const uploadedText = (title: string) => `"${title}" uploaded successfully`
+const uploadFailedText = (title: string) => `Failed to upload "${title}". Please try again.`
+
 /** What the recovery page offers: neither captioner sessions nor a recording still being made. */
 function listedEntries(pendingSessions: ReturnType<typeof useUploadRecoveryStore.getState>['pendingSessions']) {
   return pendingSessions.filter(
@@ -40,13 +44,13 @@ export function RecoveryPage() {
       }
     } catch (error) {
       log.warn('Failed to upload recovered session', error)
-      toast.error(`Failed to upload "${entry.title}". Please try again.`)
+      toast.error(uploadFailedText(entry.title))
       return
     }
     await deleteRecoveryEntry(recoveryId).catch(() => {})
     removePendingSession(recoveryId)
     useSessionStore.getState().reset()
-    toast.success(`"${entry.title}" uploaded successfully`)
+    toast.success(uploadedText(entry.title))
     if (wasLast) goHome()
   }
 
@@ -54,7 +58,7 @@ export function RecoveryPage() {
     const wasLast = listedCount() <= 1
     void deleteRecoveryEntry(recoveryId).catch(() => {})
     useUploadRecoveryStore.getState().removePendingSession(recoveryId)
-    toast('Session discarded')
+    toast(i18nInstance.t('toast.sessionDiscarded'))
     if (wasLast) goHome()
   }
 
@@ -62,7 +66,7 @@ export function RecoveryPage() {
     const { removePendingSession } = useUploadRecoveryStore.getState()
     await Promise.all(recoveryIds.map((id) => deleteRecoveryEntry(id).catch(() => {})))
     for (const id of recoveryIds) removePendingSession(id)
-    toast('All cached sessions discarded')
+    toast(i18nInstance.t('toast.allCachedSessionsDiscarded'))
     goHome()
   }
 

@@ -83,5 +83,4 @@ export const settings = {
   version: 'v{{version}}',
   then: 'then',
   previewVoice: 'Preview voice',
-  unavailable: 'The settings are not built yet.',
 }

@@ -18,6 +18,8 @@ export const upload = {
   transcribing: 'Please wait a moment while we prepare your transcript.',
   transcribeNotify: "We'll notify you when it's ready.",
   transcribeClose: 'Feel free to close the app and come back later.',
+  transcriptionFailedStatus: 'Transcription failed.',
+  transcriptionTakingLongStatus: 'Transcription is taking longer than expected - your file is still being processed.',
   chooseFile: 'Choose file',
   fileName: 'File name',
   upload: 'Upload',

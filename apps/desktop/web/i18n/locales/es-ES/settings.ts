@@ -86,5 +86,4 @@ export const settings: SectionTable<'settings'> = {
   version: 'v{{version}}',
   then: 'luego',
   previewVoice: 'Escuchar voz',
-  unavailable: 'La configuración aún no está disponible.',
 }

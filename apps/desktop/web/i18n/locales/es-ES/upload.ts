@@ -20,6 +20,9 @@ export const upload: SectionTable<'upload'> = {
   transcribing: 'Espera un momento mientras preparamos tu transcripción.',
   transcribeNotify: 'Te avisaremos cuando esté lista.',
   transcribeClose: 'Puedes cerrar la aplicación y volver más tarde.',
+  transcriptionFailedStatus: 'Error en la transcripción.',
+  transcriptionTakingLongStatus:
+    'La transcripción está tardando más de lo previsto - tu archivo aún se está procesando.',
   chooseFile: 'Elegir archivo',
   fileName: 'Nombre del archivo',
   upload: 'Subir',

@@ -87,5 +87,4 @@ export const settings: SectionTable<'settings'> = {
   version: 'v{{version}}',
   then: 'puis',
   previewVoice: 'Écouter la voix',
-  unavailable: 'Les réglages ne sont pas encore disponibles.',
 }

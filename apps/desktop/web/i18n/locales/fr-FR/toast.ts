@@ -18,6 +18,8 @@ export const toast: SectionTable<'toast'> = {
   transcriptionComplete: 'Transcription terminée\u00a0!',
   transcriptionFailed:
     'La vérification de la transcription a échoué. Votre fichier est toujours en cours de traitement.',
+  transcriptionFailedFileKept: 'La transcription a échoué. Votre fichier est conservé dans vos sessions.',
+  transcriptionTakingLong: 'La transcription prend plus de temps que prévu. Consultez votre tableau de bord plus tard.',
   sessionArchiveFailed: 'Impossible d’archiver la session. Veuillez réessayer.',
   sessionIdCopied: 'ID de session copié dans le presse-papiers',
   folderCreateFailed: 'Impossible de créer le dossier.',
@@ -67,6 +69,8 @@ export const toast: SectionTable<'toast'> = {
   folderRestored: 'Dossier restauré',
   sessionRestored: 'Session restaurée',
   recoverySessionNotFound: 'Session à récupérer introuvable',
+  sessionDiscarded: 'Session supprimée',
+  allCachedSessionsDiscarded: 'Toutes les sessions en cache ont été supprimées',
   sessionIdCopyFailed: 'Impossible de copier l’ID de session.',
   foldersArchiveFailed: 'Impossible d’archiver {{count}} dossier. Veuillez réessayer.',
   foldersArchiveFailed_other: 'Impossible d’archiver {{count}} dossiers. Veuillez réessayer.',

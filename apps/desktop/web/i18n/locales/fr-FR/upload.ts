@@ -22,6 +22,9 @@ export const upload: SectionTable<'upload'> = {
   transcribing: 'Veuillez patienter pendant que nous préparons votre transcription.',
   transcribeNotify: 'Nous vous préviendrons dès qu’elle sera prête.',
   transcribeClose: 'Vous pouvez fermer l’application et revenir plus tard.',
+  transcriptionFailedStatus: 'La transcription a échoué.',
+  transcriptionTakingLongStatus:
+    'La transcription prend plus de temps que prévu - votre fichier est toujours en cours de traitement.',
   chooseFile: 'Choisir un fichier',
   fileName: 'Nom du fichier',
   upload: 'Importer',

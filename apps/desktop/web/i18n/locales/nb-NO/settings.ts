@@ -86,5 +86,4 @@ export const settings: SectionTable<'settings'> = {
   version: 'v{{version}}',
   then: 'så',
   previewVoice: 'Hør stemmen',
-  unavailable: 'Innstillingene er ikke klare ennå.',
 }

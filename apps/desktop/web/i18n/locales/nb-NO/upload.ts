@@ -20,6 +20,8 @@ export const upload: SectionTable<'upload'> = {
   transcribing: 'Vent litt mens vi gjør klar transkripsjonen din.',
   transcribeNotify: 'Vi gir deg beskjed når den er klar.',
   transcribeClose: 'Du kan gjerne lukke appen og komme tilbake senere.',
+  transcriptionFailedStatus: 'Transkripsjonen mislyktes.',
+  transcriptionTakingLongStatus: 'Transkripsjonen tar lengre tid enn ventet - filen din behandles fortsatt.',
   chooseFile: 'Velg fil',
   fileName: 'Filnavn',
   upload: 'Last opp',

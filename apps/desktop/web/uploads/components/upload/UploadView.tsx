@@ -17,6 +17,7 @@ import {
   maxUploadNameLength,
   maxUploadSeconds,
   storedFileName,
+  transcribingStatus,
   uploadAccept,
   uploadFormatsText,
   withKnownType,
@@ -127,7 +128,7 @@ export function UploadView({ onUpload, onPollTranscription, onComplete, onNaviga
       )
       setUploading(false)
       if (uploadId !== null && isMediaMime(file.type)) {
-        setTranscriptionStatus('Transcribing...0%')
+        setTranscriptionStatus(transcribingStatus(0))
         setTranscriptionEnded(false)
         setTranscribing(true)
         onPollTranscription(uploadId, setTranscriptionStatus, () => setTranscriptionEnded(true))

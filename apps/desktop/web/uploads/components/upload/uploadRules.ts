@@ -68,3 +68,8 @@ export function formatClockDuration(seconds: number): string {
   if (hours > 0) return `${hours}h ${twoDigits(minutes)}m ${twoDigits(rest)}s`
   return `${minutes}m ${twoDigits(rest)}s`
 }
+
+/** The transcription's progress line, the same English in every display language. */
+export function transcribingStatus(percent: number): string {
+  return `Transcribing...${percent}%`
+}
