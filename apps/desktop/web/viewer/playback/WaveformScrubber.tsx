@@ -144,7 +144,7 @@ export function WaveformScrubber({
   }
   const interactive = duration > 0 && settled
   const loading = phase === 'downloading' || phase === 'processing'
-  const loadingText = phase === 'downloading' ? 'Downloading...' : 'Discombobulating...'
+  const loadingText = t(phase === 'downloading' ? 'session.waveformDownloading' : 'session.waveformProcessing')
 
   return (
     <div className="relative w-full">

@@ -239,5 +239,7 @@ export const session = {
   panelLoadFailed: 'Failed to load {{title}}',
   playbackRateValue: '{{rate}}x',
   waveformLabel: 'Audio waveform',
+  waveformDownloading: 'Downloading...',
+  waveformProcessing: 'Discombobulating...',
   waveformSeek: 'Audio waveform, click to seek',
 }

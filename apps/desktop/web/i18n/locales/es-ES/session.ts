@@ -243,5 +243,7 @@ export const session: SectionTable<'session'> = {
   panelLoadFailed: 'No se ha podido cargar {{title}}',
   playbackRateValue: '{{rate}}x',
   waveformLabel: 'Onda de audio',
+  waveformDownloading: 'Descargando...',
+  waveformProcessing: 'Preparando la onda...',
   waveformSeek: 'Onda de audio, haz clic para ir a un punto',
 }

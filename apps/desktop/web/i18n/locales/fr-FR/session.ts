@@ -243,5 +243,7 @@ export const session: SectionTable<'session'> = {
   panelLoadFailed: 'Impossible de charger {{title}}',
   playbackRateValue: '{{rate}}x',
   waveformLabel: 'Onde sonore',
+  waveformDownloading: 'Téléchargement...',
+  waveformProcessing: 'Préparation de l’onde...',
   waveformSeek: 'Onde sonore, cliquez pour vous déplacer',
 }

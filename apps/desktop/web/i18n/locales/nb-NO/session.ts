@@ -241,5 +241,7 @@ export const session: SectionTable<'session'> = {
   panelLoadFailed: 'Kunne ikke laste inn {{title}}',
   playbackRateValue: '{{rate}}x',
   waveformLabel: 'Lydbølge',
+  waveformDownloading: 'Laster ned...',
+  waveformProcessing: 'Tegner lydbølgen...',
   waveformSeek: 'Lydbølge, klikk for å hoppe',
 }
