@@ -48,7 +48,7 @@ export const captioner = {
   autoScroll: 'Auto-scroll',
   autoScrollOn: 'On',
   autoScrollOff: 'Off',
-  startTooltip: 'Start ElevenLabs Scribe + recording',
+  startTooltip: 'Start live captions + recording',
   startDisabledExpired: 'Cannot start — the scheduled time for this session has passed',
   pauseTooltip: 'Pauses recording and transcription. Live captioning will reconnect automatically when you resume.',
   resumeTooltip: 'Resume recording and transcription',

@@ -50,7 +50,7 @@ export const captioner: SectionTable<'captioner'> = {
   autoScroll: 'Desplazamiento automático',
   autoScrollOn: 'Activado',
   autoScrollOff: 'Desactivado',
-  startTooltip: 'Iniciar ElevenLabs Scribe + grabación',
+  startTooltip: 'Iniciar subtítulos en directo + grabación',
   startDisabledExpired: 'No se puede iniciar — ya ha pasado la hora programada de esta sesión',
   pauseTooltip:
     'Pausa la grabación y la transcripción. El subtitulado en tiempo real se volverá a conectar automáticamente al reanudar.',

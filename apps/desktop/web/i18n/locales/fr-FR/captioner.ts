@@ -51,7 +51,7 @@ export const captioner: SectionTable<'captioner'> = {
   autoScroll: 'Défilement automatique',
   autoScrollOn: 'Activé',
   autoScrollOff: 'Désactivé',
-  startTooltip: 'Lancer ElevenLabs Scribe et l’enregistrement',
+  startTooltip: 'Lancer les sous-titres en direct et l’enregistrement',
   startDisabledExpired: 'Impossible de démarrer — l’horaire prévu pour cette session est dépassé',
   pauseTooltip:
     'Met en pause l’enregistrement et la transcription. Le sous-titrage en direct se reconnectera automatiquement à la reprise.',

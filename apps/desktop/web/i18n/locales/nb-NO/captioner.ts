@@ -50,7 +50,7 @@ export const captioner: SectionTable<'captioner'> = {
   autoScroll: 'Automatisk rulling',
   autoScrollOn: 'På',
   autoScrollOff: 'Av',
-  startTooltip: 'Start ElevenLabs Scribe + opptak',
+  startTooltip: 'Start direkteteksting + opptak',
   startDisabledExpired: 'Kan ikke starte — det planlagte tidspunktet for denne økten er passert',
   pauseTooltip:
     'Setter opptak og transkribering på pause. Direktetekstingen kobles til igjen automatisk når du fortsetter.',
