@@ -25,8 +25,9 @@ export interface ProNotesQuote {
   currency: string
 }
 
-/** Statuses after which an order no longer takes notes. */
+/** Statuses after which an order no longer takes notes, as the server counts them: a cancelled task too. */
 const closedStatuses = new Set(['completed', 'canceled', 'order-cancelled', 'order-creation-failed'])
+const isClosedStatus = (status: string) => closedStatuses.has(status) || status.startsWith('task-cancelled')
 
 function orderBody(uploadId: string, turnaroundTime: Turnaround) {
   return { orderType: 'pro-notes', uploadId, turnaroundTime }
@@ -77,7 +78,7 @@ export function openProNotesOrder<O extends OrderState>(orders: readonly O[], se
     (order) =>
       (sessionId === undefined || order.sessionId === sessionId) &&
       order.orderType === 'pro-notes' &&
-      !closedStatuses.has(order.orderStatus),
+      !isClosedStatus(order.orderStatus),
   )
 }
 

@@ -18,7 +18,16 @@ describe("the order a note-taker's hand-in goes to", () => {
     ['a closed first order and an open second', [order('done', 'completed'), order('open', 'in-progress')], 'open'],
     ['a cancelled order before an open one', [order('gone', 'order-cancelled'), order('open', 'pending')], 'open'],
     ['another kind of order that is open', [order('quiz', 'pending', 'quiz'), order('open', 'pending')], 'open'],
-    ['closed orders only', [order('done', 'completed'), order('failed', 'order-creation-failed')], null],
+    [
+      'a task cancelled before an open order',
+      [order('dup', 'task-cancelled--duplicate'), order('open', 'assigned')],
+      'open',
+    ],
+    [
+      'closed orders only',
+      [order('done', 'completed'), order('failed', 'order-creation-failed'), order('gone', 'task-cancelled')],
+      null,
+    ],
     ['no orders', [], null],
   ])('%s', (_name, orders, expected) => {
     expect(noteTakerOrderId(sessionWith(orders), noteTaker)).toBe(expected)
