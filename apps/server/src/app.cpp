@@ -215,7 +215,14 @@ http::Response App::route(http::Request& request) {
 http::Response App::handle(http::Request& request) {
   http::Response response;
   try {
-    response = route(request);
+    if (options_.test_controls && test_state_.holds.holds(request.path)) {
+      // Waits on a slow lane's thread, so the request workers go on answering.
+      auto held = std::make_shared<http::Request>(request);
+      response = http::defer([this, path = request.path] { test_state_.holds.wait(path); },
+                             [this, held] { return route(*held); });
+    } else {
+      response = route(request);
+    }
   } catch (const std::exception& error) {
     log_line("error: " + request.method + " " + label_of(request, nullptr) + ": " + error.what());
     response = http::error_response(500, "Something went wrong on the server.", "internal");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "support/api.h"
@@ -121,6 +122,20 @@ TEST_F(EnvelopeTest, FaultsCanBeLimitedToOneMethod) {
   EXPECT_EQ(api.put("/self", {{"location", "US"}}, account.access_token).status, 200);
 }
 
+TEST_F(EnvelopeTest, HeldCallsToAPathWaitUntilLetGo) {
+  const auto account = api.sign_up("ann@example.com");
+  ASSERT_EQ(api.post("/__test/holds", {{"path", "/self"}}).status, 200);
+  Api waiting(server);  // a connection of its own
+  auto held = std::async(std::launch::async, [&] { return waiting.get("/self", account.access_token); });
+  // The other paths are answered meanwhile, and the held call is not.
+  EXPECT_EQ(api.get("/self/folders/list", account.access_token).status, 200);
+  EXPECT_EQ(held.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  ASSERT_EQ(api.call("DELETE", "/__test/holds").status, 200);
+  const auto answer = held.get();
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_EQ(answer.json()["data"]["email"], "ann@example.com");
+}
+
 TEST_F(EnvelopeTest, ResetEmptiesTheDatabase) {
   const auto account = api.sign_up("ann@example.com");
   api.create_session(account, "Lecture");
@@ -186,6 +201,7 @@ TEST(TestControls, AreAbsentWithoutTheFlag) {
   EXPECT_EQ(api.call("GET", "/__test/outbox").status, 404);
   EXPECT_EQ(api.post("/__test/reset", nlohmann::json::object()).status, 404);
   EXPECT_EQ(api.post("/__test/faults", {{"path", "/self"}, {"status", 500}}).status, 404);
+  EXPECT_EQ(api.post("/__test/holds", {{"path", "/self"}}).status, 404);
 }
 
 // Rows of a table in a database file no server holds open.

@@ -60,10 +60,19 @@ void add_test_routes(http::Router& router, AppContext& ctx, TestState& state) {
     state.faults.clear();
     return http::ok(nullptr);
   });
+  router.add("POST", "/__test/holds", Access::TestControl, [&state](Request& request) {
+    state.holds.hold(http::required_text(request.json_object(), "path"));
+    return http::ok(nullptr);
+  });
+  router.add("DELETE", "/__test/holds", Access::TestControl, [&state](Request&) {
+    state.holds.release_all();
+    return http::ok(nullptr);
+  });
   router.add("POST", "/__test/reset", Access::TestControl, [&ctx, &state](Request&) {
     db::delete_all_rows(ctx.db);
     ctx.sign_in_limiter.clear();
     state.faults.clear();
+    state.holds.release_all();
     state.static_answer.set({}, "application/json");
     return http::ok(nullptr);
   });

@@ -5,6 +5,7 @@
 #include "app_context.h"
 #include "http/router.h"
 #include "testing/faults.h"
+#include "testing/holds.h"
 
 namespace talvane::testing {
 
@@ -33,6 +34,7 @@ class StaticAnswer {
 // State the test controls change; lives beside the server.
 struct TestState {
   FaultTable faults;
+  HoldTable holds;
   StaticAnswer static_answer;
 };
 
