@@ -2,6 +2,9 @@ import { act, render, renderHook } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useMediaPlayback } from './useMediaPlayback'
 
+const platform = vi.hoisted(() => ({ isDesktop: false }))
+vi.mock('../../core/platform', () => platform)
+
 let playing: HTMLMediaElement[]
 beforeEach(() => {
   playing = []
@@ -15,7 +18,10 @@ beforeEach(() => {
   })
   vi.spyOn(HTMLMediaElement.prototype, 'load').mockImplementation(() => {})
 })
-afterEach(() => vi.restoreAllMocks())
+afterEach(() => {
+  vi.restoreAllMocks()
+  platform.isDesktop = false
+})
 
 const press = (key: string, init: KeyboardEventInit = {}, target: EventTarget = document.body) =>
   act(() => void target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init })))
@@ -39,6 +45,21 @@ describe('the media hook', () => {
     expect(result.current.isBuffering).toBe(true)
     act(() => result.current.handlePause())
     expect(result.current.isBuffering).toBe(false)
+  })
+
+  it.each([
+    { where: 'in the desktop host', isDesktop: true, sought: [2.5] },
+    { where: 'in a browser', isDesktop: false, sought: [] },
+  ])('$where, play from a pause seeks first to where the media stands: $sought', ({ isDesktop, sought }) => {
+    platform.isDesktop = isDesktop
+    const { result } = renderHook(() => useMediaPlayback('https://media.test/a.webm', false))
+    const media = result.current.mediaElement!
+    const seeks: number[] = []
+    Object.defineProperty(media, 'readyState', { configurable: true, value: HTMLMediaElement.HAVE_ENOUGH_DATA })
+    Object.defineProperty(media, 'currentTime', { configurable: true, get: () => 2.5, set: (at) => seeks.push(at) })
+    act(() => result.current.handlePlay())
+    expect(seeks).toEqual(sought)
+    expect(playing).toEqual([media])
   })
 
   it('skips back to 0 from 4 seconds, and forward no further than the end', () => {

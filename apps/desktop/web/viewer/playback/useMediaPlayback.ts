@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react'
+import { isDesktop } from '../../core/platform'
 import { createTimeStore } from './playbackTimeStore'
 import { usePlaybackKeys } from './usePlaybackKeys'
 
@@ -113,6 +114,10 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
     if (!element) return
     setIsPlaying(true)
     if (element.readyState < HTMLMediaElement.HAVE_FUTURE_DATA) setIsBuffering(true)
+    // In the host's web view a paused element, once played, stands still about as long as it was
+    // paused unless it is sought first; a seek to where it stands moves nothing.
+    if (isDesktop && element.paused && !element.ended && element.readyState >= HTMLMediaElement.HAVE_METADATA)
+      element.currentTime = element.currentTime
     element.play().catch(() => {
       setIsPlaying(false)
       setIsBuffering(false)
