@@ -59,7 +59,22 @@ describe('the media hook', () => {
     Object.defineProperty(media, 'currentTime', { configurable: true, get: () => 2.5, set: (at) => seeks.push(at) })
     act(() => result.current.handlePlay())
     expect(seeks).toEqual(sought)
+    if (isDesktop) {
+      expect(playing).toEqual([])
+      act(() => void media.dispatchEvent(new Event('seeked')))
+    }
     expect(playing).toEqual([media])
+  })
+
+  it('in the desktop host, a pause before the seek is done calls the play off', () => {
+    platform.isDesktop = true
+    const { result } = renderHook(() => useMediaPlayback('https://media.test/a.webm', false))
+    const media = result.current.mediaElement!
+    Object.defineProperty(media, 'readyState', { configurable: true, value: HTMLMediaElement.HAVE_ENOUGH_DATA })
+    act(() => result.current.handlePlay())
+    act(() => result.current.handlePause())
+    act(() => void media.dispatchEvent(new Event('seeked')))
+    expect([playing, result.current.isPlaying]).toEqual([[], false])
   })
 
   it('skips back to 0 from 4 seconds, and forward no further than the end', () => {

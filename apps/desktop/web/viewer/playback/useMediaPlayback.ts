@@ -110,20 +110,31 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
     return () => clearInterval(timer)
   }, [isPlaying, element, store])
 
+  // A play that waits for its seek (below); a pause meanwhile calls it off.
+  const pendingPlay = useRef<(() => void) | null>(null)
   const handlePlay = useCallback(() => {
     if (!element) return
     setIsPlaying(true)
     if (element.readyState < HTMLMediaElement.HAVE_FUTURE_DATA) setIsBuffering(true)
+    const start = () => {
+      pendingPlay.current = null
+      element.play().catch(() => {
+        setIsPlaying(false)
+        setIsBuffering(false)
+      })
+    }
     // In the host's web view a paused element, once played, stands still about as long as it was
     // paused unless it is sought first; a seek to where it stands moves nothing.
-    if (isDesktop && element.paused && !element.ended && element.readyState >= HTMLMediaElement.HAVE_METADATA)
+    if (isDesktop && element.paused && !element.ended && element.readyState >= HTMLMediaElement.HAVE_METADATA) {
+      if (pendingPlay.current) element.removeEventListener('seeked', pendingPlay.current)
+      pendingPlay.current = start
+      element.addEventListener('seeked', start, { once: true })
       element.currentTime = element.currentTime
-    element.play().catch(() => {
-      setIsPlaying(false)
-      setIsBuffering(false)
-    })
+    } else start()
   }, [element])
   const handlePause = useCallback(() => {
+    if (pendingPlay.current) element?.removeEventListener('seeked', pendingPlay.current)
+    pendingPlay.current = null
     element?.pause()
     setIsPlaying(false)
   }, [element])
