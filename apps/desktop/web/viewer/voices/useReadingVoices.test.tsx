@@ -56,9 +56,11 @@ async function opened() {
 const asksFor = (voiceId: string) => vi.mocked(api.getUploadVoice).mock.calls.filter(([, id]) => id === voiceId).length
 
 describe('reading voices', () => {
-  it('opens in the own voice, then prepares a chosen voice by polling and loads its audio and timings together', async () => {
+  it('opens in the own voice on the link the page has, then prepares a chosen voice by polling and loads its audio and timings together', async () => {
     const { result } = await opened()
-    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: 'http://own.webm', transcript: own })
+    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: null, transcript: own })
+    // A link signed anew would make the player start over.
+    expect(api.getUploadPresignedUrl).not.toHaveBeenCalled()
     expect(result.current.readingVoiceStatus).toBeUndefined()
 
     act(() => result.current.confirmReadingVoice('flite-slt'))
@@ -67,7 +69,7 @@ describe('reading voices', () => {
     })
     expect(result.current.generating).toBe(true)
     expect(result.current.readingVoiceStatus).toBe('processing')
-    expect(result.current.load?.audioUrl).toBe('http://own.webm')
+    expect(result.current.load?.audioUrl).toBeNull()
     expect(asksFor('flite-slt')).toBe(1)
 
     await act(async () => {
@@ -115,7 +117,7 @@ describe('reading voices', () => {
     expect(result.current.generating).toBe(false)
     expect(result.current.activeVoiceId).toBe('default')
     expect(result.current.readingVoiceStatus).toBe('not-generated')
-    expect(result.current.load?.audioUrl).toBe('http://own.webm')
+    expect(result.current.load?.audioUrl).toBeNull()
   })
 
   it('keeps asking through passing failures and gives up after the last of the 121 polls', async () => {
@@ -139,7 +141,7 @@ describe('reading voices', () => {
     await act(async () => {
       await vi.advanceTimersByTimeAsync(0)
     })
-    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: 'http://own.webm', transcript: own })
+    expect(result.current.load).toEqual({ voiceId: 'default', audioUrl: null, transcript: own })
     expect(result.current.generating).toBe(false)
     expect(result.current.activeVoiceId).toBe('default')
   })
@@ -172,7 +174,7 @@ describe('reading voices', () => {
       { voiceId: 'flite-slt', status: 'processing', name: 'Sarah' },
     ])
     const { result } = await opened()
-    expect(result.current.load?.audioUrl).toBe('http://own.webm')
+    expect(result.current.load?.audioUrl).toBeNull()
     expect(result.current.generating).toBe(true)
     answers['flite-slt'] = async () => ({ id: 'rec-slt', alignmentJson: voiced })
     await act(async () => {

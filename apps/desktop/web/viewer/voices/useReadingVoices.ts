@@ -25,6 +25,7 @@ export type ReadingVoiceStatus = 'ready' | 'processing' | 'not-generated'
 /** A voice's audio with the words timed to it, applied together or not at all. */
 export interface VoiceLoad {
   voiceId: string
+  /** Null: the recording's own link, as the page loaded it. */
   audioUrl: string | null
   transcript: TranscriptWord[] | null
 }
@@ -177,11 +178,12 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     [uploadId, begin, applyReadingVoice, pollReadingVoice, giveUp],
   )
 
-  // The recording's own audio and words, as one load.
-  const loadOwnVoice = useCallback(async (request: number, upload: string) => {
+  // The recording's own audio and words, as one load. Opening the page, the link it loaded
+  // stands: a link signed anew would make the player start over, dropping a play already begun.
+  const loadOwnVoice = useCallback(async (request: number, upload: string, freshLink: boolean) => {
     const [record, url] = await Promise.allSettled([
       getUploadVoice(upload, defaultVoiceId),
-      getUploadPresignedUrl(upload),
+      freshLink ? getUploadPresignedUrl(upload) : Promise.resolve(null),
     ])
     if (!current(request)) return
     const words = record.status === 'fulfilled' ? (record.value?.alignmentJson ?? []) : []
@@ -199,7 +201,7 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
     const request = begin()
     setGenerating(false)
     setActiveVoiceId(defaultVoiceId)
-    void loadOwnVoice(request, uploadId)
+    void loadOwnVoice(request, uploadId, true)
   }, [uploadId, begin, loadOwnVoice])
 
   useEffect(() => {
@@ -234,7 +236,7 @@ export function useReadingVoices({ uploadId, sessionId, displayLanguage }: Readi
       }
       if (closed || !current(request)) return
       setActiveVoiceId(defaultVoiceId)
-      await loadOwnVoice(request, uploadId)
+      await loadOwnVoice(request, uploadId, false)
       // A voice still being made since an earlier visit is asked for and polled, not waited on unseen.
       if (!closed && current(request) && chosen !== defaultVoiceId && status === 'processing')
         void requestReadingVoice(chosen)
