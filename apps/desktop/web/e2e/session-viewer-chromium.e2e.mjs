@@ -1,26 +1,26 @@
 // The session page in Debian's Chromium against a local talvane-server: a clip spoken by flite
-// (and two seconds of silence) is uploaded and transcribed for real, its owner opens it, renames
-// it and bookmarks it; the waveform draws the server's peaks, speech taller than silence,
-// without downloading the recording; selected words are defined and proofread notes keep markup
-// as text; a stored layout that is not one falls back to the default; a note-taker hands in to
+// (and two seconds of silence) is uploaded and transcribed for real, its owner opens it and the
+// checks the desktop host passes too run (lib/session-viewer-checks.mjs); then the owner renames
+// it and bookmarks it; the waveform's peaks are the server's, without downloading the
+// recording; a stored layout that is not one falls back to the default; a note-taker hands in to
 // the session's open order when its first one is closed, and lands on their dashboard; another
 // user without access gets the error screen;
 // a student it is shared with sees it read-only; moving to another session leaves nothing of
 // the first behind.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { promisify } from 'node:util'
 import { apiSignIn, callWithToken, logInOnPage, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
+import { browserPage } from './lib/page-driver.mjs'
+import { makeViewerClip, sessionViewerChecks } from './lib/session-viewer-checks.mjs'
+import { uploadSpokenSession } from './lib/spoken-session.mjs'
 import { setOrderStatus } from './lib/talvane-server.mjs'
 
-const { check, finish } = createChecks('session-viewer')
+const { check, finish } = createChecks('session-viewer-chromium')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('session-viewer')
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-session-viewer-'))
 
@@ -29,17 +29,7 @@ const owner = { email: 'olive.owner@example.com', firstName: 'Olive', lastName: 
 const student = { email: 'sid.student@example.com', firstName: 'Sid', lastName: 'Student' }
 const outsider = { email: 'otto.outsider@example.com', firstName: 'Otto', lastName: 'Outsider' }
 const noteTaker = { email: 'nina.notes@example.com', firstName: 'Nina', lastName: 'Notes', role: 'Worker' }
-const speech = join(workDir, 'speech.wav')
-const clip = join(workDir, 'lecture.wav')
-await promisify(execFile)('flite', [
-  '-voice',
-  'awb',
-  '-t',
-  'Plants turn sunlight into sugar. The leaves hold the green pigment.',
-  '-o',
-  speech,
-])
-await promisify(execFile)('sox', [speech, clip, 'pad', '0', '2'])
+const { file: clip } = await makeViewerClip(workDir)
 
 // The API calls the page makes, in order: method and path.
 const apiCalls = []
@@ -102,16 +92,11 @@ try {
   const word = (index) => viewer.locator(`[data-testid="transcript-words"] span[id$="-${index}"]`)
   const playing = () => page.getByTestId('playback-toggle').getAttribute('data-playing')
 
-  await check('the transcript shows the words the server transcribed', async () => {
-    const transcript = (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/voices/default`)).json.data
-      .alignmentJson
-    assert.ok(transcript.length >= 4, `the server heard ${transcript.length} words`)
-    await viewer.locator('[data-testid="transcript-words"]:not([hidden])').waitFor()
-    const shown = await viewer.locator('[data-testid="transcript-words"] span[id]').allTextContents()
-    assert.deepEqual(
-      shown.map((text) => text.trim()),
-      transcript.map((entry) => entry.text.trim()),
-    )
+  await sessionViewerChecks(check, browserPage(page, site.url), {
+    server,
+    sessionId,
+    uploadId,
+    words: (await callAs(ownerAuth.token, 'GET', `/self/uploads/${uploadId}/voices/default`)).json.data.alignmentJson,
   })
 
   await check('the transcript opens under its speaker and the time; each switch takes its part away', async () => {
@@ -181,38 +166,13 @@ try {
     await toast('Bookmark added').waitFor()
     const stored = await bookmarksOnServer(uploadId)
     assert.equal(stored.length, 1)
-    await page.getByRole('button', { name: 'Waveform', exact: true }).click()
+    const waveformButton = page.getByRole('button', { name: 'Waveform', exact: true })
+    if ((await waveformButton.getAttribute('aria-pressed')) !== 'true') await waveformButton.click()
     await page.locator('[data-testid="waveform"][data-peaks-ready="true"]').waitFor({ timeout: 30_000 })
     const region = page.locator(`[part~="region"][part~="${stored[0].id}"]`)
     await region.waitFor({ state: 'attached' })
     const left = await region.evaluate((element) => parseFloat(element.style.left))
     assert.ok(left > 50, `a bookmark at the last word starts its region at ${left}% of the waveform`)
-  })
-
-  await check('the waveform draws the speech at least four times taller than the silence after it', async () => {
-    // Column heights of what is drawn: the clip is speech, then 2 s of silence.
-    const heights = await page.getByTestId('waveform').evaluate((waveform) => {
-      const host = [...waveform.querySelectorAll('div')].find((element) => element.shadowRoot)
-      const canvases = /** @type {HTMLCanvasElement[]} */ ([
-        ...(host?.shadowRoot?.querySelectorAll('.canvases canvas') ?? []),
-      ])
-      const columns = []
-      for (const canvas of canvases) {
-        const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height)
-        for (let x = 0; x < width; x += 1) {
-          let inked = 0
-          for (let y = 0; y < height; y += 1) if (data[(y * width + x) * 4 + 3] > 0) inked += 1
-          columns.push(inked)
-        }
-      }
-      return columns
-    })
-    assert.ok(heights.length > 0, 'the waveform drew nothing')
-    const tallest = (from, to) =>
-      Math.max(...heights.slice(Math.floor(from * heights.length), Math.floor(to * heights.length)))
-    const speechPeak = tallest(0, 0.5)
-    const silencePeak = tallest(0.8, 1)
-    assert.ok(speechPeak > 0 && speechPeak >= 4 * silencePeak, `speech ${speechPeak} px, silence ${silencePeak} px`)
   })
 
   const waveformCalls = () => apiCalls.filter((call) => call === `GET /self/uploads/${uploadId}/waveform`).length
@@ -256,34 +216,6 @@ try {
       async () => Math.abs(Number(await slider.getAttribute('aria-valuenow')) - 0.75 * end) <= 1,
       15_000,
     )
-  })
-
-  await check('selected transcript words are defined from the dictionary', async () => {
-    const known = viewer
-      .locator('[data-testid="transcript-words"] span[id]')
-      .filter({ hasText: /^\s*(sunlight|leaves|sugar|plants|green)\W*$/i })
-      .first()
-    await known.evaluate((span) => getSelection().selectAllChildren(span))
-    await page.getByRole('toolbar').getByRole('button', { name: 'Define' }).click()
-    await page.getByText('noun', { exact: true }).first().waitFor({ timeout: 30_000 })
-    await page.keyboard.press('Escape')
-  })
-
-  await check('proofread note text replaces the selection, markup in it kept as characters', async () => {
-    const notes = viewer.locator('[data-surface="personal-notes"] .tiptap')
-    await notes.click()
-    await page.keyboard.type('Teh leaves use <b> for bold')
-    await notes.evaluate((editor) => getSelection().selectAllChildren(editor))
-    await page
-      .getByRole('toolbar')
-      .getByRole('button', { name: /Writing tools/ })
-      .click()
-    await page.getByRole('menuitem', { name: /Proofread/ }).click()
-    await page.getByRole('button', { name: 'Accept' }).click()
-    await waitUntil('the proofread text in the notes', async () =>
-      /^The leaves use <b> for bold/.test((await notes.textContent()) ?? ''),
-    )
-    assert.equal(await notes.locator('b, strong').count(), 0, 'no bold made of the text')
   })
 
   const ordersOf = async (auth) =>

@@ -10,6 +10,8 @@ interface Window {
   __talvaneMedia: any
   /** The addresses of every media element the settings journey saw start. */
   __talvanePlayed: string[]
+  /** Each start of a media element the session viewer's checks saw: when, from where, how soon it moved on. */
+  __talvanePlays: { at: number; from: number; movedAfterMs: number | null; events: string[] }[]
   __sharedVideo: HTMLVideoElement | null
   __microphones: MediaStream[]
   /** Set `blobs` or `chunks` true and those writes into the recovery cache fail (e2e/lib/recovery-cache.mjs). */

@@ -1,0 +1,79 @@
+// The session page in the real desktop host under Xvfb, with PulseAudio for its sound, against a
+// local talvane-server: a clip spoken by flite (and two seconds of silence) is uploaded and
+// transcribed for real, its owner signs in and opens it, and the checks Chromium passes pass in
+// the host's web view too (lib/session-viewer-checks.mjs).
+import assert from 'node:assert/strict'
+import { existsSync } from 'node:fs'
+import { mkdtemp, rm } from 'node:fs/promises'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { apiSignIn } from './lib/accounts.mjs'
+import { createChecks } from './lib/checks.mjs'
+import {
+  createHostSandbox,
+  hostBinary,
+  insideXvfb,
+  logInInWindow,
+  startHost,
+  startKeyring,
+  startPulseAudio,
+  waitForMainPage,
+  waitUntil,
+} from './lib/desktop-host.mjs'
+import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostPage } from './lib/page-driver.mjs'
+import { makeViewerClip, sessionViewerChecks } from './lib/session-viewer-checks.mjs'
+import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
+import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+
+await insideXvfb(import.meta.url, journey)
+
+async function journey() {
+  const nativeBuild = findNativeBuildDir()
+  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
+    console.error('session-viewer-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
+    process.exit(1)
+  }
+  const { check, finish } = createChecks('session-viewer-desktop')
+  const workDir = await mkdtemp(join(tmpdir(), 'talvane-session-viewer-desktop-'))
+  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
+  const keyring = await startKeyring(sandbox)
+  const pulse = await startPulseAudio(sandbox)
+  const owner = { email: 'olive.owner@example.com', password: 'Corr3ct-Horse', firstName: 'Olive', lastName: 'Owner' }
+  const seeded = await server.api('POST', '/__test/seed', { accounts: [owner] })
+  assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
+  const { token } = await apiSignIn(server, owner.email, owner.password)
+  const host = startHost(nativeBuild, sandbox)
+  const page = hostPage(sandbox)
+
+  try {
+    const clip = await makeViewerClip(workDir)
+    const session = await uploadRecordingSession(server, token, { title: 'Photosynthesis', ...clip })
+    const words = await waitForTranscript(server, token, session.uploadId)
+
+    await check('the owner signs in and opens the session', async () => {
+      await waitForMainPage(sandbox)
+      await logInInWindow(sandbox, owner)
+      await page.goto(`/session/${session.sessionId}`)
+      await waitUntil(
+        'the session page',
+        () =>
+          page.evaluate(
+            () => document.querySelector('[data-testid="session-viewer"] [data-testid="transcript-words"]') !== null,
+          ),
+        30_000,
+      )
+    })
+
+    await sessionViewerChecks(check, page, { server, ...session, words })
+  } finally {
+    await host.stop()
+    await pulse.stop()
+    await keyring.stop()
+    await sandbox.remove()
+    await server.stop()
+    await rm(workDir, { recursive: true, force: true })
+  }
+  finish()
+}
