@@ -139,32 +139,6 @@ export async function sessionViewerChecks(check, page, { server, sessionId, uplo
     )
   })
 
-  await check('after a click on a word, play moves the media on within a second', async () => {
-    await page.evaluate(watchPlays)
-    const last = words.length - 1
-    await clickWord(last)
-    await clickWord(1)
-    await page.click('[data-testid="playback-toggle"]')
-    const started = await waitUntil(
-      'the media to move on from where it started',
-      async () => {
-        const { lastPlay } = await state()
-        return lastPlay?.movedAfterMs != null ? lastPlay : null
-      },
-      15_000,
-    )
-    assert.ok(started.from > 0, `play started at ${started.from} s, not at the word clicked`)
-    assert.ok(
-      started.movedAfterMs <= 1000,
-      `the media moved ${Math.round(started.movedAfterMs)} ms after play (${started.events.join(', ')})`,
-    )
-    await waitUntil('a later word marked active as it plays', async () => {
-      for (let index = 2; index <= last; index += 1) if (await isActive(index)) return true
-      return false
-    })
-    await pause()
-  })
-
   await check('while the media waits for its data, the player says it is buffering, until it plays', async () => {
     const held = await server.api('POST', '/__test/holds', { path: `/storage/files/${uploadId}` })
     assert.equal(held.status, 200, JSON.stringify(held.json))
@@ -200,6 +174,34 @@ export async function sessionViewerChecks(check, page, { server, sessionId, uplo
       },
       15_000,
     )
+    await pause()
+  })
+
+  // The buffering check plays first: the play timed next then starts from a media element
+  // that has played and sat paused, as a user's does, not from the web process's first sound.
+  await check('after a click on a word, play moves the media on within a second', async () => {
+    await page.evaluate(watchPlays)
+    const last = words.length - 1
+    await clickWord(last)
+    await clickWord(1)
+    await page.click('[data-testid="playback-toggle"]')
+    const started = await waitUntil(
+      'the media to move on from where it started',
+      async () => {
+        const { lastPlay } = await state()
+        return lastPlay?.movedAfterMs != null ? lastPlay : null
+      },
+      15_000,
+    )
+    assert.ok(started.from > 0, `play started at ${started.from} s, not at the word clicked`)
+    assert.ok(
+      started.movedAfterMs <= 1000,
+      `the media moved ${Math.round(started.movedAfterMs)} ms after play (${started.events.join(', ')})`,
+    )
+    await waitUntil('a later word marked active as it plays', async () => {
+      for (let index = 2; index <= last; index += 1) if (await isActive(index)) return true
+      return false
+    })
     await pause()
   })
 
