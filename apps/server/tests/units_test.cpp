@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -330,6 +331,75 @@ TEST(WorkerPool, WaitingJobsAreBounded) {
   changed.notify_all();
   while (done < 4) std::this_thread::yield();
   EXPECT_EQ(done, 4);
+}
+
+TEST(WorkerPool, JobsWithinABudgetFollowTheCostOfEach) {
+  using std::chrono::microseconds;
+  struct Case {
+    microseconds budget, cost;
+    size_t threads, jobs;
+  };
+  const Case cases[] = {
+      {microseconds(500000), microseconds(40000), 8, 96},  // twelve each
+      {microseconds(500000), microseconds(45000), 2, 22},  // whole jobs only
+      {microseconds(500000), microseconds(500000), 4, 4},  // one each fits exactly
+      {microseconds(500000), microseconds(900000), 4, 4},  // too slow: still one each
+      {microseconds(500000), microseconds(0), 1, 500000},  // nothing measured yet rounds up to 1 us
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(http::jobs_within(c.budget, c.cost, c.threads), c.jobs) << c.cost.count() << " us on " << c.threads;
+}
+
+// Holds the pool's one thread until released; counts the jobs that ran.
+struct HeldThread {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, release = false;
+  std::atomic<int> done{0};
+
+  void hold(http::WorkerPool& pool) {
+    ASSERT_TRUE(pool.try_push([this] {
+      std::unique_lock lock(mutex);
+      started = true;
+      changed.notify_all();
+      changed.wait(lock, [this] { return release; });
+      ++done;
+    }));
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return started; });
+  }
+  void let_go() {
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    changed.notify_all();
+  }
+};
+
+TEST(WorkerPool, ATimeBoundFollowsWhatJobsTook) {
+  using namespace std::chrono_literals;
+  // At first each job is taken to cost 40 ms: two fit in 100 ms.
+  http::WorkerPool pool(1, 0, http::WorkerPool::TimeBound{100ms, 40000us});
+  {
+    HeldThread held;
+    held.hold(pool);
+    EXPECT_TRUE(pool.try_push([&] { ++held.done; }));
+    EXPECT_FALSE(pool.try_push([&] { ++held.done; }));
+    held.let_go();
+    while (held.done < 2) std::this_thread::yield();
+  }
+  // Quick jobs bring the mean down, and more are let in.
+  std::atomic<int> quick{0};
+  for (int i = 0; i < 40; ++i) pool.push([&] { ++quick; });
+  while (quick < 40) std::this_thread::yield();
+  HeldThread held;
+  held.hold(pool);
+  int let_in = 0;
+  while (let_in < 10 && pool.try_push([&] { ++held.done; })) ++let_in;
+  EXPECT_EQ(let_in, 10);
+  held.let_go();
+  while (held.done < 1 + let_in) std::this_thread::yield();
 }
 
 TEST(Migrations, ALowerNumberThatLandsLaterStillRuns) {
