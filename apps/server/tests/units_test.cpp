@@ -211,6 +211,12 @@ TEST(JsonText, StringsMatchTheTreeDump) {
     }
     samples.push_back(random);
   }
+  // Plain text is scanned eight bytes at a time: each kind of byte that needs
+  // care, and its plain neighbours, at every place of a word and past it.
+  const std::string odds[] = {"\"", "\\", "\x01", "\x1f", std::string(1, '\0'), "\xc3\xa9", " ", "\x7f", "!", "[", "]"};
+  for (const auto& odd : odds) {
+    for (size_t at = 0; at <= 20; ++at) samples.push_back(std::string(at, 'a') + odd + std::string(20 - at, 'b'));
+  }
   for (const auto& sample : samples) {
     std::string written = "x";
     talvane::http::append_json_string(written, sample);
