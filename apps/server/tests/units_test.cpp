@@ -325,18 +325,34 @@ TEST(WorkerPool, WaitingJobsAreBounded) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started; });
   }
-  // The one worker is busy: two may wait, the third may not; forced work may.
-  EXPECT_TRUE(pool.try_push([&] { ++done; }));
-  EXPECT_TRUE(pool.try_push([&] { ++done; }));
+  // The one worker is busy: two may wait, the third may not; forced work
+  // may, and work pushed first runs before all that waits.
+  std::vector<int> order;
+  EXPECT_TRUE(pool.try_push([&] {
+    order.push_back(1);
+    ++done;
+  }));
+  EXPECT_TRUE(pool.try_push([&] {
+    order.push_back(2);
+    ++done;
+  }));
   EXPECT_FALSE(pool.try_push([&] { ++done; }));
-  pool.push([&] { ++done; });
+  pool.push([&] {
+    order.push_back(3);
+    ++done;
+  });
+  pool.push_first([&] {
+    order.push_back(0);
+    ++done;
+  });
   {
     std::lock_guard lock(mutex);
     release = true;
   }
   changed.notify_all();
-  while (done < 4) std::this_thread::yield();
-  EXPECT_EQ(done, 4);
+  while (done < 5) std::this_thread::yield();
+  EXPECT_EQ(done, 5);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(WorkerPool, JobsWithinABudgetFollowTheCostOfEach) {

@@ -403,7 +403,7 @@ void SoupHttpServer::run(const std::shared_ptr<Pending>& pending) {
   auto deferred = response.deferred;
   const bool queued = lane(deferred->lane).try_push([this, pending, deferred] {
     deferred->work();
-    workers_.push([this, pending, deferred] { deliver(pending, deferred->finish()); });
+    workers_.push_first([this, pending, deferred] { deliver(pending, deferred->finish()); });
   });
   if (!queued) {
     // As a rate limit answers: the client may come back shortly.

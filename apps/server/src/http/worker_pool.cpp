@@ -51,6 +51,15 @@ void WorkerPool::push(std::function<void()> job) {
   ready_.notify_one();
 }
 
+void WorkerPool::push_first(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_front(std::move(job));
+  }
+  ready_.notify_one();
+}
+
 void WorkerPool::run() {
   std::optional<std::chrono::microseconds> took;
   for (;;) {

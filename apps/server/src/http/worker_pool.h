@@ -38,6 +38,9 @@ class WorkerPool {
   bool try_push(std::function<void()> job);
   // Queues the job whatever waits: for work that must end what was accepted.
   void push(std::function<void()> job);
+  // The same, ahead of every job waiting: the last step of accepted work,
+  // which has waited its turn once already.
+  void push_first(std::function<void()> job);
 
  private:
   void run();
