@@ -21,7 +21,7 @@ struct LoopUnref {
 
 // What a sign-in may spend waiting for and making its hash: well under a
 // second, leaving room for the rest of its answer.
-constexpr std::chrono::milliseconds kHashingBudget{500};
+constexpr std::chrono::milliseconds kHashingBudget{400};
 
 gboolean quit_loop(gpointer loop) {
   g_main_loop_quit(static_cast<GMainLoop*>(loop));
@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     // finds them); the rest are told at once to come back (429).
     const size_t hashing_threads = talvane::auth::hashing_threads(options);
     const auto first_cost = talvane::auth::time_hashes(talvane::auth::hash_cost(options), hashing_threads);
-    settings.password_hashing = {hashing_threads, 0, {{kHashingBudget, first_cost}}};
+    // Hashes give way to other requests: a crowd signing in slows itself
+    // (and so is let in fewer at a time), not everyone's lists.
+    settings.password_hashing = {hashing_threads, 0, {{kHashingBudget, first_cost}}, true};
     talvane::http::SoupHttpServer server(app, settings);
     app.attach(server.native());
     const int port = server.listen(options.port);

@@ -22,13 +22,16 @@ size_t jobs_within(std::chrono::microseconds budget, std::chrono::microseconds c
 class WorkerPool {
  public:
   // Jobs held (running and waiting) follow what the threads can end within
-  // `budget`, by what jobs have taken lately (`first_cost` until one has run).
+  // `budget`, by what jobs have taken lately (`first_cost` until one has run):
+  // the slowest lately, easing down as they get quicker.
   struct TimeBound {
     std::chrono::milliseconds budget;
     std::chrono::microseconds first_cost;
   };
-  // At most `capacity` jobs wait, or what `bound` allows when given.
-  WorkerPool(size_t threads, size_t capacity, std::optional<TimeBound> bound = std::nullopt);
+  // At most `capacity` jobs wait, or what `bound` allows when given. Threads
+  // that `yield` run at a lower priority, so that work of their kind, however
+  // much there is, never slows the answers of everything else.
+  WorkerPool(size_t threads, size_t capacity, std::optional<TimeBound> bound = std::nullopt, bool yield = false);
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
   // Running jobs end first; waiting ones are dropped.
@@ -43,12 +46,12 @@ class WorkerPool {
   void push_first(std::function<void()> job);
 
  private:
-  void run();
+  void run(bool yield);
   bool full() const;
 
   const size_t capacity_;
   const std::optional<std::chrono::microseconds> budget_;
-  std::chrono::microseconds cost_{0};  // a running mean of the jobs' times
+  std::chrono::microseconds cost_{0};  // what a job takes, by the latest ones
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
