@@ -77,9 +77,9 @@ void WorkerPool::run(bool yield) {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      // A job slower than the mean is taken as the cost at once, since the
+      // A job slower than the estimate is taken as the cost at once, since the
       // jobs let in meanwhile would all wait for its like; a quicker one moves
-      // the mean an eighth of the way, so that the queue grows back slowly.
+      // the estimate an eighth of the way, so that the queue grows back slowly.
       if (took) {
         cost_ = *took > cost_ ? *took : cost_ + (*took - cost_) / 8;
         --running_;
