@@ -19,6 +19,10 @@ struct LoopUnref {
   void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
 };
 
+// What a sign-in may spend waiting for and making its hash: well under a
+// second, leaving room for the rest of its answer.
+constexpr std::chrono::milliseconds kHashingBudget{400};
+
 gboolean quit_loop(gpointer loop) {
   g_main_loop_quit(static_cast<GMainLoop*>(loop));
   return G_SOURCE_REMOVE;
@@ -44,10 +48,15 @@ int main(int argc, char** argv) {
     talvane::App app(options);
     talvane::http::SoupHttpServer::Settings settings;
     settings.idle_timeout = std::chrono::seconds(options.idle_timeout_seconds);
-    // A sign-in waits for at most about four hashes ahead of it on its thread;
-    // beyond that it is told to come back (429).
+    // A sign-in is let in only while the hashing threads can end it, and all
+    // let in before it, within the budget, at what hashes take lately (a full
+    // lane's worth timed now to start with, as a crowd signing in at once
+    // finds them); the rest are told at once to come back (429).
     const size_t hashing_threads = talvane::auth::hashing_threads(options);
-    settings.password_hashing = {hashing_threads, 4 * hashing_threads};
+    const auto first_cost = talvane::auth::time_hashes(talvane::auth::hash_cost(options), hashing_threads);
+    // Hashes give way to other requests: a crowd signing in slows itself
+    // (and so is let in fewer at a time), not everyone's lists.
+    settings.password_hashing = {hashing_threads, 0, {{kHashingBudget, first_cost}}, true};
     talvane::http::SoupHttpServer server(app, settings);
     app.attach(server.native());
     const int port = server.listen(options.port);

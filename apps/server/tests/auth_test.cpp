@@ -377,7 +377,7 @@ TEST(PasswordCost, AnOlderHashSignsInAndIsMadeAgainAtTheCurrentCost) {
   EXPECT_EQ(stored_hash(data, "ann@example.com"), current) << "a current hash is not made again";
 }
 
-// One hashing thread with room for four sign-ins waiting: a crowd of
+// One slow hashing thread, holding only what it ends within its budget: a crowd of
 // sign-ins at once overflows it, and those refused are told when to come back.
 TEST(PasswordCost, SignInsBeyondTheHashingQueueAnswer429WithRetryAfter) {
   ServerProcess server({"--argon2-memory", "65536", "--argon2-iterations", "3", "--hashing-memory", "64"}, true, false);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -210,6 +211,12 @@ TEST(JsonText, StringsMatchTheTreeDump) {
     }
     samples.push_back(random);
   }
+  // Plain text is scanned eight bytes at a time: each kind of byte that needs
+  // care, and its plain neighbours, at every place of a word and past it.
+  const std::string odds[] = {"\"", "\\", "\x01", "\x1f", std::string(1, '\0'), "\xc3\xa9", " ", "\x7f", "!", "[", "]"};
+  for (const auto& odd : odds) {
+    for (size_t at = 0; at <= 20; ++at) samples.push_back(std::string(at, 'a') + odd + std::string(20 - at, 'b'));
+  }
   for (const auto& sample : samples) {
     std::string written = "x";
     talvane::http::append_json_string(written, sample);
@@ -318,18 +325,103 @@ TEST(WorkerPool, WaitingJobsAreBounded) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started; });
   }
-  // The one worker is busy: two may wait, the third may not; forced work may.
-  EXPECT_TRUE(pool.try_push([&] { ++done; }));
-  EXPECT_TRUE(pool.try_push([&] { ++done; }));
+  // The one worker is busy: two may wait, the third may not; forced work
+  // may, and work pushed first runs before all that waits.
+  std::vector<int> order;
+  EXPECT_TRUE(pool.try_push([&] {
+    order.push_back(1);
+    ++done;
+  }));
+  EXPECT_TRUE(pool.try_push([&] {
+    order.push_back(2);
+    ++done;
+  }));
   EXPECT_FALSE(pool.try_push([&] { ++done; }));
-  pool.push([&] { ++done; });
+  pool.push([&] {
+    order.push_back(3);
+    ++done;
+  });
+  pool.push_first([&] {
+    order.push_back(0);
+    ++done;
+  });
   {
     std::lock_guard lock(mutex);
     release = true;
   }
   changed.notify_all();
-  while (done < 4) std::this_thread::yield();
-  EXPECT_EQ(done, 4);
+  while (done < 5) std::this_thread::yield();
+  EXPECT_EQ(done, 5);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(WorkerPool, JobsWithinABudgetFollowTheCostOfEach) {
+  using std::chrono::microseconds;
+  struct Case {
+    microseconds budget, cost;
+    size_t threads, jobs;
+  };
+  const Case cases[] = {
+      {microseconds(500000), microseconds(40000), 8, 96},  // twelve each
+      {microseconds(500000), microseconds(45000), 2, 22},  // whole jobs only
+      {microseconds(500000), microseconds(500000), 4, 4},  // one each fits exactly
+      {microseconds(500000), microseconds(900000), 4, 4},  // too slow: still one each
+      {microseconds(500000), microseconds(0), 1, 500000},  // nothing measured yet rounds up to 1 us
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(http::jobs_within(c.budget, c.cost, c.threads), c.jobs) << c.cost.count() << " us on " << c.threads;
+}
+
+// Holds the pool's one thread until released; counts the jobs that ran.
+struct HeldThread {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, release = false;
+  std::atomic<int> done{0};
+
+  void hold(http::WorkerPool& pool) {
+    ASSERT_TRUE(pool.try_push([this] {
+      std::unique_lock lock(mutex);
+      started = true;
+      changed.notify_all();
+      changed.wait(lock, [this] { return release; });
+      ++done;
+    }));
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return started; });
+  }
+  void let_go() {
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    changed.notify_all();
+  }
+};
+
+TEST(WorkerPool, ATimeBoundFollowsWhatJobsTook) {
+  using namespace std::chrono_literals;
+  // At first each job is taken to cost 40 ms: two fit in 100 ms.
+  http::WorkerPool pool(1, 0, http::WorkerPool::TimeBound{100ms, 40000us});
+  {
+    HeldThread held;
+    held.hold(pool);
+    EXPECT_TRUE(pool.try_push([&] { ++held.done; }));
+    EXPECT_FALSE(pool.try_push([&] { ++held.done; }));
+    held.let_go();
+    while (held.done < 2) std::this_thread::yield();
+  }
+  // Quick jobs bring the mean down, and more are let in.
+  std::atomic<int> quick{0};
+  for (int i = 0; i < 40; ++i) pool.push([&] { ++quick; });
+  while (quick < 40) std::this_thread::yield();
+  HeldThread held;
+  held.hold(pool);
+  int let_in = 0;
+  while (let_in < 10 && pool.try_push([&] { ++held.done; })) ++let_in;
+  EXPECT_EQ(let_in, 10);
+  held.let_go();
+  while (held.done < 1 + let_in) std::this_thread::yield();
 }
 
 TEST(Migrations, ALowerNumberThatLandsLaterStillRuns) {

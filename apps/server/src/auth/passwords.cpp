@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace talvane::auth {
 
@@ -18,6 +19,16 @@ size_t hashing_threads(const Options& options) {
   const auto budget = static_cast<size_t>(options.hashing_memory_mib) * 1024 * 1024;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   return std::clamp<size_t>(budget / hash_cost(options).memory_bytes, 1, cores);
+}
+
+std::chrono::microseconds time_hashes(HashCost cost, size_t at_once) {
+  const auto begun = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> hashing;
+    for (size_t i = 0; i < at_once; ++i)
+      hashing.emplace_back([cost] { PasswordHasher(cost).hash("a password to time hashes by"); });
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
 }
 
 PasswordHasher::PasswordHasher(HashCost cost) : cost_(cost) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,10 @@ HashCost hash_cost(const Options& options);
 // As many hashing threads as the hashing memory budget holds hashes at once,
 // at least one and at most one per core.
 size_t hashing_threads(const Options& options);
+
+// How long hashes at `cost` take on this machine now when `at_once` of them
+// run side by side, as a busy hashing lane runs them.
+std::chrono::microseconds time_hashes(HashCost cost, size_t at_once);
 
 // Argon2id through libsodium's crypto_pwhash_str. Safe to call from worker
 // threads.

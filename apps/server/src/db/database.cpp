@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
 namespace talvane::db {
@@ -91,6 +93,23 @@ struct ThreadConnection {
 };
 thread_local std::vector<ThreadConnection> thread_connections;
 
+// While another connection writes, try again every 100 us for up to 5 s:
+// SQLite's own timeout sleeps up to 100 ms a time, so a write queued behind
+// another would wait far longer than the other takes.
+int wait_briefly(void*, int tries) {
+  constexpr int kTries = 50000;
+  if (tries >= kTries) return 0;
+  ::usleep(100);
+  return 1;
+}
+
+// SQLite counts the memory it uses under one lock of the whole process,
+// which every connection's every allocation takes; nothing here reads it.
+void configure_sqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 struct Database::Connection {
@@ -104,7 +123,7 @@ struct Database::Connection {
       sqlite3_close(db);
       throw DatabaseError("cannot open database " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, wait_briefly, nullptr);
     run("PRAGMA journal_mode = WAL");
     // An answered write must outlive a power cut, not only a crash: every
     // commit reaches the disk before the answer goes out.
@@ -129,6 +148,7 @@ struct Database::Connection {
 };
 
 Database::Database(std::string path) : path_(std::move(path)), id_(next_database_id++) {
+  configure_sqlite();
   connection();  // fails now, at start, when the file cannot be opened
 }
 
@@ -165,7 +185,19 @@ void Database::exec(const std::string& sql) { connection().run(sql); }
 
 int64_t Database::changes() { return sqlite3_changes64(connection().db); }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+  // A transaction within one fails, as SQLite would fail it, rather than
+  // wait for itself.
+  if (db_.writer_ == std::this_thread::get_id()) throw DatabaseError("cannot start a transaction within a transaction");
+  writing_ = std::unique_lock(db_.write_mutex_);
+  db_.writer_ = std::this_thread::get_id();
+  try {
+    db_.exec("BEGIN IMMEDIATE");
+  } catch (...) {
+    db_.writer_ = std::thread::id();
+    throw;
+  }
+}
 
 Transaction::~Transaction() {
   if (!done_) {
@@ -174,12 +206,15 @@ Transaction::~Transaction() {
     } catch (...) {
       // Nothing more can be done while unwinding; the caller's error wins.
     }
+    db_.writer_ = std::thread::id();
   }
 }
 
 void Transaction::commit() {
   db_.exec("COMMIT");
   done_ = true;
+  db_.writer_ = std::thread::id();
+  writing_.unlock();
 }
 
 }  // namespace talvane::db

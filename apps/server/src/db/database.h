@@ -1,6 +1,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace talvane::db {
@@ -104,13 +106,21 @@ class Database {
   struct Connection;
   Connection& connection();
 
+  friend class Transaction;
+
   std::string path_;
   uint64_t id_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> connections_;
+  // Transactions of this process take turns here rather than in SQLite's
+  // busy loop, which sleeps rather than waits for the lock to be let go.
+  std::mutex write_mutex_;
+  std::atomic<std::thread::id> writer_;  // the thread holding it
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK unless commit() was called.
+// One at a time in the process: a thread holding one must not wait for
+// another thread's.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -121,6 +131,7 @@ class Transaction {
 
  private:
   Database& db_;
+  std::unique_lock<std::mutex> writing_;
   bool done_ = false;
 };
 

@@ -134,7 +134,9 @@ Connections::~Connections() {
 
 int Connections::listen(int port) {
   service_ = g_socket_service_new();
-  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service_), 128);
+  // Room for a crowd connecting at once: a connection the full queue drops
+  // is retried by the client's kernel only a second later.
+  g_socket_listener_set_backlog(G_SOCKET_LISTENER(service_), 1024);
   Owned<GInetAddress> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
   Owned<GSocketAddress> address(g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
   GSocketAddress* bound = nullptr;

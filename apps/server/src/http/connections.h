@@ -25,7 +25,7 @@ class Connections {
   Connections& operator=(const Connections&) = delete;
   ~Connections();
 
-  // Listens on 127.0.0.1 (port 0 picks a free one) with a backlog of 128.
+  // Listens on 127.0.0.1 (port 0 picks a free one) with a backlog of 1024.
   // Returns the bound port.
   int listen(int port);
 

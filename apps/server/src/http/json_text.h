@@ -2,6 +2,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +22,16 @@ inline constexpr auto kNeedsCare = [] {
   for (int c = 0; c < 256; ++c) table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
   return table;
 }();
+
+// Whether any of eight bytes needs care, tested all at once: a text is mostly
+// plain, and a word at a time scans it several times faster than bytes.
+inline bool word_needs_care(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
+  return ((word & kHigh) | below_space | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\'))) != 0;
+}
 }  // namespace detail
 
 inline void append_json_string(std::string& out, std::string_view text) {
@@ -31,6 +42,14 @@ inline void append_json_string(std::string& out, std::string_view text) {
   // are written one by one.
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    if (i + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (!detail::word_needs_care(word)) {
+        i += 7;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (!detail::kNeedsCare[c]) continue;
     if (c >= 0x80) {

@@ -242,9 +242,10 @@ SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
       server_(soup_server_new("server-header", "talvane-server", nullptr)),
       context_(g_main_context_ref_thread_default()),
       workers_(settings.workers, settings.waiting_requests),
-      general_(settings.general.threads, settings.general.waiting),
-      password_hashing_(settings.password_hashing.threads, settings.password_hashing.waiting),
-      speech_(settings.speech.threads, settings.speech.waiting) {
+      general_(settings.general.threads, settings.general.waiting, settings.general.bound, settings.general.yield),
+      password_hashing_(settings.password_hashing.threads, settings.password_hashing.waiting,
+                        settings.password_hashing.bound, settings.password_hashing.yield),
+      speech_(settings.speech.threads, settings.speech.waiting, settings.speech.bound, settings.speech.yield) {
   if (!server_) throw std::runtime_error("could not create the HTTP server");
   connections_ = std::make_unique<Connections>(server_.get(), settings_.idle_timeout);
   // permessage-deflate inflates a message whole before any size limit sees
@@ -402,7 +403,7 @@ void SoupHttpServer::run(const std::shared_ptr<Pending>& pending) {
   auto deferred = response.deferred;
   const bool queued = lane(deferred->lane).try_push([this, pending, deferred] {
     deferred->work();
-    workers_.push([this, pending, deferred] { deliver(pending, deferred->finish()); });
+    workers_.push_first([this, pending, deferred] { deliver(pending, deferred->finish()); });
   });
   if (!queued) {
     // As a rate limit answers: the client may come back shortly.

@@ -22,10 +22,13 @@ namespace talvane::http {
 class SoupHttpServer {
  public:
   // The threads of one lane of slow work, and how many jobs may wait for them
-  // (beyond that, 429).
+  // (beyond that, 429): `waiting`, or with `bound` what they end in time;
+  // threads that `yield` give way to the request workers and the loop.
   struct Lane {
     size_t threads = 2;
     size_t waiting = 2;
+    std::optional<WorkerPool::TimeBound> bound;
+    bool yield = false;
   };
   struct Settings {
     std::chrono::milliseconds idle_timeout{60000};
@@ -33,7 +36,7 @@ class SoupHttpServer {
     size_t waiting_requests = 256;  // beyond this, 503
     Lane general;
     Lane password_hashing;
-    Lane speech{2, 16};
+    Lane speech{2, 16, std::nullopt, false};
   };
 
   SoupHttpServer(Service& service, Settings settings);

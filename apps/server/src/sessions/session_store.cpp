@@ -25,9 +25,12 @@ const char* kUploadColumns =
     "SELECT id, session_id, type, filename, mime_type, size_bytes, duration_ms, status, created_at, updated_at, "
     "deleted_at FROM uploads ";
 
+// The folder is looked up for the rows answered only, not for those an
+// offset skips.
 const char* kSessionColumns =
     "SELECT s.id, s.user_id, s.title, s.folder_id, s.created_at, s.updated_at, s.original_created_at, "
-    "s.archived_at, s.deleted_at, COALESCE(f.is_shared, 0) FROM sessions s LEFT JOIN folders f ON f.id = s.folder_id ";
+    "s.archived_at, s.deleted_at, COALESCE((SELECT f.is_shared FROM folders f WHERE f.id = s.folder_id), 0) "
+    "FROM sessions s ";
 
 SessionRow read_session(const db::Statement& row) {
   return SessionRow{row.text(0), row.text(1), row.text(2),          row.optional_text(3), row.text(4),
@@ -63,22 +66,22 @@ const char* order_clause(SortField field, SortOrder order) {
   return asc ? "ORDER BY s.created_at ASC, s.rowid ASC" : "ORDER BY s.created_at DESC, s.rowid DESC";
 }
 
-const char* kListFilter =
-    "WHERE s.user_id = ?1 "
-    "AND (?2 = 'include' OR (?2 = 'only') = (s.archived_at IS NOT NULL)) "
-    "AND (?3 = 'include' OR (?3 = 'only') = (s.deleted_at IS NOT NULL)) "
-    "AND (?4 = 'include' OR (?4 = 'only') = (s.folder_id IS NOT NULL)) ";
+// Each filter is written out as its own condition, so that the count and
+// the offset are walked on the indexes of the user's sessions by state
+// (migrations 0013 and 0017) rather than row by row.
+void add_condition(std::string& sql, Inclusion inclusion, const char* column) {
+  if (inclusion == Inclusion::Include) return;
+  sql += "AND s.";
+  sql += column;
+  sql += inclusion == Inclusion::Only ? " IS NOT NULL " : " IS NULL ";
+}
 
-std::string inclusion_text(Inclusion inclusion) {
-  switch (inclusion) {
-    case Inclusion::Only:
-      return "only";
-    case Inclusion::Exclude:
-      return "exclude";
-    case Inclusion::Include:
-      break;
-  }
-  return "include";
+std::string list_filter(const ListQuery& query) {
+  std::string sql = "WHERE s.user_id = ?1 ";
+  add_condition(sql, query.deleted, "deleted_at");
+  add_condition(sql, query.archived, "archived_at");
+  add_condition(sql, query.in_folders, "folder_id");
+  return sql;
 }
 
 }  // namespace
@@ -296,24 +299,21 @@ std::string session_text(db::Database& db, const std::string& id) {
 }
 
 ListPage list_sessions(db::Database& db, const std::string& user_id, const ListQuery& query) {
-  const std::string archived = inclusion_text(query.archived);
-  const std::string deleted = inclusion_text(query.deleted);
-  const std::string in_folders = inclusion_text(query.in_folders);
   const int64_t offset = (query.current_page - 1) * query.per_page;
-  const std::string page_filter =
-      std::string(kListFilter) + order_clause(query.order_by, query.order) + " LIMIT ?5 OFFSET ?6";
+  const std::string filter = list_filter(query);
 
   int64_t total = 0;
   {
-    auto count = db.prepare(std::string("SELECT COUNT(*) FROM sessions s ") + kListFilter);
-    count.bind_all(user_id, archived, deleted, in_folders);
+    auto count = db.prepare("SELECT COUNT(*) FROM sessions s " + filter);
+    count.bind_all(user_id);
     if (count.step()) total = count.integer(0);
   }
   ListPage result;
   int64_t count = 0;
   {
-    auto page = db.prepare(std::string(kSessionColumns) + page_filter);
-    page.bind_all(user_id, archived, deleted, in_folders, query.per_page, offset);
+    auto page =
+        db.prepare(kSessionColumns + filter + order_clause(query.order_by, query.order) + " LIMIT ?2 OFFSET ?3");
+    page.bind_all(user_id, query.per_page, offset);
     result.sessions = write_sessions(db, page, std::min(query.per_page, total), count, "[", "]");
   }
   result.pagination = pagination_json(total, query.per_page, query.current_page, count);
