@@ -3,7 +3,8 @@
 // as the microphone. Counts the host's UI process and every process under it (WebKit's web
 // and network processes), from /proc/<pid>/stat, over a stretch of steady recording that
 // leaves out opening the microphone and finishing the file. Prints both and their ratio, over
-// two rounds in which each recorder goes first once.
+// two rounds in which each recorder goes first once, then what the capture and the encoder
+// of ours cost on their own.
 // usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
 import { execFileSync } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
@@ -75,6 +76,14 @@ function spentMs(before, after) {
   return { total, byName }
 }
 
+/** The processes' shares of `spent`, per second of `seconds`. */
+function byProcess(spent, seconds) {
+  return [...spent.byName]
+    .filter(([, ms]) => ms > 0)
+    .map(([name, ms]) => `${name} ${(ms / seconds).toFixed(1)}`)
+    .join(', ')
+}
+
 async function bench() {
   const nativeBuild = findNativeBuildDir()
   if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
@@ -118,12 +127,10 @@ async function bench() {
       const spent = spentMs(before, after)
       const recordedSeconds = (endedMs - startedMs) / 1000
       const bytesPerSecond = result.bytes / (endedMs / 1000)
-      const parts = [...spent.byName]
-        .filter(([, ms]) => ms > 0)
-        .map(([name, ms]) => `${name} ${(ms / recordedSeconds).toFixed(1)}`)
       console.log(
         `${label} (${mimeType}): ${(spent.total / recordedSeconds).toFixed(1)} CPU ms per recorded second ` +
-          `over ${recordedSeconds.toFixed(1)} s, ${Math.round(bytesPerSecond)} bytes out per second [${parts.join(', ')}]`,
+          `over ${recordedSeconds.toFixed(1)} s, ${Math.round(bytesPerSecond)} bytes out per second ` +
+          `[${byProcess(spent, recordedSeconds)}]`,
       )
       return { cpuMs: spent.total / recordedSeconds, bytesPerSecond }
     }
@@ -161,6 +168,23 @@ async function bench() {
         theirs.push(await measureTheirs())
         ours.push(await measureOurs())
       }
+    }
+    // What the two halves of ours cost on their own, against the same floor: where the rest goes.
+    for (const [label, part] of [
+      ['  of ours, the capture alone (audio context and worklet)', 'capture'],
+      ["  of ours, WebKit's Opus encoder alone (fed a sine)", 'encoder'],
+    ]) {
+      await inMain(`await window.recorderHarness.beginPart(${JSON.stringify(part)}); return true`)
+      await new Promise((resolve) => setTimeout(resolve, warmUpMs))
+      const before = treeTicks(host.child.pid)
+      const started = performance.now()
+      await new Promise((resolve) => setTimeout(resolve, seconds * 1000))
+      const spent = spentMs(before, treeTicks(host.child.pid))
+      const wallSeconds = (performance.now() - started) / 1000
+      await inMain('await window.recorderHarness.endPart(); return true')
+      console.log(
+        `${label}: ${(spent.total / wallSeconds).toFixed(1)} CPU ms per second [${byProcess(spent, wallSeconds)}]`,
+      )
     }
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length
     const ratios = ours.map((value, round) => (value / theirs[round]).toFixed(2)).join(', ')

@@ -4,6 +4,8 @@
 import { startChunkRecorder, startMediaRecorder, type ChunkRecorder, type RecorderKind } from '../../recording/recorder'
 import { chooseRecorderKind, primeMediaCodecs, startWebCodecsRecorder } from '../../recording/recorder'
 import { invoke } from '../../core/host'
+import { pcmBatchesPerSecond, startPcmCapture } from '../../recording/recorder/pcmCapture'
+import { opusEncoderConfig } from '../../recording/recorder/primeMediaCodecs'
 import { buildAudioMix, createMixContext } from '../../recording/screen/audioMix'
 import { startHostScreenFeed } from '../../recording/screen/hostScreenFeed'
 import { createSystemAudioBridge } from '../../recording/screen/systemAudioBridge'
@@ -17,6 +19,7 @@ interface Running {
 }
 
 let running: Running | null = null
+let partRunning: (() => Promise<void>) | null = null
 
 const until = async (condition: () => boolean) => {
   while (!condition()) await new Promise((resolve) => setTimeout(resolve, 20))
@@ -68,6 +71,60 @@ async function end() {
     recordedMs: current.recorder.recordedMs(),
     base64: await blobToBase64(joined),
   }
+}
+
+/**
+ * One part of our recorder running on its own, for a bench to tell what each costs: the
+ * capture (the microphone through its audio context and worklet, the samples dropped), or
+ * the Opus encoder fed a sine in real time, in the capture's batches.
+ */
+async function beginPart(part: 'capture' | 'encoder') {
+  if (partRunning) throw new Error('a part is running')
+  const rate = opusEncoderConfig.sampleRate
+  if (part === 'capture') {
+    const stream = await openMicrophone(rate)
+    const capture = await startPcmCapture(stream, rate, () => {})
+    partRunning = async () => {
+      await capture.stop()
+      stream.getTracks().forEach((track) => track.stop())
+    }
+    return
+  }
+  const batchFrames = Math.round(rate / pcmBatchesPerSecond)
+  const sine = Float32Array.from({ length: batchFrames }, (_, n) => 0.3 * Math.sin((2 * Math.PI * 440 * n) / rate))
+  const encoder = new AudioEncoder({ output: () => {}, error: (error) => console.error(error) })
+  encoder.configure(opusEncoderConfig)
+  const started = performance.now()
+  let frames = 0
+  const timer = setInterval(
+    () => {
+      while (frames < ((performance.now() - started) * rate) / 1000) {
+        const data = new AudioData({
+          format: 'f32-planar',
+          sampleRate: rate,
+          numberOfFrames: batchFrames,
+          numberOfChannels: 1,
+          timestamp: Math.round((frames * 1_000_000) / rate),
+          data: sine.slice(),
+        })
+        frames += batchFrames
+        encoder.encode(data)
+        data.close()
+      }
+    },
+    (batchFrames * 1000) / rate,
+  )
+  partRunning = async () => {
+    clearInterval(timer)
+    await encoder.flush()
+    encoder.close()
+  }
+}
+
+async function endPart() {
+  const stop = partRunning
+  partRunning = null
+  await stop?.()
 }
 
 /** Records by the recorder's own clock: each step runs until that much recorded or paused time has passed. */
@@ -169,5 +226,15 @@ function blobToBase64(blob: Blob): Promise<string> {
 }
 
 Object.assign(window, {
-  recorderHarness: { chooseRecorderKind, begin, recordedMs, end, record, primeThenEncodeVideo, recordScreen },
+  recorderHarness: {
+    chooseRecorderKind,
+    begin,
+    recordedMs,
+    end,
+    record,
+    primeThenEncodeVideo,
+    recordScreen,
+    beginPart,
+    endPart,
+  },
 })

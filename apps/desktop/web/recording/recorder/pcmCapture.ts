@@ -2,6 +2,9 @@ import workletSource from './pcmCapture.worklet.js?raw'
 import { addWorkletModule, connectMonoWorklet } from '../../core/audio/workletModule'
 
 export const pcmCaptureProcessor = 'talvane-pcm-capture'
+// A fifth of a second a batch: each message from the audio thread costs WebKit a trip through
+// its network process, and a chunk holds a second anyway.
+export const pcmBatchesPerSecond = 5
 
 export interface PcmCapture {
   readonly sampleRate: number
@@ -27,8 +30,8 @@ export async function startPcmCapture(
     throw new Error(`The audio runs at ${context.sampleRate} Hz, not ${sampleRate} Hz`)
   await addWorkletModule(context, workletSource, ownContext)
   const source = input instanceof MediaStream ? context.createMediaStreamSource(input) : input
-  // About 43 ms at 48 kHz: few messages, little held back at a crash.
-  const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames: 2048 })
+  const batchFrames = Math.round(sampleRate / pcmBatchesPerSecond)
+  const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames })
 
   let finished: (() => void) | null = null
   const stopped = new Promise<void>((resolve) => (finished = resolve))
