@@ -6,24 +6,28 @@ import { deleteRecoveryEntry } from './recoveryCache'
 
 const log = createLogger('clearRecordingRecovery')
 
-/** Drops a recording's cached chunks and entry, and those of the recovery it continued. */
+/**
+ * Drops a recording's cached chunks and entry, and those of the recovery it continued. Each entry
+ * goes before its bytes: a window closed meanwhile then lists nothing the user discarded or the
+ * server holds, and bytes left behind are listed nowhere.
+ */
 export async function clearRecordingRecovery({
   recordingRecoveryId,
   resumedFromRecoveryId,
 }: RecordingRecoveryIds): Promise<void> {
   const { removePendingSession } = useUploadRecoveryStore.getState()
+  removePendingSession(recordingRecoveryId)
+  forgetRecordingInProgress(recordingRecoveryId)
+  if (resumedFromRecoveryId) removePendingSession(resumedFromRecoveryId)
   try {
     await deleteRecoveryEntry(recordingRecoveryId)
   } catch (error) {
     log.warn('Failed to delete in-progress recovery chunks', error)
   }
-  removePendingSession(recordingRecoveryId)
-  forgetRecordingInProgress(recordingRecoveryId)
   if (!resumedFromRecoveryId) return
   try {
     await deleteRecoveryEntry(resumedFromRecoveryId)
   } catch (error) {
     log.warn('Failed to delete original recovery blob', error)
   }
-  removePendingSession(resumedFromRecoveryId)
 }

@@ -265,6 +265,15 @@ describe('uploads with recovery', () => {
     expect(await cache.getRecoveryBlob('recovered-original')).toBeNull()
   })
 
+  it('lists nothing cleared when the window closes before its bytes are deleted', async () => {
+    await recordingInChunks()
+    const stopped = new Promise<string>((resolve) => (gate.reached = resolve))
+    gate.reset(0, 'crash')
+    void clearRecordingRecovery({ recordingRecoveryId: 'recording-1', resumedFromRecoveryId: 'recovered-original' })
+    expect(await stopped).toBe('delete cached bytes')
+    expect(await afterRestart()).toEqual([])
+  })
+
   it('counts a hundred chunks into one entry dated by the first', async () => {
     const first = Date.now()
     for (let chunkIndex = 0; chunkIndex < 100; chunkIndex += 1)
