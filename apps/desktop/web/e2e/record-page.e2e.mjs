@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
+import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
 import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
@@ -215,8 +216,8 @@ try {
     await onPath('/dashboard')
     await page.getByText('Recording discarded').waitFor()
     assert.deepEqual(await pendingEntries(), [])
-    const chunks = await inPage(page, cachedChunkCountBody)
-    assert.equal(chunks, 0)
+    // The entry goes first, then its chunks.
+    await waitUntil('no cached chunk', async () => (await inPage(page, cachedChunkCountBody)) === 0)
     assert.deepEqual(await sessionsTitled('Thrown away'), [])
   })
 

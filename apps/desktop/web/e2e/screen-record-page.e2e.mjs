@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict'
 import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
+import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, decodeWebmVideo, sameWebmMedia, webmHeaderDuration } from './lib/media-check.mjs'
 import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
@@ -365,7 +366,8 @@ try {
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.getByText('Recording discarded').waitFor()
     await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording'))
-    assert.equal(await inPage(page, cachedChunkCountBody), 0)
+    // The entry goes first, then its chunks.
+    await waitUntil('no cached chunk', async () => (await inPage(page, cachedChunkCountBody)) === 0)
   })
 
   await check(
