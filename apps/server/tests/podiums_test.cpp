@@ -116,12 +116,19 @@ nlohmann::json saved_session(Api& api, const Account& who, const std::string& se
   return detail;
 }
 
-// The middle of a call: when the server most likely took it.
+// When the server took a call: most likely in its middle, and at most half
+// its length from there.
+struct CallTime {
+  Clock::time_point at;
+  Clock::duration slack;
+};
+
 template <typename Call>
-Clock::time_point timed(Call call) {
+CallTime timed(Call call) {
   const auto before = Clock::now();
   call();
-  return before + (Clock::now() - before) / 2;
+  const auto half = (Clock::now() - before) / 2;
+  return {before + half, half};
 }
 
 double seconds(Clock::duration span) { return std::chrono::duration<double>(span).count(); }
@@ -152,6 +159,18 @@ class Viewer {
       if (packet->at(0) == 1) ++images;
     }
     return true;
+  }
+
+  // Reads the feed until a picture comes: the podium's camera is running.
+  bool sees_picture() {
+    for (;;) {
+      const auto packet = client.next_binary();
+      if (!packet) return false;
+      if (packet->at(0) == 1) {
+        ++images;
+        return true;
+      }
+    }
   }
 
   WebSocketClient client;
@@ -399,6 +418,8 @@ TEST_F(PodiumTest, APodiumThatCannotRecordSaysWhy) {
 TEST_F(PodiumTest, ARecordingStartedPausedResumedAndEndedBecomesItsOwnersTranscribedSession) {
   const std::string folder_id = api.create_folder(ann, "Geography");
   Viewer viewer(api, ann, "room-101");  // the page watches the podium as it records
+  // With its camera running, the recording starts at once rather than at a cold camera's first picture.
+  ASSERT_TRUE(viewer.sees_picture());
   std::string session_id;
   const auto started_at = timed([&] { session_id = started(api, ann, "room-101", {{"folderId", folder_id}}); });
   const auto mine = podium_state(api, ann, "room-101");
@@ -435,9 +456,12 @@ TEST_F(PodiumTest, ARecordingStartedPausedResumedAndEndedBecomesItsOwnersTranscr
   const auto upload = detail["uploads"][0];
   EXPECT_EQ(upload["type"], "qv-video");
   EXPECT_EQ(upload["mimeType"], "video/webm");
-  const double recorded = seconds(paused_at - started_at) + seconds(ended_at - resumed_at);
+  const double recorded = seconds(paused_at.at - started_at.at) + seconds(ended_at.at - resumed_at.at);
+  // Within a second, give or take when a busy server took each of the four calls.
+  const double slack = seconds(started_at.slack + paused_at.slack + resumed_at.slack + ended_at.slack);
   ASSERT_TRUE(upload["duration"].is_number()) << upload.dump();
-  EXPECT_NEAR(upload["duration"].get<double>() / 1000.0, recorded, 1.0);
+  EXPECT_NEAR(upload["duration"].get<double>() / 1000.0, recorded, 1.0 + slack)
+      << "the calls' slack: " << slack << " s";
 
   // The stored file is a WebM (EBML header) that the owner can download.
   const std::string upload_id = upload["id"];
@@ -700,7 +724,7 @@ TEST(PodiumRestartTest, ARecordingCutShortByAStopIsSavedForItsOwnerAtTheNextStar
       ASSERT_TRUE(viewer.listen(3));
       const std::string file = data_dir + "/podiums/" + session_id + ".webm";
       ASSERT_TRUE(eventually([&] { return fs::exists(file) && fs::file_size(file) > 4096; }));
-      recorded = seconds(Clock::now() - began);
+      recorded = seconds(Clock::now() - began.at);
       kill(first.pid(), signal);  // reaped as `first` goes
     }
     ServerProcess second({"--data-dir", data_dir});
