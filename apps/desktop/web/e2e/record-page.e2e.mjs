@@ -7,7 +7,12 @@ import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
-import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
+import {
+  cachedChunkCountOfBody,
+  cachedRecordingBody,
+  failRecoveryWritesOnDemand,
+  inPage,
+} from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, signUpAccount, startServer } from './lib/talvane-server.mjs'
 
@@ -211,13 +216,15 @@ try {
   await check('discard asks first, then leaves nothing cached and no session', async () => {
     await startRecording('Thrown away')
     await page.waitForFunction(() => (localStorage.getItem('qv-upload-recovery') ?? '').includes('durationMs'))
+    const [discarded] = (await pendingEntries()).filter((entry) => entry.title === 'Thrown away')
     await controls().getByRole('button', { name: 'Discard recording' }).click()
     await page.getByTestId('discard-confirm').click()
     await onPath('/dashboard')
     await page.getByText('Recording discarded').waitFor()
     assert.deepEqual(await pendingEntries(), [])
     // The entry goes first, then its chunks.
-    await waitUntil('no cached chunk', async () => (await inPage(page, cachedChunkCountBody)) === 0)
+    const chunksLeft = () => inPage(page, cachedChunkCountOfBody(discarded.recoveryId))
+    await waitUntil('no cached chunk of the discarded recording', async () => (await chunksLeft()) === 0)
     assert.deepEqual(await sessionsTitled('Thrown away'), [])
   })
 

@@ -8,7 +8,12 @@ import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus, decodeWebmVideo, sameWebmMedia, webmHeaderDuration } from './lib/media-check.mjs'
-import { cachedChunkCountBody, cachedRecordingBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
+import {
+  cachedChunkCountOfBody,
+  cachedRecordingBody,
+  failRecoveryWritesOnDemand,
+  inPage,
+} from './lib/recovery-cache.mjs'
 import { serveDirectory } from './lib/serve.mjs'
 import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
 
@@ -298,8 +303,11 @@ try {
       const cached = Buffer.from(await inPage(page, cachedRecordingBody(first.recoveryId)), 'base64')
       assert.ok(cached.length > 1000, `${cached.length} bytes cached`)
 
-      // Again, without leaving the page.
+      // Again, without leaving the page, once the failure's toast has gone from over the controls:
+      // a pointer resting on it keeps it there.
       assert.equal(new URL(page.url()).pathname, '/screen-record')
+      await page.mouse.move(0, 0)
+      await page.getByText('Failed to save recording. Please try again.').waitFor({ state: 'hidden' })
       await page.getByRole('textbox', { name: 'Session title' }).fill('Second screen')
       await controls().getByRole('button', { name: 'Start recording' }).click()
       await page.getByText('Recording in progress').waitFor()
@@ -361,13 +369,15 @@ try {
     await page.waitForFunction(() =>
       (localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording.webm'),
     )
+    const [discarded] = (await pendingEntries()).filter((entry) => entry.filename === 'screen-recording.webm')
     await controls().getByRole('button', { name: 'Discard recording' }).click()
     await page.getByTestId('discard-confirm').click()
     await page.waitForURL((url) => url.pathname === '/dashboard')
     await page.getByText('Recording discarded').waitFor()
     await page.waitForFunction(() => !(localStorage.getItem('qv-upload-recovery') ?? '').includes('screen-recording'))
     // The entry goes first, then its chunks.
-    await waitUntil('no cached chunk', async () => (await inPage(page, cachedChunkCountBody)) === 0)
+    const chunksLeft = () => inPage(page, cachedChunkCountOfBody(discarded.recoveryId))
+    await waitUntil('no cached chunk of the discarded recording', async () => (await chunksLeft()) === 0)
   })
 
   await check(

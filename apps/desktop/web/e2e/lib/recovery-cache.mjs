@@ -25,9 +25,11 @@ const openCache = `
     request.onsuccess = () => resolve(request.result)
   })`
 
-/** A script body that returns how many chunks the cache holds. */
-export const cachedChunkCountBody = `${openCache}
-  return await asked(db.transaction('chunks').objectStore('chunks').count())`
+/** A script body that returns how many chunks the cache holds for `recoveryId`. */
+export function cachedChunkCountOfBody(recoveryId) {
+  return `${openCache}
+  return await asked(db.transaction('chunks').objectStore('chunks').index('recoveryId').count(${JSON.stringify(recoveryId)}))`
+}
 
 /** A script body that returns, in Base64, the chunks cached for `recoveryId` joined in order. */
 export function cachedRecordingBody(recoveryId) {
