@@ -91,6 +91,14 @@ try {
 
   const word = (index) => viewer.locator(`[data-testid="transcript-words"] span[id$="-${index}"]`)
   const playing = () => page.getByTestId('playback-toggle').getAttribute('data-playing')
+  const clickWord = async (index, name) => {
+    await word(index).click()
+    await waitUntil(
+      `the ${name} word marked active`,
+      async () => (await word(index).getAttribute('data-active-word')) === 'true',
+      15_000,
+    )
+  }
 
   await sessionViewerChecks(check, browserPage(page, site.url), {
     server,
@@ -121,18 +129,8 @@ try {
 
   await check('clicking a word seeks the audio to it, and K pauses what plays', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
-    await word(last).click()
-    await waitUntil(
-      'the last word marked active',
-      async () => (await word(last).getAttribute('data-active-word')) === 'true',
-      15_000,
-    )
-    await word(0).click()
-    await waitUntil(
-      'the first word marked active',
-      async () => (await word(0).getAttribute('data-active-word')) === 'true',
-      15_000,
-    )
+    await clickWord(last, 'last')
+    await clickWord(0, 'first')
     await page.getByTestId('playback-toggle').click()
     await waitUntil('playing', async () => (await playing()) === 'true', 15_000)
     await page.keyboard.press('k')
@@ -156,12 +154,7 @@ try {
 
   await check('a bookmark is announced once the server has it, and the waveform shows its region', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
-    await word(last).click()
-    await waitUntil(
-      'the last word marked active',
-      async () => (await word(last).getAttribute('data-active-word')) === 'true',
-      15_000,
-    )
+    await clickWord(last, 'last')
     await page.getByTestId('playback-add-bookmark').click()
     await toast('Bookmark added').waitFor()
     const stored = await bookmarksOnServer(uploadId)
