@@ -112,6 +112,10 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
 
   // A play that waits for its seek (below); a pause meanwhile calls it off.
   const pendingPlay = useRef<(() => void) | null>(null)
+  const cancelPendingPlay = useCallback(() => {
+    if (pendingPlay.current) element?.removeEventListener('seeked', pendingPlay.current)
+    pendingPlay.current = null
+  }, [element])
   const handlePlay = useCallback(() => {
     if (!element) return
     setIsPlaying(true)
@@ -126,18 +130,17 @@ export function useMediaPlayback(mediaUrl: string | null, isVideo: boolean): Med
     // In the host's web view a paused element, once played, stands still about as long as it was
     // paused unless it is sought first; a seek to where it stands moves nothing.
     if (isDesktop && element.paused && !element.ended && element.readyState >= HTMLMediaElement.HAVE_METADATA) {
-      if (pendingPlay.current) element.removeEventListener('seeked', pendingPlay.current)
+      cancelPendingPlay()
       pendingPlay.current = start
       element.addEventListener('seeked', start, { once: true })
       element.currentTime = element.currentTime
     } else start()
-  }, [element])
+  }, [element, cancelPendingPlay])
   const handlePause = useCallback(() => {
-    if (pendingPlay.current) element?.removeEventListener('seeked', pendingPlay.current)
-    pendingPlay.current = null
+    cancelPendingPlay()
     element?.pause()
     setIsPlaying(false)
-  }, [element])
+  }, [element, cancelPendingPlay])
   const handleSeek = useCallback(
     (timeMs: number) => {
       if (element) element.currentTime = timeMs / 1000
