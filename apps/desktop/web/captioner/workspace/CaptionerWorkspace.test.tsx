@@ -108,7 +108,9 @@ describe('CaptionerWorkspace', () => {
   it('inserts a tag by its key only while the focus is outside the transcript', async () => {
     const user = userEvent.setup()
     const { props } = setUp()
-    act(() => screen.getByRole('textbox', { name: 'Caption transcript — editable' }).focus())
+    // The editable transcript takes the focus by itself once its editor is made, which can be late.
+    const transcript = screen.getByRole('textbox', { name: 'Caption transcript — editable' })
+    await waitFor(() => expect(transcript).toHaveFocus())
     await user.keyboard('{Alt>}i{/Alt}')
     expect(props.insertCaptionerTag).not.toHaveBeenCalled()
     screen.getByRole('button', { name: 'Pause' }).focus()
