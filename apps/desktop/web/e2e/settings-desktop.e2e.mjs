@@ -7,6 +7,7 @@ import {
   createHostSandbox,
   evalInWindow,
   insideXvfb,
+  logInInWindow,
   startHost,
   startKeyring,
   waitForMainPage,
@@ -32,7 +33,6 @@ async function journey() {
   assert.equal(created.status, 201, JSON.stringify(created.json))
   const host = startHost(nativeBuild, sandbox)
   const inMain = (body) => evalInWindow(sandbox, body)
-  const pathname = () => inMain('return location.pathname')
   const dialogShown = () => inMain(`return document.querySelector('[data-tour="settings-dialog"]') !== null`)
   const pressKey = (selector, key) =>
     inMain(
@@ -42,19 +42,7 @@ async function journey() {
   try {
     await check('signed in, the settings dialog opens from the sidebar', async () => {
       await waitForMainPage(sandbox)
-      // The welcome tour has a journey of its own.
-      await inMain(`localStorage.setItem('qv-onboarding-offered', '1'); location.assign('/login'); return true`)
-      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
-        return true`)
-      await waitUntil('the dashboard', async () => (await pathname()) === '/dashboard', 60_000)
+      await logInInWindow(sandbox, person)
       await inMain(`document.querySelector('[data-tour="sidebar-settings"]').click(); return true`)
       await waitUntil('the settings dialog', dialogShown)
     })
