@@ -4,7 +4,6 @@
 // view offers WebGL, and which orb it drew.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { existsSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -14,7 +13,7 @@ import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   startHost,
   startKeyring,
@@ -23,18 +22,14 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 const run = promisify(execFile)
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('assistant-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('assistant-desktop')
   const { check, finish } = createChecks('assistant-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-assistant-desktop-'))
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })

@@ -4,7 +4,6 @@
 // and submits it; the server then holds the session with its WebM/Opus audio, as long as the
 // recorder says it recorded, and the room keeps the transcript.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -15,7 +14,7 @@ import { startCollabServer } from './lib/collab-server.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   readProbes,
   startHost,
@@ -26,16 +25,12 @@ import {
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('captioner-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('captioner-desktop')
   const { check, finish } = createChecks('captioner-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-desktop-'))
   const clip = await makeSpeechClip(workDir)

@@ -4,7 +4,6 @@
 // captions panel; pausing the recording ends the stream, and starting again after resuming
 // opens a new session with a fresh token.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -12,7 +11,7 @@ import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   logInInWindow,
   readProbes,
@@ -23,16 +22,12 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('captions-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('captions-desktop')
   const { check, finish } = createChecks('captions-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-captions-desktop-'))
   const clip = await makeSpeechClip(workDir)

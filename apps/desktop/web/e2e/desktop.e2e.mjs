@@ -5,7 +5,6 @@
 // files, and the title bar's own buttons minimise, maximise and restore the window.
 import assert from 'node:assert/strict'
 import { spawn, spawnSync } from 'node:child_process'
-import { existsSync } from 'node:fs'
 import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
 import { tourOfferedScript } from './lib/browser.mjs'
@@ -13,7 +12,7 @@ import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   startHost,
   startKeyring,
   waitForMainPage,
@@ -21,7 +20,7 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { makeLectureFiles } from './lib/lecture-files.mjs'
-import { findNativeBuildDir, latestLink, startServer } from './lib/talvane-server.mjs'
+import { latestLink, startServer } from './lib/talvane-server.mjs'
 
 const withXvfb = fileURLToPath(new URL('../../../../scripts/with-xvfb', import.meta.url))
 
@@ -54,11 +53,7 @@ async function startWindowManager(sandbox) {
 }
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('desktop')
   const { check, finish } = createChecks('desktop')
   // A server on a free port of its own, which the front end the test host shows talks to.
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })

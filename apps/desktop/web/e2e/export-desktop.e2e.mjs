@@ -3,7 +3,6 @@
 // file there. The TXT holds its exact bytes, the DOCX is a Word document, and a title with
 // control characters lands as a clean file name.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { readdir, readFile } from 'node:fs/promises'
 import { join } from 'node:path'
 import { strFromU8, unzipSync } from 'fflate'
@@ -12,7 +11,7 @@ import {
   addDocumentsFolder,
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   pressWhenShown,
   startHost,
@@ -20,7 +19,6 @@ import {
   waitUntil,
 } from './lib/desktop-host.mjs'
 import { buildPageScript } from './lib/page-script.mjs'
-import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 const words = [
   { text: 'Cells', start: 0, end: 0.4, speaker_id: 0 },
@@ -34,11 +32,7 @@ const expectedTranscript = `${transcriptTitle}\n${'='.repeat(15)}\n\n\n[Speaker 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('export-desktop: talvane-test-host not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('export-desktop')
   const { check, finish } = createChecks('export-desktop')
   const harness = await buildPageScript('export-harness/harness.ts')
   const sandbox = await createHostSandbox()

@@ -3,12 +3,11 @@
 // AudioWorklet into a media-stream destination) reach the host's web view, and the report says
 // what it measured; then an instructor previews "Room 101" on the podium page and records on it.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   startHost,
   startKeyring,
@@ -26,16 +25,12 @@ import {
   seedPodiums,
   waitForPodiumSession,
 } from './lib/podiums.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('podium-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('podium-desktop')
   const { check, finish } = createChecks('podium-desktop')
   const harness = await buildPageScript('podium-harness/harness.ts')
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })

@@ -5,7 +5,6 @@
 // and closing the main window closes the pop-out with it.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { existsSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -15,7 +14,7 @@ import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   readProbes,
   startHost,
@@ -25,18 +24,14 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 const run = promisify(execFile)
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('popout-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('popout-desktop')
   const { check, finish } = createChecks('popout-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-popout-'))
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })

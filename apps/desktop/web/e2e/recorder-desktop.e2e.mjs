@@ -3,21 +3,15 @@
 // asked first, and a recording of 5 s with one pause comes out in chunks that join into one
 // WebM/Opus file GStreamer decodes, as long as the time recorded.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
-import { hostBinary, insideXvfb } from './lib/desktop-host.mjs'
+import { hostBuildDir, insideXvfb } from './lib/desktop-host.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { startRecorderHost } from './lib/recorder-harness.mjs'
-import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('recorder-desktop: talvane-test-host not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('recorder-desktop')
   const { check, finish } = createChecks('recorder-desktop')
   const { inMain, stop } = await startRecorderHost(nativeBuild, { sineHz: 440 })
   try {

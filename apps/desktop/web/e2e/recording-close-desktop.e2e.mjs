@@ -3,13 +3,12 @@
 // of a microphone recording asks first, and once closed the recording waits on the recovery
 // page after the next start and sign-in, and recovers with the very media that was recorded.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { writeFile } from 'node:fs/promises'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   logInInWindow,
   startHost,
@@ -21,18 +20,12 @@ import {
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { cachedRecordingBody } from './lib/recovery-cache.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error(
-      'recording-close-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)',
-    )
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('recording-close-desktop')
   const { check, finish } = createChecks('recording-close-desktop')
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
   const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })

@@ -4,12 +4,11 @@
 // page's colours where they were, and whose audio track decodes for as long as was recorded
 // and holds that sine.
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   readProbes,
   startHost,
@@ -18,16 +17,11 @@ import {
 } from './lib/desktop-host.mjs'
 import { decodeWebmOpus, decodeWebmVideo, lastVideoFrameColours } from './lib/media-check.mjs'
 import { buildRecorderHarness, changingPageScript } from './lib/recorder-harness.mjs'
-import { findNativeBuildDir } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('screen-recording-desktop: talvane-test-host not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('screen-recording-desktop')
   const { check, finish } = createChecks('screen-recording-desktop')
   const harness = await buildRecorderHarness()
   const sandbox = await createHostSandbox()

@@ -3,7 +3,6 @@
 // transcribed for real, its owner signs in and opens it, and the checks Chromium passes pass in
 // the host's web view too (lib/session-viewer-checks.mjs).
 import assert from 'node:assert/strict'
-import { existsSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -11,7 +10,7 @@ import { apiSignIn } from './lib/accounts.mjs'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
-  hostBinary,
+  hostBuildDir,
   insideXvfb,
   logInInWindow,
   startHost,
@@ -24,16 +23,12 @@ import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { hostPage } from './lib/page-driver.mjs'
 import { makeViewerClip, sessionViewerChecks } from './lib/session-viewer-checks.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild || !existsSync(hostBinary(nativeBuild))) {
-    console.error('session-viewer-desktop: talvane-test-host or talvane-server not found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('session-viewer-desktop')
   const { check, finish } = createChecks('session-viewer-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-session-viewer-desktop-'))
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })

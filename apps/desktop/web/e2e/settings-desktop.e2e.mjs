@@ -6,6 +6,7 @@ import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
   evalInWindow,
+  hostBuildDir,
   insideXvfb,
   logInInWindow,
   startHost,
@@ -14,16 +15,12 @@ import {
   waitUntil,
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
-import { findNativeBuildDir, startServer } from './lib/talvane-server.mjs'
+import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
-  const nativeBuild = findNativeBuildDir()
-  if (!nativeBuild) {
-    console.error('settings-desktop: no talvane-server or test host found (pass the CMake build folder)')
-    process.exit(1)
-  }
+  const nativeBuild = hostBuildDir('settings-desktop')
   const { check, finish } = createChecks('settings-desktop')
   const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
   const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })

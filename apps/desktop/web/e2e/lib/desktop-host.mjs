@@ -8,9 +8,20 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { tourOfferedScript } from './browser.mjs'
+import { findNativeBuildDir } from './talvane-server.mjs'
 
 export function hostBinary(buildDir) {
   return join(buildDir, 'apps/desktop/host/talvane-test-host')
+}
+
+/** The CMake build folder with the test host and the local server; without one, `journey` fails at once. */
+export function hostBuildDir(journey) {
+  const buildDir = findNativeBuildDir()
+  if (!buildDir || !existsSync(hostBinary(buildDir))) {
+    console.error(`${journey}: talvane-test-host or talvane-server not found (pass the CMake build folder)`)
+    process.exit(1)
+  }
+  return buildDir
 }
 
 /**
