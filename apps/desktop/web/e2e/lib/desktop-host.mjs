@@ -252,10 +252,10 @@ export async function logInInWindow(sandbox, { email, password }) {
 /**
  * A PulseAudio server of the sandbox's own on the socket the web process may reach
  * ($XDG_RUNTIME_DIR/pulse/native), kept off any session bus: a null sink for the pages'
- * output and, as the default source, a source that plays a sine of `sineHz`; or, given
- * `speechFile` (a WAV), a source that hears a second null sink into which `paplay` plays
- * that file over and over. With `speakerSineHz`, a sine of that frequency also plays into
- * the null sink, as the system's own sound that loopback capture hears.
+ * output and, as the default source, one that hears a second null sink, into which a sine
+ * of `sineHz` plays; or, given `speechFile` (a WAV), `paplay` plays that file over and
+ * over. With `speakerSineHz`, a sine of that frequency also plays into the first null
+ * sink, as the system's own sound that loopback capture hears.
  * @param {Awaited<ReturnType<typeof createHostSandbox>>} sandbox
  * @param {{ sineHz?: number, speechFile?: string, speakerSineHz?: number | null }} [options]
  */
@@ -276,13 +276,12 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speak
       '--log-target=stderr',
       `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
       '--load=module-null-sink sink_name=speaker',
-      // The web view lists no monitor sources, so the voice sink's monitor is remapped into a source of its own.
-      ...(speechFile
-        ? [
-            '--load=module-null-sink sink_name=voice',
-            '--load=module-remap-source source_name=microphone master=voice.monitor',
-          ]
-        : [`--load=module-sine-source source_name=microphone rate=48000 frequency=${sineHz}`]),
+      // The microphone is the voice sink's monitor, remapped into a source of its own since the
+      // web view lists no monitor sources. The sine is played into that sink rather than taken
+      // from module-sine-source, whose large blocks the web view's capture mostly drops.
+      '--load=module-null-sink sink_name=voice',
+      '--load=module-remap-source source_name=microphone master=voice.monitor',
+      ...(speechFile ? [] : [`--load=module-sine sink=voice frequency=${sineHz}`]),
       ...(speakerSineHz ? [`--load=module-sine sink=speaker frequency=${speakerSineHz}`] : []),
     ],
     { env: { ...sandbox.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' }, stdio: ['ignore', 'ignore', 'pipe'] },
