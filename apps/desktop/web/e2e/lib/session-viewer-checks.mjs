@@ -1,9 +1,10 @@
 // The session page's checks that Chromium and the desktop host both pass, through a page driver
 // (page-driver.mjs), on a session whose recording is a clip spoken by flite and then two seconds
 // of silence, open on its page: the transcript shows the server's words; after a word click,
-// play moves the media on within a second, and while the media waits for its data the player
+// play moves the media on from that word, and while the media waits for its data the player
 // says it is buffering; the waveform draws the server's peaks, speech taller than silence;
-// selected words are defined and proofread notes keep markup as text.
+// selected words are defined and proofread notes keep markup as text. How soon play moves the
+// media on is a figure of bench/viewer, through `viewerPlayer`.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { join } from 'node:path'
@@ -82,11 +83,11 @@ const playerState = () => {
 }
 
 /**
- * Runs the shared checks. `page` is a page driver on the session's page; `server` the local
- * server (its test controls hold the recording's answers); `words` the server's transcript of
- * the session's recording.
+ * The session page's player as a test drives it, through the page driver `page`: its state,
+ * whether a word is marked, a word click that holds, a pause, and a play from a word timed
+ * from the press (`playFromWord`, resolving to the play with `movedAfterMs` and `from`).
  */
-export async function sessionViewerChecks(check, page, { server, sessionId, uploadId, words }) {
+export function viewerPlayer(page) {
   const state = () => page.evaluate(playerState)
   const isActive = (index) =>
     page.evaluate(
@@ -120,6 +121,31 @@ export async function sessionViewerChecks(check, page, { server, sessionId, uplo
       15_000,
     )
   }
+  // From another word first, so the click at `index` is a seek the media must make.
+  const playFromWord = async (index, fromIndex) => {
+    await page.evaluate(watchPlays)
+    await clickWord(fromIndex)
+    await clickWord(index)
+    await page.click('[data-testid="playback-toggle"]')
+    return waitUntil(
+      'the media to move on from where it started',
+      async () => {
+        const { lastPlay } = await state()
+        return lastPlay?.movedAfterMs != null ? lastPlay : null
+      },
+      15_000,
+    )
+  }
+  return { state, isActive, clickWord, pause, playFromWord }
+}
+
+/**
+ * Runs the shared checks. `page` is a page driver on the session's page; `server` the local
+ * server (its test controls hold the recording's answers); `words` the server's transcript of
+ * the session's recording.
+ */
+export async function sessionViewerChecks(check, page, { server, sessionId, uploadId, words }) {
+  const { state, isActive, clickWord, pause, playFromWord } = viewerPlayer(page)
 
   await check('the transcript shows the words the server transcribed', async () => {
     assert.ok(words.length >= 4, `the server heard ${words.length} words`)
@@ -177,27 +203,10 @@ export async function sessionViewerChecks(check, page, { server, sessionId, uplo
     await pause()
   })
 
-  // The buffering check plays first: the play timed next then starts from a media element
-  // that has played and sat paused, as a user's does, not from the web process's first sound.
-  await check('after a click on a word, play moves the media on within a second', async () => {
-    await page.evaluate(watchPlays)
+  await check('after a click on a word, play moves the media on from that word', async () => {
     const last = words.length - 1
-    await clickWord(last)
-    await clickWord(1)
-    await page.click('[data-testid="playback-toggle"]')
-    const started = await waitUntil(
-      'the media to move on from where it started',
-      async () => {
-        const { lastPlay } = await state()
-        return lastPlay?.movedAfterMs != null ? lastPlay : null
-      },
-      15_000,
-    )
+    const started = await playFromWord(1, last)
     assert.ok(started.from > 0, `play started at ${started.from} s, not at the word clicked`)
-    assert.ok(
-      started.movedAfterMs <= 1000,
-      `the media moved ${Math.round(started.movedAfterMs)} ms after play (${started.events.join(', ')})`,
-    )
     await waitUntil('a later word marked active as it plays', async () => {
       for (let index = 2; index <= last; index += 1) if (await isActive(index)) return true
       return false
