@@ -7,7 +7,7 @@ import {
   LogInIcon,
   RotateCwIcon,
 } from 'lucide-react'
-import { useRef, useState } from 'react'
+import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { isAcceptedId, sortRows, useSortState } from '../../sessions'
 import { Button, cn, focusRingClass, formatDateTime, Input, useDateFormat } from '../../ui'
@@ -57,6 +57,7 @@ export function LiveCaptionSessionsSection({
   const [sort, toggleSort] = useSortState('startTime', 'desc')
   const [copiedRow, setCopiedRow] = useState<string | null>(null)
   const copyTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined)
+  useEffect(() => () => clearTimeout(copyTimer.current), [])
   const [retries, setRetries] = useState<Record<string, RetryState>>({})
   const [openId, setOpenId] = useState('')
   const [idRefused, setIdRefused] = useState(false)
