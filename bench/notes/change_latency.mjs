@@ -6,17 +6,13 @@ import { randomUUID } from 'node:crypto'
 import { launchBrowser } from '../../apps/desktop/web/e2e/lib/browser.mjs'
 import { startNotesStack } from '../../apps/desktop/web/e2e/lib/notes-stack.mjs'
 import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { median } from '../lib/figures.mjs'
 
 const rounds = Number(process.argv[3] ?? 100)
 const nativeBuild = findNativeBuildDir()
 if (!nativeBuild) {
   console.error('usage: node bench/notes/change_latency.mjs BUILD_DIR [ROUNDS]')
   process.exit(2)
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((x, y) => x - y)
-  return sorted[Math.floor(sorted.length / 2)]
 }
 
 const stack = await startNotesStack(nativeBuild)

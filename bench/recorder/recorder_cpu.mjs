@@ -8,10 +8,10 @@
 // usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
 import { execFileSync } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
-import os from 'node:os'
 import { hostBinary, insideXvfb } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
 import { startRecorderHost } from '../../apps/desktop/web/e2e/lib/recorder-harness.mjs'
 import { findNativeBuildDir } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { loadNote } from '../lib/figures.mjs'
 
 const seconds = Number(process.argv[3] ?? 20)
 const warmUpMs = 1000
@@ -192,8 +192,7 @@ async function bench() {
       `ratio WebCodecs/MediaRecorder: ${(mean(ours) / mean(theirs)).toFixed(2)} (rounds ${ratios}; ` +
         `less the host at rest: ${((mean(ours) - idle) / (mean(theirs) - idle)).toFixed(2)})`,
     )
-    const [one, five, fifteen] = readFileSync('/proc/loadavg', 'utf8').split(' ')
-    console.log(`load ${one} ${five} ${fifteen} on ${os.availableParallelism()} processors`)
+    console.log(loadNote())
   } finally {
     await stop()
   }

@@ -4,7 +4,6 @@
 // printed apart; the timed ones start, as a user's do, from media that has played and sat
 // paused. Each figure is printed with its target and the machine's load.
 // usage: node bench/viewer/play_after_click.mjs BUILD_DIR (inside scripts/with-xvfb)
-import { existsSync, readFileSync } from 'node:fs'
 import { mkdtemp, rm } from 'node:fs/promises'
 import os from 'node:os'
 import { join } from 'node:path'
@@ -12,39 +11,28 @@ import { apiSignIn, logInOnPage } from '../../apps/desktop/web/e2e/lib/accounts.
 import { launchBrowser } from '../../apps/desktop/web/e2e/lib/browser.mjs'
 import {
   createHostSandbox,
-  hostBinary,
+  hostBuildDir,
   logInInWindow,
   startHost,
   startKeyring,
   startPulseAudio,
   waitForMainPage,
-  waitUntil,
 } from '../../apps/desktop/web/e2e/lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from '../../apps/desktop/web/e2e/lib/journey-build.mjs'
 import { browserPage, hostPage } from '../../apps/desktop/web/e2e/lib/page-driver.mjs'
 import { serveDirectory } from '../../apps/desktop/web/e2e/lib/serve.mjs'
-import { makeViewerClip, viewerPlayer } from '../../apps/desktop/web/e2e/lib/session-viewer-checks.mjs'
+import {
+  makeViewerClip,
+  viewerPlayer,
+  waitForSessionPage,
+} from '../../apps/desktop/web/e2e/lib/session-viewer-checks.mjs'
 import { uploadRecordingSession, waitForTranscript } from '../../apps/desktop/web/e2e/lib/session-upload.mjs'
-import { findNativeBuildDir, startServer } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { startServer } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { loadNote, median } from '../lib/figures.mjs'
 
 const rounds = 9
 const targetMs = 1000
 const owner = { email: 'olive.owner@example.com', password: 'Corr3ct-Horse', firstName: 'Olive', lastName: 'Owner' }
-
-const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
-const loadNote = () => `load ${load()} on ${os.availableParallelism()} processors`
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
-
-/** Waits for the session page's transcript, in whichever page driver. */
-const sessionPageShown = (page) =>
-  waitUntil(
-    'the session page',
-    () =>
-      page.evaluate(
-        () => document.querySelector('[data-testid="session-viewer"] [data-testid="transcript-words"]') !== null,
-      ),
-    30_000,
-  )
 
 /** Times the plays in one page driver on the session's page and prints them. */
 async function timePlays(label, page, words) {
@@ -66,11 +54,7 @@ async function timePlays(label, page, words) {
 }
 
 async function bench() {
-  const build = findNativeBuildDir()
-  if (!build || !existsSync(hostBinary(build))) {
-    console.error('usage: bench/viewer/run BUILD_DIR (needs talvane-server and talvane-test-host)')
-    process.exit(2)
-  }
+  const build = hostBuildDir('viewer play bench')
   const frontEnd = sharedFrontEnd()
   const workDir = await mkdtemp(join(os.tmpdir(), 'talvane-play-bench-'))
   const site = await serveDirectory(frontEnd)
@@ -91,7 +75,7 @@ async function bench() {
     await logInOnPage(tab, site.url, owner.email, owner.password)
     await tab.goto(`${site.url}/session/${sessionId}`)
     const chromium = browserPage(tab, site.url)
-    await sessionPageShown(chromium)
+    await waitForSessionPage(chromium)
     await timePlays('viewer, Chromium', chromium, words)
     await close()
     stops.shift()
@@ -108,7 +92,7 @@ async function bench() {
     await logInInWindow(sandbox, owner)
     const inHost = hostPage(sandbox)
     await inHost.goto(`/session/${sessionId}`)
-    await sessionPageShown(inHost)
+    await waitForSessionPage(inHost)
     await timePlays('viewer, desktop host', inHost, words)
   } finally {
     for (const stop of stops) await stop()

@@ -25,6 +25,7 @@ import {
 import { serveDirectory } from '../../apps/desktop/web/e2e/lib/serve.mjs'
 import { uploadToSession } from '../../apps/desktop/web/e2e/lib/session-upload.mjs'
 import { findNativeBuildDir, startServer } from '../../apps/desktop/web/e2e/lib/talvane-server.mjs'
+import { loadNote, median } from '../lib/figures.mjs'
 
 const run = promisify(execFile)
 const hours = 3
@@ -34,10 +35,6 @@ const updates = 2000
 const renderRounds = 5
 const waveformRounds = 3
 const targets = { firstRenderMs: 100, highlightUs: 1000, waveformMs: 1000, waveformMiB: 50 }
-
-const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
-const loadNote = () => `load ${load()} on ${os.availableParallelism()} processors`
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
 
 /** Every process with its parent, resident memory (KiB), name and command line. */
 function processTable() {

@@ -17,11 +17,10 @@ import {
   startKeyring,
   startPulseAudio,
   waitForMainPage,
-  waitUntil,
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { hostPage } from './lib/page-driver.mjs'
-import { makeViewerClip, sessionViewerChecks } from './lib/session-viewer-checks.mjs'
+import { makeViewerClip, sessionViewerChecks, waitForSessionPage } from './lib/session-viewer-checks.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
 import { startServer } from './lib/talvane-server.mjs'
 
@@ -51,14 +50,7 @@ async function journey() {
       await waitForMainPage(sandbox)
       await logInInWindow(sandbox, owner)
       await page.goto(`/session/${session.sessionId}`)
-      await waitUntil(
-        'the session page',
-        () =>
-          page.evaluate(
-            () => document.querySelector('[data-testid="session-viewer"] [data-testid="transcript-words"]') !== null,
-          ),
-        30_000,
-      )
+      await waitForSessionPage(page)
     })
 
     await sessionViewerChecks(check, page, { server, ...session, words })

@@ -82,6 +82,15 @@ const playerState = () => {
   }
 }
 
+/** Waits until the session page shows its transcript, in the page driver `page`. */
+export function waitForSessionPage(page) {
+  return waitUntil(
+    'the session page',
+    () => page.evaluate((selector) => document.querySelector(selector) !== null, wordsSelector),
+    30_000,
+  )
+}
+
 /**
  * The session page's player as a test drives it, through the page driver `page`: its state,
  * whether a word is marked, a word click that holds, a pause, and a play from a word timed
