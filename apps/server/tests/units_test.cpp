@@ -440,3 +440,143 @@ TEST(Migrations, ALowerNumberThatLandsLaterStillRuns) {
   }
   std::filesystem::remove_all(folder);
 }
+
+namespace {
+
+// A database file of its own, gone with the test.
+struct TestDatabase {
+  std::string folder;
+  std::unique_ptr<db::Database> db;
+  TestDatabase() {
+    char name[] = "/tmp/talvane-database-XXXXXX";
+    if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder = name;
+    db = std::make_unique<db::Database>(folder + "/test.sqlite3");
+    db->exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
+  }
+  ~TestDatabase() {
+    db.reset();
+    std::filesystem::remove_all(folder);
+  }
+  std::set<std::string> names() {
+    std::set<std::string> found;
+    auto query = db->prepare("SELECT name FROM notes");
+    while (query.step()) found.insert(query.text(0));
+    return found;
+  }
+  void insert(const std::string& name) { db->prepare("INSERT INTO notes (name) VALUES (?)").bind_all(name).run(); }
+};
+
+}  // namespace
+
+TEST(GroupCommit, TransactionsQueuedTogetherShareOneFlushAndAFailedOneUndoesOnlyItsOwn) {
+  TestDatabase test;
+  db::Database& db = *test.db;
+  const auto before = db.commits();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool first_wrote = false, let_first_commit = false;
+  std::thread first([&] {
+    db::Transaction transaction(db);
+    test.insert("ann");
+    {
+      std::unique_lock lock(mutex);
+      first_wrote = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return let_first_commit; });
+    }
+    transaction.commit();
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return first_wrote; });
+  }
+  // Queued behind the first: two that write, one whose insert breaks a
+  // constraint, and one that ends without committing.
+  std::vector<std::thread> queued;
+  std::vector<std::string> errors(4);
+  const std::vector<std::string> names = {"bob", "ann", "cy", "dee"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    queued.emplace_back([&, i] {
+      try {
+        db::Transaction transaction(db);
+        test.insert(names[i]);
+        if (names[i] != "dee") transaction.commit();
+      } catch (const db::DatabaseError& error) {
+        errors[i] = error.what();
+      }
+    });
+  }
+  while (db.commits().waiting < names.size()) std::this_thread::yield();
+  // Nothing of an open batch is seen outside it.
+  EXPECT_TRUE(test.names().empty());
+  {
+    std::lock_guard lock(mutex);
+    let_first_commit = true;
+  }
+  changed.notify_all();
+  first.join();
+  for (auto& thread : queued) thread.join();
+
+  EXPECT_EQ(errors[0], "");
+  EXPECT_NE(errors[1].find("UNIQUE constraint failed"), std::string::npos) << errors[1];
+  EXPECT_EQ(errors[2], "");
+  EXPECT_EQ(errors[3], "");
+  EXPECT_EQ(test.names(), (std::set<std::string>{"ann", "bob", "cy"}));
+  const auto after = db.commits();
+  EXPECT_EQ(after.transactions - before.transactions, 3u);
+  EXPECT_EQ(after.flushes - before.flushes, 1u);
+}
+
+TEST(GroupCommit, AStatementLeftUnfinishedIsResetWhenItsTransactionEnds) {
+  TestDatabase test;
+  db::Database& db = *test.db;
+  for (const char* name : {"ann", "bob", "cy"}) test.insert(name);
+  const std::string sql = "SELECT name FROM notes ORDER BY name";
+  std::optional<db::Statement> unfinished;
+  {
+    db::Transaction transaction(db);
+    unfinished.emplace(db.prepare(sql));
+    ASSERT_TRUE(unfinished->step());
+    transaction.commit();
+  }
+  // Another thread's transaction gets the same statement of the write
+  // connection, read from its first row, while the old handle still lives.
+  std::vector<std::string> read;
+  std::thread other([&] {
+    db::Transaction transaction(db);
+    auto query = db.prepare(sql);
+    while (query.step()) read.push_back(query.text(0));
+    transaction.commit();
+  });
+  other.join();
+  unfinished.reset();
+  EXPECT_EQ(read, (std::vector<std::string>{"ann", "bob", "cy"}));
+}
+
+TEST(GroupCommit, TheWriteGenerationMovesWithEveryCommittedWrite) {
+  TestDatabase test;
+  db::Database& db = *test.db;
+  const auto start = db.write_generation();
+  ASSERT_TRUE(start);
+  test.names();
+  EXPECT_EQ(db.write_generation(), start) << "a read is not a write";
+  test.insert("ann");  // a statement's own commit
+  const auto after_insert = db.write_generation();
+  ASSERT_TRUE(after_insert);
+  EXPECT_GT(*after_insert, *start);
+  {
+    db::Transaction transaction(db);
+    test.insert("bob");
+    EXPECT_FALSE(db.write_generation()) << "inside a transaction its writes are not committed yet";
+    transaction.commit();
+  }
+  const auto after_commit = db.write_generation();
+  ASSERT_TRUE(after_commit);
+  EXPECT_GT(*after_commit, *after_insert);
+  {
+    db::Transaction transaction(db);
+    test.insert("cy");
+  }
+  EXPECT_EQ(db.write_generation(), after_commit) << "a rolled back transaction wrote nothing";
+}

@@ -8,13 +8,44 @@ namespace talvane::db {
 
 namespace {
 [[noreturn]] void fail(sqlite3* db, const std::string& what) { throw DatabaseError(what + ": " + sqlite3_errmsg(db)); }
+
+// The generation moves in the high half of Database::writes_; the low half
+// counts commits under way.
+constexpr uint64_t kGeneration = uint64_t{1} << 32;
+constexpr uint64_t kUnderWay = kGeneration - 1;
+
+// The counter of the database whose commit the current step of this thread
+// began (SQLite calls the commit hook within a step, on the stepping thread).
+thread_local std::atomic<uint64_t>* committing = nullptr;
+
+// A write is about to be committed: the generation moves on before anyone
+// can read it, and the commit counts as under way until the step returns.
+int on_commit(void* writes) {
+  committing = static_cast<std::atomic<uint64_t>*>(writes);
+  committing->fetch_add(kGeneration + 1);
+  return 0;
+}
+
+// After any call that may have committed: the commit, done or failed, is
+// over, and what was read meanwhile is of the generation before.
+void commit_over() {
+  if (committing == nullptr) return;
+  committing->fetch_add(kGeneration - 1);
+  committing = nullptr;
+}
+
+void reset(sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);  // an unfinished write statement commits here
+  commit_over();
+  sqlite3_clear_bindings(stmt);
+}
 }  // namespace
 
 Statement::~Statement() {
-  if (stmt_ != nullptr) {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
+  if (stmt_ == nullptr) return;
+  // The turn that handed it out is over: it was reset then.
+  if (turns_ != nullptr && turns_->load() != turn_) return;
+  reset(stmt_);
 }
 
 Statement& Statement::bind(int index, const std::string& value) {
@@ -50,6 +81,7 @@ Statement& Statement::bind(int index, std::nullopt_t) {
 
 bool Statement::step() {
   const int rc = sqlite3_step(stmt_);
+  commit_over();
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   fail(db_, "step");
@@ -115,8 +147,10 @@ void configure_sqlite() {
 struct Database::Connection {
   sqlite3* db = nullptr;
   std::map<std::string, sqlite3_stmt*> cache;
+  // Of the write connection: the statements handed out in this turn.
+  std::vector<sqlite3_stmt*> handed_out;
 
-  explicit Connection(const std::string& path) {
+  Connection(const std::string& path, std::atomic<uint64_t>& writes) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
       const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
@@ -129,6 +163,7 @@ struct Database::Connection {
     // commit reaches the disk before the answer goes out.
     run("PRAGMA synchronous = FULL");
     run("PRAGMA foreign_keys = ON");
+    sqlite3_commit_hook(db, on_commit, &writes);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -139,26 +174,48 @@ struct Database::Connection {
 
   void run(const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    commit_over();
+    if (rc != SQLITE_OK) {
       const std::string message = error != nullptr ? error : "unknown error";
       sqlite3_free(error);
       throw DatabaseError(message);
     }
   }
+
+  sqlite3_stmt* statement(const std::string& sql) {
+    auto found = cache.find(sql);
+    if (found == cache.end()) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                             nullptr) != SQLITE_OK)
+        fail(db, "prepare \"" + sql + "\"");
+      found = cache.emplace(sql, stmt).first;
+    }
+    return found->second;
+  }
+};
+
+// The writes of the transactions whose turns ended into it, committed together.
+struct Database::Batch {
+  size_t members = 0;  // transactions released into it, waiting for its commit
+  bool done = false;
+  std::string error;  // why it was not committed
 };
 
 Database::Database(std::string path) : path_(std::move(path)), id_(next_database_id++) {
   configure_sqlite();
-  connection();  // fails now, at start, when the file cannot be opened
+  write_ = std::make_unique<Connection>(path_, writes_);  // fails now, at start, when the file cannot be opened
 }
 
 Database::~Database() = default;
 
 Database::Connection& Database::connection() {
+  if (writer_.load(std::memory_order_relaxed) == std::this_thread::get_id()) return *write_;
   for (const auto& entry : thread_connections) {
     if (entry.database_id == id_) return *static_cast<Connection*>(entry.connection);
   }
-  auto made = std::make_unique<Connection>(path_);
+  auto made = std::make_unique<Connection>(path_, writes_);
   Connection* connection = made.get();
   {
     std::lock_guard lock(mutex_);
@@ -170,51 +227,154 @@ Database::Connection& Database::connection() {
 
 Statement Database::prepare(const std::string& sql) {
   Connection& here = connection();
-  auto found = here.cache.find(sql);
-  if (found == here.cache.end()) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(here.db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr) != SQLITE_OK)
-      fail(here.db, "prepare \"" + sql + "\"");
-    found = here.cache.emplace(sql, stmt).first;
-  }
-  return Statement(here.db, found->second);
+  sqlite3_stmt* stmt = here.statement(sql);
+  if (&here != write_.get()) return Statement(here.db, stmt);
+  here.handed_out.push_back(stmt);
+  return Statement(here.db, stmt, &turns_, turns_.load());
 }
 
 void Database::exec(const std::string& sql) { connection().run(sql); }
 
 int64_t Database::changes() { return sqlite3_changes64(connection().db); }
 
+std::optional<uint64_t> Database::write_generation() const {
+  if (writer_.load(std::memory_order_relaxed) == std::this_thread::get_id()) return std::nullopt;
+  const uint64_t writes = writes_.load();
+  if ((writes & kUnderWay) != 0) return std::nullopt;
+  return writes / kGeneration;
+}
+
+Database::Commits Database::commits() const {
+  std::lock_guard lock(write_mutex_);
+  Commits counts = counts_;
+  counts.waiting = waiting_;
+  return counts;
+}
+
+namespace {
+// A batch commits once this many transactions wait on it, whoever else waits
+// for a turn, so that a steady stream of writes is never held back for long.
+constexpr size_t kBatchLimit = 64;
+}  // namespace
+
+void Database::end_turn(JobEnd end, const std::string& why) {
+  std::string lost_why = why;
+  // Whatever the transaction left unfinished is reset now, by the thread
+  // whose turn it is; the handles no longer touch them.
+  for (sqlite3_stmt* stmt : write_->handed_out) reset(stmt);
+  write_->handed_out.clear();
+  ++turns_;
+  if (end != JobEnd::BatchLost) {
+    try {
+      // Deferred checks are per transaction in SQLite; here they stay with the one that asked.
+      write_->run("PRAGMA defer_foreign_keys = OFF");
+    } catch (const DatabaseError& error) {
+      end = JobEnd::BatchLost;
+      lost_why = error.what();
+    }
+  }
+
+  std::unique_lock lock(write_mutex_);
+  writer_ = std::thread::id();
+  const std::shared_ptr<Batch> batch = batch_;
+  if (batch && end == JobEnd::BatchLost) {
+    // SQLite rolled the whole transaction back: every write of the batch is gone.
+    batch->error = lost_why.empty() ? "the transaction was rolled back" : lost_why;
+    batch->done = true;
+    batch_.reset();
+  }
+  if (batch && end == JobEnd::Released) ++batch->members;
+  if (batch_ && (waiting_ == 0 || batch_->members >= kBatchLimit)) commit_batch(lock);
+  writing_ = false;
+  write_turn_.notify_all();
+  if (end != JobEnd::Released) return;
+  write_turn_.wait(lock, [&] { return batch->done; });
+  if (!batch->error.empty()) throw DatabaseError("commit failed: " + batch->error);
+}
+
+// With the turn held and write_mutex_ locked; unlocks it while SQLite commits,
+// so that transactions can queue for the next batch meanwhile.
+void Database::commit_batch(std::unique_lock<std::mutex>& lock) {
+  const std::shared_ptr<Batch> batch = std::move(batch_);
+  lock.unlock();
+  std::string error;
+  try {
+    write_->run(batch->members > 0 ? "COMMIT" : "ROLLBACK");
+  } catch (const DatabaseError& failed) {
+    error = failed.what();
+    if (sqlite3_get_autocommit(write_->db) == 0) {
+      try {
+        write_->run("ROLLBACK");
+      } catch (const DatabaseError& also) {
+        error += "; rolling back: " + std::string(also.what());
+      }
+    }
+  }
+  lock.lock();
+  if (batch->members > 0 && error.empty()) {
+    counts_.transactions += batch->members;
+    ++counts_.flushes;
+  }
+  batch->error = error;
+  batch->done = true;
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
   // A transaction within one fails, as SQLite would fail it, rather than
   // wait for itself.
   if (db_.writer_ == std::this_thread::get_id()) throw DatabaseError("cannot start a transaction within a transaction");
-  writing_ = std::unique_lock(db_.write_mutex_);
-  db_.writer_ = std::this_thread::get_id();
+  {
+    std::unique_lock lock(db_.write_mutex_);
+    ++db_.waiting_;
+    db_.write_turn_.wait(lock, [&] { return !db_.writing_; });
+    --db_.waiting_;
+    db_.writing_ = true;
+    db_.writer_ = std::this_thread::get_id();
+  }
   try {
-    db_.exec("BEGIN IMMEDIATE");
-  } catch (...) {
-    db_.writer_ = std::thread::id();
+    if (!db_.batch_) {
+      db_.write_->run("BEGIN IMMEDIATE");
+      db_.batch_ = std::make_shared<Database::Batch>();
+    }
+    db_.write_->run("SAVEPOINT job");
+  } catch (const DatabaseError& error) {
+    db_.end_turn(sqlite3_get_autocommit(db_.write_->db) != 0 ? Database::JobEnd::BatchLost
+                                                               : Database::JobEnd::RolledBack,
+                 error.what());
     throw;
   }
 }
 
 Transaction::~Transaction() {
-  if (!done_) {
-    try {
-      db_.exec("ROLLBACK");
-    } catch (...) {
-      // Nothing more can be done while unwinding; the caller's error wins.
-    }
-    db_.writer_ = std::thread::id();
+  if (done_) return;
+  std::string why;
+  try {
+    db_.write_->run("ROLLBACK TO job");
+    db_.write_->run("RELEASE job");
+  } catch (const DatabaseError& error) {
+    why = error.what();
+  }
+  // Some errors (a full disk, an I/O error) make SQLite roll back the
+  // transaction itself, the batch's other writes with it.
+  const bool lost = sqlite3_get_autocommit(db_.write_->db) != 0;
+  try {
+    db_.end_turn(lost ? Database::JobEnd::BatchLost : Database::JobEnd::RolledBack, why);
+  } catch (...) {
+    // Never thrown for a transaction rolled back; nothing can be done while unwinding.
   }
 }
 
 void Transaction::commit() {
-  db_.exec("COMMIT");
+  sqlite3* db = db_.write_->db;
+  int deferred = 0;
+  int highest = 0;
+  // A deferred foreign key left broken would fail the whole batch's COMMIT:
+  // it fails this transaction alone.
+  if (sqlite3_db_status(db, SQLITE_DBSTATUS_DEFERRED_FKS, &deferred, &highest, 0) == SQLITE_OK && deferred != 0)
+    throw DatabaseError("FOREIGN KEY constraint failed");
+  db_.write_->run("RELEASE job");
   done_ = true;
-  db_.writer_ = std::thread::id();
-  writing_.unlock();
+  db_.end_turn(Database::JobEnd::Released);
 }
 
 }  // namespace talvane::db

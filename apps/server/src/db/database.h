@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,10 +31,17 @@ struct Blob {
 // the order given to bind_all); resetting happens when the handle goes.
 class Statement {
  public:
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  // `turn`, for a statement of the shared write connection: the turn it was
+  // handed out in (Database::Turns). Once that turn is over the statement
+  // was reset already, and the connection may be another thread's.
+  Statement(sqlite3* db, sqlite3_stmt* stmt, const std::atomic<uint64_t>* turns = nullptr, uint64_t turn = 0)
+      : db_(db), stmt_(stmt), turns_(turns), turn_(turn) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  Statement(Statement&& other) noexcept
+      : db_(other.db_), stmt_(other.stmt_), turns_(other.turns_), turn_(other.turn_) {
+    other.stmt_ = nullptr;
+  }
   ~Statement();
 
   Statement& bind(int index, const std::string& value);
@@ -81,12 +89,17 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_;
+  const std::atomic<uint64_t>* turns_;
+  uint64_t turn_;
 };
 
 // The database file, opened once per thread that uses it: every thread gets
 // its own connection (and cache of prepared statements), so request handlers
 // on worker threads share nothing but the file. A connection is made on a
 // thread's first call and lives as long as this object.
+//
+// Transactions all run on one more connection, the write connection, one at
+// a time, and are committed in groups (see Transaction).
 class Database {
  public:
   explicit Database(std::string path);
@@ -102,25 +115,66 @@ class Database {
   int64_t changes();
   const std::string& path() const { return path_; }
 
+  // A number that moves on with every write this process commits, on any
+  // connection: what was read while it stayed the same is still what the
+  // database holds. Nothing while a commit is under way, or while this
+  // thread is inside a transaction (it sees writes not yet committed).
+  // Writes by other processes are not counted: the server owns its file.
+  std::optional<uint64_t> write_generation() const;
+
+  // Transactions committed so far, the commits that held them (each one
+  // flush to the disk), and the transactions waiting for a turn now.
+  struct Commits {
+    uint64_t transactions = 0;
+    uint64_t flushes = 0;
+    size_t waiting = 0;
+  };
+  Commits commits() const;
+
  private:
   struct Connection;
+  struct Batch;
+  enum class JobEnd { Released, RolledBack, BatchLost };
   Connection& connection();
+  // Ends the turn of the thread holding the write connection (see Transaction).
+  void end_turn(JobEnd end, const std::string& why = {});
+  void commit_batch(std::unique_lock<std::mutex>& lock);
 
   friend class Transaction;
 
   std::string path_;
   uint64_t id_;
+  // The generation (high 32 bits) and the commits under way (low 32 bits).
+  std::atomic<uint64_t> writes_{0};
   std::mutex mutex_;
   std::vector<std::unique_ptr<Connection>> connections_;
-  // Transactions of this process take turns here rather than in SQLite's
-  // busy loop, which sleeps rather than waits for the lock to be let go.
-  std::mutex write_mutex_;
-  std::atomic<std::thread::id> writer_;  // the thread holding it
+
+  std::unique_ptr<Connection> write_;
+  // Turns on the write connection, counted: a statement handed out in a turn
+  // that is over is not touched again by its handle.
+  std::atomic<uint64_t> turns_{0};
+  // Who has the write connection, who waits for it, and the batch open on it.
+  // Transactions take turns here rather than in SQLite's busy loop, which
+  // sleeps rather than waits for the lock to be let go.
+  mutable std::mutex write_mutex_;
+  std::condition_variable write_turn_;
+  bool writing_ = false;
+  size_t waiting_ = 0;
+  std::shared_ptr<Batch> batch_;
+  Commits counts_;
+  std::atomic<std::thread::id> writer_;  // the thread holding the turn
 };
 
-// BEGIN IMMEDIATE on construction; ROLLBACK unless commit() was called.
-// One at a time in the process: a thread holding one must not wait for
-// another thread's.
+// A transaction of this thread: BEGIN on construction, ROLLBACK unless
+// commit() was called, and commit() returns once the writes are on disk.
+//
+// Transactions take turns on the write connection, each in a SAVEPOINT of a
+// batch: one whose turn ends while others wait hands the open batch on, and
+// the last in line commits the batch once, for them all, with one flush. A
+// transaction that fails or rolls back undoes only its own writes; commit()
+// of each in the batch returns when the batch's COMMIT has (or throws when
+// it failed). One at a time per thread: a thread holding one must not wait
+// for another thread's.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -131,7 +185,6 @@ class Transaction {
 
  private:
   Database& db_;
-  std::unique_lock<std::mutex> writing_;
   bool done_ = false;
 };
 
