@@ -1,10 +1,10 @@
-// CPU time of the desktop host per second of recorded audio: our own WebCodecs recorder
-// (WebM/Opus) against WebKit's MediaRecorder (MP4) in the same host, with a PulseAudio sine
-// as the microphone. Counts the host's UI process and every process under it (WebKit's web
+// CPU time of the desktop host per second of recorded audio: our recorder (WebM/Opus; the host
+// records and encodes the microphone, the page muxes) against WebKit's MediaRecorder (MP4) in
+// the same host, with a PulseAudio sine as the microphone. Counts the host's UI process and every process under it (WebKit's web
 // and network processes), from /proc/<pid>/stat, over a stretch of steady recording that
 // leaves out opening the microphone and finishing the file. Prints both and their ratio, over
-// two rounds in which each recorder goes first once, then what the capture and the encoder
-// of ours cost on their own.
+// two rounds in which each recorder goes first once, then what the page's own recorder (the
+// fallback for a microphone the host cannot tell apart), its capture and its encoder cost.
 // usage: node bench/recorder/recorder_cpu.mjs BUILD_DIR [SECONDS]
 import { execFileSync } from 'node:child_process'
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
@@ -145,7 +145,7 @@ async function bench() {
 
     // Both record the same microphone stream, at a stated 48 kHz (which WebKit's MediaRecorder needs).
     const measureOurs = async () =>
-      (await measure('our WebCodecs recorder', { kind: 'web-codecs', sampleRate: 48000 })).cpuMs
+      (await measure('our recorder (the host records)', { kind: 'host-microphone', sampleRate: 48000 })).cpuMs
     // On a busy machine WebKit's pipeline now and then links late or not at all and encodes
     // next to nothing, which would make it look cheap: such a take is made again.
     const measureTheirs = async () => {
@@ -169,10 +169,11 @@ async function bench() {
         ours.push(await measureOurs())
       }
     }
-    // What the two halves of ours cost on their own, against the same floor: where the rest goes.
+    // The page's own recorder, and what its two halves cost on their own, against the same floor.
+    await measure("the page's own recorder (WebCodecs)", { kind: 'web-codecs', sampleRate: 48000 })
     for (const [label, part] of [
-      ['  of ours, the capture alone (audio context and worklet)', 'capture'],
-      ["  of ours, WebKit's Opus encoder alone (fed a sine)", 'encoder'],
+      ["  of the page's, the capture alone (audio context and worklet)", 'capture'],
+      ["  of the page's, WebKit's Opus encoder alone (fed a sine)", 'encoder'],
     ]) {
       await inMain(`await window.recorderHarness.beginPart(${JSON.stringify(part)}); return true`)
       await new Promise((resolve) => setTimeout(resolve, warmUpMs))
@@ -189,7 +190,7 @@ async function bench() {
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length
     const ratios = ours.map((value, round) => (value / theirs[round]).toFixed(2)).join(', ')
     console.log(
-      `ratio WebCodecs/MediaRecorder: ${(mean(ours) / mean(theirs)).toFixed(2)} (rounds ${ratios}; ` +
+      `ratio ours/MediaRecorder: ${(mean(ours) / mean(theirs)).toFixed(2)} (rounds ${ratios}; ` +
         `less the host at rest: ${((mean(ours) - idle) / (mean(theirs) - idle)).toFixed(2)})`,
     )
     console.log(loadNote())

@@ -38,6 +38,19 @@ Reply run_start_screen_source(const framework::Invocation& call, CaptureService&
   return std::move(*size);
 }
 
+Reply run_start_microphone(const framework::Invocation& call, CaptureService& capture) {
+  auto label = framework::string_arg(call, "label");
+  if (!label) return Error{label.error()};
+  auto started = capture.start_microphone(*label);
+  if (!started) return Error{started.error()};
+  return std::move(*started);
+}
+
+Reply answer(Result<json> result) {
+  if (!result) return Error{result.error()};
+  return std::move(*result);
+}
+
 }  // namespace
 
 std::optional<Reply> dispatch_command(framework::App& app, const framework::Invocation& call, CaptureService& capture) {
@@ -56,6 +69,17 @@ std::optional<Reply> dispatch_command(framework::App& app, const framework::Invo
       break;
     case 19:
       if (name == "start_screen_source") return run_start_screen_source(call, capture);
+      break;
+    case 23:
+      if (name == "take_microphone_packets") return answer(capture.take_microphone_packets());
+      if (name == "stop_microphone_capture") return answer(capture.stop_microphone());
+      break;
+    case 24:
+      if (name == "start_microphone_capture") return run_start_microphone(call, capture);
+      if (name == "pause_microphone_capture") return answer(capture.pause_microphone(true));
+      break;
+    case 25:
+      if (name == "resume_microphone_capture") return answer(capture.pause_microphone(false));
       break;
     case 20:
       if (name == "list_capture_sources") {

@@ -1,10 +1,22 @@
 #include "lib/native_capture.h"
 
+#include "framework/core/base64.h"
 #include "screen_capture/screen_capture.h"
 #include "screen_capture/system_audio/window_events.h"
 
 namespace talvane {
 namespace {
+
+// The page's own encoder records at this rate too, so both make the same file.
+constexpr int microphone_bits_per_second = 64000;
+
+nlohmann::json packets_payload(screen_capture::MicrophonePackets taken) {
+  auto packets = nlohmann::json::array();
+  for (const auto& packet : taken.packets) packets.push_back(base64_encode(packet));
+  return {{"first", taken.first},
+          {"packets", std::move(packets)},
+          {"failure", taken.failure.empty() ? nlohmann::json(nullptr) : nlohmann::json(taken.failure)}};
+}
 
 Result<screen_capture::SystemAudioState*> audio_state(framework::App& app) {
   auto* state = app.state().get<screen_capture::SystemAudioState>();
@@ -39,6 +51,35 @@ Result<nlohmann::json> NativeCapture::start_screen_source(const std::string& sou
 Status NativeCapture::stop_screen_source() {
   screen_->stop();
   return ok();
+}
+
+Result<nlohmann::json> NativeCapture::start_microphone(const std::string& label) {
+  if (microphone_) return error("the microphone is already recording");
+  auto stream = screen_capture::MicrophoneStream::open(label, microphone_bits_per_second);
+  if (!stream) return Error{stream.error()};
+  microphone_ = std::move(*stream);
+  return nlohmann::json{{"sampleRate", screen_capture::OpusPacketizer::sample_rate},
+                        {"channels", 1},
+                        {"frameSamples", screen_capture::OpusPacketizer::frame_samples},
+                        {"header", base64_encode(microphone_->header())}};
+}
+
+Result<nlohmann::json> NativeCapture::take_microphone_packets() {
+  if (!microphone_) return error("the microphone is not recording");
+  return packets_payload(microphone_->take());
+}
+
+Status NativeCapture::pause_microphone(bool paused) {
+  if (!microphone_) return error("the microphone is not recording");
+  microphone_->set_paused(paused);
+  return ok();
+}
+
+Result<nlohmann::json> NativeCapture::stop_microphone() {
+  if (!microphone_) return error("the microphone is not recording");
+  auto rest = microphone_->finish();
+  microphone_.reset();
+  return packets_payload(std::move(rest));
 }
 
 }  // namespace talvane

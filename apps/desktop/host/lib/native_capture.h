@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "lib/capture_service.h"
+#include "screen_capture/microphone/microphone_stream.h"
 #include "screen_capture/screen_source/screen_source.h"
 
 namespace talvane {
@@ -15,9 +16,15 @@ class NativeCapture final : public CaptureService {
   Status stop_system_audio(framework::App& app) override;
   Result<nlohmann::json> start_screen_source(const std::string& source_id, unsigned frame_rate) override;
   Status stop_screen_source() override;
+  Result<nlohmann::json> start_microphone(const std::string& label) override;
+  Result<nlohmann::json> take_microphone_packets() override;
+  Status pause_microphone(bool paused) override;
+  Result<nlohmann::json> stop_microphone() override;
 
  private:
   std::shared_ptr<screen_capture::ScreenSource> screen_;
+  // One recording at a time; commands run on the main thread.
+  std::unique_ptr<screen_capture::MicrophoneStream> microphone_;
 };
 
 }  // namespace talvane

@@ -41,6 +41,22 @@ class RecordingCapture final : public CaptureService {
     calls.push_back("screen stop");
     return ok();
   }
+  Result<nlohmann::json> start_microphone(const std::string& label) override {
+    calls.push_back("microphone " + label);
+    return json{{"sampleRate", 48000}};
+  }
+  Result<nlohmann::json> take_microphone_packets() override {
+    calls.push_back("take");
+    return json{{"first", 0}};
+  }
+  Status pause_microphone(bool paused) override {
+    calls.push_back(paused ? "pause" : "resume");
+    return ok();
+  }
+  Result<nlohmann::json> stop_microphone() override {
+    calls.push_back("microphone stop");
+    return error("the microphone is not recording");
+  }
   std::vector<std::string> calls;
   std::string start_error;
 };
@@ -93,6 +109,23 @@ TEST(Dispatcher, StartsTheScreenSourceWithItsIdAndRateAndRefusesBadArguments) {
     EXPECT_FALSE(refused->ok()) << args.dump();
   }
   EXPECT_EQ(capture.calls, (std::vector<std::string>{"screen monitor-7 30", "screen stop"}));
+}
+
+TEST(Dispatcher, RunsTheMicrophoneCommandsAndPassesTheirAnswersAndErrorsOn) {
+  FakeApp app;
+  RecordingCapture capture;
+  auto run = [&](const char* name, json args = json::object()) {
+    return dispatch_command(app, call(name, args), capture);
+  };
+  EXPECT_EQ(run("start_microphone_capture", {{"label", "Desk microphone"}})->value(), (json{{"sampleRate", 48000}}));
+  for (const json& args : {json::object(), json{{"label", 3}}})
+    EXPECT_FALSE(run("start_microphone_capture", args)->ok());
+  EXPECT_EQ(run("take_microphone_packets")->value(), (json{{"first", 0}}));
+  EXPECT_TRUE(run("pause_microphone_capture")->ok());
+  EXPECT_TRUE(run("resume_microphone_capture")->ok());
+  EXPECT_EQ(run("stop_microphone_capture")->error(), "the microphone is not recording");
+  EXPECT_EQ(capture.calls,
+            (std::vector<std::string>{"microphone Desk microphone", "take", "pause", "resume", "microphone stop"}));
 }
 
 TEST(Dispatcher, NamesThatAreNotExactlyItsOwnAreNotHandled) {

@@ -1,10 +1,11 @@
 // Our own recorder in the real desktop host under Xvfb, with a PulseAudio source playing a
 // 440 Hz sine as the microphone: WebCodecs' video encoder is safe once the audio side has been
 // asked first, and a recording of 5 s with one pause comes out in chunks that join into one
-// WebM/Opus file GStreamer decodes, as long as the time recorded.
+// WebM/Opus file GStreamer decodes, as long as the time recorded: from the page's own recorder,
+// and from the host's, which takes a microphone recorded alone.
 import assert from 'node:assert/strict'
 import { createChecks } from './lib/checks.mjs'
-import { hostBuildDir, insideXvfb } from './lib/desktop-host.mjs'
+import { hostBuildDir, insideXvfb, waitUntil } from './lib/desktop-host.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { startRecorderHost } from './lib/recorder-harness.mjs'
 
@@ -13,7 +14,7 @@ await insideXvfb(import.meta.url, journey)
 async function journey() {
   const nativeBuild = hostBuildDir('recorder-desktop')
   const { check, finish } = createChecks('recorder-desktop')
-  const { inMain, stop } = await startRecorderHost(nativeBuild, { sineHz: 440 })
+  const { inMain, pulse, stop } = await startRecorderHost(nativeBuild, { sineHz: 440 })
   try {
     await inMain(`window.recorderPageMark = 'still here'\nreturn true`)
 
@@ -32,22 +33,46 @@ async function journey() {
       assert.equal(await inMain('return MediaRecorder.isTypeSupported("audio/webm;codecs=opus")'), false)
     })
 
-    await check('5 s with one pause join into one WebM/Opus file of 4 to 6 s holding the sine', async () => {
-      const result = await inMain(
-        'return await window.recorderHarness.record([{ recordMs: 2500 }, { pauseMs: 1500 }, { recordMs: 2500 }], { kind: "web-codecs" })',
+    for (const kind of ['web-codecs', 'host-microphone']) {
+      await check(`${kind}: 5 s with one pause join into one WebM/Opus file of 4 to 6 s holding the sine`, async () => {
+        const result = await inMain(
+          `return await window.recorderHarness.record([{ recordMs: 2500 }, { pauseMs: 1500 }, { recordMs: 2500 }], { kind: "${kind}" })`,
+        )
+        await assertHoldsTheSine(result)
+      })
+    }
+
+    await check('a microphone recorded alone is recorded by the host, from the sound server', async () => {
+      assert.equal(await inMain('return await window.recorderHarness.begin()'), 'audio/webm;codecs=opus')
+      await waitUntil('the host to record the microphone', async () =>
+        /media\.name = "Microphone"[\s\S]*application\.name = "Talvane"/.test(
+          (await pulse.pactl('list', 'source-outputs')) ?? '',
+        ),
       )
-      assert.equal(result.failure, null)
-      assert.equal(result.mimeType, 'audio/webm;codecs=opus')
-      assert.ok(result.chunkSizes.length >= 4, `chunks about once a second (got ${result.chunkSizes.length})`)
-      assert.ok(result.recordedMs >= 5000 && result.recordedMs < 6000, `recorded ${result.recordedMs} ms by the clock`)
-      const decoded = await decodeWebmOpus(Buffer.from(result.base64, 'base64'))
-      assert.equal(decoded.docType, 'webm')
-      assert.ok(decoded.seconds >= 4 && decoded.seconds <= 6, `decoded ${decoded.seconds} s`)
-      assert.ok(Math.abs(decoded.dominantHz - 440) < 20, `the sine comes through (${decoded.dominantHz} Hz)`)
-      assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
+      await waitUntil(
+        'a few seconds recorded',
+        async () => (await inMain('return window.recorderHarness.recordedMs()')) >= 5000,
+      )
+      // Ended from here, so by then a little more than 5 s may have been recorded.
+      await assertHoldsTheSine(await inMain('return await window.recorderHarness.end()'), false)
     })
   } finally {
     await stop()
   }
   finish()
+
+  /** Recorded by the recorder's own clock for at least 5 s (and under 6 s, given `bounded`). */
+  async function assertHoldsTheSine(result, bounded = true) {
+    assert.equal(result.failure, null)
+    assert.equal(result.mimeType, 'audio/webm;codecs=opus')
+    assert.ok(result.chunkSizes.length >= 4, `chunks about once a second (got ${result.chunkSizes.length})`)
+    const recordedMs = result.recordedMs
+    assert.ok(recordedMs >= 5000 && (!bounded || recordedMs < 6000), `recorded ${recordedMs} ms by the clock`)
+    const decoded = await decodeWebmOpus(Buffer.from(result.base64, 'base64'))
+    assert.equal(decoded.docType, 'webm')
+    const seconds = decoded.seconds
+    assert.ok(seconds >= 4 && (!bounded || seconds <= 6), `decoded ${seconds} s`)
+    assert.ok(Math.abs(decoded.dominantHz - 440) < 20, `the sine comes through (${decoded.dominantHz} Hz)`)
+    assert.equal(await inMain('return window.recorderPageMark ?? null'), 'still here')
+  }
 }

@@ -38,6 +38,24 @@ void on_sink_info(pa_context*, const pa_sink_info* info, int end_of_list, void* 
   }
 }
 
+struct SourceQuery {
+  pa_threaded_mainloop* loop;
+  const std::string& description;
+  std::vector<std::string> names;
+  bool finished = false;
+};
+
+void on_source_info(pa_context*, const pa_source_info* info, int end_of_list, void* data) {
+  auto* query = static_cast<SourceQuery*>(data);
+  guarded("sound source info", [&] {
+    if (info && info->description && query->description == info->description) query->names.emplace_back(info->name);
+  });
+  if (end_of_list != 0) {
+    query->finished = true;
+    pa_threaded_mainloop_signal(query->loop, 0);
+  }
+}
+
 }  // namespace
 
 Result<std::unique_ptr<PulseConnection>> PulseConnection::open() {
@@ -118,6 +136,16 @@ Result<std::optional<OutputDevice>> PulseConnection::default_output() {
   asked = pa_context_get_sink_info_by_name(context(), server.default_sink->c_str(), on_sink_info, &sink);
   if (!asked || !wait_for(asked) || !sink.device) return error(last_error());
   return std::move(sink.device);
+}
+
+Result<std::string> PulseConnection::source_described_as(const std::string& description) {
+  LoopLock lock(loop());
+  SourceQuery query{loop(), description, {}};
+  pa_operation* asked = pa_context_get_source_info_list(context(), on_source_info, &query);
+  if (!asked || !wait_for(asked) || !query.finished) return error(last_error());
+  if (query.names.empty()) return error("no microphone is called \"" + description + "\"");
+  if (query.names.size() > 1) return error("more than one microphone is called \"" + description + "\"");
+  return std::move(query.names.front());
 }
 
 }  // namespace talvane::screen_capture

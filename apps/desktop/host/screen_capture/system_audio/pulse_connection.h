@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/core/result.h"
 #include "screen_capture/system_audio/audio_format.h"
@@ -34,6 +35,10 @@ class PulseConnection {
 
   // The default sink; nothing when the server has no output.
   Result<std::optional<OutputDevice>> default_output();
+
+  // The name of the one source whose description is `description`: a page knows a
+  // microphone by that label alone. Two sources of one description are refused.
+  Result<std::string> source_described_as(const std::string& description);
 
   // Waits, with the loop locked, until the operation is no longer running;
   // true when it completed.

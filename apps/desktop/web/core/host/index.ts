@@ -35,3 +35,11 @@ export {
   saveFromUrl,
 } from './saveBlob'
 export { saveErrorKey } from './saveErrorKey'
+export {
+  pauseHostMicrophone,
+  startHostMicrophone,
+  stopHostMicrophone,
+  takeHostMicrophonePackets,
+  type HostMicrophone,
+  type HostMicrophonePackets,
+} from './microphoneCapture'

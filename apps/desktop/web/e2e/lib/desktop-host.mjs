@@ -301,6 +301,14 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speak
   })
   await pactl('set-default-source', 'microphone')
   await pactl('set-default-sink', 'speaker')
+  // A null sink renders ahead by as much as its streams allow, two seconds for the sine's: a
+  // microphone opened then would hear nothing until that block is done, as a real one never
+  // does. A listener asking for a short latency keeps the sink rendering in short blocks.
+  const keepLatencyShort = spawn(
+    'parec',
+    ['--server', `unix:${socket}`, '--device=microphone', '--latency-msec=20', '--raw'],
+    { stdio: 'ignore' },
+  )
   let player = null
   let playing = Boolean(speechFile)
   const playAgain = () => {
@@ -313,6 +321,7 @@ export async function startPulseAudio(sandbox, { sineHz = 440, speechFile, speak
     pactl,
     stop: async () => {
       playing = false
+      keepLatencyShort.kill('SIGTERM')
       if (player && player.exitCode === null) {
         const ended = new Promise((resolveEnd) => player.once('exit', resolveEnd))
         player.kill('SIGTERM')

@@ -8,7 +8,10 @@ export function buildRecorderHarness() {
   return buildPageScript('recorder-harness/harness.ts')
 }
 
-/** Starts the host of `buildDir` with the harness loaded; `inMain` runs script in its main page. */
+/**
+ * Starts the host of `buildDir` with the harness loaded; `inMain` runs script in its main page,
+ * `pulse` is its sound server.
+ */
 export async function startRecorderHost(buildDir, { sineHz = 440 } = {}) {
   const harness = await buildRecorderHarness()
   const sandbox = await createHostSandbox()
@@ -27,7 +30,7 @@ export async function startRecorderHost(buildDir, { sineHz = 440 } = {}) {
     await stop()
     throw error
   }
-  return { host, inMain, stop }
+  return { host, inMain, pulse, stop }
 }
 
 /**

@@ -10,6 +10,7 @@ import { createOpusTrackEncoder, type OpusTrackEncoder } from './opusTrackEncode
 import { startPcmCapture, type PcmCapture } from './pcmCapture'
 import { primeMediaCodecs } from './primeMediaCodecs'
 import { createRecordingClock } from './recordingClock'
+import { createSliceTimer } from './sliceTimer'
 import { createStateListeners } from './stateListeners'
 import { createVideoTrackEncoder, videoCodec, type VideoTrackEncoder } from './videoTrackEncoder'
 import { createWebmChunkMuxer } from './webmChunkMuxer'
@@ -56,13 +57,7 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, haltWith) : null
   await muxer.output.start()
 
-  const sliceUs = (options.timesliceMs ?? defaultTimesliceMs) * 1000
-  let nextSliceUs = sliceUs
-  const reached = (recordedUs: number) => {
-    if (recordedUs < nextSliceUs) return
-    while (nextSliceUs <= recordedUs) nextSliceUs += sliceUs
-    emit()
-  }
+  const { reached } = createSliceTimer((options.timesliceMs ?? defaultTimesliceMs) * 1000, emit)
 
   let capture: PcmCapture | null = null
   if (audioTrack) {

@@ -1,0 +1,168 @@
+#include "screen_capture/microphone/microphone_stream.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "framework/core/callback_guard.h"
+
+namespace talvane::screen_capture {
+
+namespace {
+
+// Long enough that the host wakes rarely, short enough that a pause or a stop keeps what was
+// said just before it.
+constexpr uint64_t fragment_microseconds = 40'000;
+
+}  // namespace
+
+MicrophoneStream::MicrophoneStream(std::unique_ptr<PulseConnection> connection, OpusPacketizer packetizer)
+    : connection_(std::move(connection)), header_(packetizer.header()), packetizer_(std::move(packetizer)) {}
+
+Result<std::unique_ptr<MicrophoneStream>> MicrophoneStream::open(const std::string& label, int bits_per_second) {
+  auto connection = PulseConnection::open();
+  if (!connection) return error("cannot reach the sound server: " + connection.error());
+  auto source = (*connection)->source_described_as(label);
+  if (!source) return Error{source.error()};
+  auto packetizer = OpusPacketizer::create(bits_per_second);
+  if (!packetizer) return Error{packetizer.error()};
+
+  std::unique_ptr<MicrophoneStream> capture(new MicrophoneStream(std::move(*connection), std::move(*packetizer)));
+  PulseConnection& pulse = *capture->connection_;
+  LoopLock loop(pulse.loop());
+  const pa_sample_spec wanted{PA_SAMPLE_FLOAT32NE, OpusPacketizer::sample_rate, 1};
+  capture->stream_.reset(pa_stream_new(pulse.context(), "Microphone", &wanted, nullptr));
+  if (!capture->stream_) return error(pulse.last_error());
+  pa_stream* stream = capture->stream_.get();
+  pa_stream_set_state_callback(stream, &MicrophoneStream::on_state, capture.get());
+  pa_stream_set_read_callback(stream, &MicrophoneStream::on_read, capture.get());
+
+  pa_buffer_attr buffering{};
+  buffering.maxlength = uint32_t(-1);
+  buffering.tlength = uint32_t(-1);
+  buffering.prebuf = uint32_t(-1);
+  buffering.minreq = uint32_t(-1);
+  buffering.fragsize = uint32_t(pa_usec_to_bytes(fragment_microseconds, &wanted));
+  // Not movable: if the microphone goes away the recording says so rather than drift to another.
+  // The server converts to the rate and channels asked for, as the pages' own capture does.
+  const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+  if (pa_stream_connect_record(stream, source->c_str(), &buffering, flags) < 0) return error(pulse.last_error());
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) break;
+    if (!PA_STREAM_IS_GOOD(state)) return error(pulse.last_error());
+    pa_threaded_mainloop_wait(pulse.loop());
+  }
+  const pa_sample_spec* granted = pa_stream_get_sample_spec(stream);
+  if (granted->rate != wanted.rate || granted->channels != 1 || granted->format != wanted.format)
+    return error("the sound server gives the microphone in another format");
+  std::lock_guard guard(capture->lock_);
+  capture->started_ = true;
+  return capture;
+}
+
+MicrophoneStream::~MicrophoneStream() { end_stream(); }
+
+void MicrophoneStream::end_stream() {
+  if (!connection_) return;
+  if (stream_) {
+    LoopLock loop(connection_->loop());
+    pa_stream_set_read_callback(stream_.get(), nullptr, nullptr);
+    pa_stream_set_state_callback(stream_.get(), nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) pa_stream_disconnect(stream_.get());
+  }
+  connection_->stop_loop();
+  // The stream goes while its context and loop still exist.
+  stream_.reset();
+  connection_.reset();
+}
+
+void MicrophoneStream::keep(std::span<const std::byte> bytes) {
+  std::vector<float> joined;
+  if (!cut_sample_.empty()) {
+    const size_t missing = sizeof(float) - cut_sample_.size();
+    if (bytes.size() < missing) {
+      cut_sample_.insert(cut_sample_.end(), bytes.begin(), bytes.end());
+      return;
+    }
+    cut_sample_.insert(cut_sample_.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(missing));
+    float sample = 0;
+    std::memcpy(&sample, cut_sample_.data(), sizeof sample);
+    cut_sample_.clear();
+    bytes = bytes.subspan(missing);
+    if (!packetizer_.append({&sample, 1})) return;
+  }
+  const size_t whole = bytes.size() / sizeof(float);
+  // The server's fragments are sample-aligned; a copy is made only if one is not.
+  if (reinterpret_cast<uintptr_t>(bytes.data()) % alignof(float) == 0) {
+    (void)packetizer_.append({reinterpret_cast<const float*>(bytes.data()), whole});
+  } else {
+    joined.resize(whole);
+    std::memcpy(joined.data(), bytes.data(), whole * sizeof(float));
+    (void)packetizer_.append(joined);
+  }
+  cut_sample_.assign(bytes.begin() + std::ptrdiff_t(whole * sizeof(float)), bytes.end());
+}
+
+void MicrophoneStream::set_paused(bool paused) {
+  std::lock_guard guard(lock_);
+  paused_ = paused;
+}
+
+MicrophonePackets MicrophoneStream::take_locked() {
+  MicrophonePackets answer{taken_, packetizer_.take(), failure_};
+  taken_ += answer.packets.size();
+  return answer;
+}
+
+MicrophonePackets MicrophoneStream::take() {
+  std::lock_guard guard(lock_);
+  return take_locked();
+}
+
+MicrophonePackets MicrophoneStream::finish() {
+  end_stream();
+  std::lock_guard guard(lock_);
+  if (!packetizer_.finish() && failure_.empty()) failure_ = packetizer_.failure();
+  return take_locked();
+}
+
+void MicrophoneStream::on_state(pa_stream* stream, void* self) {
+  auto* capture = static_cast<MicrophoneStream*>(self);
+  guarded("microphone stream state", [&] {
+    std::lock_guard guard(capture->lock_);
+    if (capture->started_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && capture->failure_.empty())
+      capture->failure_ = "The microphone stopped: " + capture->connection_->last_error();
+  });
+  pa_threaded_mainloop_signal(capture->connection_->loop(), 0);
+}
+
+void MicrophoneStream::on_read(pa_stream* stream, size_t, void* self) {
+  auto* capture = static_cast<MicrophoneStream*>(self);
+  while (pa_stream_readable_size(stream) > 0) {
+    const void* data = nullptr;
+    size_t length = 0;
+    if (pa_stream_peek(stream, &data, &length) < 0) {
+      guarded("microphone stream read", [&] {
+        std::lock_guard guard(capture->lock_);
+        if (capture->failure_.empty())
+          capture->failure_ = "The microphone stopped: " + capture->connection_->last_error();
+      });
+      return;
+    }
+    if (length == 0) return;
+    // A hole (no data) is skipped: gaps are never filled with invented silence. Nothing may
+    // unwind through the server library's frames.
+    if (data) {
+      guarded("microphone stream read", [&] {
+        std::lock_guard guard(capture->lock_);
+        if (capture->paused_) return;
+        capture->keep({static_cast<const std::byte*>(data), length});
+        if (!capture->packetizer_.failure().empty() && capture->failure_.empty())
+          capture->failure_ = capture->packetizer_.failure();
+      });
+    }
+    pa_stream_drop(stream);
+  }
+}
+
+}  // namespace talvane::screen_capture
