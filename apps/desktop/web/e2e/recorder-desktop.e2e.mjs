@@ -56,6 +56,28 @@ async function journey() {
       // Ended from here, so by then a little more than 5 s may have been recorded.
       await assertHoldsTheSine(await inMain('return await window.recorderHarness.end()'), false)
     })
+
+    // Last, since the microphone is gone after it.
+    await check(
+      'a microphone that goes away mid-recording ends it with a reason, keeping what was recorded',
+      async () => {
+        await inMain('return await window.recorderHarness.begin()')
+        await waitUntil(
+          'two seconds recorded',
+          async () => (await inMain('return window.recorderHarness.recordedMs()')) >= 2000,
+        )
+        const modules = (await pulse.pactl('list', 'short', 'modules')) ?? ''
+        const remap = modules.split('\n').find((line) => line.includes('module-remap-source'))
+        assert.ok(remap, modules)
+        await pulse.pactl('unload-module', remap.split('\t')[0])
+        await waitUntil('the recorder to stop', async () => inMain('return window.recorderHarness.failure() !== null'))
+        const result = await inMain('return await window.recorderHarness.end()')
+        assert.match(result.failure, /^The microphone stopped/)
+        const decoded = await decodeWebmOpus(Buffer.from(result.base64, 'base64'))
+        assert.ok(decoded.seconds >= 1.5, `decoded ${decoded.seconds} s`)
+        assert.ok(Math.abs(decoded.dominantHz - 440) < 20, `the sine comes through (${decoded.dominantHz} Hz)`)
+      },
+    )
   } finally {
     await stop()
   }

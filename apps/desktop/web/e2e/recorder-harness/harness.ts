@@ -57,6 +57,11 @@ function recordedMs() {
   return running?.recorder.recordedMs() ?? 0
 }
 
+/** Why the running recorder stopped on its own, if it did. */
+function failure() {
+  return running?.recorder.failure?.message ?? null
+}
+
 async function end() {
   const current = running
   if (!current) throw new Error('nothing is recording')
@@ -230,6 +235,7 @@ Object.assign(window, {
     chooseRecorderKind,
     begin,
     recordedMs,
+    failure,
     end,
     record,
     primeThenEncodeVideo,
