@@ -1,10 +1,13 @@
 // A server killed (kill -9) at random moments while recordings are being
 // completed: after each restart every recording is stored and transcribed,
 // and no part is left on disk.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "support/api.h"
@@ -103,6 +106,78 @@ TEST(CrashSafety, RecordingsCompletedAcrossKillsAreAllTranscribedAndLeaveNoParts
   for (const auto& recording : recordings) EXPECT_TRUE(transcribed(api, ann, recording.upload)) << recording.upload;
   EXPECT_EQ(entries_in(data + "/storage/parts"), 0u);
   EXPECT_EQ(entries_in(data + "/storage/files"), static_cast<size_t>(kRecordings) + 1);
+}
+
+// Creates from many clients at once are committed together; a kill -9 in
+// the middle of them loses none that was answered. Every fifth asks for an id
+// another user holds: refused inside the same batches, it takes nothing of
+// the others with it, nor the other user's session.
+TEST(CrashSafety, SessionsCreatedAtOnceAndAnsweredOutliveAKill) {
+  TempFolder folder;
+  const std::vector<std::string> args = {"--data-dir", folder.file("data")};
+  auto server = std::make_unique<ServerProcess>(args);
+  Api setup(*server);
+  const auto ann = setup.sign_up("ann@example.com");
+  const auto bob = setup.sign_up("bob@example.com");
+  constexpr int kTaken = 10;
+  for (int i = 0; i < kTaken; ++i) {
+    ASSERT_EQ(setup
+                  .post("/self/sessions", {{"title", "Bob's"}, {"localSessionId", "taken-" + std::to_string(i)}},
+                        bob.access_token)
+                  .status,
+              201);
+  }
+
+  constexpr int kClients = 16;
+  std::atomic<bool> killed{false};
+  std::mutex mutex;
+  std::set<std::string> acknowledged;
+  std::vector<std::string> wrong;  // answers other than 201 and the refusal
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      Api api(*server);
+      for (int i = 0; !killed; ++i) {
+        const bool taken = i % 5 == 4;
+        const std::string id =
+            taken ? "taken-" + std::to_string((c + i) % kTaken) : "ann-" + std::to_string(c) + "-" + std::to_string(i);
+        HttpResult result;
+        try {
+          result = api.post("/self/sessions", {{"title", "Lecture"}, {"localSessionId", id}}, ann.access_token);
+        } catch (const std::exception&) {
+          return;  // the server went
+        }
+        std::lock_guard lock(mutex);
+        if (result.status == 201 && !taken) {
+          acknowledged.insert(id);
+        } else if (!(taken && result.status == 409 && result.json()["code"] == "session-id-taken") && !killed) {
+          wrong.push_back(id + ": " + std::to_string(result.status) + " " + result.body);
+        }
+      }
+    });
+  }
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard lock(mutex);
+    return acknowledged.size() >= 400;
+  }));
+  // Killed while creates are in flight.
+  killed = true;
+  server->kill_hard();
+  for (auto& client : clients) client.join();
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
+
+  server = std::make_unique<ServerProcess>(args);
+  Api api(*server);
+  const auto listed = api.get("/self/sessions", ann.access_token);
+  ASSERT_EQ(listed.status, 200) << listed.body;
+  const auto sessions = listed.json()["data"];
+  std::set<std::string> anns;
+  for (const auto& session : sessions) anns.insert(session["id"].get<std::string>());
+  size_t lost = 0;
+  for (const auto& id : acknowledged) lost += anns.count(id) == 0;
+  EXPECT_EQ(lost, 0u) << "of " << acknowledged.size() << " answered";
+  for (const auto& id : anns) EXPECT_EQ(id.rfind("taken-", 0), std::string::npos) << id;
+  EXPECT_EQ(api.get("/self/sessions", bob.access_token).json()["data"].size(), static_cast<size_t>(kTaken));
 }
 
 }  // namespace

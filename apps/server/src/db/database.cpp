@@ -338,9 +338,9 @@ Transaction::Transaction(Database& db) : db_(db) {
     }
     db_.write_->run("SAVEPOINT job");
   } catch (const DatabaseError& error) {
-    db_.end_turn(sqlite3_get_autocommit(db_.write_->db) != 0 ? Database::JobEnd::BatchLost
-                                                               : Database::JobEnd::RolledBack,
-                 error.what());
+    db_.end_turn(
+        sqlite3_get_autocommit(db_.write_->db) != 0 ? Database::JobEnd::BatchLost : Database::JobEnd::RolledBack,
+        error.what());
     throw;
   }
 }

@@ -38,8 +38,7 @@ class Statement {
       : db_(db), stmt_(stmt), turns_(turns), turn_(turn) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept
-      : db_(other.db_), stmt_(other.stmt_), turns_(other.turns_), turn_(other.turn_) {
+  Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), turns_(other.turns_), turn_(other.turn_) {
     other.stmt_ = nullptr;
   }
   ~Statement();
