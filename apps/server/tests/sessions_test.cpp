@@ -1,7 +1,9 @@
 // The sessions API: paging, filters, ids, ownership, edits.
+#include <functional>
 #include <set>
 
 #include "support/api.h"
+#include "support/uploads.h"
 
 using namespace talvane::test;
 
@@ -315,3 +317,107 @@ TEST_F(SessionsTest, UploadUrlOfAMissingUploadIsNotFound) {
 }
 
 }  // namespace
+
+// Lists are answered from what was made for the same question until a write
+// could change them: each of these writes shows in the very next answer, the
+// list having just been asked for (twice, so that it is kept) before it. The
+// last is another user's write: the owner of a folder sharing it.
+TEST_F(SessionsTest, EveryWriteThatShowsInTheListChangesItsNextAnswer) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto bob = api.sign_up("bob@example.com");
+  const auto cy = api.sign_up("cy@example.com");
+  // Folders are shared within an organisation; authors are its instructors.
+  api.seed_organisation(
+      {{"ann@example.com", "instructor"}, {"bob@example.com", "instructor"}, {"cy@example.com", "student"}});
+  const auto session = api.create_session(ann, "Old");
+  const auto folder = api.create_folder(ann, "Chemistry");
+  const auto bobs_folder = api.create_folder(bob, "Shared notes");
+  const auto granted = api.post("/self/folders/" + bobs_folder + "/access",
+                                {{"grants", {{{"userId", ann.id}}}}, {"role", "author"}}, bob.access_token);
+  ASSERT_EQ(granted.json()["data"]["results"][0]["result"], "granted") << granted.body;
+  Uploader uploader(api, ann);
+  std::string upload;
+
+  const std::string page = "/self/sessions/list?perPage=20&currentPage=1";
+  auto ok = [](const HttpResult& result) { EXPECT_EQ(result.status / 100, 2) << result.body; };
+  auto ours = [&](const nlohmann::json& sessions) {
+    for (const auto& listed : sessions)
+      if (listed["id"] == session) return listed;
+    ADD_FAILURE() << "the session is not listed: " << sessions.dump();
+    return nlohmann::json::object();
+  };
+  struct Case {
+    const char* write;
+    std::function<void()> act;
+    std::function<bool(const nlohmann::json& sessions)> shows;
+  };
+  const Case cases[] = {
+      {"create", [&] { api.create_session(ann, "New"); }, [](const auto& sessions) { return sessions.size() == 2; }},
+      {"rename",
+       [&] {
+         ok(api.put("/self/sessions/" + session, {{"title", "Renamed"}}, ann.access_token));
+       },
+       [&](const auto& sessions) { return ours(sessions)["title"] == "Renamed"; }},
+      {"archive",
+       [&] { ok(api.put("/self/sessions/" + session + "/archive", nlohmann::json::object(), ann.access_token)); },
+       [&](const auto& sessions) { return ours(sessions)["archivedAt"].is_string(); }},
+      {"upload added", [&] { upload = uploader.create(session); },
+       [&](const auto& sessions) { return ours(sessions)["uploads"].size() == 1; }},
+      {"upload deleted", [&] { ok(api.del("/self/uploads/" + upload, ann.access_token)); },
+       [&](const auto& sessions) { return ours(sessions)["uploads"][0]["deletedAt"].is_string(); }},
+      {"folder move",
+       [&] {
+         ok(api.put("/self/sessions/" + session, {{"folderId", folder}}, ann.access_token));
+       },
+       [&](const auto& sessions) { return ours(sessions)["folderId"] == folder; }},
+      {"moved into another's folder",
+       [&] {
+         ok(api.put("/self/sessions/" + session, {{"folderId", bobs_folder}}, ann.access_token));
+       },
+       [&](const auto& sessions) {
+         return ours(sessions)["folderId"] == bobs_folder && ours(sessions)["isShared"] == false;
+       }},
+      {"that folder shared by its owner",
+       [&] {
+         ok(api.post("/self/folders/" + bobs_folder + "/access",
+                     {{"grants", {{{"userId", cy.id}}}}, {"role", "viewer"}}, bob.access_token));
+       },
+       [&](const auto& sessions) { return ours(sessions)["isShared"] == true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    for (const auto& path : {page, std::string("/self/sessions")}) {
+      SCOPED_TRACE(path);
+      const auto first = api.get(path, ann.access_token);
+      ASSERT_EQ(first.status, 200) << first.body;
+      EXPECT_EQ(api.get(path, ann.access_token).body, first.body);
+      EXPECT_FALSE(c.shows(first.json()["data"])) << "shown before the write: " << first.body;
+    }
+    c.act();
+    for (const auto& path : {page, std::string("/self/sessions")}) {
+      SCOPED_TRACE(path);
+      const auto after = api.get(path, ann.access_token);
+      ASSERT_EQ(after.status, 200) << after.body;
+      EXPECT_TRUE(c.shows(after.json()["data"])) << after.body;
+    }
+  }
+}
+
+// The same question from two users, asked in turn: each gets their own list.
+TEST_F(SessionsTest, OneUsersListNeverAnswersAnother) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto bob = api.sign_up("bob@example.com");
+  const auto cy = api.sign_up("cy@example.com");
+  api.create_session(ann, "Ann's lecture");
+  api.create_session(bob, "Bob's seminar");
+  api.create_session(bob, "Bob's tutorial");
+  for (const std::string path : {"/self/sessions/list?perPage=20&currentPage=1", "/self/sessions"}) {
+    SCOPED_TRACE(path);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(titles(api.get(path, ann.access_token).json()), (std::vector<std::string>{"Ann's lecture"}));
+      EXPECT_EQ(titles(api.get(path, bob.access_token).json()),
+                (std::vector<std::string>{"Bob's tutorial", "Bob's seminar"}));
+      EXPECT_EQ(titles(api.get(path, cy.access_token).json()), std::vector<std::string>{});
+    }
+  }
+}

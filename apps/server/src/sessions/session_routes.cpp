@@ -8,6 +8,7 @@
 #include "folders/folder_routes.h"
 #include "folders/folder_store.h"
 #include "http/json_fields.h"
+#include "sessions/list_cache.h"
 #include "util/crypto.h"
 #include "util/text.h"
 
@@ -75,15 +76,38 @@ ListQuery read_list_query(const Request& request) {
   return query;
 }
 
-Response list_page(AppContext& ctx, Request& request) {
-  auto page = list_sessions(ctx.db, request.who().user_id, read_list_query(request));
-  return http::ok_paged_text(std::move(page.sessions), page.pagination);
+// Everything a list's answer depends on but the database: whose list, and
+// every parameter of it.
+std::string list_key(const std::string& user_id, const ListQuery& query) {
+  std::string key = user_id;
+  for (const int64_t value : {query.per_page, query.current_page, static_cast<int64_t>(query.order_by),
+                              static_cast<int64_t>(query.order), static_cast<int64_t>(query.archived),
+                              static_cast<int64_t>(query.deleted), static_cast<int64_t>(query.in_folders)}) {
+    key += ' ';
+    key += std::to_string(value);
+  }
+  return key;
 }
 
-Response list_all(AppContext& ctx, Request& request) {
+Response list_answer(AppContext& ctx, ListCache& cache, const std::string& user_id, const ListQuery& query,
+                     bool paged) {
+  Response response;
+  response.body = cache.answer(ctx.db, (paged ? "page " : "all ") + list_key(user_id, query), [&] {
+    auto page = list_sessions(ctx.db, user_id, query);
+    return paged ? http::ok_paged_text(std::move(page.sessions), page.pagination).body
+                 : http::ok_text(std::move(page.sessions)).body;
+  });
+  return response;
+}
+
+Response list_page(AppContext& ctx, Request& request, ListCache& cache) {
+  return list_answer(ctx, cache, request.who().user_id, read_list_query(request), true);
+}
+
+Response list_all(AppContext& ctx, Request& request, ListCache& cache) {
   ListQuery query;
   query.per_page = INT64_MAX / 2;
-  return http::ok_text(list_sessions(ctx.db, request.who().user_id, query).sessions);
+  return list_answer(ctx, cache, request.who().user_id, query, false);
 }
 
 // A client-chosen id becomes the session's id when it is free; the same user
@@ -191,8 +215,12 @@ CallerSession session_with_role(AppContext& ctx, const Request& request, const s
 }
 
 void add_session_routes(http::Router& router, AppContext& ctx) {
-  router.add("GET", "/self/sessions", Access::SignedIn, with_context(ctx, list_all));
-  router.add("GET", "/self/sessions/list", Access::SignedIn, with_context(ctx, list_page));
+  // Shared by the two lists' routes, and as long-lived as they are.
+  auto cache = std::make_shared<ListCache>();
+  router.add("GET", "/self/sessions", Access::SignedIn,
+             [&ctx, cache](Request& request) { return list_all(ctx, request, *cache); });
+  router.add("GET", "/self/sessions/list", Access::SignedIn,
+             [&ctx, cache](Request& request) { return list_page(ctx, request, *cache); });
   router.add("POST", "/self/sessions", Access::SignedIn, with_context(ctx, create_session));
   router.add("GET", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, get_detail));
   router.add("PUT", "/self/sessions/:sessionId", Access::SignedIn, with_context(ctx, update));
