@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/core/callback_guard.h"
+#include "screen_capture/system_audio/record_stream.h"
 
 namespace talvane::screen_capture {
 
@@ -36,22 +37,11 @@ Result<std::unique_ptr<MicrophoneStream>> MicrophoneStream::open(const std::stri
   pa_stream_set_state_callback(stream, &MicrophoneStream::on_state, capture.get());
   pa_stream_set_read_callback(stream, &MicrophoneStream::on_read, capture.get());
 
-  pa_buffer_attr buffering{};
-  buffering.maxlength = uint32_t(-1);
-  buffering.tlength = uint32_t(-1);
-  buffering.prebuf = uint32_t(-1);
-  buffering.minreq = uint32_t(-1);
-  buffering.fragsize = uint32_t(pa_usec_to_bytes(fragment_microseconds, &wanted));
   // Not movable: if the microphone goes away the recording says so rather than drift to another.
   // The server converts to the rate and channels asked for, as the pages' own capture does.
   const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-  if (pa_stream_connect_record(stream, source->c_str(), &buffering, flags) < 0) return error(pulse.last_error());
-  for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state)) return error(pulse.last_error());
-    pa_threaded_mainloop_wait(pulse.loop());
-  }
+  if (auto connected = connect_record_stream(pulse, stream, *source, fragment_microseconds, flags); !connected)
+    return Error{connected.error()};
   const pa_sample_spec* granted = pa_stream_get_sample_spec(stream);
   if (granted->rate != wanted.rate || granted->channels != 1 || granted->format != wanted.format)
     return error("the sound server gives the microphone in another format");
@@ -62,19 +52,7 @@ Result<std::unique_ptr<MicrophoneStream>> MicrophoneStream::open(const std::stri
 
 MicrophoneStream::~MicrophoneStream() { end_stream(); }
 
-void MicrophoneStream::end_stream() {
-  if (!connection_) return;
-  if (stream_) {
-    LoopLock loop(connection_->loop());
-    pa_stream_set_read_callback(stream_.get(), nullptr, nullptr);
-    pa_stream_set_state_callback(stream_.get(), nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) pa_stream_disconnect(stream_.get());
-  }
-  connection_->stop_loop();
-  // The stream goes while its context and loop still exist.
-  stream_.reset();
-  connection_.reset();
-}
+void MicrophoneStream::end_stream() { close_record_stream(connection_, stream_); }
 
 void MicrophoneStream::keep(std::span<const std::byte> bytes) {
   std::vector<float> joined;
@@ -138,31 +116,22 @@ void MicrophoneStream::on_state(pa_stream* stream, void* self) {
 
 void MicrophoneStream::on_read(pa_stream* stream, size_t, void* self) {
   auto* capture = static_cast<MicrophoneStream*>(self);
-  while (pa_stream_readable_size(stream) > 0) {
-    const void* data = nullptr;
-    size_t length = 0;
-    if (pa_stream_peek(stream, &data, &length) < 0) {
-      guarded("microphone stream read", [&] {
-        std::lock_guard guard(capture->lock_);
-        if (capture->failure_.empty())
-          capture->failure_ = "The microphone stopped: " + capture->connection_->last_error();
-      });
-      return;
-    }
-    if (length == 0) return;
-    // A hole (no data) is skipped: gaps are never filled with invented silence. Nothing may
-    // unwind through the server library's frames.
-    if (data) {
-      guarded("microphone stream read", [&] {
-        std::lock_guard guard(capture->lock_);
-        if (capture->paused_) return;
-        capture->keep({static_cast<const std::byte*>(data), length});
-        if (!capture->packetizer_.failure().empty() && capture->failure_.empty())
-          capture->failure_ = capture->packetizer_.failure();
-      });
-    }
-    pa_stream_drop(stream);
-  }
+  // Nothing may unwind through the server library's frames; a fragment that cannot be held
+  // (out of memory) is lost alone.
+  const bool read = read_fragments(stream, [&](std::span<const std::byte> bytes) {
+    guarded("microphone stream read", [&] {
+      std::lock_guard guard(capture->lock_);
+      if (!capture->paused_) capture->keep(bytes);
+    });
+  });
+  guarded("microphone stream read", [&] {
+    std::lock_guard guard(capture->lock_);
+    if (!capture->failure_.empty()) return;
+    if (!read)
+      capture->failure_ = "The microphone stopped: " + capture->connection_->last_error();
+    else if (!capture->packetizer_.failure().empty())
+      capture->failure_ = capture->packetizer_.failure();
+  });
 }
 
 }  // namespace talvane::screen_capture

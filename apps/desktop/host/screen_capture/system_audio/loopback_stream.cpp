@@ -6,6 +6,7 @@
 #include "framework/core/callback_guard.h"
 #include "screen_capture/log.h"
 #include "screen_capture/system_audio/audio_events.h"
+#include "screen_capture/system_audio/record_stream.h"
 
 namespace talvane::screen_capture {
 
@@ -47,24 +48,12 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(std::unique_ptr<Pu
   pa_stream_set_state_callback(stream, &LoopbackStream::on_state, capture.get());
   pa_stream_set_read_callback(stream, &LoopbackStream::on_read, capture.get());
 
-  pa_buffer_attr buffering{};
-  buffering.maxlength = uint32_t(-1);
-  buffering.tlength = uint32_t(-1);
-  buffering.prebuf = uint32_t(-1);
-  buffering.minreq = uint32_t(-1);
-  buffering.fragsize = uint32_t(pa_usec_to_bytes(fragment_microseconds, &wanted));
   // Corked: no sample flows before the format is announced. Not movable: if
   // the output goes away the stream fails rather than drift to a microphone.
   const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-  if (pa_stream_connect_record(stream, device.monitor_source.c_str(), &buffering, flags) < 0) {
-    return error(pulse.last_error());
-  }
-  for (;;) {
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state)) return error(pulse.last_error());
-    pa_threaded_mainloop_wait(pulse.loop());
-  }
+  if (auto connected = connect_record_stream(pulse, stream, device.monitor_source, fragment_microseconds, flags);
+      !connected)
+    return Error{connected.error()};
 
   const pa_sample_spec* granted = pa_stream_get_sample_spec(stream);
   const AudioFormat granted_format{granted->rate, granted->channels};
@@ -76,18 +65,7 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(std::unique_ptr<Pu
   return capture;
 }
 
-LoopbackStream::~LoopbackStream() {
-  if (stream_) {
-    LoopLock lock(connection_->loop());
-    pa_stream_set_read_callback(stream_.get(), nullptr, nullptr);
-    pa_stream_set_state_callback(stream_.get(), nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) pa_stream_disconnect(stream_.get());
-  }
-  connection_->stop_loop();
-  // The stream goes while its context and loop still exist.
-  stream_.reset();
-  connection_.reset();
-}
+LoopbackStream::~LoopbackStream() { close_record_stream(connection_, stream_); }
 
 Status LoopbackStream::start() {
   PulseConnection& pulse = *connection_;
@@ -115,22 +93,14 @@ void LoopbackStream::on_state(pa_stream* stream, void* self) {
 
 void LoopbackStream::on_read(pa_stream* stream, size_t, void* self) {
   auto* capture = static_cast<LoopbackStream*>(self);
-  while (pa_stream_readable_size(stream) > 0) {
-    const void* data = nullptr;
-    size_t length = 0;
-    if (pa_stream_peek(stream, &data, &length) < 0) {
-      guarded("audio stream read",
-              [&] { log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error()); });
-      return;
-    }
-    if (length == 0) return;
-    // A hole (no data) is skipped: gaps are never filled with invented silence.
-    // Nothing may unwind through the server library's frames; a fragment that cannot
-    // be held (out of memory) is lost alone.
-    if (data)
-      guarded("audio stream read", [&] { capture->gatherer_.append({static_cast<const std::byte*>(data), length}); });
-    pa_stream_drop(stream);
-  }
+  // Nothing may unwind through the server library's frames; a fragment that cannot be held
+  // (out of memory) is lost alone.
+  const bool read = read_fragments(stream, [&](std::span<const std::byte> bytes) {
+    guarded("audio stream read", [&] { capture->gatherer_.append(bytes); });
+  });
+  if (!read)
+    guarded("audio stream read",
+            [&] { log_line(LogLevel::error, "[SystemAudio] Stream error: " + capture->connection_->last_error()); });
 }
 
 void LoopbackStream::deliver(std::span<const float> samples) {

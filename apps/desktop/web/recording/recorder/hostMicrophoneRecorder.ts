@@ -8,16 +8,11 @@ import {
 } from '../../core/host'
 import { isDesktop } from '../../core/platform'
 import { createChunkDelivery } from './chunkDelivery'
-import {
-  defaultTimesliceMs,
-  type ChunkRecorder,
-  type ChunkRecorderOptions,
-  type ChunkRecorderState,
-} from './chunkRecorder'
+import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
 import { createRecordingClock } from './recordingClock'
+import { createRecorderSurface } from './recorderSurface'
 import { createSliceTimer } from './sliceTimer'
-import { createStateListeners } from './stateListeners'
 import { createWebmChunkMuxer } from './webmChunkMuxer'
 
 // A fifth of a second between takes: each is a trip through the bridge, and a chunk holds a second.
@@ -49,8 +44,6 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
   }
 
   const clock = createRecordingClock()
-  const listeners = createStateListeners()
-  let state: ChunkRecorderState = 'recording'
   let failure: Error | null = null
   let stopping: Promise<void> | null = null
   let ended = false
@@ -65,6 +58,14 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
   }
   const delivery = createChunkDelivery(options.onChunk, haltWith)
   const slices = createSliceTimer((options.timesliceMs ?? defaultTimesliceMs) * 1000, emit)
+
+  const { recorder, setState } = createRecorderSurface({
+    mimeType: webmOpusType,
+    clock,
+    input: { pause: () => pauseHost(true), resume: () => pauseHost(false) },
+    stop,
+    failure: () => failure,
+  })
 
   const packetSeconds = microphone.frameSamples / microphone.sampleRate
   const decoderConfig = {
@@ -104,10 +105,6 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
   takeSoon()
   clock.run()
 
-  const setState = (next: ChunkRecorderState) => {
-    state = next
-    listeners.notify(next)
-  }
   const pauseHost = (paused: boolean) =>
     void pauseHostMicrophone(paused).catch((error: unknown) =>
       haltWith(error instanceof Error ? error : new Error(String(error))),
@@ -124,13 +121,8 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
       } catch (error) {
         failure ??= error instanceof Error ? error : new Error(String(error))
       }
-      try {
-        await muxing
-        await muxer.output.finalize()
-      } catch (error) {
-        failure ??= error instanceof Error ? error : new Error(String(error))
-        await muxer.output.cancel().catch(() => {})
-      }
+      const unfinished = await muxer.finish(() => muxing)
+      failure ??= unfinished
       emit()
       setState('inactive')
       await delivery.settled()
@@ -138,28 +130,5 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
     return stopping
   }
 
-  return {
-    get state() {
-      return state
-    },
-    mimeType: webmOpusType,
-    get failure() {
-      return failure
-    },
-    pause() {
-      if (state !== 'recording') return
-      clock.hold()
-      pauseHost(true)
-      setState('paused')
-    },
-    resume() {
-      if (state !== 'paused') return
-      clock.run()
-      pauseHost(false)
-      setState('recording')
-    },
-    stop,
-    recordedMs: () => clock.elapsedMs(),
-    onStateChange: listeners.add,
-  }
+  return recorder
 }

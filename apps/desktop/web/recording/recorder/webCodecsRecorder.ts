@@ -1,17 +1,12 @@
 import { createChunkDelivery } from './chunkDelivery'
-import {
-  defaultTimesliceMs,
-  type ChunkRecorder,
-  type ChunkRecorderOptions,
-  type ChunkRecorderState,
-} from './chunkRecorder'
+import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
 import { createOpusTrackEncoder, type OpusTrackEncoder } from './opusTrackEncoder'
 import { startPcmCapture, type PcmCapture } from './pcmCapture'
 import { primeMediaCodecs } from './primeMediaCodecs'
 import { createRecordingClock } from './recordingClock'
+import { createRecorderSurface } from './recorderSurface'
 import { createSliceTimer } from './sliceTimer'
-import { createStateListeners } from './stateListeners'
 import { createVideoTrackEncoder, videoCodec, type VideoTrackEncoder } from './videoTrackEncoder'
 import { createWebmChunkMuxer } from './webmChunkMuxer'
 
@@ -36,9 +31,7 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   const feed = options.video
   const mimeType = webCodecsRecordingType(hasAudio, feed !== undefined)
   const clock = createRecordingClock()
-  const listeners = createStateListeners()
   const muxer = createWebmChunkMuxer()
-  let state: ChunkRecorderState = 'recording'
   let failure: Error | null = null
   let stopping: Promise<void> | null = null
 
@@ -55,6 +48,14 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     ? createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith)
     : null
   const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, haltWith) : null
+  const { recorder, setState } = createRecorderSurface({
+    mimeType,
+    clock,
+    input: { pause: () => capture?.pause(), resume: () => capture?.resume() },
+    stop,
+    failure: () => failure,
+    ...(videoTrack ? { videoStats: () => videoTrack.stats() } : {}),
+  })
   await muxer.output.start()
 
   const { reached } = createSliceTimer((options.timesliceMs ?? defaultTimesliceMs) * 1000, emit)
@@ -68,7 +69,7 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   }
   const recordedUs = () => Math.round(clock.elapsedMs() * 1000)
   feed?.start((frame) => {
-    if (state !== 'recording' || !videoTrack) {
+    if (recorder.state !== 'recording' || !videoTrack) {
       frame.close()
       return
     }
@@ -78,24 +79,16 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   }, recordedUs)
   clock.run()
 
-  const setState = (next: ChunkRecorderState) => {
-    state = next
-    listeners.notify(next)
-  }
-
   function stop(): Promise<void> {
     stopping ??= (async () => {
       clock.hold()
       feed?.stop()
-      try {
+      const unfinished = await muxer.finish(async () => {
         await capture?.stop()
         await audioTrack?.finish()
         await videoTrack?.finish()
-        await muxer.output.finalize()
-      } catch (error) {
-        failure ??= error instanceof Error ? error : new Error(String(error))
-        await muxer.output.cancel().catch(() => {})
-      }
+      })
+      failure ??= unfinished
       emit()
       setState('inactive')
       await delivery.settled()
@@ -103,29 +96,5 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     return stopping
   }
 
-  return {
-    get state() {
-      return state
-    },
-    mimeType,
-    get failure() {
-      return failure
-    },
-    pause() {
-      if (state !== 'recording') return
-      clock.hold()
-      capture?.pause()
-      setState('paused')
-    },
-    resume() {
-      if (state !== 'paused') return
-      clock.run()
-      capture?.resume()
-      setState('recording')
-    },
-    stop,
-    recordedMs: () => clock.elapsedMs(),
-    onStateChange: listeners.add,
-    ...(videoTrack ? { videoStats: () => videoTrack.stats() } : {}),
-  }
+  return recorder
 }

@@ -4,6 +4,11 @@ export interface WebmChunkMuxer {
   readonly output: Output
   /** The bytes written since the last call, or null when there are none. */
   take(): Uint8Array[] | null
+  /**
+   * Runs `finishTracks` (which hands the tracks' last packets over), then ends the file; on a
+   * failure of either, the file is given up instead. Resolves with that failure, else null.
+   */
+  finish(finishTracks: () => Promise<void>): Promise<Error | null>
 }
 
 /**
@@ -33,6 +38,16 @@ export function createWebmChunkMuxer(): WebmChunkMuxer {
       const taken = pieces
       pieces = []
       return taken
+    },
+    async finish(finishTracks) {
+      try {
+        await finishTracks()
+        await output.finalize()
+        return null
+      } catch (error) {
+        await output.cancel().catch(() => {})
+        return error instanceof Error ? error : new Error(String(error))
+      }
     },
   }
 }
