@@ -61,10 +61,16 @@ class NoCapture final : public CaptureService {
   Result<nlohmann::json> start_screen_source(const std::string&, unsigned) override { return error("No such screen"); }
   Status stop_screen_source() override { return ok(); }
   Status stop_system_audio(framework::App&) override { return ok(); }
-  Result<nlohmann::json> start_microphone(const std::string&) override { return error("no microphone is called that"); }
-  Result<nlohmann::json> take_microphone_packets() override { return error("the microphone is not recording"); }
-  Status pause_microphone(bool) override { return error("the microphone is not recording"); }
-  Result<nlohmann::json> stop_microphone() override { return error("the microphone is not recording"); }
+  Result<nlohmann::json> start_microphone(const std::string&, const std::string&) override {
+    return error("no microphone is called that");
+  }
+  Result<nlohmann::json> take_microphone_packets(const std::string&) override {
+    return error("the microphone is not recording");
+  }
+  Status pause_microphone(const std::string&, bool) override { return error("the microphone is not recording"); }
+  Result<nlohmann::json> stop_microphone(const std::string&) override {
+    return error("the microphone is not recording");
+  }
 };
 
 struct Host {

@@ -18,13 +18,13 @@ class CaptureService {
   // frame is in.
   virtual Result<nlohmann::json> start_screen_source(const std::string& source_id, unsigned frame_rate) = 0;
   virtual Status stop_screen_source() = 0;
-  // The microphone the pages call `label`, recorded and encoded to Opus by the host:
-  // {sampleRate, channels, header} once it runs; its packets as the page takes them
-  // ({first, packets, failure}); the rest of them at the stop.
-  virtual Result<nlohmann::json> start_microphone(const std::string& label) = 0;
-  virtual Result<nlohmann::json> take_microphone_packets() = 0;
-  virtual Status pause_microphone(bool paused) = 0;
-  virtual Result<nlohmann::json> stop_microphone() = 0;
+  // The microphone the pages call `label`, recorded and encoded to Opus by the host for the
+  // window `window` alone: {sampleRate, channels, frameSamples, header} once it runs; its
+  // packets as the page takes them ({first, packets, failure}); the rest of them at the stop.
+  virtual Result<nlohmann::json> start_microphone(const std::string& window, const std::string& label) = 0;
+  virtual Result<nlohmann::json> take_microphone_packets(const std::string& window) = 0;
+  virtual Status pause_microphone(const std::string& window, bool paused) = 0;
+  virtual Result<nlohmann::json> stop_microphone(const std::string& window) = 0;
 };
 
 }  // namespace talvane

@@ -41,7 +41,7 @@ Reply run_start_screen_source(const framework::Invocation& call, CaptureService&
 Reply run_start_microphone(const framework::Invocation& call, CaptureService& capture) {
   auto label = framework::string_arg(call, "label");
   if (!label) return Error{label.error()};
-  auto started = capture.start_microphone(*label);
+  auto started = capture.start_microphone(call.window_label, *label);
   if (!started) return Error{started.error()};
   return std::move(*started);
 }
@@ -71,15 +71,15 @@ std::optional<Reply> dispatch_command(framework::App& app, const framework::Invo
       if (name == "start_screen_source") return run_start_screen_source(call, capture);
       break;
     case 23:
-      if (name == "take_microphone_packets") return answer(capture.take_microphone_packets());
-      if (name == "stop_microphone_capture") return answer(capture.stop_microphone());
+      if (name == "take_microphone_packets") return answer(capture.take_microphone_packets(call.window_label));
+      if (name == "stop_microphone_capture") return answer(capture.stop_microphone(call.window_label));
       break;
     case 24:
       if (name == "start_microphone_capture") return run_start_microphone(call, capture);
-      if (name == "pause_microphone_capture") return answer(capture.pause_microphone(true));
+      if (name == "pause_microphone_capture") return answer(capture.pause_microphone(call.window_label, true));
       break;
     case 25:
-      if (name == "resume_microphone_capture") return answer(capture.pause_microphone(false));
+      if (name == "resume_microphone_capture") return answer(capture.pause_microphone(call.window_label, false));
       break;
     case 20:
       if (name == "list_capture_sources") {

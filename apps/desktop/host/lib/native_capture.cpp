@@ -53,31 +53,42 @@ Status NativeCapture::stop_screen_source() {
   return ok();
 }
 
-Result<nlohmann::json> NativeCapture::start_microphone(const std::string& label) {
-  if (microphone_) return error("the microphone is already recording");
+Result<screen_capture::MicrophoneStream*> NativeCapture::microphone_of(const std::string& window) {
+  if (!microphone_ || microphone_window_ != window) return error("the microphone is not recording");
+  return microphone_.get();
+}
+
+Result<nlohmann::json> NativeCapture::start_microphone(const std::string& window, const std::string& label) {
+  if (microphone_ && microphone_window_ != window) return error("the microphone is already recording");
+  // The window that started it has been loaded again: the page that took its packets is gone.
+  microphone_.reset();
   auto stream = screen_capture::MicrophoneStream::open(label, microphone_bits_per_second);
   if (!stream) return Error{stream.error()};
   microphone_ = std::move(*stream);
+  microphone_window_ = window;
   return nlohmann::json{{"sampleRate", screen_capture::OpusPacketizer::sample_rate},
                         {"channels", 1},
                         {"frameSamples", screen_capture::OpusPacketizer::frame_samples},
                         {"header", base64_encode(microphone_->header())}};
 }
 
-Result<nlohmann::json> NativeCapture::take_microphone_packets() {
-  if (!microphone_) return error("the microphone is not recording");
-  return packets_payload(microphone_->take());
+Result<nlohmann::json> NativeCapture::take_microphone_packets(const std::string& window) {
+  auto microphone = microphone_of(window);
+  if (!microphone) return Error{microphone.error()};
+  return packets_payload((*microphone)->take());
 }
 
-Status NativeCapture::pause_microphone(bool paused) {
-  if (!microphone_) return error("the microphone is not recording");
-  microphone_->set_paused(paused);
+Status NativeCapture::pause_microphone(const std::string& window, bool paused) {
+  auto microphone = microphone_of(window);
+  if (!microphone) return Error{microphone.error()};
+  (*microphone)->set_paused(paused);
   return ok();
 }
 
-Result<nlohmann::json> NativeCapture::stop_microphone() {
-  if (!microphone_) return error("the microphone is not recording");
-  auto rest = microphone_->finish();
+Result<nlohmann::json> NativeCapture::stop_microphone(const std::string& window) {
+  auto microphone = microphone_of(window);
+  if (!microphone) return Error{microphone.error()};
+  auto rest = (*microphone)->finish();
   microphone_.reset();
   return packets_payload(std::move(rest));
 }

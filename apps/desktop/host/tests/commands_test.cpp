@@ -41,20 +41,20 @@ class RecordingCapture final : public CaptureService {
     calls.push_back("screen stop");
     return ok();
   }
-  Result<nlohmann::json> start_microphone(const std::string& label) override {
-    calls.push_back("microphone " + label);
+  Result<nlohmann::json> start_microphone(const std::string& window, const std::string& label) override {
+    calls.push_back(window + " microphone " + label);
     return json{{"sampleRate", 48000}};
   }
-  Result<nlohmann::json> take_microphone_packets() override {
-    calls.push_back("take");
+  Result<nlohmann::json> take_microphone_packets(const std::string& window) override {
+    calls.push_back(window + " take");
     return json{{"first", 0}};
   }
-  Status pause_microphone(bool paused) override {
-    calls.push_back(paused ? "pause" : "resume");
+  Status pause_microphone(const std::string& window, bool paused) override {
+    calls.push_back(window + (paused ? " pause" : " resume"));
     return ok();
   }
-  Result<nlohmann::json> stop_microphone() override {
-    calls.push_back("microphone stop");
+  Result<nlohmann::json> stop_microphone(const std::string& window) override {
+    calls.push_back(window + " microphone stop");
     return error("the microphone is not recording");
   }
   std::vector<std::string> calls;
@@ -124,8 +124,9 @@ TEST(Dispatcher, RunsTheMicrophoneCommandsAndPassesTheirAnswersAndErrorsOn) {
   EXPECT_TRUE(run("pause_microphone_capture")->ok());
   EXPECT_TRUE(run("resume_microphone_capture")->ok());
   EXPECT_EQ(run("stop_microphone_capture")->error(), "the microphone is not recording");
-  EXPECT_EQ(capture.calls,
-            (std::vector<std::string>{"microphone Desk microphone", "take", "pause", "resume", "microphone stop"}));
+  // Each for the window that called.
+  EXPECT_EQ(capture.calls, (std::vector<std::string>{"main microphone Desk microphone", "main take", "main pause",
+                                                     "main resume", "main microphone stop"}));
 }
 
 TEST(Dispatcher, NamesThatAreNotExactlyItsOwnAreNotHandled) {
