@@ -3,9 +3,9 @@
 namespace talvane::sessions {
 
 namespace {
-// Enough for a few hundred of the largest lists; past it, nothing more is kept
+// About a hundred lists of 1,000 sessions; past it, nothing more is kept
 // until the next write empties it.
-constexpr size_t kMaxBytes = 256 * 1024 * 1024;
+constexpr size_t kMaxBytes = 64 * 1024 * 1024;
 }  // namespace
 
 std::string ListCache::answer(db::Database& db, const std::string& key, const std::function<std::string()>& make) {
