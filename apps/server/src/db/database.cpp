@@ -277,18 +277,24 @@ void Database::end_turn(JobEnd end, const std::string& why) {
   std::unique_lock lock(write_mutex_);
   writer_ = std::thread::id();
   const std::shared_ptr<Batch> batch = batch_;
+  bool ended_batch = false;
   if (batch && end == JobEnd::BatchLost) {
     // SQLite rolled the whole transaction back: every write of the batch is gone.
     batch->error = lost_why.empty() ? "the transaction was rolled back" : lost_why;
     batch->done = true;
     batch_.reset();
+    ended_batch = true;
   }
   if (batch && end == JobEnd::Released) ++batch->members;
-  if (batch_ && (waiting_ == 0 || batch_->members >= kBatchLimit)) commit_batch(lock);
+  if (batch_ && (waiting_ == 0 || batch_->members >= kBatchLimit)) {
+    commit_batch(lock);
+    ended_batch = true;
+  }
   writing_ = false;
-  write_turn_.notify_all();
+  turn_free_.notify_one();
+  if (ended_batch) batch_done_.notify_all();
   if (end != JobEnd::Released) return;
-  write_turn_.wait(lock, [&] { return batch->done; });
+  batch_done_.wait(lock, [&] { return batch->done; });
   if (!batch->error.empty()) throw DatabaseError("commit failed: " + batch->error);
 }
 
@@ -326,7 +332,7 @@ Transaction::Transaction(Database& db) : db_(db) {
   {
     std::unique_lock lock(db_.write_mutex_);
     ++db_.waiting_;
-    db_.write_turn_.wait(lock, [&] { return !db_.writing_; });
+    db_.turn_free_.wait(lock, [&] { return !db_.writing_; });
     --db_.waiting_;
     db_.writing_ = true;
     db_.writer_ = std::this_thread::get_id();

@@ -156,7 +156,10 @@ class Database {
   // Transactions take turns here rather than in SQLite's busy loop, which
   // sleeps rather than waits for the lock to be let go.
   mutable std::mutex write_mutex_;
-  std::condition_variable write_turn_;
+  // Apart, so that a turn handed on wakes one waiter for it, not also every
+  // transaction waiting for its batch's flush.
+  std::condition_variable turn_free_;
+  std::condition_variable batch_done_;
   bool writing_ = false;
   size_t waiting_ = 0;
   std::shared_ptr<Batch> batch_;

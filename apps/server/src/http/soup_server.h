@@ -32,7 +32,9 @@ class SoupHttpServer {
   };
   struct Settings {
     std::chrono::milliseconds idle_timeout{60000};
-    size_t workers = 4;
+    // More than the cores: a write holds its worker until its batch is on
+    // the disk, and the writes let in at once are what one flush can take.
+    size_t workers = 16;
     size_t waiting_requests = 256;  // beyond this, 503
     Lane general;
     Lane password_hashing;
