@@ -7,13 +7,9 @@ import {
   type HostMicrophonePackets,
 } from '../../core/host'
 import { isDesktop } from '../../core/platform'
-import { createChunkDelivery } from './chunkDelivery'
-import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions } from './chunkRecorder'
+import type { ChunkRecorder, ChunkRecorderOptions } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
-import { createRecordingClock } from './recordingClock'
-import { createRecorderSurface } from './recorderSurface'
-import { createSliceTimer } from './sliceTimer'
-import { createWebmChunkMuxer } from './webmChunkMuxer'
+import { createRecorderCore } from './recorderCore'
 
 // A fifth of a second between takes: each is a trip through the bridge, and a chunk holds a second.
 const takeEveryMs = 200
@@ -33,7 +29,26 @@ export function hostMicrophoneCanRecord(options: ChunkRecorderOptions): boolean 
 export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions): Promise<ChunkRecorder> {
   if (!hostMicrophoneCanRecord(options)) throw new Error('The host records one microphone alone')
   const microphone = await startHostMicrophone(options.stream.getAudioTracks()[0]!.label)
-  const muxer = createWebmChunkMuxer()
+  const asError = (error: unknown) => (error instanceof Error ? error : new Error(String(error)))
+  let ended = false
+  const core = createRecorderCore({
+    mimeType: webmOpusType,
+    onChunk: options.onChunk,
+    timesliceMs: options.timesliceMs,
+    input: { pause: () => pauseHost(true), resume: () => pauseHost(false) },
+    async finishTracks() {
+      ended = true
+      if (timer !== null) clearTimeout(timer)
+      await taking
+      try {
+        mux(await stopHostMicrophone())
+      } catch (error) {
+        core.fail(asError(error))
+      }
+      await muxing
+    },
+  })
+  const { recorder, muxer, clock, reached, halt } = core
   const source = new EncodedAudioPacketSource('opus')
   try {
     muxer.output.addAudioTrack(source)
@@ -42,30 +57,6 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
     await stopHostMicrophone().catch(() => {})
     throw error
   }
-
-  const clock = createRecordingClock()
-  let failure: Error | null = null
-  let stopping: Promise<void> | null = null
-  let ended = false
-
-  const emit = () => {
-    const pieces = muxer.take()
-    if (pieces) delivery.deliver(new Blob(pieces as BlobPart[], { type: webmOpusType }))
-  }
-  const haltWith = (error: Error) => {
-    failure ??= error
-    void stop()
-  }
-  const delivery = createChunkDelivery(options.onChunk, haltWith)
-  const slices = createSliceTimer((options.timesliceMs ?? defaultTimesliceMs) * 1000, emit)
-
-  const { recorder, setState } = createRecorderSurface({
-    mimeType: webmOpusType,
-    clock,
-    input: { pause: () => pauseHost(true), resume: () => pauseHost(false) },
-    stop,
-    failure: () => failure,
-  })
 
   const packetSeconds = microphone.frameSamples / microphone.sampleRate
   const decoderConfig = {
@@ -85,7 +76,7 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
       muxing = muxing.then(() => source.add(packet, index === 0 ? { decoderConfig } : undefined))
     }
     const recordedUs = nextPacket * packetSeconds * 1_000_000
-    muxing = muxing.then(() => slices.reached(recordedUs))
+    muxing = muxing.then(() => reached(recordedUs))
     if (taken.failure) throw new Error(taken.failure)
   }
 
@@ -99,36 +90,13 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
         .then(mux)
         .then(() => muxing)
         .then(() => void (ended ? undefined : takeSoon()))
-        .catch((error: unknown) => haltWith(error instanceof Error ? error : new Error(String(error))))
+        .catch((error: unknown) => halt(asError(error)))
     }, takeEveryMs)
   }
+  const pauseHost = (paused: boolean) =>
+    void pauseHostMicrophone(paused).catch((error: unknown) => halt(asError(error)))
+
   takeSoon()
   clock.run()
-
-  const pauseHost = (paused: boolean) =>
-    void pauseHostMicrophone(paused).catch((error: unknown) =>
-      haltWith(error instanceof Error ? error : new Error(String(error))),
-    )
-
-  function stop(): Promise<void> {
-    stopping ??= (async () => {
-      ended = true
-      clock.hold()
-      if (timer !== null) clearTimeout(timer)
-      await taking
-      try {
-        mux(await stopHostMicrophone())
-      } catch (error) {
-        failure ??= error instanceof Error ? error : new Error(String(error))
-      }
-      const unfinished = await muxer.finish(() => muxing)
-      failure ??= unfinished
-      emit()
-      setState('inactive')
-      await delivery.settled()
-    })()
-    return stopping
-  }
-
   return recorder
 }

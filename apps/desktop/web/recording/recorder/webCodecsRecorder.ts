@@ -1,14 +1,10 @@
-import { createChunkDelivery } from './chunkDelivery'
-import { defaultTimesliceMs, type ChunkRecorder, type ChunkRecorderOptions } from './chunkRecorder'
+import type { ChunkRecorder, ChunkRecorderOptions } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
 import { createOpusTrackEncoder, type OpusTrackEncoder } from './opusTrackEncoder'
 import { startPcmCapture, type PcmCapture } from './pcmCapture'
 import { primeMediaCodecs } from './primeMediaCodecs'
-import { createRecordingClock } from './recordingClock'
-import { createRecorderSurface } from './recorderSurface'
-import { createSliceTimer } from './sliceTimer'
+import { createRecorderCore } from './recorderCore'
 import { createVideoTrackEncoder, videoCodec, type VideoTrackEncoder } from './videoTrackEncoder'
-import { createWebmChunkMuxer } from './webmChunkMuxer'
 
 const captureSampleRate = 48000
 
@@ -29,38 +25,27 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   if (!(await primeMediaCodecs())) throw new Error('This window cannot encode Opus audio')
   const hasAudio = options.audioSource !== undefined || options.stream.getAudioTracks().length > 0
   const feed = options.video
-  const mimeType = webCodecsRecordingType(hasAudio, feed !== undefined)
-  const clock = createRecordingClock()
-  const muxer = createWebmChunkMuxer()
-  let failure: Error | null = null
-  let stopping: Promise<void> | null = null
-
-  const emit = () => {
-    const pieces = muxer.take()
-    if (pieces) delivery.deliver(new Blob(pieces as BlobPart[], { type: mimeType }))
-  }
-  const haltWith = (error: Error) => {
-    failure ??= error
-    void stop()
-  }
-  const delivery = createChunkDelivery(options.onChunk, haltWith)
-  const audioTrack: OpusTrackEncoder | null = hasAudio
-    ? createOpusTrackEncoder(muxer.output, captureSampleRate, haltWith)
-    : null
-  const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, haltWith) : null
-  const { recorder, setState } = createRecorderSurface({
-    mimeType,
-    clock,
+  let capture: PcmCapture | null = null
+  const core = createRecorderCore({
+    mimeType: webCodecsRecordingType(hasAudio, feed !== undefined),
+    onChunk: options.onChunk,
+    timesliceMs: options.timesliceMs,
     input: { pause: () => capture?.pause(), resume: () => capture?.resume() },
-    stop,
-    failure: () => failure,
-    ...(videoTrack ? { videoStats: () => videoTrack.stats() } : {}),
+    async finishTracks() {
+      feed?.stop()
+      await capture?.stop()
+      await audioTrack?.finish()
+      await videoTrack?.finish()
+    },
+    ...(feed ? { videoStats: () => videoTrack!.stats() } : {}),
   })
+  const { recorder, muxer, clock, reached, halt } = core
+  const audioTrack: OpusTrackEncoder | null = hasAudio
+    ? createOpusTrackEncoder(muxer.output, captureSampleRate, halt)
+    : null
+  const videoTrack: VideoTrackEncoder | null = feed ? createVideoTrackEncoder(muxer.output, feed, halt) : null
   await muxer.output.start()
 
-  const { reached } = createSliceTimer((options.timesliceMs ?? defaultTimesliceMs) * 1000, emit)
-
-  let capture: PcmCapture | null = null
   if (audioTrack) {
     capture = await startPcmCapture(options.audioSource ?? options.stream, captureSampleRate, (samples) => {
       audioTrack.encode(samples)
@@ -78,23 +63,5 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     if (!audioTrack) reached(at)
   }, recordedUs)
   clock.run()
-
-  function stop(): Promise<void> {
-    stopping ??= (async () => {
-      clock.hold()
-      feed?.stop()
-      const unfinished = await muxer.finish(async () => {
-        await capture?.stop()
-        await audioTrack?.finish()
-        await videoTrack?.finish()
-      })
-      failure ??= unfinished
-      emit()
-      setState('inactive')
-      await delivery.settled()
-    })()
-    return stopping
-  }
-
   return recorder
 }
