@@ -16,6 +16,11 @@ Reply answer(const Status& status) {
   return json(nullptr);
 }
 
+Reply answer(Result<json> result) {
+  if (!result) return Error{result.error()};
+  return std::move(*result);
+}
+
 Reply run_popout_emit(framework::App& app, const framework::Invocation& call) {
   auto event = framework::string_arg(call, "event");
   if (!event) return Error{event.error()};
@@ -33,22 +38,13 @@ Reply run_start_screen_source(const framework::Invocation& call, CaptureService&
   if (!rate->is_number_integer() || rate->get<long long>() < 0 || rate->get<long long>() > 1000)
     return Error{
         framework::invalid_args(call, "frameRate", "invalid type: expected a whole number of frames a second")};
-  auto size = capture.start_screen_source(*source, unsigned(rate->get<long long>()));
-  if (!size) return Error{size.error()};
-  return std::move(*size);
+  return answer(capture.start_screen_source(*source, unsigned(rate->get<long long>())));
 }
 
 Reply run_start_microphone(const framework::Invocation& call, CaptureService& capture) {
   auto label = framework::string_arg(call, "label");
   if (!label) return Error{label.error()};
-  auto started = capture.start_microphone(call.window_label, *label);
-  if (!started) return Error{started.error()};
-  return std::move(*started);
-}
-
-Reply answer(Result<json> result) {
-  if (!result) return Error{result.error()};
-  return std::move(*result);
+  return answer(capture.start_microphone(call.window_label, *label));
 }
 
 }  // namespace

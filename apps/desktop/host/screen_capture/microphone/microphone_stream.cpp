@@ -1,7 +1,6 @@
 #include "screen_capture/microphone/microphone_stream.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "framework/core/callback_guard.h"
 #include "screen_capture/system_audio/record_stream.h"
@@ -17,7 +16,10 @@ constexpr uint64_t fragment_microseconds = 40'000;
 }  // namespace
 
 MicrophoneStream::MicrophoneStream(std::unique_ptr<PulseConnection> connection, OpusPacketizer packetizer)
-    : connection_(std::move(connection)), header_(packetizer.header()), packetizer_(std::move(packetizer)) {}
+    : connection_(std::move(connection)),
+      header_(packetizer.header()),
+      packetizer_(std::move(packetizer)),
+      gatherer_(1, [this](std::span<const float> samples) { (void)packetizer_.append(samples); }) {}
 
 Result<std::unique_ptr<MicrophoneStream>> MicrophoneStream::open(const std::string& label, int bits_per_second) {
   auto connection = PulseConnection::open();
@@ -54,33 +56,6 @@ MicrophoneStream::~MicrophoneStream() { end_stream(); }
 
 void MicrophoneStream::end_stream() { close_record_stream(connection_, stream_); }
 
-void MicrophoneStream::keep(std::span<const std::byte> bytes) {
-  std::vector<float> joined;
-  if (!cut_sample_.empty()) {
-    const size_t missing = sizeof(float) - cut_sample_.size();
-    if (bytes.size() < missing) {
-      cut_sample_.insert(cut_sample_.end(), bytes.begin(), bytes.end());
-      return;
-    }
-    cut_sample_.insert(cut_sample_.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(missing));
-    float sample = 0;
-    std::memcpy(&sample, cut_sample_.data(), sizeof sample);
-    cut_sample_.clear();
-    bytes = bytes.subspan(missing);
-    if (!packetizer_.append({&sample, 1})) return;
-  }
-  const size_t whole = bytes.size() / sizeof(float);
-  // The server's fragments are sample-aligned; a copy is made only if one is not.
-  if (reinterpret_cast<uintptr_t>(bytes.data()) % alignof(float) == 0) {
-    (void)packetizer_.append({reinterpret_cast<const float*>(bytes.data()), whole});
-  } else {
-    joined.resize(whole);
-    std::memcpy(joined.data(), bytes.data(), whole * sizeof(float));
-    (void)packetizer_.append(joined);
-  }
-  cut_sample_.assign(bytes.begin() + std::ptrdiff_t(whole * sizeof(float)), bytes.end());
-}
-
 void MicrophoneStream::set_paused(bool paused) {
   std::lock_guard guard(lock_);
   paused_ = paused;
@@ -100,6 +75,7 @@ MicrophonePackets MicrophoneStream::take() {
 MicrophonePackets MicrophoneStream::finish() {
   end_stream();
   std::lock_guard guard(lock_);
+  gatherer_.flush();
   if (!packetizer_.finish() && failure_.empty()) failure_ = packetizer_.failure();
   return take_locked();
 }
@@ -121,7 +97,7 @@ void MicrophoneStream::on_read(pa_stream* stream, size_t, void* self) {
   const bool read = read_fragments(stream, [&](std::span<const std::byte> bytes) {
     guarded("microphone stream read", [&] {
       std::lock_guard guard(capture->lock_);
-      if (!capture->paused_) capture->keep(bytes);
+      if (!capture->paused_) capture->gatherer_.append(bytes);
     });
   });
   guarded("microphone stream read", [&] {

@@ -4,13 +4,13 @@
 // page takes them; none is dropped.
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/core/result.h"
 #include "screen_capture/microphone/opus_packetizer.h"
 #include "screen_capture/system_audio/pulse_connection.h"
+#include "screen_capture/system_audio/sample_gatherer.h"
 
 namespace talvane::screen_capture {
 
@@ -41,7 +41,6 @@ class MicrophoneStream {
   static void on_state(pa_stream* stream, void* self);
   static void on_read(pa_stream* stream, size_t readable, void* self);
   void end_stream();
-  void keep(std::span<const std::byte> bytes);
   MicrophonePackets take_locked();
 
   std::unique_ptr<PulseConnection> connection_;
@@ -50,7 +49,7 @@ class MicrophoneStream {
 
   std::mutex lock_;  // what follows is shared between the loop thread and the caller's
   OpusPacketizer packetizer_;
-  std::vector<std::byte> cut_sample_;  // the start of a sample the last fragment cut
+  SampleGatherer gatherer_;  // into the packetizer
   uint64_t taken_ = 0;
   bool paused_ = false;
   bool started_ = false;

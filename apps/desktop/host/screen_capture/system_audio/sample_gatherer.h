@@ -18,6 +18,9 @@ class SampleGatherer {
   // Bytes of interleaved 32-bit floats, cut anywhere.
   void append(std::span<const std::byte> bytes);
 
+  // Sends the whole frames held back, however few: the stream has ended.
+  void flush();
+
   // Samples held back, waiting for the run to reach its minimum.
   size_t pending_samples() const { return pending_.size() / sizeof(float); }
 
@@ -26,6 +29,8 @@ class SampleGatherer {
   Deliver deliver_;
   std::vector<std::byte> pending_;
   std::vector<float> samples_;
+
+  void deliver_whole_frames();
 };
 
 }  // namespace talvane::screen_capture

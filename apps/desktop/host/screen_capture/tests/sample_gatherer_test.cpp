@@ -58,5 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GatherCase{"eightChannels32Frames", 8, {256 * f, 100 * f, 156 * f}, {256, 256}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SampleGatherer, FlushSendsTheWholeFramesHeldBackHoweverFewAndKeepsACutOne) {
+  std::vector<float> received;
+  SampleGatherer gatherer(2, [&](std::span<const float> samples) { received.assign(samples.begin(), samples.end()); });
+  gatherer.flush();
+  EXPECT_TRUE(received.empty());
+  const std::vector<float> stream = {1, 2, 3, 4, 5};
+  // Two whole stereo frames and the first byte of a sixth sample.
+  gatherer.append({reinterpret_cast<const std::byte*>(stream.data()), 5 * sizeof(float) + 1});
+  EXPECT_TRUE(received.empty());
+  gatherer.flush();
+  EXPECT_EQ(received, (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(gatherer.pending_samples(), 1u);
+}
+
 }  // namespace
 }  // namespace talvane::screen_capture
