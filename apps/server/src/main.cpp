@@ -2,11 +2,13 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app.h"
 #include "auth/passwords.h"
@@ -48,6 +50,9 @@ int main(int argc, char** argv) {
     talvane::App app(options);
     talvane::http::SoupHttpServer::Settings settings;
     settings.idle_timeout = std::chrono::seconds(options.idle_timeout_seconds);
+    // Half the cores read and answer plain requests, up to four loops; the
+    // rest are the workers'.
+    settings.request_loops = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
     // A sign-in is let in only while the hashing threads can end it, and all
     // let in before it, within the budget, at what hashes take lately (a full
     // lane's worth timed now to start with, as a crowd signing in at once

@@ -3,6 +3,7 @@
 #include "support/api.h"
 #include "support/eventually.h"
 #include "support/raw_connection.h"
+#include "support/websocket_frames.h"
 
 using namespace talvane::test;
 
@@ -44,6 +45,19 @@ TEST(Connections, IdleOnesCloseAndBusyOnesStay) {
   // Older than both, and still open: the rest of its body gets its answer.
   ASSERT_TRUE(busy.send(body.substr(10)));
   EXPECT_EQ(busy.read_status(), 401);
+}
+
+// WebSockets are kept where their handlers are, with the connection they
+// came on; one asked for on a connection of plain requests is refused, clearly.
+TEST(Connections, AWebSocketAskedForAfterPlainRequestsIsRefusedAndTheConnectionCloses) {
+  ServerProcess server;
+  RawConnection connection(server.base_url());
+  ASSERT_TRUE(connection.send(kGetSelf));
+  ASSERT_EQ(connection.read_status(), 401);
+  ASSERT_TRUE(connection.send(websocket_upgrade("/v1/speech-to-text/realtime", "app://localhost")));
+  const std::string answers = connection.read_until_closed();
+  EXPECT_NE(answers.find("HTTP/1.1 400"), std::string::npos) << answers;
+  EXPECT_NE(answers.find("Open a WebSocket on a new connection."), std::string::npos) << answers;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "config/options.h"
 #include "db/migrations.h"
 #include "http/byte_range.h"
+#include "http/connections.h"
 #include "http/json_text.h"
 #include "http/request.h"
 #include "http/request_checks.h"
@@ -424,6 +425,25 @@ TEST(WorkerPool, ATimeBoundFollowsWhatJobsTook) {
   while (held.done < 1 + let_in) std::this_thread::yield();
 }
 
+TEST(Connections, FirstBytesTellAPlainRequestFromAWebSocketOrAHeadNotYetWhole) {
+  struct Case {
+    std::string bytes;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"GET /self HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true},
+      {"POST /self/sessions HTTP/1.1\r\nHost: a\r\nContent-Length: 2\r\n\r\n{}", true},
+      // The word in a path, a value or a body is not the header.
+      {"GET /upgrade: HTTP/1.1\r\nX-Note: upgrade: no\r\n\r\nUpgrade: websocket\r\n", true},
+      {"GET /speech/realtime HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", false},
+      {"GET / HTTP/1.1\r\nhost: a\r\nUPGRADE:websocket\r\n\r\n", false},
+      {"GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\n", false},  // the head goes on
+      {"GET / HTTP/1.1\r\nHost: a\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(http::starts_plain_request(c.bytes), c.plain) << c.bytes;
+}
+
 TEST(Migrations, ALowerNumberThatLandsLaterStillRuns) {
   char folder[] = "/tmp/talvane-migrations-XXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -526,6 +546,62 @@ TEST(GroupCommit, TransactionsQueuedTogetherShareOneFlushAndAFailedOneUndoesOnly
   const auto after = db.commits();
   EXPECT_EQ(after.transactions - before.transactions, 3u);
   EXPECT_EQ(after.flushes - before.flushes, 1u);
+}
+
+// Foreign keys deferred by one transaction are checked at once again for the
+// next one in its batch.
+TEST(GroupCommit, DeferredForeignKeysStayWithTheTransactionThatDeferredThem) {
+  TestDatabase test;
+  db::Database& db = *test.db;
+  db.exec("CREATE TABLE tags (id INTEGER PRIMARY KEY, note_id INTEGER NOT NULL REFERENCES notes(id))");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool first_wrote = false, let_first_commit = false;
+  std::string first_error;
+  std::thread first([&] {
+    try {
+      db::Transaction transaction(db);
+      transaction.defer_foreign_keys();
+      db.exec("INSERT INTO tags (id, note_id) VALUES (1, 7)");  // its note comes next
+      db.exec("INSERT INTO notes (id, name) VALUES (7, 'ann')");
+      {
+        std::unique_lock lock(mutex);
+        first_wrote = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return let_first_commit; });
+      }
+      transaction.commit();
+    } catch (const db::DatabaseError& error) {
+      first_error = error.what();
+    }
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return first_wrote; });
+  }
+  std::string insert_error;
+  std::thread orphan([&] {
+    db::Transaction transaction(db);  // in the first one's batch
+    try {
+      db.exec("INSERT INTO tags (id, note_id) VALUES (2, 99)");
+    } catch (const db::DatabaseError& error) {
+      insert_error = error.what();
+    }
+  });
+  while (db.commits().waiting < 1) std::this_thread::yield();
+  {
+    std::lock_guard lock(mutex);
+    let_first_commit = true;
+  }
+  changed.notify_all();
+  first.join();
+  orphan.join();
+  EXPECT_EQ(first_error, "");
+  EXPECT_NE(insert_error.find("FOREIGN KEY constraint failed"), std::string::npos) << insert_error;
+  auto tags = db.prepare("SELECT id FROM tags");
+  ASSERT_TRUE(tags.step());
+  EXPECT_EQ(tags.integer(0), 1);
+  EXPECT_FALSE(tags.step());
 }
 
 TEST(GroupCommit, AStatementLeftUnfinishedIsResetWhenItsTransactionEnds) {

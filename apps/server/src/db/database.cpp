@@ -264,15 +264,18 @@ void Database::end_turn(JobEnd end, const std::string& why) {
   for (sqlite3_stmt* stmt : write_->handed_out) reset(stmt);
   write_->handed_out.clear();
   ++turns_;
-  if (end != JobEnd::BatchLost) {
+  // Deferred checks are per transaction in SQLite; here they stay with the
+  // one that asked. Only then is the setting put back: setting it makes
+  // SQLite prepare every statement of the connection again.
+  if (deferring_keys_ && end != JobEnd::BatchLost) {
     try {
-      // Deferred checks are per transaction in SQLite; here they stay with the one that asked.
       write_->run("PRAGMA defer_foreign_keys = OFF");
     } catch (const DatabaseError& error) {
       end = JobEnd::BatchLost;
       lost_why = error.what();
     }
   }
+  deferring_keys_ = false;
 
   std::unique_lock lock(write_mutex_);
   writer_ = std::thread::id();
@@ -291,9 +294,13 @@ void Database::end_turn(JobEnd end, const std::string& why) {
     ended_batch = true;
   }
   writing_ = false;
+  // Woken with the lock let go, the next in line takes the turn at once
+  // rather than wake only to wait for the lock.
+  lock.unlock();
   turn_free_.notify_one();
   if (ended_batch) batch_done_.notify_all();
   if (end != JobEnd::Released) return;
+  lock.lock();
   batch_done_.wait(lock, [&] { return batch->done; });
   if (!batch->error.empty()) throw DatabaseError("commit failed: " + batch->error);
 }
@@ -368,6 +375,11 @@ Transaction::~Transaction() {
   } catch (...) {
     // Never thrown for a transaction rolled back; nothing can be done while unwinding.
   }
+}
+
+void Transaction::defer_foreign_keys() {
+  db_.deferring_keys_ = true;
+  db_.write_->run("PRAGMA defer_foreign_keys = ON");
 }
 
 void Transaction::commit() {

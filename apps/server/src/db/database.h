@@ -161,6 +161,7 @@ class Database {
   std::condition_variable turn_free_;
   std::condition_variable batch_done_;
   bool writing_ = false;
+  bool deferring_keys_ = false;  // the holder of the turn deferred foreign keys
   size_t waiting_ = 0;
   std::shared_ptr<Batch> batch_;
   Commits counts_;
@@ -184,6 +185,9 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
   void commit();
+  // Foreign keys checked at commit() rather than statement by statement, in
+  // this transaction only.
+  void defer_foreign_keys();
 
  private:
   Database& db_;

@@ -47,7 +47,7 @@ std::vector<std::string> data_tables(Database& db) {
 void delete_all_rows(Database& db) {
   const auto tables = data_tables(db);
   Transaction transaction(db);
-  db.exec("PRAGMA defer_foreign_keys = ON");
+  transaction.defer_foreign_keys();
   // Table names come from the schema itself, never from a request.
   for (const auto& table : tables) db.exec("DELETE FROM \"" + table + "\"");
   transaction.commit();

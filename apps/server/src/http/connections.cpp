@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a refused client may go on sending before its connection closes.
 constexpr auto kLinger = std::chrono::seconds(2);
+// Enough of a connection's first bytes to see its request's head whole.
+constexpr size_t kFirstBytes = 4096;
 
 struct ObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -64,6 +66,18 @@ GSocket* unreachable_listener() {
 
 }  // namespace
 
+bool starts_plain_request(std::string_view bytes) {
+  const size_t end = bytes.find("\r\n\r\n");
+  if (end == std::string_view::npos) return false;
+  const std::string_view head = bytes.substr(0, end + 2);
+  // Header lines only: the request line is skipped.
+  for (size_t line = head.find("\r\n"); line + 2 < head.size(); line = head.find("\r\n", line + 2)) {
+    const std::string_view rest = head.substr(line + 2);
+    if (rest.size() >= 8 && g_ascii_strncasecmp(rest.data(), "upgrade:", 8) == 0) return false;
+  }
+  return true;
+}
+
 struct Connections::Entry {
   Connections* owner = nullptr;
   std::string key;
@@ -93,8 +107,23 @@ struct Connections::Entry {
   }
 };
 
+// A connection accepted, whose first bytes are awaited.
+struct Connections::Arrival {
+  Connections* owner = nullptr;
+  GSocketConnection* connection = nullptr;  // a reference of its own
+  GSource* readable = nullptr;
+  Clock::time_point since = Clock::now();
+
+  ~Arrival() {
+    g_source_destroy(readable);
+    g_source_unref(readable);
+    g_object_unref(connection);
+  }
+  void close() { g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr); }
+};
+
 Connections::Connections(SoupServer* server, std::chrono::milliseconds idle_timeout)
-    : server_(server), idle_timeout_(idle_timeout) {
+    : server_(server), context_(g_main_context_ref_thread_default()), idle_timeout_(idle_timeout) {
   keep_alive_listener_ = unreachable_listener();
   GError* raw_error = nullptr;
   if (!soup_server_listen_socket(server_, keep_alive_listener_, static_cast<SoupServerListenOptions>(0), &raw_error)) {
@@ -103,7 +132,10 @@ Connections::Connections(SoupServer* server, std::chrono::milliseconds idle_time
   }
   const auto period = std::clamp<std::chrono::milliseconds>(idle_timeout_ / 4, std::chrono::milliseconds(100),
                                                             std::chrono::milliseconds(1000));
-  sweep_source_ = g_timeout_add(static_cast<guint>(period.count()), sweep, this);
+  GSource* sweeping = g_timeout_source_new(static_cast<guint>(period.count()));
+  g_source_set_callback(sweeping, sweep, this, nullptr);
+  sweep_source_ = g_source_attach(sweeping, context_);
+  g_source_unref(sweeping);
   // A WebSocket's upgrade goes to its own handlers, past began() and ended():
   // its 101 marks the connection as taken over, or it would be closed as idle
   // however much it carries.
@@ -122,17 +154,22 @@ void Connections::upgraded(SoupServerMessage* msg, gpointer self) {
 }
 
 Connections::~Connections() {
-  if (sweep_source_ != 0) g_source_remove(sweep_source_);
+  if (sweep_source_ != 0) {
+    if (GSource* sweeping = g_main_context_find_source_by_id(context_, sweep_source_)) g_source_destroy(sweeping);
+  }
   if (service_ != nullptr) {
     g_socket_service_stop(service_);
     g_socket_listener_close(G_SOCKET_LISTENER(service_));
     g_object_unref(service_);
   }
+  arrivals_.clear();
   entries_.clear();
   if (keep_alive_listener_ != nullptr) g_object_unref(keep_alive_listener_);
+  g_main_context_unref(context_);
 }
 
-int Connections::listen(int port) {
+int Connections::listen(int port, Placement place) {
+  place_ = std::move(place);
   service_ = g_socket_service_new();
   // Room for a crowd connecting at once: a connection the full queue drops
   // is retried by the client's kernel only a second later.
@@ -158,23 +195,56 @@ gboolean Connections::incoming(GSocketService*, GSocketConnection* connection, G
   // Answers are written in two parts (head, body): without this each waits
   // for the client's delayed acknowledgement.
   g_socket_set_option(socket, IPPROTO_TCP, TCP_NODELAY, TRUE, nullptr);
+  if (!self->place_) {
+    self->adopt(connection);
+    return TRUE;
+  }
+  auto arrival = std::make_unique<Arrival>();
+  arrival->owner = self;
+  arrival->connection = G_SOCKET_CONNECTION(g_object_ref(connection));
+  arrival->readable = g_socket_create_source(socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
+  g_source_set_callback(arrival->readable, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(on_first_bytes)),
+                        arrival.get(), nullptr);
+  g_source_attach(arrival->readable, self->context_);
+  Arrival* key = arrival.get();
+  self->arrivals_.emplace(key, std::move(arrival));
+  return TRUE;
+}
+
+gboolean Connections::on_first_bytes(GSocket* socket, GIOCondition, gpointer data) {
+  auto* arrival = static_cast<Arrival*>(data);
+  Connections& self = *arrival->owner;
+  char bytes[kFirstBytes];
+  const ssize_t got = ::recv(g_socket_get_fd(socket), bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+  auto found = self.arrivals_.find(arrival);
+  std::unique_ptr<Arrival> placed = std::move(found->second);
+  self.arrivals_.erase(found);
+  if (got > 0)
+    self.place_(placed->connection, starts_plain_request(std::string_view(bytes, static_cast<size_t>(got))));
+  else
+    placed->close();  // hung up before asking anything
+  return G_SOURCE_REMOVE;
+}
+
+void Connections::adopt(GSocketConnection* connection) {
+  GSocket* socket = g_socket_connection_get_socket(connection);
   Owned<GSocketAddress> local(g_socket_get_local_address(socket, nullptr));
   Owned<GSocketAddress> remote(g_socket_get_remote_address(socket, nullptr));
   const std::string key = key_of(remote.get());
-  if (key.empty()) return TRUE;  // dropped, and so closed
+  if (key.empty()) return;  // dropped, and so closed
 
   auto entry = std::make_unique<Entry>();
-  entry->owner = self;
+  entry->owner = this;
   entry->key = key;
   g_weak_ref_init(&entry->connection, connection);
   Entry& kept = *entry;
-  self->entries_[key] = std::move(entry);
-  if (!soup_server_accept_iostream(self->server_, G_IO_STREAM(connection), local.get(), remote.get(), nullptr)) {
-    self->entries_.erase(key);
-    return TRUE;
+  entries_[key] = std::move(entry);
+  if (!soup_server_accept_iostream(server_, G_IO_STREAM(connection), local.get(), remote.get(), nullptr)) {
+    entries_.erase(key);
+    return;
   }
-  self->watch(kept);
-  return TRUE;
+  watch(kept);
 }
 
 Connections::Entry* Connections::find(SoupServerMessage* msg) {
@@ -206,7 +276,7 @@ void Connections::watch(Entry& entry) {
                                        static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
   g_source_set_callback(entry.watch, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(on_socket)), &entry,
                         nullptr);
-  g_source_attach(entry.watch, nullptr);
+  g_source_attach(entry.watch, context_);
 }
 
 gboolean Connections::on_socket(GSocket* socket, GIOCondition, gpointer data) {
@@ -293,6 +363,15 @@ gboolean Connections::sweep(gpointer data) {
     ++it;
   }
   for (Entry* entry : to_close) self->close(*entry);
+  // Connected and silent as long as an idle connection may be.
+  for (auto it = self->arrivals_.begin(); it != self->arrivals_.end();) {
+    if (now - it->second->since < self->idle_timeout_) {
+      ++it;
+      continue;
+    }
+    it->second->close();
+    it = self->arrivals_.erase(it);
+  }
   return G_SOURCE_CONTINUE;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -126,14 +127,21 @@ struct PieceStream {
   std::shared_ptr<StreamedBody> streamed;
   size_t next = 0;
   bool over = false;
-  guint timer = 0;
+  GSource* timer = nullptr;  // a reference while it runs
+
+  void stop_timer() {
+    if (timer == nullptr) return;
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    timer = nullptr;
+  }
 };
 
 gboolean append_next_piece(gpointer data) {
   auto* msg = static_cast<SoupServerMessage*>(data);
   auto* stream = static_cast<PieceStream*>(g_object_get_data(G_OBJECT(msg), kPiecesKey));
   if (stream == nullptr || stream->over) {
-    if (stream != nullptr) stream->timer = 0;
+    if (stream != nullptr) stream->stop_timer();
     return G_SOURCE_REMOVE;
   }
   SoupMessageBody* body = soup_server_message_get_response_body(msg);
@@ -146,7 +154,7 @@ gboolean append_next_piece(gpointer data) {
   if (last) soup_message_body_complete(body);
   soup_server_message_unpause(msg);
   if (!last) return G_SOURCE_CONTINUE;
-  stream->timer = 0;
+  stream->stop_timer();
   return G_SOURCE_REMOVE;
 }
 
@@ -161,18 +169,18 @@ void start_piece_stream(SoupServerMessage* msg, std::shared_ptr<StreamedBody> st
     auto* state = static_cast<PieceStream*>(g_object_get_data(G_OBJECT(ended), kPiecesKey));
     if (state == nullptr) return;
     state->over = true;
-    if (state->timer != 0) g_source_remove(state->timer);
-    state->timer = 0;
+    state->stop_timer();
   };
   g_signal_connect(msg, "finished", G_CALLBACK(stop), nullptr);
   g_signal_connect(msg, "disconnected", G_CALLBACK(stop), nullptr);
-  // The first piece goes out with the headers; the timer holds a reference
-  // of its own so the message outlives it.
+  // The first piece goes out with the headers; the timer, on the message's
+  // own loop, holds a reference of its own so the message outlives it.
   append_next_piece(msg);
   if (stream->next < stream->streamed->pieces.size()) {
     const auto interval = static_cast<guint>(std::max<int64_t>(1, stream->streamed->interval.count()));
-    stream->timer =
-        g_timeout_add_full(G_PRIORITY_DEFAULT, interval, append_next_piece, g_object_ref(msg), g_object_unref);
+    stream->timer = g_timeout_source_new(interval);
+    g_source_set_callback(stream->timer, append_next_piece, g_object_ref(msg), g_object_unref);
+    g_source_attach(stream->timer, g_main_context_get_thread_default());
   }
 }
 
@@ -224,83 +232,203 @@ std::string answer_bytes(const Response& response) {
 
 // A request handed to the workers, paused on the loop until its answer is back.
 struct SoupHttpServer::Pending {
+  Loop* loop;
   SoupServerMessage* msg;  // a reference held while paused
   Request request;
   Response answer;
 };
 
-void SoupHttpServer::Unref::operator()(SoupServer* server) const {
-  soup_server_disconnect(server);
-  g_object_unref(server);
-}
+namespace {
+struct ServerUnref {
+  void operator()(SoupServer* server) const {
+    soup_server_disconnect(server);
+    g_object_unref(server);
+  }
+};
+}  // namespace
 
-void SoupHttpServer::ContextUnref::operator()(GMainContext* context) const { g_main_context_unref(context); }
+// A GLib loop with a libsoup server of its own; everything of the server's
+// runs on it.
+struct SoupHttpServer::Loop {
+  SoupHttpServer* owner = nullptr;
+  GMainContext* context = nullptr;  // a reference
+  std::unique_ptr<SoupServer, ServerUnref> server;
+  std::unique_ptr<Connections> connections;
+  GMainLoop* running = nullptr;  // a loop of its own thread
+  std::thread thread;
+
+  // Ends the loop's thread, which lets its server go first.
+  void stop() {
+    if (!thread.joinable()) return;
+    g_main_context_invoke(
+        context,
+        [](gpointer loop) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        running);
+    thread.join();
+  }
+
+  ~Loop() {
+    stop();
+    connections.reset();
+    server.reset();
+    if (running != nullptr) g_main_loop_unref(running);
+    if (context != nullptr) g_main_context_unref(context);
+  }
+};
 
 SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
     : service_(service),
       settings_(settings),
-      server_(soup_server_new("server-header", "talvane-server", nullptr)),
-      context_(g_main_context_ref_thread_default()),
+      main_(std::make_unique<Loop>()),
       workers_(settings.workers, settings.waiting_requests),
       general_(settings.general.threads, settings.general.waiting, settings.general.bound, settings.general.yield),
       password_hashing_(settings.password_hashing.threads, settings.password_hashing.waiting,
                         settings.password_hashing.bound, settings.password_hashing.yield),
       speech_(settings.speech.threads, settings.speech.waiting, settings.speech.bound, settings.speech.yield) {
-  if (!server_) throw std::runtime_error("could not create the HTTP server");
-  connections_ = std::make_unique<Connections>(server_.get(), settings_.idle_timeout);
-  // permessage-deflate inflates a message whole before any size limit sees
-  // it: a frame of 60 KB becomes 60 MB. No WebSocket route takes it.
-  soup_server_remove_websocket_extension(server_.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
-
-  soup_server_add_early_handler(
-      server_.get(), nullptr,
-      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer self) {
-        static_cast<SoupHttpServer*>(self)->on_headers(msg, query);
-      },
-      this, nullptr);
-  soup_server_add_handler(
-      server_.get(), nullptr,
-      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
-        static_cast<SoupHttpServer*>(self)->on_request(msg);
-      },
-      this, nullptr);
-  auto ended = +[](SoupServer*, SoupServerMessage* msg, gpointer self) {
-    static_cast<SoupHttpServer*>(self)->connections_->ended(msg);
-  };
-  g_signal_connect(server_.get(), "request-finished", G_CALLBACK(ended), this);
-  g_signal_connect(server_.get(), "request-aborted", G_CALLBACK(ended), this);
+  main_->context = g_main_context_ref_thread_default();
+  serve(*main_);
+  for (size_t i = 0; i < settings_.request_loops; ++i) {
+    request_loops_.push_back(std::make_unique<Loop>());
+    start_request_loop(*request_loops_.back());
+  }
 }
 
-SoupHttpServer::~SoupHttpServer() = default;
+SoupHttpServer::~SoupHttpServer() {
+  // The loops stop before the workers, which then hand what they finish to
+  // queues no longer run; the loops themselves go after the workers.
+  for (auto& loop : request_loops_) loop->stop();
+}
 
-int SoupHttpServer::listen(int port) { return connections_->listen(port); }
+void SoupHttpServer::serve(Loop& loop) {
+  loop.owner = this;
+  loop.server.reset(soup_server_new("server-header", "talvane-server", nullptr));
+  if (!loop.server) throw std::runtime_error("could not create the HTTP server");
+  SoupServer* server = loop.server.get();
+  loop.connections = std::make_unique<Connections>(server, settings_.idle_timeout);
+  // permessage-deflate inflates a message whole before any size limit sees
+  // it: a frame of 60 KB becomes 60 MB. No WebSocket route takes it.
+  soup_server_remove_websocket_extension(server, SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
 
-void SoupHttpServer::on_headers(SoupServerMessage* msg, void* query) {
-  connections_->began(msg);
+  soup_server_add_early_handler(
+      server, nullptr,
+      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer data) {
+        auto& on = *static_cast<Loop*>(data);
+        on.owner->on_headers(on, msg, query);
+      },
+      &loop, nullptr);
+  soup_server_add_handler(
+      server, nullptr,
+      [](SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
+        auto& on = *static_cast<Loop*>(data);
+        on.owner->on_request(on, msg);
+      },
+      &loop, nullptr);
+  auto ended =
+      +[](SoupServer*, SoupServerMessage* msg, gpointer data) { static_cast<Loop*>(data)->connections->ended(msg); };
+  g_signal_connect(server, "request-finished", G_CALLBACK(ended), &loop);
+  g_signal_connect(server, "request-aborted", G_CALLBACK(ended), &loop);
+}
+
+void SoupHttpServer::start_request_loop(Loop& loop) {
+  loop.context = g_main_context_new();
+  loop.running = g_main_loop_new(loop.context, FALSE);
+  std::promise<void> ready;
+  loop.thread = std::thread([this, &loop, &ready] {
+    g_main_context_push_thread_default(loop.context);
+    bool serving = false;
+    try {
+      serve(loop);
+      serving = true;
+      ready.set_value();
+    } catch (...) {
+      ready.set_exception(std::current_exception());
+    }
+    if (serving) g_main_loop_run(loop.running);
+    loop.connections.reset();
+    loop.server.reset();
+    g_main_context_pop_thread_default(loop.context);
+  });
+  try {
+    ready.get_future().get();
+  } catch (...) {
+    loop.thread.join();
+    throw;
+  }
+}
+
+SoupServer* SoupHttpServer::native() const { return main_->server.get(); }
+
+int SoupHttpServer::listen(int port) {
+  if (request_loops_.empty()) return main_->connections->listen(port);
+  return main_->connections->listen(port,
+                                    [this](GSocketConnection* connection, bool plain) { place(connection, plain); });
+}
+
+void SoupHttpServer::place(GSocketConnection* connection, bool plain) {
+  // WebSockets, and whatever cannot be told yet, stay with the main loop.
+  if (!plain) {
+    main_->connections->adopt(connection);
+    return;
+  }
+  Loop& loop = *request_loops_[next_loop_++ % request_loops_.size()];
+  struct Handover {
+    Loop* loop;
+    GSocketConnection* connection;  // a reference
+  };
+  g_main_context_invoke_full(
+      loop.context, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto& handed = *static_cast<Handover*>(data);
+        handed.loop->connections->adopt(handed.connection);
+        return G_SOURCE_REMOVE;
+      },
+      new Handover{&loop, G_SOCKET_CONNECTION(g_object_ref(connection))},
+      [](gpointer data) {
+        auto* handed = static_cast<Handover*>(data);
+        g_object_unref(handed->connection);
+        delete handed;
+      });
+}
+
+void SoupHttpServer::on_headers(Loop& loop, SoupServerMessage* msg, void* query) {
+  loop.connections->began(msg);
   auto* state = new MessageState;
   g_object_set_data_full(G_OBJECT(msg), kStateKey, state,
                          [](gpointer data) { delete static_cast<MessageState*>(data); });
   state->head = read_head(msg, static_cast<GHashTable*>(query));
 
   Admission admission;
-  try {
-    admission = service_.admit(state->head);
-  } catch (const std::exception& error) {
-    log_line(std::string("error: admitting ") + state->head.method + " request: " + error.what());
-    admission.answer = service_.refuse(state->head, 500, "Something went wrong on the server.", "internal");
+  const auto upgrade = state->head.header("upgrade");
+  if (&loop != main_.get() && upgrade && ascii_lower(*upgrade).find("websocket") != std::string::npos) {
+    // Browsers open each WebSocket on a connection of its own, which the main
+    // loop keeps; this one began with plain requests, and this loop has no
+    // WebSocket handlers.
+    admission.answer = service_.refuse(state->head, 400, "Open a WebSocket on a new connection.", "upgrade-refused");
+    admission.answer->headers["Connection"] = "close";
+  } else {
+    try {
+      admission = service_.admit(state->head);
+    } catch (const std::exception& error) {
+      log_line(std::string("error: admitting ") + state->head.method + " request: " + error.what());
+      admission.answer = service_.refuse(state->head, 500, "Something went wrong on the server.", "internal");
+    }
   }
 
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
   const bool sized = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH;
   const auto declared = static_cast<uint64_t>(soup_message_headers_get_content_length(headers));
   SoupMessageBody* body = soup_server_message_get_request_body(msg);
-  auto count_chunks = [this, msg] {
-    g_signal_connect(msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* chunked, GBytes* chunk, gpointer self) {
+  auto count_chunks = [&loop, msg] {
+    g_signal_connect(msg, "got-chunk", G_CALLBACK(+[](SoupServerMessage* chunked, GBytes* chunk, gpointer on) {
                        gsize size = 0;
                        const auto* data = static_cast<const char*>(g_bytes_get_data(chunk, &size));
-                       static_cast<SoupHttpServer*>(self)->on_chunk(chunked, data, size);
+                       auto& of = *static_cast<Loop*>(on);
+                       of.owner->on_chunk(of, chunked, data, size);
                      }),
-                     this);
+                     &loop);
   };
 
   if (admission.answer) {
@@ -311,7 +439,7 @@ void SoupHttpServer::on_headers(SoupServerMessage* msg, void* query) {
     soup_message_body_set_accumulate(body, FALSE);
     if (sized && declared > state->limit) {
       state->cut = true;
-      connections_->answer_and_close(msg, answer_bytes(*admission.answer));
+      loop.connections->answer_and_close(msg, answer_bytes(*admission.answer));
       return;
     }
     // A client that waits to be told to send its body will not send it now;
@@ -324,7 +452,7 @@ void SoupHttpServer::on_headers(SoupServerMessage* msg, void* query) {
   }
   state->limit = admission.body_limit;
   if (sized && declared > state->limit) {
-    cut_short(msg, 413, "The request body is too large.", "body-too-large");
+    cut_short(loop, msg, 413, "The request body is too large.", "body-too-large");
     return;
   }
   if (admission.sink) {
@@ -334,38 +462,39 @@ void SoupHttpServer::on_headers(SoupServerMessage* msg, void* query) {
   if (!sized || state->sink) count_chunks();
 }
 
-void SoupHttpServer::on_chunk(SoupServerMessage* msg, const char* data, size_t size) {
+void SoupHttpServer::on_chunk(Loop& loop, SoupServerMessage* msg, const char* data, size_t size) {
   MessageState* state = state_of(msg);
   if (state == nullptr || state->cut) return;
   state->received += size;
   if (state->received > state->limit) {
-    cut_short(msg, 413, "The request body is too large.", "body-too-large");
+    cut_short(loop, msg, 413, "The request body is too large.", "body-too-large");
     return;
   }
   if (!state->sink || state->answered) return;
   try {
     state->sink->write(std::string_view(data, size));
   } catch (const HttpError& error) {
-    cut_short(msg, error.status, error.what(), error.code);
+    cut_short(loop, msg, error.status, error.what(), error.code);
   } catch (const std::exception& error) {
     log_line(std::string("error: storing a request body: ") + error.what());
-    cut_short(msg, 500, "Something went wrong on the server.", "internal");
+    cut_short(loop, msg, 500, "Something went wrong on the server.", "internal");
   }
 }
 
-void SoupHttpServer::cut_short(SoupServerMessage* msg, int status, const std::string& message,
+void SoupHttpServer::cut_short(Loop& loop, SoupServerMessage* msg, int status, const std::string& message,
                                const std::string& code) {
   MessageState* state = state_of(msg);
   state->cut = true;
   state->sink.reset();  // what it took so far is thrown away
   const Response answer = service_.refuse(state->head, status, message, code);
-  connections_->answer_and_close(msg, answer_bytes(answer));
+  loop.connections->answer_and_close(msg, answer_bytes(answer));
 }
 
-void SoupHttpServer::on_request(SoupServerMessage* msg) {
+void SoupHttpServer::on_request(Loop& loop, SoupServerMessage* msg) {
   MessageState* state = state_of(msg);
   if (state == nullptr || state->answered || state->cut) return;
   auto pending = std::make_shared<Pending>();
+  pending->loop = &loop;
   pending->msg = msg;
   pending->request = std::move(state->head);
   if (state->sink) {
@@ -443,7 +572,7 @@ void SoupHttpServer::deliver(const std::shared_ptr<Pending>& pending, Response r
       },
       new std::shared_ptr<Pending>(pending),
       [](gpointer data) { delete static_cast<std::shared_ptr<Pending>*>(data); });
-  g_source_attach(source, context_.get());
+  g_source_attach(source, pending->loop->context);
   g_source_unref(source);
 }
 
