@@ -1,6 +1,7 @@
 // talvane-server: the local implementation of the API the front end calls.
 #include <glib-unix.h>
 #include <glib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,16 @@ gboolean quit_loop(gpointer loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // glibc hands a thread's freed memory back to the system once 128 KiB lie
+  // free at the top of its heap, which under a crowd is after nearly every
+  // answer: each time the pages go, every core running the server has its
+  // TLB flushed, and the next answer faults them in again. That cost about
+  // a third of the server's throughput; a few MiB kept per heap do not.
+  mallopt(M_TRIM_THRESHOLD, 8 << 20);
+  // Setting that also fixes this one, which glibc would raise as it sees
+  // big blocks: answers of up to a MiB (a long sessions list) come from the
+  // heap, not from mmap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help") {
       std::cout << talvane::usage_text();
