@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -487,30 +488,58 @@ struct TestDatabase {
   void insert(const std::string& name) { db->prepare("INSERT INTO notes (name) VALUES (?)").bind_all(name).run(); }
 };
 
+// A transaction on a thread of its own, held open once its writes are done,
+// so that others queue behind it for its batch.
+class HeldTransaction {
+ public:
+  HeldTransaction(db::Database& db, std::function<void(db::Transaction&)> writes)
+      : thread_([this, &db, writes = std::move(writes)] {
+          try {
+            db::Transaction transaction(db);
+            writes(transaction);
+            {
+              std::unique_lock lock(mutex_);
+              wrote_ = true;
+              changed_.notify_all();
+              changed_.wait(lock, [&] { return let_go_; });
+            }
+            transaction.commit();
+          } catch (const db::DatabaseError& error) {
+            error_ = error.what();
+          }
+        }) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return wrote_; });
+  }
+  ~HeldTransaction() {
+    if (thread_.joinable()) commit();
+  }
+  // Lets it commit, and waits for that; what went wrong, if anything.
+  std::string commit() {
+    {
+      std::lock_guard lock(mutex_);
+      let_go_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    return error_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool wrote_ = false, let_go_ = false;
+  std::string error_;
+  std::thread thread_;  // last: it uses the rest
+};
+
 }  // namespace
 
 TEST(GroupCommit, TransactionsQueuedTogetherShareOneFlushAndAFailedOneUndoesOnlyItsOwn) {
   TestDatabase test;
   db::Database& db = *test.db;
   const auto before = db.commits();
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool first_wrote = false, let_first_commit = false;
-  std::thread first([&] {
-    db::Transaction transaction(db);
-    test.insert("ann");
-    {
-      std::unique_lock lock(mutex);
-      first_wrote = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return let_first_commit; });
-    }
-    transaction.commit();
-  });
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return first_wrote; });
-  }
+  HeldTransaction first(db, [&](db::Transaction&) { test.insert("ann"); });
   // Queued behind the first: two that write, one whose insert breaks a
   // constraint, and one that ends without committing.
   std::vector<std::thread> queued;
@@ -530,12 +559,7 @@ TEST(GroupCommit, TransactionsQueuedTogetherShareOneFlushAndAFailedOneUndoesOnly
   while (db.commits().waiting < names.size()) std::this_thread::yield();
   // Nothing of an open batch is seen outside it.
   EXPECT_TRUE(test.names().empty());
-  {
-    std::lock_guard lock(mutex);
-    let_first_commit = true;
-  }
-  changed.notify_all();
-  first.join();
+  EXPECT_EQ(first.commit(), "");
   for (auto& thread : queued) thread.join();
 
   EXPECT_EQ(errors[0], "");
@@ -554,31 +578,11 @@ TEST(GroupCommit, DeferredForeignKeysStayWithTheTransactionThatDeferredThem) {
   TestDatabase test;
   db::Database& db = *test.db;
   db.exec("CREATE TABLE tags (id INTEGER PRIMARY KEY, note_id INTEGER NOT NULL REFERENCES notes(id))");
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool first_wrote = false, let_first_commit = false;
-  std::string first_error;
-  std::thread first([&] {
-    try {
-      db::Transaction transaction(db);
-      transaction.defer_foreign_keys();
-      db.exec("INSERT INTO tags (id, note_id) VALUES (1, 7)");  // its note comes next
-      db.exec("INSERT INTO notes (id, name) VALUES (7, 'ann')");
-      {
-        std::unique_lock lock(mutex);
-        first_wrote = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return let_first_commit; });
-      }
-      transaction.commit();
-    } catch (const db::DatabaseError& error) {
-      first_error = error.what();
-    }
+  HeldTransaction first(db, [&](db::Transaction& transaction) {
+    transaction.defer_foreign_keys();
+    db.exec("INSERT INTO tags (id, note_id) VALUES (1, 7)");  // its note comes next
+    db.exec("INSERT INTO notes (id, name) VALUES (7, 'ann')");
   });
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return first_wrote; });
-  }
   std::string insert_error;
   std::thread orphan([&] {
     db::Transaction transaction(db);  // in the first one's batch
@@ -589,14 +593,8 @@ TEST(GroupCommit, DeferredForeignKeysStayWithTheTransactionThatDeferredThem) {
     }
   });
   while (db.commits().waiting < 1) std::this_thread::yield();
-  {
-    std::lock_guard lock(mutex);
-    let_first_commit = true;
-  }
-  changed.notify_all();
-  first.join();
+  EXPECT_EQ(first.commit(), "");
   orphan.join();
-  EXPECT_EQ(first_error, "");
   EXPECT_NE(insert_error.find("FOREIGN KEY constraint failed"), std::string::npos) << insert_error;
   auto tags = db.prepare("SELECT id FROM tags");
   ASSERT_TRUE(tags.step());
