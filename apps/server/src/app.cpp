@@ -67,10 +67,6 @@ std::optional<std::string> bearer_token(const http::Request& request) {
   return header->substr(prefix.size());
 }
 
-bool is_websocket_upgrade(const http::Request& request) {
-  return ascii_lower(request.header("upgrade").value_or("")).find("websocket") != std::string::npos;
-}
-
 const char* label_of(const http::Request& request, const char* label) {
   if (label != nullptr) return label;
   return request.route != nullptr ? request.route->pattern.c_str() : "(no route)";
@@ -167,7 +163,7 @@ http::Admission App::admit(http::Request& head) {
   const auto match = router_.match(head);
   if (!match.route) {
     // A WebSocket goes on to the handlers that take connections over.
-    if (is_websocket_upgrade(head)) return admission;
+    if (http::is_websocket_upgrade(head)) return admission;
     if (match.path_known)
       answer(http::error_response(405, "Method not allowed.", "method-not-allowed"));
     else

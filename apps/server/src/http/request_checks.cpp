@@ -26,4 +26,8 @@ bool declares_body(const Request& head) {
   return length && parse_whole_number(trim(*length)).value_or(1) != 0;
 }
 
+bool is_websocket_upgrade(const Request& head) {
+  return ascii_lower(head.header("upgrade").value_or("")).find("websocket") != std::string::npos;
+}
+
 }  // namespace talvane::http

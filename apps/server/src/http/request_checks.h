@@ -17,4 +17,7 @@ bool is_json_type(std::string_view content_type);
 // chunked one.
 bool declares_body(const Request& head);
 
+// Whether the request asks to become a WebSocket (Upgrade: websocket).
+bool is_websocket_upgrade(const Request& head);
+
 }  // namespace talvane::http

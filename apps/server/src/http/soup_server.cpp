@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "http/request_checks.h"
 #include "http/router.h"
 #include "util/log.h"
 #include "util/text.h"
@@ -401,8 +402,7 @@ void SoupHttpServer::on_headers(Loop& loop, SoupServerMessage* msg, void* query)
   state->head = read_head(msg, static_cast<GHashTable*>(query));
 
   Admission admission;
-  const auto upgrade = state->head.header("upgrade");
-  if (&loop != main_.get() && upgrade && ascii_lower(*upgrade).find("websocket") != std::string::npos) {
+  if (&loop != main_.get() && is_websocket_upgrade(state->head)) {
     // Browsers open each WebSocket on a connection of its own, which the main
     // loop keeps; this one began with plain requests, and this loop has no
     // WebSocket handlers.
