@@ -426,6 +426,23 @@ TEST(WorkerPool, ATimeBoundFollowsWhatJobsTook) {
   while (held.done < 1 + let_in) std::this_thread::yield();
 }
 
+// What a job answers runs once the job no longer counts: one answered at
+// the bound can come straight back and be let in, however slowly the pool's
+// thread gets to its next turn.
+TEST(WorkerPool, WhatAJobAnswersRunsOnceItNoLongerCounts) {
+  using namespace std::chrono_literals;
+  http::WorkerPool pool(1, 0, http::WorkerPool::TimeBound{100ms, 100000us});  // one job at a time
+  std::atomic<int> step{0};
+  bool let_in_again = false;
+  ASSERT_TRUE(pool.try_push([] {},
+                            [&] {
+                              let_in_again = pool.try_push([] {});
+                              ++step;
+                            }));
+  while (step < 1) std::this_thread::yield();
+  EXPECT_TRUE(let_in_again);
+}
+
 TEST(Connections, FirstBytesTellAPlainRequestFromAWebSocketOrAHeadNotYetWhole) {
   struct Case {
     std::string bytes;

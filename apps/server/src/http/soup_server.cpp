@@ -530,10 +530,12 @@ void SoupHttpServer::run(const std::shared_ptr<Pending>& pending) {
     return;
   }
   auto deferred = response.deferred;
-  const bool queued = lane(deferred->lane).try_push([this, pending, deferred] {
-    deferred->work();
-    workers_.push_first([this, pending, deferred] { deliver(pending, deferred->finish()); });
-  });
+  const bool queued =
+      lane(deferred->lane)
+          .try_push([deferred] { deferred->work(); },
+                    [this, pending, deferred] {
+                      workers_.push_first([this, pending, deferred] { deliver(pending, deferred->finish()); });
+                    });
   if (!queued) {
     // As a rate limit answers: the client may come back shortly.
     Response busy =

@@ -26,7 +26,7 @@ WorkerPool::WorkerPool(size_t threads, size_t capacity, std::optional<TimeBound>
 }
 
 WorkerPool::~WorkerPool() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<Job> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -41,11 +41,11 @@ bool WorkerPool::full() const {
   return jobs_.size() + running_ >= jobs_within(*budget_, cost_, threads_.size());
 }
 
-bool WorkerPool::try_push(std::function<void()> job) {
+bool WorkerPool::try_push(std::function<void()> job, std::function<void()> then) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || full()) return false;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), std::move(then)});
   }
   ready_.notify_one();
   return true;
@@ -55,7 +55,7 @@ void WorkerPool::push(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), {}});
   }
   ready_.notify_one();
 }
@@ -64,7 +64,7 @@ void WorkerPool::push_first(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_front(std::move(job));
+    jobs_.push_front({std::move(job), {}});
   }
   ready_.notify_one();
 }
@@ -72,18 +72,10 @@ void WorkerPool::push_first(std::function<void()> job) {
 void WorkerPool::run(bool yield) {
   // Linux gives each thread a priority of its own; a failure only leaves it as it was.
   if (yield) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kYieldingNiceness);
-  std::optional<std::chrono::microseconds> took;
   for (;;) {
-    std::function<void()> job;
+    Job job;
     {
       std::unique_lock lock(mutex_);
-      // A job slower than the estimate is taken as the cost at once, since the
-      // jobs let in meanwhile would all wait for its like; a quicker one moves
-      // the estimate an eighth of the way, so that the queue grows back slowly.
-      if (took) {
-        cost_ = *took > cost_ ? *took : cost_ + (*took - cost_) / 8;
-        --running_;
-      }
       ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
       job = std::move(jobs_.front());
@@ -91,8 +83,17 @@ void WorkerPool::run(bool yield) {
       ++running_;
     }
     const auto begun = std::chrono::steady_clock::now();
-    job();
-    took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+    job.work();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+    {
+      std::lock_guard lock(mutex_);
+      // A job slower than the estimate is taken as the cost at once, since the
+      // jobs let in meanwhile would all wait for its like; a quicker one moves
+      // the estimate an eighth of the way, so that the queue grows back slowly.
+      cost_ = took > cost_ ? took : cost_ + (took - cost_) / 8;
+      --running_;
+    }
+    if (job.then) job.then();
   }
 }
 

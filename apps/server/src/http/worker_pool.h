@@ -37,8 +37,10 @@ class WorkerPool {
   // Running jobs end first; waiting ones are dropped.
   ~WorkerPool();
 
-  // Queues the job unless the queue is full.
-  bool try_push(std::function<void()> job);
+  // Queues the job unless the queue is full. `then` runs on the same thread
+  // once the job no longer counts against the bound, so that whoever it
+  // answers can come straight back and be let in.
+  bool try_push(std::function<void()> job, std::function<void()> then = {});
   // Queues the job whatever waits: for work that must end what was accepted.
   void push(std::function<void()> job);
   // The same, ahead of every job waiting: the last step of accepted work,
@@ -54,7 +56,11 @@ class WorkerPool {
   std::chrono::microseconds cost_{0};  // what a job takes, by the latest ones
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
+  struct Job {
+    std::function<void()> work;
+    std::function<void()> then;
+  };
+  std::deque<Job> jobs_;
   size_t running_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
