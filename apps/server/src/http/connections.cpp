@@ -132,10 +132,9 @@ Connections::Connections(SoupServer* server, std::chrono::milliseconds idle_time
   }
   const auto period = std::clamp<std::chrono::milliseconds>(idle_timeout_ / 4, std::chrono::milliseconds(100),
                                                             std::chrono::milliseconds(1000));
-  GSource* sweeping = g_timeout_source_new(static_cast<guint>(period.count()));
-  g_source_set_callback(sweeping, sweep, this, nullptr);
-  sweep_source_ = g_source_attach(sweeping, context_);
-  g_source_unref(sweeping);
+  sweep_source_ = g_timeout_source_new(static_cast<guint>(period.count()));
+  g_source_set_callback(sweep_source_, sweep, this, nullptr);
+  g_source_attach(sweep_source_, context_);
   // A WebSocket's upgrade goes to its own handlers, past began() and ended():
   // its 101 marks the connection as taken over, or it would be closed as idle
   // however much it carries.
@@ -154,9 +153,8 @@ void Connections::upgraded(SoupServerMessage* msg, gpointer self) {
 }
 
 Connections::~Connections() {
-  if (sweep_source_ != 0) {
-    if (GSource* sweeping = g_main_context_find_source_by_id(context_, sweep_source_)) g_source_destroy(sweeping);
-  }
+  g_source_destroy(sweep_source_);
+  g_source_unref(sweep_source_);
   if (service_ != nullptr) {
     g_socket_service_stop(service_);
     g_socket_listener_close(G_SOCKET_LISTENER(service_));

@@ -71,7 +71,7 @@ class Connections {
   Placement place_;
   GSocketService* service_ = nullptr;
   GSocket* keep_alive_listener_ = nullptr;
-  unsigned sweep_source_ = 0;
+  GSource* sweep_source_ = nullptr;  // a reference
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
   // Accepted, waiting for their first bytes to be placed.
   std::unordered_map<Arrival*, std::unique_ptr<Arrival>> arrivals_;
