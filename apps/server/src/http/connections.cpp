@@ -193,10 +193,6 @@ gboolean Connections::incoming(GSocketService*, GSocketConnection* connection, G
   // Answers are written in two parts (head, body): without this each waits
   // for the client's delayed acknowledgement.
   g_socket_set_option(socket, IPPROTO_TCP, TCP_NODELAY, TRUE, nullptr);
-  if (!self->place_) {
-    self->adopt(connection);
-    return TRUE;
-  }
   auto arrival = std::make_unique<Arrival>();
   arrival->owner = self;
   arrival->connection = G_SOCKET_CONNECTION(g_object_ref(connection));

@@ -37,9 +37,8 @@ class Connections {
   ~Connections();
 
   // Listens on 127.0.0.1 (port 0 picks a free one) with a backlog of 1024.
-  // Returns the bound port. With `place`, each connection accepted is handed
-  // to it, else taken here.
-  int listen(int port, Placement place = {});
+  // Returns the bound port. Each connection accepted is handed to `place`.
+  int listen(int port, Placement place);
   // Takes a connection for this server, on this loop.
   void adopt(GSocketConnection* connection);
 

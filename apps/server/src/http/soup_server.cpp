@@ -291,7 +291,7 @@ SoupHttpServer::SoupHttpServer(Service& service, Settings settings)
       speech_(settings.speech.threads, settings.speech.waiting, settings.speech.bound, settings.speech.yield) {
   main_->context = g_main_context_ref_thread_default();
   serve(*main_);
-  for (size_t i = 0; i < settings_.request_loops; ++i) {
+  for (size_t i = 0; i < std::max<size_t>(settings_.request_loops, 1); ++i) {
     request_loops_.push_back(std::make_unique<Loop>());
     start_request_loop(*request_loops_.back());
   }
@@ -363,7 +363,6 @@ void SoupHttpServer::start_request_loop(Loop& loop) {
 SoupServer* SoupHttpServer::native() const { return main_->server.get(); }
 
 int SoupHttpServer::listen(int port) {
-  if (request_loops_.empty()) return main_->connections->listen(port);
   return main_->connections->listen(port,
                                     [this](GSocketConnection* connection, bool plain) { place(connection, plain); });
 }

@@ -37,9 +37,8 @@ class SoupHttpServer {
   };
   struct Settings {
     std::chrono::milliseconds idle_timeout{60000};
-    // Loops for plain requests besides the main one; none: the main loop
-    // takes them too.
-    size_t request_loops = 0;
+    // Loops for plain requests besides the main one; at least one.
+    size_t request_loops = 1;
     // Far more than the cores: a write holds its worker until its batch is
     // on the disk, and a crowd keeps dozens of writes waiting at once; with
     // fewer workers, reads would wait behind them.
