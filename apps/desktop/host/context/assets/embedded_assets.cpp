@@ -24,10 +24,12 @@ struct EmbeddedAssets::Warmed {
 
 namespace {
 
-const EmbeddedFile* find_in(const EmbeddedFileMap& files, std::string_view path) {
-  const auto slot = phf_slot(path, files.key, files.pairs, files.entries.size());
+// The file map and the per-page hash map are looked up alike.
+template <class Map>
+auto find_in(const Map& map, std::string_view path) -> decltype(map.entries.data()) {
+  const auto slot = phf_slot(path, map.key, map.pairs, map.entries.size());
   if (!slot) return nullptr;
-  const EmbeddedFile& entry = files.entries[*slot];
+  const auto& entry = map.entries[*slot];
   return as_text(entry.path) == path ? &entry : nullptr;
 }
 
@@ -54,7 +56,9 @@ std::vector<std::string> local_files_named_in(std::string_view html) {
   return paths;
 }
 
-EmbeddedAssets::EmbeddedAssets(EmbeddedFileMap files) : files_(files), warmed_(std::make_shared<Warmed>()) {}
+EmbeddedAssets::EmbeddedAssets(EmbeddedFileMap files, std::span<const CspHash> global_hashes,
+                               EmbeddedHashMap page_hashes)
+    : files_(files), global_hashes_(global_hashes), page_hashes_(page_hashes), warmed_(std::make_shared<Warmed>()) {}
 EmbeddedAssets::EmbeddedAssets(EmbeddedAssets&&) noexcept = default;
 EmbeddedAssets& EmbeddedAssets::operator=(EmbeddedAssets&&) noexcept = default;
 EmbeddedAssets::~EmbeddedAssets() = default;
@@ -119,6 +123,13 @@ std::vector<AssetFile> EmbeddedAssets::iter() const {
   files.reserve(files_.entries.size());
   for (const EmbeddedFile& e : files_.entries) files.push_back({as_text(e.path), e.stored});
   return files;
+}
+
+std::vector<CspHash> EmbeddedAssets::csp_hashes(std::string_view html_path) const {
+  std::vector<CspHash> hashes(global_hashes_.begin(), global_hashes_.end());
+  if (const EmbeddedPageHashes* page = find_in(page_hashes_, html_path))
+    hashes.insert(hashes.end(), page->hashes.begin(), page->hashes.end());
+  return hashes;
 }
 
 }  // namespace talvane

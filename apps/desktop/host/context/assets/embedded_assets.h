@@ -27,9 +27,24 @@ struct EmbeddedFileMap {
   std::span<const EmbeddedFile> entries;
 };
 
+// The hashes of one HTML page's own scripts.
+struct EmbeddedPageHashes {
+  std::span<const std::uint8_t> path;
+  std::span<const CspHash> hashes;
+};
+
+// From HTML path to its own hashes, indexed as the file map is.
+struct EmbeddedHashMap {
+  std::uint64_t key;
+  std::span<const PhfPair> pairs;
+  std::span<const EmbeddedPageHashes> entries;
+};
+
 class EmbeddedAssets final : public AssetProvider {
  public:
-  explicit EmbeddedAssets(EmbeddedFileMap files);
+  // `global_hashes`: one per script of the build, for every page; `page_hashes`: each page's own.
+  explicit EmbeddedAssets(EmbeddedFileMap files, std::span<const CspHash> global_hashes = {},
+                          EmbeddedHashMap page_hashes = {});
   EmbeddedAssets(EmbeddedAssets&&) noexcept;
   EmbeddedAssets& operator=(EmbeddedAssets&&) noexcept;
   ~EmbeddedAssets() override;
@@ -40,6 +55,7 @@ class EmbeddedAssets final : public AssetProvider {
   void setup() override;
   std::optional<std::vector<std::uint8_t>> get(std::string_view path) const override;
   std::vector<AssetFile> iter() const override;
+  std::vector<CspHash> csp_hashes(std::string_view html_path) const override;
 
   // The stored entry for `path`, if the table holds exactly that path.
   const EmbeddedFile* find(std::string_view path) const;
@@ -48,6 +64,8 @@ class EmbeddedAssets final : public AssetProvider {
   struct Warmed;
 
   EmbeddedFileMap files_;
+  std::span<const CspHash> global_hashes_;
+  EmbeddedHashMap page_hashes_;
   std::shared_ptr<Warmed> warmed_;
   std::jthread warmer_;
 };

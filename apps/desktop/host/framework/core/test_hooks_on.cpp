@@ -55,6 +55,8 @@ class FolderAssets final : public AssetProvider {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
   std::vector<AssetFile> iter() const override { return {}; }
+  // Hashes are made when files are embedded; a folder read afresh has none.
+  std::vector<CspHash> csp_hashes(std::string_view) const override { return {}; }
 
  private:
   std::string folder_;

@@ -1,6 +1,8 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -83,6 +85,69 @@ TEST(EmbeddedAssets, MissingAndCaseVariantPathsAreNotFound) {
     SCOPED_TRACE(path);
     EXPECT_EQ(assets.get(path), std::nullopt);
   }
+}
+
+// Worked out here from the served bytes, with another SHA-256 and Base64 than the tool's.
+std::string hash_of_served(const EmbeddedAssets& assets, const std::string& path) {
+  const auto bytes = assets.get(path);
+  if (!bytes) return "missing " + path;
+  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+  g_checksum_update(sum, bytes->data(), static_cast<gssize>(bytes->size()));
+  guint8 digest[32];
+  gsize length = sizeof digest;
+  g_checksum_get_digest(sum, digest, &length);
+  g_checksum_free(sum);
+  gchar* base64 = g_base64_encode(digest, length);
+  std::string text = "'sha256-" + std::string(base64) + "'";
+  g_free(base64);
+  return text;
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+TEST(EmbeddedAssets, ScriptHashesAreTheServedScriptsInPathOrderIgnoringCaseForEveryPage) {
+  const EmbeddedAssets assets = embedded_assets();
+  std::vector<std::string> scripts;
+  for (const std::string& path : fixture_paths())
+    if (path.ends_with(".js") || path.ends_with(".mjs")) scripts.push_back(path);
+  std::vector<std::string> by_bytes = scripts;
+  std::sort(scripts.begin(), scripts.end(),
+            [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+  ASSERT_NE(scripts, by_bytes) << "the fixture tells the two orders apart";
+
+  std::vector<std::string> expected;
+  for (const std::string& path : scripts) expected.push_back(hash_of_served(assets, path));
+  for (const char* page : {"/index.html", "/no-such-page.html", ""}) {
+    SCOPED_TRACE(page);
+    std::vector<std::string> texts;
+    for (const CspHash& hash : assets.csp_hashes(page)) {
+      EXPECT_EQ(hash.kind, CspHash::Kind::script);
+      EXPECT_EQ(hash.text.size(), 53u);
+      texts.emplace_back(hash.text);
+    }
+    EXPECT_EQ(texts, expected);
+  }
+}
+
+TEST(EmbeddedAssets, APageGetsTheGlobalHashesThenItsOwn) {
+  static constexpr std::uint8_t kPage[] = {'/', 'a', '.', 'h', 't', 'm', 'l'};
+  static constexpr CspHash kGlobal[] = {{CspHash::Kind::script, "'g1'"}, {CspHash::Kind::script, "'g2'"}};
+  static constexpr CspHash kOwn[] = {{CspHash::Kind::style, "'own'"}};
+  static constexpr EmbeddedPageHashes kPages[] = {{kPage, kOwn}};
+  static constexpr PhfPair kPairs[] = {{0, 0}};
+  const EmbeddedAssets assets({7, {}, {}}, kGlobal, {7, kPairs, kPages});
+
+  auto texts = [&](std::string_view page) {
+    std::vector<std::string_view> listed;
+    for (const CspHash& hash : assets.csp_hashes(page)) listed.push_back(hash.text);
+    return listed;
+  };
+  EXPECT_EQ(texts("/a.html"), (std::vector<std::string_view>{"'g1'", "'g2'", "'own'"}));
+  EXPECT_EQ(texts("/b.html"), (std::vector<std::string_view>{"'g1'", "'g2'"}));
+  EXPECT_EQ(texts("/A.html"), (std::vector<std::string_view>{"'g1'", "'g2'"}));
 }
 
 TEST(EmbeddedAssets, CorruptStoredBytesGiveNothing) {

@@ -1,14 +1,18 @@
 #include "context/assets/tools/embed_plan.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "context/assets/tools/asset_paths.h"
 #include "context/assets/tools/brotli_encode.h"
 #include "context/assets/tools/phf_build.h"
+#include "framework/core/base64.h"
 
 namespace talvane::embed {
 namespace {
@@ -37,7 +41,16 @@ std::vector<std::vector<std::uint8_t>> compress_all(const std::vector<DistFile>&
   return stored;
 }
 
+bool is_script(std::string_view path) { return path.ends_with(".js") || path.ends_with(".mjs"); }
+
 }  // namespace
+
+std::string csp_hash_text(std::span<const std::uint8_t> contents) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+  std::uint8_t digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, contents.data(), contents.size());
+  return "'sha256-" + base64_encode(std::span<const std::uint8_t>(digest)) + "'";
+}
 
 EmbedPlan plan_embedding(const std::vector<DistFile>& files) {
   std::vector<std::string> paths;
@@ -49,6 +62,13 @@ EmbedPlan plan_embedding(const std::vector<DistFile>& files) {
   plan.key = index.key;
   plan.pairs = std::move(index.pairs);
   for (std::size_t i : index.slots) plan.entries.push_back({files[i].path, std::move(stored[i])});
+
+  std::vector<const DistFile*> scripts;
+  for (const DistFile& f : files)
+    if (is_script(f.path)) scripts.push_back(&f);
+  std::sort(scripts.begin(), scripts.end(),
+            [](const DistFile* a, const DistFile* b) { return less_ignoring_case(a->path, b->path); });
+  for (const DistFile* f : scripts) plan.script_hashes.push_back(csp_hash_text(f->contents));
   return plan;
 }
 

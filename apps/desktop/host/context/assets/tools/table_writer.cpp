@@ -53,12 +53,23 @@ void write_table(std::ostream& out, const EmbedPlan& plan) {
     out << "};\n";
   }
 
+  // The hashes are plain text: Base64 and quotes need no escaping.
+  const bool has_scripts = !plan.script_hashes.empty();
+  if (has_scripts) {
+    out << "\nconstexpr CspHash kGlobalHashes[] = {\n";
+    for (const std::string& hash : plan.script_hashes) out << "    {CspHash::Kind::script, \"" << hash << "\"},\n";
+    out << "};\n";
+  }
+
+  // No page has hashes of its own: the per-page map is empty, with the file map's key.
   out << "\n}  // namespace\n\n"
          "EmbeddedAssets embedded_assets() {\n"
          "  return EmbeddedAssets(\n"
          "      EmbeddedFileMap{"
-      << hex64(plan.key) << ", " << (has_files ? "kFilePairs, kFiles" : "{}, {}")
-      << "});\n"
+      << hex64(plan.key) << ", " << (has_files ? "kFilePairs, kFiles" : "{}, {}") << "},\n"
+      << "      " << (has_scripts ? "kGlobalHashes" : "std::span<const CspHash>()") << ",\n"
+      << "      EmbeddedHashMap{" << hex64(plan.key)
+      << ", {}, {}});\n"
          "}\n\n"
          "}  // namespace talvane\n";
 }
