@@ -2,7 +2,6 @@
 
 #include "framework/core/base64.h"
 #include "screen_capture/screen_capture.h"
-#include "screen_capture/system_audio/window_events.h"
 
 namespace talvane {
 namespace {
@@ -31,9 +30,8 @@ Result<nlohmann::ordered_json> NativeCapture::list_capture_sources() { return sc
 Status NativeCapture::start_system_audio(framework::App& app) {
   auto state = audio_state(app);
   if (!state) return Error{state.error()};
-  // Commands run on the main thread, so the sink is made once, before any stream exists.
-  if (!(*state)->events) (*state)->events = std::make_unique<screen_capture::WindowEvents>(app, "main");
-  return screen_capture::start_system_audio(*(*state)->events, **state);
+  // To every window; the app outlives its managed state, so a running stream never outlives it.
+  return screen_capture::start_system_audio(app, **state);
 }
 
 Status NativeCapture::stop_system_audio(framework::App& app) {

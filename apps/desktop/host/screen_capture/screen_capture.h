@@ -25,9 +25,6 @@ struct SystemAudioState {
   // Set when a command unwound while holding the lock; never cleared. Both
   // commands then answer "Lock failed" and leave the slot alone.
   bool poisoned = false;
-  // What the stream emits through, kept here so it outlives the stream (declared first,
-  // ended last). Set once by the host; tests pass a sink of their own to the commands.
-  std::unique_ptr<EventSink> events;
   // The running capture stream, if any. Guarded by `lock`.
   std::unique_ptr<LoopbackStream> stream;
 };
@@ -38,10 +35,11 @@ struct SystemAudioState {
 // ordered_json: converting to nlohmann::json would sort them).
 Result<nlohmann::ordered_json> list_capture_sources();
 
-// Finds the default output, stops any running capture, then captures the
-// output's monitor source. Emits "system-audio-config" before the stream is built and
-// "system-audio-data" from the stream's own thread; that emit_all must not
-// wait for the main thread, which may be stopping the stream at that moment.
+// Finds the default output and captures its monitor source; a capture already running
+// goes on until the new one runs, and is ended then. Emits "system-audio-config" once the
+// new stream runs, before its first samples, and "system-audio-data" from the stream's own
+// thread; that emit_all must not wait for the main thread, which may be stopping a stream
+// at that moment. A start that fails emits nothing and leaves the running capture as it was.
 Status start_system_audio(EventSink& events, SystemAudioState& state);
 
 // Ends the running capture, if any; no data event of it follows the answer.

@@ -67,7 +67,7 @@ Result<std::unique_ptr<LoopbackStream>> LoopbackStream::build(std::unique_ptr<Pu
 
 LoopbackStream::~LoopbackStream() { close_record_stream(connection_, stream_); }
 
-Status LoopbackStream::start() {
+Status LoopbackStream::start(const std::function<void()>& on_started) {
   PulseConnection& pulse = *connection_;
   LoopLock lock(pulse.loop());
   started_ = true;
@@ -77,7 +77,14 @@ Status LoopbackStream::start() {
     started_ = false;
     return error(pulse.last_error());
   }
+  // The read callback runs on the loop thread, which waits for this lock.
+  on_started();
   return ok();
+}
+
+void LoopbackStream::stop_delivering() {
+  LoopLock lock(connection_->loop());
+  delivering_ = false;
 }
 
 void LoopbackStream::on_state(pa_stream* stream, void* self) {
@@ -104,6 +111,7 @@ void LoopbackStream::on_read(pa_stream* stream, size_t, void* self) {
 }
 
 void LoopbackStream::deliver(std::span<const float> samples) {
+  if (!delivering_) return;
   // A sink that cannot take the event loses this run only, as with any event.
   guarded("audio data event", [&] { events_.emit_all(system_audio_data_event, chunk_payload(samples)); });
 }

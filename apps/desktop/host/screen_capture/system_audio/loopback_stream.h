@@ -2,6 +2,7 @@
 // A record stream on an output's monitor source: what the system plays.
 // Its callbacks run on the connection's loop thread and emit
 // "system-audio-data" through the sink it was given.
+#include <functional>
 #include <memory>
 
 #include "framework/core/event_sink.h"
@@ -25,7 +26,12 @@ class LoopbackStream {
   // What the server set up, which is what the samples will be.
   AudioFormat format() const { return format_; }
 
-  Status start();
+  // Lets the samples flow. `on_started` runs once the server runs the stream, with the loop
+  // locked, so that nothing it emits can come after this stream's first samples.
+  Status start(const std::function<void()>& on_started);
+
+  // From its return on, this stream hands no more samples on, though it still runs.
+  void stop_delivering();
 
  private:
   LoopbackStream(std::unique_ptr<PulseConnection> connection, AudioFormat format, EventSink& events);
@@ -38,7 +44,8 @@ class LoopbackStream {
   AudioFormat format_;
   EventSink& events_;
   SampleGatherer gatherer_;
-  bool started_ = false;  // written and read with the loop locked
+  bool started_ = false;    // written and read with the loop locked
+  bool delivering_ = true;  // likewise
 };
 
 }  // namespace talvane::screen_capture

@@ -32,22 +32,20 @@ Status start_loopback_capture(std::unique_ptr<LoopbackStream>& slot, EventSink& 
   if (!*device) return error("No output device available for loopback");
   const OutputDevice& output = **device;
 
-  // The running stream ends before the new one is announced, so the pages
-  // never read its samples with the new stream's format.
-  slot.reset();
-
   log_line(LogLevel::info, "[SystemAudio] Starting loopback capture: " + std::to_string(output.format.sample_rate) +
                                "Hz, " + std::to_string(output.format.channels) + " channels");
-  announce(events, output.format);
 
+  // Until the new stream runs, a stream already running goes on as it was: a start that
+  // fails leaves the capture and the pages' format untouched.
   auto stream = LoopbackStream::build(std::move(*connection), output, events);
   if (!stream) return error("Failed to build loopback stream: " + stream.error());
-  if ((*stream)->format() != output.format) {
-    // Announced again before any sample flows, so the format the pages hold
-    // is the one the server granted.
-    announce(events, (*stream)->format());
-  }
-  auto started = (*stream)->start();
+  const AudioFormat granted = (*stream)->format();
+  auto started = (*stream)->start([&] {
+    // Before the new stream's first samples, and after the old one's last: no sample is
+    // emitted after a format that is not its own.
+    if (slot) slot->stop_delivering();
+    announce(events, granted);
+  });
   if (!started) return error("Failed to start loopback stream: " + started.error());
   slot = std::move(*stream);
   return ok();

@@ -13,10 +13,12 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/core/testing/fake_app.h"
 #include "screen_capture/screen_capture.h"
 #include "screen_capture/tests/pulse_server.h"
 #include "screen_capture/tests/recording_sink.h"
 #include "screen_capture/tests/sine_player.h"
+#include "screen_capture/tests/source_filler.h"
 
 namespace talvane::screen_capture {
 namespace {
@@ -186,7 +188,7 @@ TEST_F(LoopbackLifecycle, StopEndsTheEventsAndTheStream) {
   EXPECT_FALSE(state.stream);
 }
 
-TEST_F(LoopbackLifecycle, StartingAgainEndsTheRunningStreamBeforeAnnouncingTheNewOne) {
+TEST_F(LoopbackLifecycle, StartingAgainAnnouncesTheNewStreamOnceItRunsThenEndsTheOldOne) {
   ASSERT_TRUE(start_system_audio(sink, state).ok());
   ASSERT_TRUE(sink.wait_for_samples(4096));
 
@@ -194,17 +196,65 @@ TEST_F(LoopbackLifecycle, StartingAgainEndsTheRunningStreamBeforeAnnouncingTheNe
   sink.on_config = [&] { streams_when_announced.push_back(server.record_stream_count()); };
   const Status again = start_system_audio(sink, state);
   ASSERT_TRUE(again.ok()) << again.error();
-  EXPECT_EQ(streams_when_announced, std::vector<int>{0});
+  EXPECT_EQ(streams_when_announced, std::vector<int>{2}) << "the new stream runs, the old one not yet ended";
   EXPECT_EQ(server.record_stream_count(), 1);
   EXPECT_EQ(sink.count(config_event), 2u);
 
-  // The new stream delivers the same unbroken sine.
+  // After the new announcement only the new stream delivers: the same unbroken sine, with no
+  // run of the old stream's samples in between.
   ASSERT_TRUE(sink.wait_for_samples(48000 * 2));
   ASSERT_TRUE(stop_system_audio(state).ok());
   const auto left = channel_of(samples_after_last_config(sink.events()), 2, 0);
   EXPECT_NEAR(zero_crossing_frequency(left, 48000), 440, 4.4);
   EXPECT_LT(largest_seam(left, 440, 48000), 1e-3);
   EXPECT_EQ(server.record_stream_count(), 0);
+}
+
+TEST_F(LoopbackLifecycle, ARestartWhoseStreamCannotBeBuiltLeavesTheRunningOneDelivering) {
+  ASSERT_TRUE(start_system_audio(sink, state).ok());
+  ASSERT_TRUE(sink.wait_for_samples(4096));
+  const LoopbackStream* running = state.stream.get();
+
+  {
+    // The output's monitor takes no further stream.
+    testing::SourceFiller filler("test.monitor");
+    ASSERT_GT(filler.held(), 0u) << filler.refusal();
+    ASSERT_NE(filler.refusal(), "");
+
+    const Status again = start_system_audio(sink, state);
+    ASSERT_FALSE(again.ok());
+    EXPECT_TRUE(again.error().starts_with("Failed to build loopback stream: ")) << again.error();
+    EXPECT_EQ(state.stream.get(), running);
+    EXPECT_EQ(sink.count(config_event), 1u) << "no format announced for a stream that never ran";
+
+    // The running stream goes on in the format first announced, unbroken.
+    const size_t before = samples_after_last_config(sink.events()).size();
+    ASSERT_TRUE(sink.wait_for_samples(before + 48000 * 2));
+  }
+  ASSERT_TRUE(stop_system_audio(state).ok());
+  EXPECT_EQ(sink.count(config_event), 1u);
+  const auto left = channel_of(samples_after_last_config(sink.events()), 2, 0);
+  EXPECT_NEAR(zero_crossing_frequency(left, 48000), 440, 4.4);
+  EXPECT_LT(largest_seam(left, 440, 48000), 1e-3);
+  EXPECT_EQ(server.record_stream_count(), 0);
+}
+
+TEST_F(LoopbackLifecycle, TheEventsGoToEveryWindow) {
+  talvane::testing::FakeApp app;
+  ASSERT_TRUE(start_system_audio(app, state).ok());
+  auto has_data = [&] {
+    for (const auto& event : app.events())
+      if (event.event == data_event) return true;
+    return false;
+  };
+  // Bounded only so a capture that never delivers fails instead of hanging.
+  for (int attempt = 0; attempt < 600 && !has_data(); ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(stop_system_audio(state).ok());
+  const auto events = app.events();
+  ASSERT_TRUE(has_data());
+  EXPECT_EQ(events.front().event, config_event);
+  for (const auto& event : events) EXPECT_EQ(event.target, "*") << event.event;
 }
 
 TEST_F(LoopbackLifecycle, AnOutputThatGoesAwayIsLoggedAndStopStillWorks) {
