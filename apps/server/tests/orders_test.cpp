@@ -1,5 +1,5 @@
 // Professional-notes orders: quotes that create nothing, orders made on
-// confirmation, prices in each currency's minor units, and who may do what.
+// confirmation, prices in hundredths of every currency, and who may do what.
 #include "support/api.h"
 #include "support/uploads.h"
 

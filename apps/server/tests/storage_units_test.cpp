@@ -58,21 +58,13 @@ TEST(SlideFormats, NamesAndContents) {
   EXPECT_FALSE(slides::looks_like(".pptx", "PK"));
 }
 
-TEST(Pricing, MinorUnitsUseTheCurrencysOwnDigits) {
-  const std::tuple<const char*, const char*, int64_t> amounts[] = {
-      {"30.00", "usd", 3000}, {"30", "usd", 3000},    {"30.5", "gbp", 3050},
-      {"4500", "jpy", 4500},  {"1.250", "kwd", 1250}, {"0.07", "eur", 7},
+TEST(Pricing, AmountsAreHundredthsWhateverTheCurrency) {
+  const std::pair<const char*, int64_t> amounts[] = {
+      {"30.00", 3000}, {"30", 3000}, {"30.5", 3050}, {"0.07", 7}, {"19.99", 1999},
   };
-  for (const auto& [amount, currency, minor] : amounts)
-    EXPECT_EQ(orders::to_minor_units(amount, currency), minor) << amount << " " << currency;
-  for (const auto& [amount, currency] : std::initializer_list<std::pair<const char*, const char*>>{{"30.001", "usd"},
-                                                                                                   {"30.5", "jpy"},
-                                                                                                   {"", "usd"},
-                                                                                                   {"3,00", "usd"},
-                                                                                                   {"30.", "usd"},
-                                                                                                   {"-1", "usd"},
-                                                                                                   {"1", "xyz"}})
-    EXPECT_THROW(orders::to_minor_units(amount, currency), std::invalid_argument) << amount << " " << currency;
+  for (const auto& [amount, hundredths] : amounts) EXPECT_EQ(orders::to_hundredths(amount), hundredths) << amount;
+  for (const char* amount : {"30.001", "1.250", "", "3,00", "30.", "-1", ".5"})
+    EXPECT_THROW(orders::to_hundredths(amount), std::invalid_argument) << amount;
 }
 
 TEST(Pricing, TheTotalIsTheHoursShareRoundedUpAndAtLeastTheMinimum) {

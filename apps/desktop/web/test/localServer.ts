@@ -31,8 +31,13 @@ export async function startLocalServer(options: { allowedOrigins?: string[] } = 
 
 let accounts = 0
 
-/** A new account with a unique address; `name` becomes the first name. */
-export async function createAccount(server: LocalServer, name = 'Tester', lastName = 'Person'): Promise<TestAccount> {
+/** A new account with a unique address; `name` becomes the first name, `location` its country. */
+export async function createAccount(
+  server: LocalServer,
+  name = 'Tester',
+  lastName = 'Person',
+  location: 'CA' | 'GB' | 'US' | 'OTHER' = 'GB',
+): Promise<TestAccount> {
   accounts += 1
   const email = `${name.toLowerCase()}.${accounts}.${Date.now()}@example.com`
   const answer = await server.api('POST', '/users', {
@@ -41,7 +46,7 @@ export async function createAccount(server: LocalServer, name = 'Tester', lastNa
     name: `${name} ${lastName}`,
     email,
     password: 'Corr3ct-Horse',
-    location: 'GB',
+    location,
   })
   if (answer.status !== 201) throw new Error(`sign-up failed: ${JSON.stringify(answer.json)}`)
   const data = answer.json.data

@@ -3,7 +3,7 @@ export { normalizeEmail, isValidEmail } from './lib/email'
 export { getInitials } from './lib/initials'
 export { parseContact, type ParsedContact } from './lib/parse-contact'
 export { formatDuration, formatDurationSeconds } from './lib/duration'
-export { formatPrice, minorUnitDigits } from './lib/formatPrice'
+export { formatPrice } from './lib/formatPrice'
 export {
   defaultDateFormat,
   formatDateTime,

@@ -5,24 +5,24 @@
 
 namespace talvane::orders {
 
-// How many digits a currency's minor unit has (ISO 4217): 2 for usd, 0 for
-// jpy, 3 for kwd. Throws std::invalid_argument for a currency it does not know.
-int currency_digits(std::string_view currency);
+// Every amount the server sends is in hundredths of its currency's unit, whatever
+// the currency's own minor unit (yen have none, dinars a thousandth): the client
+// shows every amount divided by 100.
 
-// "30.00" of `currency` in whole minor units (3000 for usd, 30 for jpy).
-// Throws std::invalid_argument for text that is not such an amount.
-int64_t to_minor_units(std::string_view amount, std::string_view currency);
+// "30.00" as hundredths (3000). Throws std::invalid_argument for text that is not
+// such an amount.
+int64_t to_hundredths(std::string_view amount);
 
 // The currency a user pays in, from the country of the account.
 std::string currency_for_location(std::string_view location);
 
 struct Price {
   std::string currency;
-  int64_t unit_amount = 0;   // minor units per hour of recording
-  int64_t total_amount = 0;  // minor units, at least the minimum order
+  int64_t unit_amount = 0;   // hundredths per hour of recording
+  int64_t total_amount = 0;  // hundredths, at least the minimum order
 };
 
-inline constexpr int64_t kMinimumOrder = 50;  // minor units
+inline constexpr int64_t kMinimumOrder = 50;  // hundredths
 
 // Professional notes for a recording of `duration_ms`, delivered within
 // `turnaround_hours` (24 or 48).

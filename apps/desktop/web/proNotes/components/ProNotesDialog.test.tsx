@@ -40,7 +40,7 @@ describe('ProNotesDialog', () => {
     expect(props.onConfirmOrder).toHaveBeenCalledWith('24hours')
   })
 
-  it('warns of the minimum below fifty minor units and shows only the subtotal without a unit price', async () => {
+  it('warns of the minimum below fifty hundredths and shows only the subtotal without a unit price', async () => {
     setup({ onGetQuote: async () => ({ totalAmount: 40, currency: 'usd' }) })
     expect(await screen.findByText(/The minimum order amount is \$0.50/)).toBeInTheDocument()
     expect(screen.getByText('$0.40 USD')).toBeInTheDocument()

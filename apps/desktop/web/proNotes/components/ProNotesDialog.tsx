@@ -6,7 +6,7 @@ import { ConfirmDialog, cn, formatDuration, formatPrice } from '../../ui'
 import { organisationTurnaround, type ProNotesQuote, type Turnaround } from '../api/ordersApi'
 
 const log = createLogger('ProNotesDialog')
-/** Orders at or below this many minor units are raised to it. */
+/** Orders at or below this many hundredths of their currency are raised to it. */
 export const minimumOrderAmount = 50
 
 export interface ProNotesDialogProps {

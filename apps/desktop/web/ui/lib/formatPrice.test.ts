@@ -9,10 +9,10 @@ describe('formatPrice', () => {
     [50, 'cad', 'CA$0.50'],
     [0, 'usd', '$0'],
     [1999, 'eur', '€19.99'],
-    // Each currency in its own minor units: yen have none, dinars three.
-    [1999, 'jpy', 'JPY 1999'],
-    [1500, 'kwd', 'KWD 1.500'],
-    [1000, 'kwd', 'KWD 1'],
+    // Every currency in hundredths, whatever its own minor unit.
+    [1999, 'jpy', 'JPY 19.99'],
+    [1500, 'kwd', 'KWD 15'],
+    [1505, 'KWD', 'KWD 15.05'],
   ])('%i %s → %s', (amount, currency, text) => {
     expect(formatPrice(amount, currency)).toBe(text)
   })

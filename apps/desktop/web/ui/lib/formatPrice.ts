@@ -1,22 +1,10 @@
 const prefixes: Record<string, string> = { usd: '$', gbp: '£', cad: 'CA$', eur: '€' }
 
-/** How many minor-unit digits a currency has (2 for dollars, 0 for yen), 2 when unknown. */
-export function minorUnitDigits(currency: string): number {
-  try {
-    return (
-      new Intl.NumberFormat('en', { style: 'currency', currency: currency.toUpperCase() }).resolvedOptions()
-        .maximumFractionDigits ?? 2
-    )
-  } catch {
-    return 2
-  }
-}
-
-/** A price in minor units for display: "$19.99", "$20", "£20.50", "JPY 1999". */
+/**
+ * A price for display: the amount is in hundredths of its currency, whatever the currency
+ * ("1999 usd" is "$19.99", "1999 jpy" is "JPY 19.99"); a trailing ".00" is dropped.
+ */
 export function formatPrice(amount: number, currency: string): string {
-  const code = currency.toLowerCase()
-  const prefix = prefixes[code] ?? `${currency.toUpperCase()} `
-  const digits = minorUnitDigits(currency)
-  const text = (amount / 10 ** digits).toFixed(digits)
-  return prefix + (digits > 0 && /\.0+$/.test(text) ? text.replace(/\.0+$/, '') : text)
+  const prefix = prefixes[currency.toLowerCase()] ?? `${currency.toUpperCase()} `
+  return prefix + (amount / 100).toFixed(2).replace(/\.00$/, '')
 }
