@@ -42,7 +42,7 @@ export async function handleDeepLink(target: DeepLinkTarget, context: DeepLinkCo
       try {
         const answer = await loginWithMagicLink(target.token)
         setAuth(answer.self, answer.accessToken)
-        toast.success(t('toast.welcome'))
+        toast.success(t('toast.welcomeBack'))
         warnIfSignInNotRemembered(true, t)
         await navigate({ to: '/dashboard' })
       } catch (error) {

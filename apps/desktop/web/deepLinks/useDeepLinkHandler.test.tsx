@@ -1,6 +1,7 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
 import { act, render, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { TooltipProvider } from '../ui'
 import { installLayoutStubs } from '../test/render'
@@ -71,6 +72,7 @@ function renderApp(path: string) {
   render(
     <TooltipProvider>
       <RouterProvider router={router} />
+      <Toaster />
     </TooltipProvider>,
   )
   return router
@@ -83,12 +85,13 @@ function signInAs(user: User) {
 }
 
 describe('deep links in the main window', () => {
-  it('a cold-start sign-in link signs in once and opens the dashboard', async () => {
+  it('a cold-start sign-in link signs in once, welcomes back and opens the dashboard', async () => {
     installHost()
     currentLinks = [magicLink]
     const router = renderApp('/')
     await waitFor(() => expect(pathname(router)).toBe('/dashboard'))
     expect(useAuthStore.getState().user?.email).toBe('magic@example.com')
+    expect(await screen.findByText('Welcome back!')).toBeInTheDocument()
     // The signed-in flag changed and the hook ran again: the host still holds the link.
     await waitFor(() =>
       expect(bridge.calls.filter((call) => call.command === 'plugin:deep-link|get_current').length).toBeGreaterThan(1),

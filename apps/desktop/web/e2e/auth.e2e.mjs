@@ -101,17 +101,14 @@ try {
     await onPath('/')
   })
 
-  await check(
-    'log in with the new account: the page names the account it takes, the greeting fits any sign-in',
-    async () => {
-      await page.goto(`${site.url}/login`)
-      await page.getByText('Log in with your Talvane account.').waitFor()
-      await logIn(account.email, account.password)
-      await onPath('/dashboard')
-      await page.locator('[data-sonner-toast]').filter({ hasText: 'Welcome!' }).waitFor()
-      secrets.push(...Object.values(await storedTokens()))
-    },
-  )
+  await check('log in with the new account: the page names the account it takes and welcomes back', async () => {
+    await page.goto(`${site.url}/login`)
+    await page.getByText('Log in with your Talvane account.').waitFor()
+    await logIn(account.email, account.password)
+    await onPath('/dashboard')
+    await page.locator('[data-sonner-toast]').filter({ hasText: 'Welcome back!' }).waitFor()
+    secrets.push(...Object.values(await storedTokens()))
+  })
 
   await check('a signed-in visit to the sign-in page goes to the dashboard', async () => {
     await page.goto(`${site.url}/login`)

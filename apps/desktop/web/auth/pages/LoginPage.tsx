@@ -30,7 +30,7 @@ export function LoginPage() {
     try {
       const answer = await login(values.email, values.password, values.rememberMe)
       setAuth(answer.self, answer.accessToken)
-      toast.success(t('toast.welcome'))
+      toast.success(t('toast.welcomeBack'))
       warnIfSignInNotRemembered(values.rememberMe, t)
       await navigate({ to: '/dashboard' })
     } catch (failure) {

@@ -1,6 +1,7 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router'
 import { render, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
+import { Toaster } from 'sonner'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { TooltipProvider } from '../../ui'
 import { setApiBaseUrl } from '../../core/http'
@@ -43,6 +44,7 @@ async function open(path: string) {
   render(
     <TooltipProvider>
       <RouterProvider router={router} />
+      <Toaster />
     </TooltipProvider>,
   )
   await waitFor(() => expect(router.state.status).toBe('idle'))
@@ -52,7 +54,7 @@ async function open(path: string) {
 const signInAnswer = { status: 200, body: { status: 'success', data: { ...sampleTokens, self: sampleUser } } }
 
 describe('the sign-in page', () => {
-  it('signs in, remembers when asked, and goes to the dashboard', async () => {
+  it('signs in, remembers when asked, welcomes back and goes to the dashboard', async () => {
     replies['/auth/login'] = signInAnswer
     const { router, user } = await open('/login')
     expect(document.title).toBe('Log In - Talvane')
@@ -61,6 +63,7 @@ describe('the sign-in page', () => {
     await user.click(screen.getByRole('checkbox'))
     await user.click(screen.getByRole('button', { name: 'Log in' }))
     await waitFor(() => expect(router.state.location.pathname).toBe('/dashboard'))
+    expect(await screen.findByText('Welcome back!')).toBeInTheDocument()
     expect(requests[0]).toEqual({ path: '/auth/login', body: { email: 'ada@example.com', password: 'secret' } })
     expect(useAuthStore.getState().user?.id).toBe(sampleUser.id)
     expect(localStorage.getItem('accessToken')).toBe(sampleTokens.accessToken)

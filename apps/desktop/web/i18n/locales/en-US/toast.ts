@@ -1,5 +1,5 @@
 export const toast = {
-  welcome: 'Welcome!',
+  welcomeBack: 'Welcome back!',
   signInNotRemembered:
     "Your sign-in can't be remembered: the system's keyring isn't available. You'll be asked to sign in again next time.",
   loginFailed: 'Login failed. Please check your credentials.',

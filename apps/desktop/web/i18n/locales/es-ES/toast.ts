@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const toast: SectionTable<'toast'> = {
-  welcome: '¡Te damos la bienvenida!',
+  welcomeBack: '¡Hola de nuevo!',
   signInNotRemembered:
     'No se puede recordar tu inicio de sesión: el llavero del sistema no está disponible. Tendrás que volver a iniciar sesión la próxima vez.',
   loginFailed: 'Error al iniciar sesión. Verifica tus credenciales.',

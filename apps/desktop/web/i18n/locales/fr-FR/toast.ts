@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const toast: SectionTable<'toast'> = {
-  welcome: 'Bienvenue\u00a0!',
+  welcomeBack: 'Bon retour\u00a0!',
   signInNotRemembered:
     'Impossible de mémoriser votre connexion\u00a0: le trousseau du système n’est pas disponible. Vous devrez vous reconnecter la prochaine fois.',
   loginFailed: 'Échec de la connexion. Vérifiez vos identifiants.',

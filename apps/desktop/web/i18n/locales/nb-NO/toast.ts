@@ -1,7 +1,7 @@
 import type { SectionTable } from '../../localeTable'
 
 export const toast: SectionTable<'toast'> = {
-  welcome: 'Velkommen!',
+  welcomeBack: 'Velkommen tilbake!',
   signInNotRemembered:
     'Påloggingen kan ikke huskes: systemets nøkkelring er ikke tilgjengelig. Du må logge på igjen neste gang.',
   loginFailed: 'Innloggingen mislyktes. Kontroller påloggingsopplysningene dine.',
