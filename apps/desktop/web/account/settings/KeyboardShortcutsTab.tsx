@@ -2,7 +2,7 @@ import { KeyboardIcon } from 'lucide-react'
 import { Fragment } from 'react'
 import { useTranslation } from 'react-i18next'
 import { isMac } from '../../core/platform'
-import { keycaps, shortcutGroups } from './shortcutGroups'
+import { keycaps, keySequenceWord, shortcutGroups } from './shortcutGroups'
 
 export interface KeyboardShortcutsTabProps {
   noteTaker: boolean
@@ -44,7 +44,7 @@ export function KeyboardShortcutsTab({ noteTaker, platform = isMac ? 'mac' : 'li
                   <span className="flex shrink-0 items-center gap-1">
                     {keycaps(shortcut.keys, platform).map((cap, index) => (
                       <Fragment key={index}>
-                        {index > 0 && <span className="text-xs text-muted-foreground">{t('settings.then')}</span>}
+                        {index > 0 && <span className="text-xs text-muted-foreground">{keySequenceWord}</span>}
                         <kbd className="min-w-5 rounded border border-border bg-muted px-1.5 py-0.5 text-center font-mono text-xs">
                           {cap}
                         </kbd>

@@ -1,5 +1,6 @@
-import { render, screen, within } from '@testing-library/react'
+import { act, render, screen, within } from '@testing-library/react'
 import { describe, expect, it } from 'vitest'
+import { i18nInstance } from '../../i18n'
 import { KeyboardShortcutsTab } from './KeyboardShortcutsTab'
 import { parseReleaseNotes } from './releaseNotes'
 import { keycaps } from './shortcutGroups'
@@ -38,29 +39,63 @@ describe('the release-notes tab', () => {
 
 describe('the shortcuts tab', () => {
   const groups = () => screen.getAllByRole('region').map((region) => region.getAttribute('aria-labelledby'))
+  // Each row as its description and its keycaps, "then" standing between keys pressed in turn.
+  const rows = (id: string) =>
+    within(document.getElementById(id)!.closest('section')!)
+      .getAllByRole('listitem')
+      .map((row) => `${row.firstChild?.textContent}: ${row.lastChild?.textContent}`)
 
   it('a note-taker sees only navigation (three rows) and tables (five)', () => {
     render(<KeyboardShortcutsTab noteTaker platform="linux" />)
     expect(groups()).toEqual(['shortcuts-navigation', 'shortcuts-tables'])
-    const rows = (id: string) => within(document.getElementById(id)!.closest('section')!).getAllByRole('listitem')
-    expect(rows('shortcuts-navigation').map((row) => row.firstChild?.textContent)).toEqual([
-      'Go to Home',
-      'Open Settings',
-      'Close dialog',
+    expect(rows('shortcuts-navigation')).toEqual([
+      'Go to Home: GthenH',
+      'Open Settings: GthenS',
+      'Close dialog / Go back: Escape',
     ])
     expect(rows('shortcuts-tables')).toHaveLength(5)
   })
 
-  it('everyone else also sees the dashboard, the session viewer and recording', () => {
-    render(<KeyboardShortcutsTab noteTaker={false} platform="linux" />)
-    expect(groups()).toEqual([
-      'shortcuts-navigation',
-      'shortcuts-dashboard',
-      'shortcuts-session-viewer',
-      'shortcuts-recording',
-      'shortcuts-tables',
-    ])
-    expect(screen.getAllByText('then')).toHaveLength(4)
+  it('everyone else sees four groups, in fixed English whatever the display language', async () => {
+    await act(() => i18nInstance.changeLanguage('fr-FR'))
+    try {
+      render(<KeyboardShortcutsTab noteTaker={false} platform="linux" />)
+      expect(groups()).toEqual([
+        'shortcuts-navigation',
+        'shortcuts-dashboard',
+        'shortcuts-session-viewer',
+        'shortcuts-tables',
+      ])
+      expect(rows('shortcuts-navigation')).toEqual([
+        'Go to Home: GthenH',
+        'Go to Record: GthenR',
+        'Go to Archive: GthenA',
+        'Open Settings: GthenS',
+        'Close dialog / Go back: Escape',
+      ])
+      expect(rows('shortcuts-dashboard')).toEqual(['Focus search: /', 'Focus search: Ctrl+K'])
+      expect(rows('shortcuts-session-viewer')).toEqual([
+        'Play / Pause: K',
+        'Skip back 10s: J',
+        'Skip forward 10s: L',
+        'Mute / Unmute: M',
+        'Toggle Moving Audio Toolbar: Ctrl+;',
+        'Move Audio Toolbar: Ctrl+↑ ↓ ← →',
+        'Move Audio Toolbar (when active): ↑ ↓ ← →',
+        'Stop Moving Audio Toolbar: Escape',
+        'Focus Text Selection Toolbar: Ctrl+\\',
+      ])
+      expect(rows('shortcuts-tables')).toEqual([
+        'Move between rows: Tab',
+        'Open item: Enter',
+        'Select / Deselect: Space',
+        'Enter row controls: →',
+        'Exit row controls: ← / Escape',
+      ])
+      expect(screen.getAllByText('then')).toHaveLength(4)
+    } finally {
+      await act(() => i18nInstance.changeLanguage('en-US'))
+    }
   })
 
   it.each([

@@ -1,5 +1,5 @@
-// The keys the features bind, as the shortcuts tab lists them. The tab binds nothing itself;
-// each row names a key that its feature really listens for. Fixed English, like the key names.
+// The keys the features bind, as the shortcuts tab lists them. The tab binds nothing itself.
+// Fixed English in every display language, like the key names.
 import { formatForDisplay } from '@tanstack/react-hotkeys'
 
 export interface Shortcut {
@@ -18,7 +18,7 @@ const navigation: readonly (Shortcut & { noteTakers: boolean })[] = [
   { keys: 'G then R', description: 'Go to Record', noteTakers: false },
   { keys: 'G then A', description: 'Go to Archive', noteTakers: false },
   { keys: 'G then S', description: 'Open Settings', noteTakers: true },
-  { keys: 'Escape', description: 'Close dialog', noteTakers: true },
+  { keys: 'Escape', description: 'Close dialog / Go back', noteTakers: true },
 ]
 
 const dashboard: ShortcutGroup = {
@@ -44,14 +44,6 @@ const sessionViewer: ShortcutGroup = {
   ],
 }
 
-const recording: ShortcutGroup = {
-  title: 'Recording',
-  shortcuts: [
-    { keys: 'Space', description: 'Start / Pause / Resume recording' },
-    { keys: 'Alt+letter', description: 'Insert the caption tag of that letter (with live captions)' },
-  ],
-}
-
 const tables: ShortcutGroup = {
   title: 'Tables',
   shortcuts: [
@@ -71,12 +63,15 @@ export function shortcutGroups(noteTaker: boolean): ShortcutGroup[] {
       .filter((shortcut) => shortcut.noteTakers || !noteTaker)
       .map(({ keys, description }) => ({ keys, description })),
   }
-  return noteTaker ? [navigationGroup, tables] : [navigationGroup, dashboard, sessionViewer, recording, tables]
+  return noteTaker ? [navigationGroup, tables] : [navigationGroup, dashboard, sessionViewer, tables]
 }
+
+/** The word between keys pressed one after the other, untranslated like the rest of the tables. */
+export const keySequenceWord = 'then'
 
 /** The keycaps of one shortcut, with Mod and "/" written as the platform writes them. */
 export function keycaps(keys: string, platform: 'mac' | 'windows' | 'linux'): string[] {
-  return keys.split(' then ').map((part) => {
+  return keys.split(` ${keySequenceWord} `).map((part) => {
     if (part === '/') return formatForDisplay('/', { platform })
     if (!part.startsWith('Mod+')) return part
     const rest = part.slice('Mod+'.length)

@@ -56,7 +56,8 @@ const sectionKeyCounts: [string, number][] = [
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").
   ['editor', 71],
-  ['settings', 84],
+  // One more than listed: the dialog's footer version ("settings.version").
+  ['settings', 83],
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],

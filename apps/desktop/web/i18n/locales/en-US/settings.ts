@@ -81,6 +81,5 @@ export const settings = {
   system: 'System',
   changeVoice: 'Change voice',
   version: 'v{{version}}',
-  then: 'then',
   previewVoice: 'Preview voice',
 }

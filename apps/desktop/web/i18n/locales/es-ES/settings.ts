@@ -84,6 +84,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'Sistema',
   changeVoice: 'Cambiar voz',
   version: 'v{{version}}',
-  then: 'luego',
   previewVoice: 'Escuchar voz',
 }

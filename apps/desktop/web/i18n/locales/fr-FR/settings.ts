@@ -85,6 +85,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'Système',
   changeVoice: 'Changer de voix',
   version: 'v{{version}}',
-  then: 'puis',
   previewVoice: 'Écouter la voix',
 }

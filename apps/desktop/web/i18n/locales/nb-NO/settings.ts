@@ -84,6 +84,5 @@ export const settings: SectionTable<'settings'> = {
   system: 'System',
   changeVoice: 'Bytt stemme',
   version: 'v{{version}}',
-  then: 'så',
   previewVoice: 'Hør stemmen',
 }
