@@ -239,9 +239,11 @@ try {
     )
     const track = await player().locator('[data-seek-track]').boundingBox()
     await page.mouse.move(track.x + track.width * 0.25, track.y + track.height / 2)
-    const bubble = page.locator('[data-time-bubble]')
-    await bubble.waitFor()
-    assert.ok(Math.abs(seconds((await bubble.textContent()) ?? '0:00') - total / 4) <= 1)
+    const bubble = page.locator('[data-time-bubble][data-shown="true"]')
+    await waitUntil(
+      'the bubble at a quarter',
+      async () => Math.abs(seconds((await bubble.textContent()) ?? '0:00') - total / 4) <= 1,
+    )
     await page.mouse.move(track.x + track.width * 0.75, track.y + track.height / 2)
     await waitUntil(
       'the bubble to follow',

@@ -60,7 +60,13 @@ export function CaptionReviewPlayer({
   const known = durationMs !== null && durationMs > 0
   const progress = known ? Math.min(100, (currentMs / durationMs) * 100) : 0
   const [waveform, setWaveform] = useState(true)
-  const [bubble, setBubble] = useState<{ x: number; y: number; ms: number } | null>(null)
+  // Kept where it last stood while it fades out.
+  const [bubble, setBubble] = useState({ x: 0, y: 0, ms: 0 })
+  const [bubbleShown, setBubbleShown] = useState(false)
+  const showBubble = (point: typeof bubble) => {
+    setBubble(point)
+    setBubbleShown(true)
+  }
   const [hovering, setHovering] = useState(false)
   const trackRef = useRef<HTMLDivElement>(null)
   const drag = usePointerDrag()
@@ -73,7 +79,7 @@ export function CaptionReviewPlayer({
   }
   const onTrackMove = (event: ReactPointerEvent) => {
     if (!known || !trackRef.current) return
-    setBubble(trackPoint(event.clientX, trackRef.current.getBoundingClientRect()))
+    showBubble(trackPoint(event.clientX, trackRef.current.getBoundingClientRect()))
   }
   const onTrackDown = (event: ReactPointerEvent) => {
     if (!known || !trackRef.current) return
@@ -82,12 +88,12 @@ export function CaptionReviewPlayer({
     const seekTo = (clientX: number) => {
       const point = trackPoint(clientX, box)
       player.handleSeek(point.ms)
-      setBubble(point)
+      showBubble(point)
     }
     seekTo(event.clientX)
     drag(
       (move) => seekTo(move.clientX),
-      () => setBubble(null),
+      () => setBubbleShown(false),
     )
   }
 
@@ -100,7 +106,8 @@ export function CaptionReviewPlayer({
     volumeDrag((move) => setVolumeAt(move.clientY, box))
   }
 
-  const volumePercent = Math.round((player.isMuted ? 0 : player.volume) * 100)
+  // Muting (the M key) leaves the volume, and so the slider and its percent, as they were.
+  const volumePercent = Math.round(player.volume * 100)
   const VolumeIcon = player.isMuted ? VolumeXIcon : player.volume < 0.5 ? Volume1Icon : Volume2Icon
 
   return (
@@ -160,7 +167,7 @@ export function CaptionReviewPlayer({
             onPointerEnter={() => setHovering(true)}
             onPointerLeave={() => {
               setHovering(false)
-              setBubble(null)
+              setBubbleShown(false)
             }}
             onPointerMove={onTrackMove}
             onPointerDown={onTrackDown}
@@ -290,10 +297,15 @@ export function CaptionReviewPlayer({
           />
         </div>
       )}
-      {bubble && (
+      {known && (
         <span
+          aria-hidden="true"
           data-time-bubble=""
-          className="pointer-events-none fixed z-50 -translate-x-1/2 -translate-y-full rounded bg-foreground px-1.5 py-0.5 text-xs text-background tabular-nums"
+          data-shown={bubbleShown}
+          className={cn(
+            'pointer-events-none fixed z-50 -translate-x-1/2 -translate-y-full rounded bg-foreground px-1.5 py-0.5 text-xs text-background tabular-nums transition-opacity duration-100',
+            bubbleShown ? 'opacity-100' : 'opacity-0',
+          )}
           style={{ left: bubble.x, top: bubble.y }}
         >
           {formatDuration(bubble.ms)}

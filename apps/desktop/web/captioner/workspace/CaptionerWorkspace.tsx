@@ -1,7 +1,7 @@
 import { useHotkey } from '@tanstack/react-hotkeys'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
-import { captionerAutoScrollKey, captionerFontSizeKey } from '../../captions'
+import { captionerAutoScrollKey, captionerFontSizeKey, captionerTags } from '../../captions'
 import { useOnboardingTour } from '../../account'
 import { AudioVisualiser, useCaptionTagHotkeys } from '../../recording'
 import { cn } from '../../ui'
@@ -52,7 +52,7 @@ export function CaptionerWorkspace(props: CaptionerWorkspaceProps) {
     setSeen(messageTotal)
   }
 
-  useCaptionTagHotkeys(props.insertCaptionerTag)
+  useCaptionTagHotkeys(props.insertCaptionerTag, captionerTags)
   useHotkey('Escape', () => setPresentation(false), { enabled: presentation && !tourRunning, ignoreInputs: false })
 
   const autoScrollRef = useRef(prefs.autoScroll)

@@ -10,7 +10,7 @@ import { TooltipProvider } from '../../ui'
 import { SelectionToolbar } from '../../writing'
 import { ScreenRecordingView } from '../screen/ScreenRecordingView'
 import { RecordingView } from '../view/RecordingView'
-import { useCaptionTagHotkeys } from './useCaptionTagHotkeys'
+import { recordingViewTags, useCaptionTagHotkeys } from './useCaptionTagHotkeys'
 
 beforeEach(() => {
   setLogThreshold('silent')
@@ -37,7 +37,7 @@ function recordingView(onStartFailed: () => void = () => {}): ReactElement {
 const screenRecordingView = <ScreenRecordingView onFinish={async () => {}} onDiscard={() => {}} />
 
 function TagKeys({ insert }: { insert: () => void }) {
-  useCaptionTagHotkeys(insert)
+  useCaptionTagHotkeys(insert, recordingViewTags)
   return null
 }
 

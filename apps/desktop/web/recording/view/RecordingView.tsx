@@ -25,7 +25,7 @@ import { useToolbarPlacement } from '../placement/useToolbarPlacement'
 import { SlidesPanel, type SlidesPanelHandle } from '../slides/SlidesPanel'
 import { useSlides } from '../slides/useSlides'
 import { CaptionTagPopover } from '../tags/CaptionTagPopover'
-import { useCaptionTagHotkeys } from '../tags/useCaptionTagHotkeys'
+import { recordingViewTags, useCaptionTagHotkeys } from '../tags/useCaptionTagHotkeys'
 import { CaptionsPanelSeam } from './CaptionsPanelSeam'
 import { NotesPanel } from './NotesPanel'
 import type { RecordingViewProps } from './recordingViewProps'
@@ -95,7 +95,7 @@ export function RecordingView(props: RecordingViewProps) {
   const slides = useSlides(onConvertSlides)
   const slidesPanelRef = useRef<SlidesPanelHandle>(null)
   // The tag button shows while live captions run; tags go into their captions.
-  useCaptionTagHotkeys(captions.insertCaptionerTag)
+  useCaptionTagHotkeys(captions.insertCaptionerTag, recordingViewTags)
 
   // The three-hour limit (kept by the engine): a warning five minutes before, then the save
   // dialog on the paused recording; a recording that stopped by itself goes to the save dialog too.
