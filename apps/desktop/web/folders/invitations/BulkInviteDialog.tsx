@@ -206,7 +206,7 @@ export function BulkInviteDialog({ open, onOpenChange, onInvite, onStudentsAdded
               <input
                 ref={fileInput}
                 type="file"
-                accept=".xlsx"
+                accept=".xlsx,.xls"
                 aria-label={t('folder.share.bulkInviteUploadLabel')}
                 className="sr-only"
                 tabIndex={-1}

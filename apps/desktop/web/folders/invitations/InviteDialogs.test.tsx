@@ -11,7 +11,7 @@ import { grantedIds, sharingScene, type SharingScene } from '../testing/sharingS
 import { ShareOwner } from '../testing/ShareOwner'
 import { BulkInviteDialog } from './BulkInviteDialog'
 import { InviteStudentDialog } from './InviteStudentDialog'
-import { spreadsheetFile, studentRows, templateHeader } from './testing'
+import { legacyWorkbook, spreadsheetFile, studentRows, templateHeader } from './testing'
 
 let server: LocalServer
 let scene: SharingScene
@@ -138,12 +138,12 @@ describe('BulkInviteDialog', () => {
     [
       'a file that is not a spreadsheet by name',
       async () => new File(['a,b'], 'list.csv'),
-      "Could not read the file. Make sure it's an Excel workbook (.xlsx).",
+      "Could not read the file. Make sure it's a valid Excel file.",
     ],
     [
-      'a legacy .xls workbook, which it cannot read',
-      async () => new File([new Uint8Array([0xd0, 0xcf, 0x11, 0xe0])], 'students.xls'),
-      "Could not read the file. Make sure it's an Excel workbook (.xlsx).",
+      'a legacy .xls workbook that is cut short',
+      async () => new File([(await legacyWorkbook('students.xls')).subarray(0, 4096)], 'students.xls'),
+      "Could not read the file. Make sure it's a valid Excel file.",
     ],
     [
       'a header alone',
@@ -162,10 +162,19 @@ describe('BulkInviteDialog', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent(text)
   })
 
-  it('offers only .xlsx workbooks, and says so', () => {
+  it('offers .xlsx and .xls workbooks', () => {
     render(<Owner />)
-    expect(screen.getByLabelText('Upload spreadsheet')).toHaveAttribute('accept', '.xlsx')
-    expect(screen.getByText('Drag and drop an Excel workbook (.xlsx) here, or')).toBeInTheDocument()
+    expect(screen.getByLabelText('Upload spreadsheet')).toHaveAttribute('accept', '.xlsx,.xls')
+    expect(screen.getByText('Drag and drop an Excel file here, or')).toBeInTheDocument()
+  })
+
+  it('previews the people of a legacy .xls workbook, its name in capitals', async () => {
+    const user = userEvent.setup({ delay: null })
+    render(<Owner />)
+    await upload(user, new File([await legacyWorkbook('students.xls')], 'STUDENTS.XLS'))
+    expect(await screen.findByText('11 users ready')).toBeInTheDocument()
+    expect(screen.getByText('3 rows skipped')).toBeInTheDocument()
+    expect(screen.getByText('zoe@example.com')).toBeInTheDocument()
   })
 
   it('accepts fifteen people', async () => {

@@ -1,9 +1,14 @@
 import { strToU8, unzipSync, zipSync, type Zippable } from 'fflate'
 import { loadExcel } from './loadExcel'
-import { maxBulkInviteEntries, maxBulkInviteFileBytes, readBulkInviteFile } from './bulkInviteFile'
+import {
+  BulkInviteFileTooLargeError,
+  maxBulkInviteEntries,
+  maxBulkInviteFileBytes,
+  readBulkInviteFile,
+} from './bulkInviteFile'
 import { validateBulkInviteRows, type BulkInviteCandidate } from './bulkInviteRows'
 import { buildBulkInviteTemplate } from './bulkInviteTemplate'
-import { spreadsheetFile, studentRows, templateHeader } from './testing'
+import { legacyWorkbook, spreadsheetFile, studentRows, templateHeader } from './testing'
 
 const candidate = (rowIndex: number, firstName: string, lastName: string, email: string): BulkInviteCandidate => ({
   rowIndex,
@@ -114,6 +119,74 @@ describe('reading a spreadsheet', () => {
     const file = await repacked(change)
     expect(file.size).toBeLessThan(maxBulkInviteFileBytes)
     await expect(readBulkInviteFile(file)).rejects.toThrow(message)
+  })
+})
+
+describe('reading a legacy .xls workbook', () => {
+  const xls = (bytes: Uint8Array<ArrayBuffer>, name = 'students.xls') => new File([bytes], name)
+
+  it('reads the named columns of the first sheet: shared texts past one record, letters beyond Latin-1, numbers', async () => {
+    expect(await readBulkInviteFile(xls(await legacyWorkbook('students.xls')))).toEqual([
+      candidate(2, 'Ada', 'Lovelace', 'ada.lovelace@example.com'),
+      candidate(3, 'Zoë', 'Łukasiewicz', 'zoe@example.com'),
+      candidate(4, 'Grace', '3.25', '42'),
+      candidate(5, '7', '8', '9'),
+      candidate(6, 'Alan', '', 'alan@example.com'),
+      ...studentRows(9).map(([first, last, email], index) => candidate(7 + index, first!, last!, email!)),
+    ])
+  })
+
+  it('finds no people on an empty first sheet, whatever later sheets hold', async () => {
+    expect(await readBulkInviteFile(xls(await legacyWorkbook('empty-first-sheet.xls')))).toEqual([])
+  })
+
+  it.each([4096, 10_000, 20_000])('refuses the workbook cut short after %i bytes', async (length) => {
+    const whole = await legacyWorkbook('students.xls')
+    const reading = readBulkInviteFile(xls(whole.slice(0, length)))
+    await expect(reading).rejects.toThrow()
+    await expect(reading).rejects.not.toBeInstanceOf(BulkInviteFileTooLargeError)
+  })
+
+  // The fixture's own structure, found as a reader would, so that one field can be changed.
+  function layout(bytes: Uint8Array) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength)
+    const sectorAt = (index: number) => (index + 1) * 512
+    const directory = sectorAt(view.getUint32(48, true))
+    const names = Array.from({ length: 4 }, (_, index) =>
+      new TextDecoder('utf-16le').decode(bytes.subarray(directory + index * 128, directory + index * 128 + 16)),
+    )
+    const workbook = directory + names.findIndex((name) => name.startsWith('Workbook')) * 128
+    const table = sectorAt(view.getUint32(76, true))
+    return { view, workbook, table, sectorCount: bytes.length / 512 - 1 }
+  }
+
+  it.each<[string, (file: ReturnType<typeof layout>) => void, RegExp]>([
+    [
+      'a sheet stream that claims more than may be unpacked',
+      ({ view, workbook }) => view.setUint32(workbook + 120, 64 * 1024 * 1024, true),
+      /unpacks to 67108864 bytes/,
+    ],
+    [
+      'a sheet stream that starts past the end of the file, where the table leads back to itself',
+      ({ view, workbook, table, sectorCount }) => {
+        const start = sectorCount + 100
+        view.setUint32(workbook + 116, start, true)
+        view.setUint32(table + (start % 128) * 4, start, true)
+      },
+      /cut short/,
+    ],
+    [
+      'a sector chain that leads back to where it began',
+      ({ view, workbook, table }) => {
+        const start = view.getUint32(workbook + 116, true)
+        view.setUint32(table + start * 4, start, true)
+      },
+      /Damaged sector chain/,
+    ],
+  ])('refuses %s before reading further', async (_, damage, message) => {
+    const bytes = await legacyWorkbook('students.xls')
+    damage(layout(bytes))
+    await expect(readBulkInviteFile(xls(bytes))).rejects.toThrow(message)
   })
 })
 

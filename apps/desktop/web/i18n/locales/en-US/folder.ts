@@ -92,9 +92,9 @@ export const folder = {
     bulkInviteTemplateError: "Couldn't download the template. Please try again.",
     bulkInviteFileTooLarge: 'This file is too large. Spreadsheets of up to {{size}} can be uploaded.',
     bulkInviteUploadLabel: 'Upload spreadsheet',
-    bulkInviteDropzoneText: 'Drag and drop an Excel workbook (.xlsx) here, or',
+    bulkInviteDropzoneText: 'Drag and drop an Excel file here, or',
     bulkInviteBrowse: 'Browse files',
-    bulkInviteParseError: "Could not read the file. Make sure it's an Excel workbook (.xlsx).",
+    bulkInviteParseError: "Could not read the file. Make sure it's a valid Excel file.",
     bulkInviteParseEmpty: 'The file appears to be empty.',
     bulkInviteTooManyRows:
       'You can invite up to {{max}} students at a time. Split the list into smaller files and upload them one at a time.',

@@ -95,9 +95,9 @@ export const folder: SectionTable<'folder'> = {
     bulkInviteTemplateError: 'No se ha podido descargar la plantilla. Inténtalo de nuevo.',
     bulkInviteFileTooLarge: 'Este archivo es demasiado grande. Se pueden subir hojas de cálculo de hasta {{size}}.',
     bulkInviteUploadLabel: 'Subir hoja de cálculo',
-    bulkInviteDropzoneText: 'Arrastra y suelta aquí un libro de Excel (.xlsx), o',
+    bulkInviteDropzoneText: 'Arrastra y suelta aquí un archivo de Excel, o',
     bulkInviteBrowse: 'Buscar archivos',
-    bulkInviteParseError: 'Error al leer el archivo. Comprueba que es un libro de Excel (.xlsx).',
+    bulkInviteParseError: 'Error al leer el archivo. Comprueba que es un archivo de Excel válido.',
     bulkInviteParseEmpty: 'El archivo parece estar vacío.',
     bulkInviteTooManyRows:
       'Puedes invitar hasta {{max}} estudiantes a la vez. Divide la lista en archivos más pequeños y súbelos de uno en uno.',

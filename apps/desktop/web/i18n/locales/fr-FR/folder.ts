@@ -100,9 +100,9 @@ export const folder: SectionTable<'folder'> = {
     bulkInviteFileTooLarge:
       'Ce fichier est trop volumineux. Les feuilles de calcul de {{size}} au plus peuvent être importées.',
     bulkInviteUploadLabel: 'Importer la feuille de calcul',
-    bulkInviteDropzoneText: 'Glissez-déposez un classeur Excel (.xlsx) ici, ou',
+    bulkInviteDropzoneText: 'Glissez-déposez un fichier Excel ici, ou',
     bulkInviteBrowse: 'Parcourir les fichiers',
-    bulkInviteParseError: 'Impossible de lire le fichier. Vérifiez qu’il s’agit d’un classeur Excel (.xlsx).',
+    bulkInviteParseError: 'Impossible de lire le fichier. Vérifiez qu’il s’agit d’un fichier Excel valide.',
     bulkInviteParseEmpty: 'Le fichier semble vide.',
     bulkInviteTooManyRows:
       'Vous pouvez inviter jusqu’à {{max}} étudiants à la fois. Divisez la liste en fichiers plus petits et importez-les un par un.',

@@ -95,9 +95,9 @@ export const folder: SectionTable<'folder'> = {
     bulkInviteTemplateError: 'Kunne ikke laste ned malen. Prøv igjen.',
     bulkInviteFileTooLarge: 'Filen er for stor. Regneark på opptil {{size}} kan lastes opp.',
     bulkInviteUploadLabel: 'Last opp regneark',
-    bulkInviteDropzoneText: 'Dra og slipp en Excel-arbeidsbok (.xlsx) her, eller',
+    bulkInviteDropzoneText: 'Dra og slipp en Excel-fil her, eller',
     bulkInviteBrowse: 'Bla gjennom filer',
-    bulkInviteParseError: 'Kunne ikke lese filen. Kontroller at det er en Excel-arbeidsbok (.xlsx).',
+    bulkInviteParseError: 'Kunne ikke lese filen. Kontroller at det er en gyldig Excel-fil.',
     bulkInviteParseEmpty: 'Filen ser ut til å være tom.',
     bulkInviteTooManyRows:
       'Du kan invitere opptil {{max}} studenter om gangen. Del listen i mindre filer og last dem opp én om gangen.',

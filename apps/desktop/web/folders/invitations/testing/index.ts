@@ -1,4 +1,10 @@
-import { loadExcel } from './loadExcel'
+import { readFile } from 'node:fs/promises'
+import { loadExcel } from '../loadExcel'
+
+/** The bytes of a legacy workbook saved by LibreOffice (see makeLegacyWorkbooks.mjs). */
+export async function legacyWorkbook(name: 'students.xls' | 'empty-first-sheet.xls'): Promise<Uint8Array<ArrayBuffer>> {
+  return new Uint8Array(await readFile(new URL(name, import.meta.url)))
+}
 
 /** An .xlsx file of the given sheets, each a list of rows (null leaves a row blank). */
 export async function spreadsheetFile(
