@@ -28,6 +28,13 @@ const std::vector<std::string> kLecture = {
     "After a long debate the members agreed to postpone the decision until the spring.",
 };
 
+std::vector<std::string> plain_words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(plain_word(word));
+  return words;
+}
+
 // What came back for one answer.
 struct Answer {
   std::vector<std::string> texts;
@@ -124,17 +131,28 @@ class AgentTest : public ServerTest {
     std::string text;
     double start = 0;
   };
-  // The recognised sentence that says the word, for what the agent should quote.
-  Said said(const std::string& word) {
-    for (const auto& sentence : sentences) {
-      std::istringstream in(sentence.text);
-      for (std::string each; in >> each;)
-        if (plain_word(each) == word) return sentence;
+  struct Heard {
+    std::string word;
+    Said sentence;
+  };
+  // The first of the lecture's words that the recogniser heard in one sentence only, with
+  // that sentence: a question about the word has it for its answer. Which words it hears
+  // differs from one machine to another, so the questions are made from what it heard.
+  std::optional<Heard> heard_once(const std::vector<std::string>& candidates) const {
+    for (const auto& word : candidates) {
+      std::vector<const Said*> saying;
+      for (const auto& sentence : sentences) {
+        const auto words = plain_words_of(sentence.text);
+        if (std::find(words.begin(), words.end(), word) != words.end()) saying.push_back(&sentence);
+      }
+      if (saying.size() == 1) return Heard{word, *saying.front()};
     }
+    return std::nullopt;
+  }
+  std::string transcript() const {
     std::string all;
     for (const auto& sentence : sentences) all += sentence.text + " ";
-    ADD_FAILURE() << "the recogniser did not hear \"" << word << "\" in: " << all;
-    return {};
+    return all;
   }
   // A time as the agent writes it ("0:04").
   static std::string clock(double seconds) {
@@ -152,13 +170,6 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 std::string user_audio_frame(const std::vector<int16_t>& samples, size_t from) {
   const auto caption = nlohmann::json::parse(audio_chunk_frame(samples, from, kChunk));
   return nlohmann::json{{"type", "user_audio_chunk"}, {"audio_base_64", caption["audio_base_64"]}}.dump();
-}
-
-std::vector<std::string> plain_words_of(const std::string& text) {
-  std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(plain_word(word));
-  return words;
 }
 
 TEST_F(AgentTest, VoicesAreTheReadingVoices) {
@@ -266,12 +277,14 @@ TEST_F(AgentTest, TypedQuestionsAreAnsweredFromTheLectureWithTimesAndSpoken) {
   const int rate = started["agent_audio"]["sample_rate"];
   EXPECT_EQ(rate, 16000);
 
-  // Asked in other words than the lecture's, about what the recogniser heard.
-  ask(client, "What did the lecture say about money for the repairs?");
+  // Asked about a word the recogniser heard, in framing words the lecture never says.
+  const auto topic = heard_once({"repairs", "treasurer", "council", "money", "computers", "lighting", "budget"});
+  ASSERT_TRUE(topic) << "none of the words was heard in one sentence only: " << transcript();
+  ask(client, "What did the lecture say about the " + topic->word + "?");
   const auto found = read_answer(client);
   ASSERT_FALSE(found.texts.empty());
-  const auto repairs = said("repairs");
-  EXPECT_EQ(found.texts[0], "At " + clock(repairs.start) + " the session says: \"" + repairs.text + "\"");
+  EXPECT_EQ(found.texts[0],
+            "At " + clock(topic->sentence.start) + " the session says: \"" + topic->sentence.text + "\"");
   EXPECT_GT(found.audio_frames, 0u);
   EXPECT_GT(found.audio_samples, static_cast<size_t>(rate));  // over a second of speech
 
@@ -288,8 +301,10 @@ TEST_F(AgentTest, TypedQuestionsAreAnsweredFromTheLectureWithTimesAndSpoken) {
   EXPECT_TRUE(summary.texts[1].starts_with("At ")) << summary.texts[1];
 
   // A second question cuts the first answer short: the client is told which to drop.
+  const auto term = heard_once({"debate", "decision", "committee", "budget", "computers", "lighting", "council"});
+  ASSERT_TRUE(term) << "none of the words was heard in one sentence only: " << transcript();
   ask(client, "quiz me");
-  ask(client, "What does debate mean?");
+  ask(client, "What does " + term->word + " mean?");
   std::vector<nlohmann::json> frames;
   while (true) {
     const auto frame = client.next_message();
@@ -310,8 +325,8 @@ TEST_F(AgentTest, TypedQuestionsAreAnsweredFromTheLectureWithTimesAndSpoken) {
   }
   const auto meaning = read_answer(client);
   ASSERT_FALSE(meaning.texts.empty());
-  const auto debate = said("debate");
-  EXPECT_EQ(meaning.texts.back(), "The session says it at " + clock(debate.start) + ": \"" + debate.text + "\"");
+  EXPECT_EQ(meaning.texts.back(),
+            "The session says it at " + clock(term->sentence.start) + ": \"" + term->sentence.text + "\"");
 
   client.close(1000, "Session ended");
   client.wait_closed();
@@ -349,9 +364,10 @@ TEST_F(AgentTest, SpokenQuestionComesBackAsTheUsersWordsAndAnAnswerWithAudio) {
 
   const auto answer = read_answer(client);
   ASSERT_FALSE(answer.texts.empty());
-  const auto library = said("library");
-  EXPECT_EQ(answer.texts[0], "At " + clock(library.start) + " the session says: \"" + library.text + "\"");
   EXPECT_GT(answer.audio_frames, 0u);
+  // What it heard is answered as those words typed would be.
+  ask(client, heard);
+  EXPECT_EQ(read_answer(client).texts, answer.texts) << "heard: " << heard << "; the lecture: " << transcript();
 }
 
 class AgentIdleConnectionsTest : public AgentTest {

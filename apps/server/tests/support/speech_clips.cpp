@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,26 @@ void run_program(const std::vector<std::string>& argv) {
     throw std::runtime_error(argv[0] + " failed: " + output.str());
 }
 
+namespace {
+
+// gst-launch's arguments for a pipeline written out on one line (its paths hold no spaces).
+std::vector<std::string> gst_launch(const std::string& pipeline) {
+  std::vector<std::string> argv = {"gst-launch-1.0", "-q"};
+  std::istringstream words(pipeline);
+  for (std::string word; words >> word;) argv.push_back(word);
+  return argv;
+}
+
+bool other_speech_path() {
+  const char* path = std::getenv("TALVANE_TEST_SPEECH_PATH");
+  if (path == nullptr || *path == '\0') return false;
+  if (std::string(path) != "opus-16k")
+    throw std::runtime_error(std::string("TALVANE_TEST_SPEECH_PATH is \"opus-16k\" or unset, not \"") + path + "\"");
+  return true;
+}
+
+}  // namespace
+
 std::string speak(const TempFolder& folder, const std::vector<std::string>& sentences, double pause_seconds,
                   const std::string& voice) {
   std::vector<std::string> joined = {"sox"};
@@ -64,8 +85,19 @@ std::string speak(const TempFolder& folder, const std::vector<std::string>& sent
     joined.push_back(even);
   }
   const std::string out = folder.file("speech.wav");
-  joined.push_back(out);
+  if (!other_speech_path()) {
+    joined.push_back(out);
+    run_program(joined);
+    return out;
+  }
+  const std::string before = folder.file("speech-before-opus.wav");
+  joined.push_back(before);
   run_program(joined);
+  run_program(gst_launch("filesrc location=" + before +
+                         " ! wavparse ! audioconvert ! audioresample ! opusenc bitrate=16000 complexity=0 ! opusdec ! "
+                         "audioconvert ! audioresample ! audio/x-raw,rate=16000,channels=1,format=S16LE ! wavenc ! "
+                         "filesink location=" +
+                         out));
   return out;
 }
 

@@ -24,7 +24,9 @@ void run_program(const std::vector<std::string>& argv);
 
 // Speech made by flite from the sentences, one after another, each followed
 // by `pause_seconds` of silence, resampled by sox to 16 kHz mono 16-bit WAV.
-// Returns the WAV's path in the folder.
+// Returns the WAV's path in the folder. With TALVANE_TEST_SPEECH_PATH=opus-16k the
+// speech goes through Opus at 16 kbit/s and the lowest complexity first, so that a
+// second run of the speech tests hears other words, as it may on another CPU.
 std::string speak(const TempFolder& folder, const std::vector<std::string>& sentences, double pause_seconds,
                   const std::string& voice = "awb");
 
