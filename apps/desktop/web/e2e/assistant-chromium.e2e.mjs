@@ -1,36 +1,32 @@
 // The study assistant in Debian's Chromium against the local server's study agent. A lecture
 // spoken by flite is uploaded and transcribed; the fake microphone plays a question spoken by
-// flite. The user's words come back as a user message, the agent answers in text and speech
+// flite. The words the server heard come back as a user message, the agent answers in text and speech
 // (audio frames arrive), the orb's output level moves while it speaks, and muting the agent
 // silences it while its frames still come.
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { promisify } from 'node:util'
 import { apiSignIn, callWithToken, logInOnPage } from './lib/accounts.mjs'
 import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
-import { makeSpeechClip } from './lib/speech-clip.mjs'
+import { makeSpeechClip, wordsPattern } from './lib/speech-clip.mjs'
 import { uploadSpokenSession } from './lib/spoken-session.mjs'
 
-const run = promisify(execFile)
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-assistant-'))
-const lecture = join(workDir, 'lecture.wav')
-await run('flite', [
-  '-voice',
-  'awb',
-  '-t',
+const lecture = await makeSpeechClip(
+  workDir,
   'The library opens at eight in the morning. Students borrow books from the library every day.',
-  '-o',
-  lecture,
-])
-const question = await makeSpeechClip(workDir, 'When does the library open in the morning?', { silenceSeconds: 4 })
-// The question's words that PocketSphinx hears reliably in flite's awb voice.
-const questionWords = ['library', 'morning']
+  { name: 'lecture.wav', silenceSeconds: 1 },
+)
+const question = await makeSpeechClip(workDir, 'When does the library open in the morning?', {
+  name: 'question.wav',
+  silenceSeconds: 4,
+})
+// A fair hearing of the question holds one of these.
+const questionWords = wordsPattern(['library', 'open', 'morning'])
 
 const { check, finish } = createChecks('assistant-chromium')
 const { server, site, page, pageErrors, stop } = await startBrowserJourney('assistant', {
@@ -44,12 +40,16 @@ const { server, site, page, pageErrors, stop } = await startBrowserJourney('assi
   permissions: ['microphone'],
 })
 
-// What the agent's socket carried, by frame type.
-const frames = { sent: [], received: [] }
+// What the agent's socket carried, by frame type, and the words the server heard the user say.
+const frames = { sent: [], received: [], heard: [] }
 page.on('websocket', (socket) => {
   if (!socket.url().includes('/v1/agent/conversation')) return
   socket.on('framesent', ({ payload }) => frames.sent.push(JSON.parse(String(payload)).type))
-  socket.on('framereceived', ({ payload }) => frames.received.push(JSON.parse(String(payload)).type))
+  socket.on('framereceived', ({ payload }) => {
+    const frame = JSON.parse(String(payload))
+    frames.received.push(frame.type)
+    if (frame.type === 'user_transcript') frames.heard.push(frame.text)
+  })
 })
 const received = (type) => frames.received.filter((entry) => entry === type).length
 
@@ -80,13 +80,14 @@ try {
   await check('the spoken question comes back as a user message and the agent answers in text and audio', async () => {
     await panel().getByRole('button', { name: 'Start conversation' }).click()
     await panel().getByRole('button', { name: 'Switch to text' }).waitFor({ timeout: 30_000 })
-    // The fake microphone repeats the question: one of its hearings holds the words.
+    // The fake microphone repeats the question: one of its hearings holds its words.
     await waitUntil(
-      'a user message holding the spoken question’s words',
+      'a user message of the words the server heard in the spoken question',
       async () => {
         const said = await messages('user').allTextContents()
-        if (said.some((text) => questionWords.every((word) => new RegExp(`\\b${word}\\b`, 'i').test(text)))) return true
-        throw new Error(`the user messages: ${JSON.stringify(said)}`)
+        const shown = frames.heard.filter((text) => questionWords.test(text) && said.some((row) => row.includes(text)))
+        if (shown.length > 0) return true
+        throw new Error(`the user messages: ${JSON.stringify(said)}; heard: ${JSON.stringify(frames.heard)}`)
       },
       90_000,
     )

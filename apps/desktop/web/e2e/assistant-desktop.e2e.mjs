@@ -22,6 +22,7 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
+import { heardWord, makeSpeechClip, wordsPattern } from './lib/speech-clip.mjs'
 import { startServer } from './lib/talvane-server.mjs'
 
 const run = promisify(execFile)
@@ -40,18 +41,23 @@ async function journey() {
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
   const { token } = await apiSignIn(server, person.email, person.password)
 
-  const clip = join(workDir, 'library.wav')
-  await run('flite', [
-    '-voice',
-    'awb',
-    '-t',
+  const clip = await makeSpeechClip(
+    workDir,
     'The library opens at eight in the morning. Students borrow books from the library every day.',
-    '-o',
-    clip,
-  ])
+    { name: 'library.wav', silenceSeconds: 1 },
+  )
   const durationMs = Math.round(Number((await run('soxi', ['-D', clip])).stdout) * 1000)
   const session = await uploadRecordingSession(server, token, { title: 'Library hours', file: clip, durationMs })
-  await waitForTranscript(server, token, session.uploadId)
+  // The question is about a word the server heard: which words it hears differs between machines.
+  const topic = heardWord(await waitForTranscript(server, token, session.uploadId), [
+    'library',
+    'students',
+    'books',
+    'borrow',
+    'morning',
+  ])
+  const question = `What did the lecture say about ${topic}?`
+  const quotesTopic = (line) => wordsPattern([topic]).test(line)
 
   const host = startHost(nativeBuild, sandbox)
   const popoutLabel = `panel-${session.sessionId}-assistant`
@@ -82,21 +88,21 @@ async function journey() {
     await waitUntil('the text box, enabled', () => inWindow(`return !!${box} && !${box}.disabled`), 30_000)
     await inWindow(`
       const box = ${box}
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(box, 'When does the library open?')
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(box, ${JSON.stringify(question)})
       box.dispatchEvent(new Event('input', { bubbles: true }))
       return true`)
     await waitUntil('the send button', () => inWindow(`return !!${buttonNamed('Send')}`))
     await inWindow(`${box}.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })); return true`)
     await waitUntil('the question as a user message', () =>
       inWindow(
-        `return [...${panel}.querySelectorAll('[data-role="user"]')].some((row) => row.textContent.includes('When does the library open?'))`,
+        `return [...${panel}.querySelectorAll('[data-role="user"]')].some((row) => row.textContent.includes(${JSON.stringify(question)}))`,
       ),
     )
     return waitUntil(
       'an answer quoting the lecture',
       async () => {
         const lines = await inWindow(`return ${agentLines}`)
-        return lines.some((line) => /library/i.test(line)) ? lines : null
+        return lines.some(quotesTopic) ? lines : null
       },
       60_000,
     )
@@ -142,10 +148,7 @@ async function journey() {
 
     await check('a typed question in the viewer’s panel gets an answer from the lecture', async () => {
       const lines = await typedConversation(inMain)
-      assert.ok(
-        lines.some((line) => /library/i.test(line)),
-        lines.join(' | '),
-      )
+      assert.ok(lines.some(quotesTopic), lines.join(' | '))
     })
 
     await check('popped out, the assistant starts afresh and holds a typed conversation of its own', async () => {
@@ -160,10 +163,7 @@ async function journey() {
       await waitUntil('the pop-out’s panel', () => inPopout(`return !!${panel}`), 60_000)
       assert.deepEqual(await inPopout(`return ${agentLines}`), [], 'the pop-out starts at its start screen')
       const lines = await typedConversation(inPopout)
-      assert.ok(
-        lines.some((line) => /library/i.test(line)),
-        lines.join(' | '),
-      )
+      assert.ok(lines.some(quotesTopic), lines.join(' | '))
     })
   } finally {
     await host.stop()

@@ -18,7 +18,7 @@ import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers } from './lib/journey-build.mjs'
-import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-caption-review-'))
 const clip = await makeSpeechClip(workDir)
@@ -82,7 +82,6 @@ async function guestPage() {
 }
 const alice = await guestPage()
 const bob = await guestPage()
-const wordPattern = new RegExp(captionWords.join('|'), 'i')
 
 async function renameAndSay(guest, name, text) {
   await guest.getByRole('button', { name: 'Open chat' }).click()
@@ -136,7 +135,7 @@ try {
       .locator('[data-viewer-line]')
       .getByText('1 captioner · 2 guests viewing')
       .waitFor({ timeout: 30_000 })
-    await alice.guest.getByRole('textbox', { name: 'Caption transcript' }).filter({ hasText: wordPattern }).waitFor({
+    await alice.guest.getByRole('textbox', { name: 'Caption transcript' }).filter({ hasText: captionPattern }).waitFor({
       timeout: 90_000,
     })
     await renameAndSay(alice.guest, 'Alice', 'Alpha question')
@@ -198,7 +197,7 @@ try {
         .waitFor({ timeout: 30_000 })
       // It never joined the room: none of the session's captions.
       const captions = await late.guest.getByRole('textbox', { name: 'Caption transcript' }).textContent()
-      assert.doesNotMatch(captions ?? '', wordPattern)
+      assert.doesNotMatch(captions ?? '', captionPattern)
     } finally {
       await late.browser.close()
     }
@@ -222,7 +221,7 @@ try {
     await player().getByRole('button', { name: 'Pause', exact: true }).click()
     await page
       .getByRole('textbox', { name: 'Caption transcript' })
-      .filter({ hasText: wordPattern })
+      .filter({ hasText: captionPattern })
       .waitFor({ timeout: 30_000 })
   })
 

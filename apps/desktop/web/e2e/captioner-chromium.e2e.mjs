@@ -20,7 +20,7 @@ import { readCaptionRoom } from './lib/caption-room.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers } from './lib/journey-build.mjs'
-import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-'))
 const clip = await makeSpeechClip(workDir)
@@ -78,7 +78,6 @@ await pointAtServers(guestBrowser.context, server.url, collab.url)
 const guest = await guestBrowser.context.newPage()
 guest.on('pageerror', (error) => pageErrors.push(`guest: ${error.message}`))
 
-const wordPattern = new RegExp(captionWords.join('|'), 'i')
 const transcript = () => page.getByRole('textbox', { name: 'Caption transcript — editable' })
 const guestTranscript = () => guest.getByRole('textbox', { name: 'Caption transcript' })
 const controls = () => page.getByRole('toolbar', { name: 'Captioning controls' })
@@ -133,8 +132,8 @@ try {
   await check('live captions of the spoken sentence land in the transcript, and the guest follows them', async () => {
     await controls().getByRole('button', { name: 'Start captioning' }).click()
     await page.locator('[data-caption-state="running"]').waitFor()
-    await transcript().filter({ hasText: wordPattern }).waitFor({ timeout: 90_000 })
-    await guestTranscript().filter({ hasText: wordPattern }).waitFor({ timeout: 30_000 })
+    await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
+    await guestTranscript().filter({ hasText: captionPattern }).waitFor({ timeout: 30_000 })
   })
 
   await check('a correction typed at the head of the transcript stays while captions go on', async () => {
@@ -265,7 +264,7 @@ try {
       return answer.json.data.token
     })
     assert.match(room.transcript, /^Corrected: /)
-    assert.match(room.transcript, wordPattern)
+    assert.match(room.transcript, captionPattern)
     assert.equal(room.sessionEnded, 'true')
   })
 

@@ -24,7 +24,7 @@ import {
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
-import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
@@ -80,7 +80,7 @@ async function journey() {
     inMain(`return document.querySelector('[aria-label="Caption transcript — editable"]')?.textContent ?? null`)
   const captionState = () =>
     inMain(`return document.querySelector('[data-caption-state]')?.getAttribute('data-caption-state') ?? null`)
-  const heard = (text) => captionWords.some((word) => (text ?? '').toLowerCase().includes(word))
+  const heard = (text) => captionPattern.test(text ?? '')
   let seconds = 0
 
   try {

@@ -11,7 +11,7 @@ import { chromiumArgs } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
-import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-captions-'))
 const clip = await makeSpeechClip(workDir)
@@ -76,10 +76,9 @@ try {
       await page.locator('[data-recording-state="recording"]').waitFor()
       await captionButton('Start live captioning')
       await status().getByText('Live').waitFor()
-      const pattern = new RegExp(captionWords.join('|'), 'i')
       await panel()
         .locator('[data-caption-block="caption"]')
-        .filter({ hasText: pattern })
+        .filter({ hasText: captionPattern })
         .first()
         .waitFor({ timeout: 60_000 })
       assert.equal(sockets.length, 1)

@@ -21,7 +21,7 @@ import {
   waitUntil,
 } from './lib/desktop-host.mjs'
 import { sharedFrontEnd } from './lib/journey-build.mjs'
-import { captionWords, makeSpeechClip } from './lib/speech-clip.mjs'
+import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
@@ -69,7 +69,7 @@ async function journey() {
     inMain(`return [...document.querySelectorAll('[data-caption-block="caption"]')].map((block) => block.textContent)`)
   const recordingState = () =>
     inMain(`return document.querySelector('[data-recording-state]')?.getAttribute('data-recording-state') ?? null`)
-  const heard = (texts) => texts.some((text) => captionWords.some((word) => text.toLowerCase().includes(word)))
+  const heard = (texts) => texts.some((text) => captionPattern.test(text))
 
   try {
     await check('signs in and opens the record page with its captions panel', async () => {

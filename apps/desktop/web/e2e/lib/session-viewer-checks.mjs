@@ -271,7 +271,7 @@ export async function sessionViewerChecks(check, page, { server, sessionId, uplo
   await check('selected transcript words are defined from the dictionary', async () => {
     await page.evaluate((selector) => {
       const known = [...document.querySelectorAll(`${selector} span[id]`)].find((span) =>
-        /^\s*(sunlight|leaves|sugar|plants|green)\W*$/i.test(span.textContent),
+        /^\s*(sunlight|leaves|sugar|plants|green|pigment)\W*$/i.test(span.textContent),
       )
       if (!known) throw new Error('no word of the dictionary in the transcript')
       getSelection().selectAllChildren(known)
