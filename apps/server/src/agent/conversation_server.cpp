@@ -19,6 +19,7 @@
 #include "agent/speech_score.h"
 #include "agent/study_agent.h"
 #include "http/response.h"
+#include "http/websocket.h"
 #include "sessions/session_routes.h"
 #include "util/crypto.h"
 #include "util/log.h"
@@ -35,9 +36,14 @@ using Clock = std::chrono::steady_clock;
 constexpr double kEndOfQuestionSeconds = 0.8;
 // A client may run ahead of the recogniser, but not by much: it speaks as it goes.
 constexpr double kMaxBacklogSeconds = 30;
-constexpr gint64 kMaxFrameBytes = 64 * 1024;
+constexpr size_t kMaxMessageBytes = 64 * 1024;
 // Questions waiting behind the one being answered; more are refused.
 constexpr size_t kMaxWaitingJobs = 8;
+// Of the conversations allowed at once, no more than this many are one user's.
+constexpr size_t kMaxConversationsPerUser = 2;
+// An answer's speech is some 60 KB a second, sent as fast as it is made: a
+// client that reads keeps far below this. One that does not is dropped.
+constexpr size_t kMaxUnsentBytes = 8 * 1024 * 1024;
 
 double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -63,9 +69,10 @@ std::string query_value(SoupServerMessage* msg, const char* name) {
 
 }  // namespace
 
-// How the start went: the voice's sample rate, or why it was refused.
+// How the start went: the voice's sample rate and the holder, or why it was refused.
 struct ConversationServer::Opening {
   int sample_rate = 0;
+  std::string user_id;
   std::string refusal_code;  // empty when the conversation may begin
   std::string refusal;
 };
@@ -92,6 +99,7 @@ struct ConversationServer::Core {
   bool flush_scheduled = false;
 
   // Touched by the jobs alone.
+  std::string user_id;
   std::string session_id;
   std::optional<StudyAgent> agent;
 
@@ -163,6 +171,7 @@ struct ConversationServer::Conversation {
   guint mode_timer = 0;
   std::shared_ptr<Core> core;
   std::string id;
+  std::string user_id;   // the token's holder, once the conversation has begun
   bool open = true;      // false once a close is under way: nothing more is sent
   bool started = false;  // conversation_started went out
   Clock::time_point began = Clock::now();
@@ -175,19 +184,29 @@ struct ConversationServer::Conversation {
   bool speaking = false;
   Clock::time_point speaking_until = Clock::now();
 
-  void send(const std::string& frame) const {
-    if (open && soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN)
-      soup_websocket_connection_send_text(connection, frame.c_str());
-  }
-  // Sends the last frame and closes; the "closed" signal finishes the rest.
-  void close_with(const std::string& frame, gushort code, const char* reason) {
+  void send(const std::string& frame) {
     if (!open) return;
-    send(frame);
+    // A client that does not read what it is sent is dropped, not fed.
+    if (http::websocket::backlog(connection) > kMaxUnsentBytes) {
+      log_line(std::string("study agent conversation dropped: its client reads nothing of what it is sent"));
+      stop(SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Not reading");
+      return;
+    }
+    http::websocket::send_text(connection, frame);
+  }
+  // Closes, with nothing more sent; the "closed" signal finishes the rest.
+  void stop(gushort code, const char* reason) {
+    if (!open) return;
     open = false;
     core->ended = true;
     core->current_answer = 0;
     if (listener) listener->stop();
-    soup_websocket_connection_close(connection, code, reason);
+    http::websocket::close(connection, code, reason);
+  }
+  // Sends the last frame and closes.
+  void close_with(const std::string& frame, gushort code, const char* reason) {
+    send(frame);
+    stop(code, reason);
   }
   void fail(std::string_view code, const std::string& message, gushort close_code, const char* reason) {
     close_with(error_frame(code, message), close_code, reason);
@@ -214,11 +233,8 @@ ConversationServer::~ConversationServer() {
     g_signal_handler_disconnect(conversation->connection, conversation->closed_handler);
     if (conversation->tick_timer != 0) g_source_remove(conversation->tick_timer);
     if (conversation->mode_timer != 0) g_source_remove(conversation->mode_timer);
-    if (soup_websocket_connection_get_state(conversation->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
-      conversation->send(ended_frame("server_stopping", "The server is stopping."));
-      soup_websocket_connection_close(conversation->connection, SOUP_WEBSOCKET_CLOSE_GOING_AWAY,
-                                      "Server shutting down");
-    }
+    conversation->close_with(ended_frame("server_stopping", "The server is stopping."), SOUP_WEBSOCKET_CLOSE_GOING_AWAY,
+                             "Server shutting down");
     conversation->listener.reset();
     g_object_unref(conversation->connection);
   }
@@ -229,9 +245,8 @@ ConversationServer::~ConversationServer() {
 
 void ConversationServer::attach(SoupServer* server) {
   context_ = g_main_context_ref_thread_default();
-  // The plain handler runs first and may refuse; the WebSocket handler then answers the handshake.
-  soup_server_add_handler(server, kPath, check_upgrade, this, nullptr);
-  soup_server_add_websocket_handler(server, kPath, nullptr, nullptr, open_socket, this, nullptr);
+  // The token is checked once the socket is open: until then little of what the client sends is read.
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, true}, check_upgrade, open_socket, this);
 }
 
 void ConversationServer::check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
@@ -244,8 +259,7 @@ void ConversationServer::check_upgrade(SoupServer*, SoupServerMessage* msg, cons
   }
 }
 
-void ConversationServer::open_socket(SoupServer*, SoupServerMessage* msg, const char*,
-                                     SoupWebsocketConnection* connection, gpointer data) {
+void ConversationServer::open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, gpointer data) {
   static_cast<ConversationServer*>(data)->start(msg, connection);
 }
 
@@ -261,7 +275,6 @@ void ConversationServer::start(SoupServerMessage* msg, SoupWebsocketConnection* 
   conversation->server = this;
   conversation->connection = static_cast<SoupWebsocketConnection*>(g_object_ref(connection));
   conversation->id = new_uuid();
-  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
   auto core = std::make_shared<Core>();
   core->token = query_value(msg, "token");
   const voices::ReadingVoice* voice = voices::find_reading_voice(query_value(msg, "voice_id"));
@@ -310,9 +323,8 @@ void ConversationServer::open(const std::shared_ptr<Core>& core) {
       opening.refusal = "The conversation token is invalid, expired or already used.";
     } else {
       // Rights can be taken away after the token was given: they are checked again.
-      http::Request asker;
-      asker.caller = http::Caller{holder->user_id, {}, {}};
-      sessions::session_for_caller(ctx_, asker, holder->session_id, sessions::SessionNeed::Read);
+      check_reader(holder->user_id, holder->session_id);
+      opening.user_id = core->user_id = holder->user_id;
       core->session_id = holder->session_id;
       core->agent.emplace(load_knowledge(ctx_.db, core->session_id));
       // A first word wakes the synthesiser and tells its sample rate.
@@ -329,6 +341,12 @@ void ConversationServer::open(const std::shared_ptr<Core>& core) {
   Core::deliver(core, [opening](Conversation& conversation) { conversation.server->begin(conversation, opening); });
 }
 
+void ConversationServer::check_reader(const std::string& user_id, const std::string& session_id) const {
+  http::Request asker;
+  asker.caller = http::Caller{user_id, {}, {}};
+  sessions::session_for_caller(ctx_, asker, session_id, sessions::SessionNeed::Read);
+}
+
 void ConversationServer::begin(Conversation& conversation, const Opening& opening) {
   if (!conversation.open) return;
   if (!opening.refusal_code.empty()) {
@@ -337,7 +355,20 @@ void ConversationServer::begin(Conversation& conversation, const Opening& openin
                       opening.refusal_code == "bad_token" ? "Authentication failed" : "Could not start");
     return;
   }
+  const auto users =
+      static_cast<size_t>(std::count_if(conversations_.begin(), conversations_.end(), [&](const auto& entry) {
+        return entry.second->open && entry.second->started && entry.second->user_id == opening.user_id;
+      }));
+  if (users >= kMaxConversationsPerUser) {
+    log_line(std::string("GET ") + kPath + " 101 (too many conversations of one user)");
+    conversation.fail("too_many_conversations",
+                      "You have too many conversations with the study agent open; end one first.",
+                      SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Too many conversations");
+    return;
+  }
   conversation.started = true;
+  conversation.user_id = opening.user_id;
+  http::websocket::accept(conversation.connection);
   conversation.began = conversation.last_activity = Clock::now();
   const ConversationLimits limits{ctx_.options.agent_time_limit_seconds, ctx_.options.agent_idle_timeout_seconds};
   conversation.send(started_frame(conversation.id, conversation.core->voice->id, opening.sample_rate, limits));
@@ -436,6 +467,16 @@ void ConversationServer::ask(Conversation& conversation, std::string text) {
 
 void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answer_id, const std::string& text) {
   if (!core->answering(answer_id) || !core->agent) return;
+  try {
+    check_reader(core->user_id, core->session_id);
+  } catch (const http::HttpError&) {
+    Core::deliver(core, [](Conversation& conversation) {
+      log_line("study agent conversation ended: its user may no longer read the session");
+      conversation.fail("access_withdrawn", "You may no longer read this session.",
+                        SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Rights withdrawn");
+    });
+    return;
+  }
   try {
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));

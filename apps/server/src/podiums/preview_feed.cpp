@@ -1,9 +1,6 @@
 #include "podiums/preview_feed.h"
 
 #include <libsoup/soup.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <deque>
@@ -11,6 +8,7 @@
 #include <optional>
 
 #include "http/response.h"
+#include "http/websocket.h"
 #include "podiums/lecture.h"
 #include "podiums/media_pipeline.h"
 #include "util/clock.h"
@@ -23,6 +21,8 @@ namespace {
 
 constexpr const char* kGrantKey = "talvane-preview-grant";
 constexpr int kMaxViewersPerPodium = 8;
+// The client sends nothing that is read; a message is no bigger than this.
+constexpr size_t kMaxMessageBytes = 4096;
 // Sound waiting for the main loop beyond this (2 s) is dropped, oldest first.
 constexpr size_t kMaxSoundPieces = 20;
 // Codes of our own for the close frame (RFC 6455 leaves 4000-4999 to applications).
@@ -57,31 +57,6 @@ std::optional<std::string> podium_of(const char* path) {
   return id;
 }
 
-// The connection's socket, under the stream libsoup wraps it in; -1 when there is none.
-int socket_of(SoupWebsocketConnection* connection) {
-  GIOStream* stream = soup_websocket_connection_get_io_stream(connection);
-  if (G_IS_SOCKET_CONNECTION(stream))
-    return g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream)));
-  if (g_object_class_find_property(G_OBJECT_GET_CLASS(stream), "base-iostream") == nullptr) return -1;
-  GIOStream* base = nullptr;
-  g_object_get(stream, "base-iostream", &base, nullptr);
-  const int fd =
-      G_IS_SOCKET_CONNECTION(base) ? g_socket_get_fd(g_socket_connection_get_socket(G_SOCKET_CONNECTION(base))) : -1;
-  if (base != nullptr) g_object_unref(base);
-  return fd;
-}
-
-// Whether the client has stopped taking what is sent: half of the socket's
-// send buffer waits unread. Then nothing more is queued for it.
-bool congested(int fd) {
-  if (fd < 0) return false;
-  int waiting = 0;
-  int buffer = 0;
-  socklen_t length = sizeof buffer;
-  if (ioctl(fd, SIOCOUTQ, &waiting) != 0 || getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, &length) != 0) return false;
-  return waiting > buffer / 2;
-}
-
 std::string packet_bytes(const PreviewPacket& packet) {
   // One byte of kind, the time as 64-bit little-endian microseconds, then the payload.
   std::string bytes(9, '\0');
@@ -96,29 +71,22 @@ std::string packet_bytes(const PreviewPacket& packet) {
 
 struct PreviewFeed::Viewer {
   SoupWebsocketConnection* connection = nullptr;  // a reference held
-  int socket = -1;                                // to see whether the client keeps up
   ViewerGrant grant;
   gulong closed_handler = 0;
   guint expiry_timer = 0;
   bool open = true;
 
-  bool live() const {
-    return open && now_ms() < grant.expires * 1000 &&
-           soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN;
-  }
+  bool live() const { return open && now_ms() < grant.expires * 1000 && http::websocket::is_open(connection); }
   void send_text(const std::string& text) const {
-    if (live()) soup_websocket_connection_send_text(connection, text.c_str());
+    if (live()) http::websocket::send_text(connection, text);
   }
   void send_packet(const PreviewPacket& packet) const {
-    if (!live()) return;
-    const auto bytes = packet_bytes(packet);
-    soup_websocket_connection_send_binary(connection, bytes.data(), bytes.size());
+    if (live()) http::websocket::send_binary(connection, packet_bytes(packet));
   }
   void close(gushort code, const std::string& reason) {
     if (!open) return;
     open = false;
-    if (soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN)
-      soup_websocket_connection_close(connection, code, reason.c_str());
+    http::websocket::close(connection, code, reason.c_str());
   }
 };
 
@@ -191,9 +159,7 @@ void PreviewFeed::attach(SoupServer* server) {
     hub_->feed = this;
     hub_->context = context_;
   }
-  // The plain handler runs first and may refuse; the WebSocket handler then answers the handshake.
-  soup_server_add_handler(server, kPath, check_upgrade, this, nullptr);
-  soup_server_add_websocket_handler(server, kPath, nullptr, nullptr, open_socket, this, nullptr);
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, false}, check_upgrade, open_socket, this);
 }
 
 void PreviewFeed::check_upgrade(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
@@ -229,8 +195,7 @@ void PreviewFeed::check_upgrade(SoupServer*, SoupServerMessage* msg, const char*
   g_object_set_data_full(G_OBJECT(msg), kGrantKey, new ViewerGrant(*grant), delete_grant);
 }
 
-void PreviewFeed::open_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
-                              gpointer data) {
+void PreviewFeed::open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, gpointer data) {
   static_cast<PreviewFeed*>(data)->start(msg, connection);
 }
 
@@ -244,8 +209,6 @@ void PreviewFeed::start(SoupServerMessage* msg, SoupWebsocketConnection* connect
   const auto* grant = static_cast<const ViewerGrant*>(g_object_get_data(G_OBJECT(msg), kGrantKey));
   auto viewer = std::make_unique<Viewer>();
   viewer->connection = static_cast<SoupWebsocketConnection*>(g_object_ref(connection));
-  viewer->socket = socket_of(connection);
-  soup_websocket_connection_set_max_incoming_payload_size(connection, 4096);
   Viewer* raw = viewer.get();
   viewers_.emplace(raw, std::move(viewer));
   raw->closed_handler =
@@ -367,7 +330,8 @@ void PreviewFeed::deliver() {
   for (const auto& closing : closings) close_all(closing.podium_id, closing.code, closing.reason, closing.keep_user);
   for (auto& [podium_id, mailbox] : mailboxes) {
     for (auto& [raw, viewer] : viewers_) {
-      if (viewer->grant.podium_id != podium_id || !viewer->live() || congested(viewer->socket)) continue;
+      if (viewer->grant.podium_id != podium_id || !viewer->live() || http::websocket::congested(viewer->connection))
+        continue;
       for (const auto& sound : mailbox.sound) viewer->send_packet(sound);
       if (mailbox.frame) viewer->send_packet(*mailbox.frame);
     }

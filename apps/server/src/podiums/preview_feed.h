@@ -61,8 +61,7 @@ class PreviewFeed {
 
  private:
   static void check_upgrade(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query, void* self);
-  static void open_socket(SoupServer*, SoupServerMessage* msg, const char* path, SoupWebsocketConnection* connection,
-                          void* self);
+  static void open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, void* self);
   void start(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void end(Viewer& viewer);
   void deliver();

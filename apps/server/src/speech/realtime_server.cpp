@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "http/response.h"
+#include "http/websocket.h"
 #include "speech/live_tokens.h"
 #include "speech/realtime_protocol.h"
 #include "util/crypto.h"
@@ -20,7 +21,7 @@ constexpr const char* kSettingsKey = "talvane-live-settings";
 constexpr const char* kRefusalKey = "talvane-live-refusal";
 // A client may run ahead of the recogniser, but not by minutes.
 constexpr double kMaxBacklogSeconds = 120;
-constexpr gint64 kMaxFrameBytes = 64 * 1024;
+constexpr size_t kMaxMessageBytes = 64 * 1024;
 // "Try again later": libsoup has no name for it.
 constexpr gushort kTryAgainLater = 1013;
 constexpr double kChunkSeconds = static_cast<double>(kChunkSamples) / kSampleRate;
@@ -71,8 +72,7 @@ struct RealtimeServer::Session {
   std::unique_ptr<StreamWorker> worker;
 
   void send(const std::string& frame) const {
-    if (open && soup_websocket_connection_get_state(connection) == SOUP_WEBSOCKET_STATE_OPEN)
-      soup_websocket_connection_send_text(connection, frame.c_str());
+    if (open) http::websocket::send_text(connection, frame);
   }
   // Tells the client why and closes; the "closed" signal finishes the rest.
   void close_with(const std::string& message_type, const std::string& error, gushort code, const char* reason) {
@@ -80,7 +80,7 @@ struct RealtimeServer::Session {
     send(error_frame(message_type, error));
     open = false;
     if (worker) worker->stop();
-    soup_websocket_connection_close(connection, code, reason);
+    http::websocket::close(connection, code, reason);
   }
 };
 
@@ -92,8 +92,7 @@ RealtimeServer::~RealtimeServer() {
     g_signal_handler_disconnect(session->connection, session->message_handler);
     g_signal_handler_disconnect(session->connection, session->closed_handler);
     if (session->limit_timer != 0) g_source_remove(session->limit_timer);
-    if (soup_websocket_connection_get_state(session->connection) == SOUP_WEBSOCKET_STATE_OPEN)
-      soup_websocket_connection_close(session->connection, SOUP_WEBSOCKET_CLOSE_GOING_AWAY, "Server shutting down");
+    http::websocket::close(session->connection, SOUP_WEBSOCKET_CLOSE_GOING_AWAY, "Server shutting down");
     session->worker.reset();
     g_object_unref(session->connection);
   }
@@ -104,10 +103,8 @@ RealtimeServer::~RealtimeServer() {
 
 void RealtimeServer::attach(SoupServer* server) {
   context_ = g_main_context_ref_thread_default();
-  // The plain handler runs first and may refuse; the WebSocket handler then
-  // answers the handshake. Origins are checked here, against the whole list.
-  soup_server_add_handler(server, kPath, check_upgrade, this, nullptr);
-  soup_server_add_websocket_handler(server, kPath, nullptr, nullptr, open_socket, this, nullptr);
+  // Origins are checked before the handshake, against the whole list.
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, false}, check_upgrade, open_socket, this);
 }
 
 void RealtimeServer::check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer data) {
@@ -139,8 +136,7 @@ void RealtimeServer::check_upgrade(SoupServer*, SoupServerMessage* msg, const ch
                            delete_settings);
 }
 
-void RealtimeServer::open_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
-                                 gpointer data) {
+void RealtimeServer::open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, gpointer data) {
   static_cast<RealtimeServer*>(data)->start(msg, connection);
 }
 
@@ -154,7 +150,6 @@ void RealtimeServer::start(SoupServerMessage* msg, SoupWebsocketConnection* conn
   auto session = std::make_shared<Session>();
   session->connection = static_cast<SoupWebsocketConnection*>(g_object_ref(connection));
   session->id = new_uuid();
-  soup_websocket_connection_set_max_incoming_payload_size(connection, kMaxFrameBytes);
   Session* raw = session.get();
   sessions_.emplace(raw, session);
 

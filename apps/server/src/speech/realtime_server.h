@@ -37,8 +37,7 @@ class RealtimeServer {
 
  private:
   static void check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, void* self);
-  static void open_socket(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* connection,
-                          void* self);
+  static void open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, void* self);
   void start(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void end(Session& session);
   void take_audio(Session& session, std::string_view text);
