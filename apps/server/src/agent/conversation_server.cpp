@@ -41,9 +41,10 @@ constexpr size_t kMaxMessageBytes = 64 * 1024;
 constexpr size_t kMaxWaitingJobs = 8;
 // Of the conversations allowed at once, no more than this many are one user's.
 constexpr size_t kMaxConversationsPerUser = 2;
-// An answer's speech is some 60 KB a second, sent as fast as it is made: a
-// client that reads keeps far below this. One that does not is dropped.
-constexpr size_t kMaxUnsentBytes = 8 * 1024 * 1024;
+// An answer's speech (40 to 60 KB a second of it) goes out as fast as it is
+// made, some ten seconds of speech a second: a client that reads keeps far
+// below this, even one that stops for seconds; one that does not is dropped.
+constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
 
 double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();

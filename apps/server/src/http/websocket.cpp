@@ -186,12 +186,12 @@ struct State : std::enable_shared_from_this<State> {
       if (!is_control(header->opcode)) {
         if (closing) {
           pass = false;
-        } else if (message_bytes + header->length > limits.message_bytes) {
-          pass = false;
-          too_big();
         } else if (!accepted && taken_before_accept + header->length > limits.message_bytes) {
           waiting = true;
           break;
+        } else if (message_bytes + header->length > limits.message_bytes) {
+          pass = false;
+          too_big();
         } else {
           message_bytes = header->fin ? 0 : message_bytes + header->length;
           if (!accepted) taken_before_accept += header->length;
