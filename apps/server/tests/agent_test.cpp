@@ -9,9 +9,11 @@
 
 #include "support/api.h"
 #include "support/eventually.h"
+#include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/uploads.h"
 #include "support/websocket_client.h"
+#include "support/websocket_frames.h"
 
 using namespace talvane::test;
 
@@ -98,6 +100,34 @@ class AgentTest : public ServerTest {
 
   void ask(WebSocketClient& client, const std::string& text) {
     client.send_text(nlohmann::json{{"type", "user_message"}, {"text", text}}.dump());
+  }
+
+  // A conversation over a plain socket, for what a client library will not do:
+  // send a message in pieces, never read. Waits for conversation_started
+  // unless the token is expected to fail.
+  std::unique_ptr<RawConnection> open_raw(const std::string& token, bool started = true) {
+    auto connection = std::make_unique<RawConnection>(server.base_url());
+    EXPECT_TRUE(connection->send(websocket_upgrade("/v1/agent/conversation?token=" + token, kOrigin)));
+    EXPECT_EQ(connection->read_head().substr(9, 3), "101");
+    if (!started) return connection;
+    EXPECT_TRUE(connection->read_until([](const std::string& bytes) {
+      for (const auto& frame : server_frames(bytes))
+        if (frame.payload.find("conversation_started") != std::string::npos) return true;
+      return false;
+    }));
+    return connection;
+  }
+
+  // The code and type of the error frame a conversation was refused or ended with.
+  static void expect_error_and_close(WebSocketClient& client, const std::string& code, unsigned short close_code) {
+    std::optional<nlohmann::json> frame;
+    do {
+      frame = client.next_message();
+    } while (frame && (*frame)["type"] != "error");
+    ASSERT_TRUE(frame.has_value()) << "closed with no error: " << client.close_code();
+    EXPECT_EQ((*frame)["code"], code) << frame->dump();
+    client.wait_closed();
+    EXPECT_EQ(client.close_code(), close_code);
   }
 
   // The lecture spoken by flite, sent as the desktop sends a recording; returns once transcribed.
@@ -235,7 +265,7 @@ TEST_F(AgentTest, TokensAreForReadersOfTheSessionAndOpenOneConversation) {
   }
 }
 
-TEST_F(AgentTest, ATokenOfASessionNoLongerReadableIsRefused) {
+TEST_F(AgentTest, RightsTakenAwayRefuseTheTokenAndEndTheOpenConversation) {
   const auto owner = api.sign_up("owner@example.com");
   const auto student = api.sign_up("student@example.com");
   api.seed_organisation({{"owner@example.com", "instructor"}, {"student@example.com", "student"}});
@@ -246,25 +276,113 @@ TEST_F(AgentTest, ATokenOfASessionNoLongerReadableIsRefused) {
                                 {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}}, owner.access_token);
   ASSERT_EQ(granted.status, 200) << granted.body;
 
-  // The student may read the owner's session, and so gets a token for it...
+  // The student may read the owner's session, and so gets a token for it, and talks about it...
   const std::string given = token(student, session);
   const std::string kept = token(student, session);
-  // ...until the owner takes the folder back: the token then opens nothing.
+  WebSocketClient talking;
+  open(talking, token(student, session));
+  ask(talking, "What about the budget?");
+  EXPECT_EQ(read_answer(talking).texts.size(), 1u);
+  // ...until the owner takes the folder back: a token then opens nothing, and
+  // the open conversation answers nothing more.
   ASSERT_EQ(api.del("/self/folders/" + folder + "/access/" + student.id, owner.access_token).status, 200);
   EXPECT_EQ(api.get("/self/agents/" + session, student.access_token).status, 404);
   WebSocketClient client;
   ASSERT_TRUE(client.connect(url(given), kOrigin)) << client.error();
-  const auto message = client.next_message();
-  ASSERT_TRUE(message.has_value());
-  EXPECT_EQ((*message)["code"], "bad_token") << message->dump();
-  client.wait_closed();
-  EXPECT_EQ(client.close_code(), 1008);
+  expect_error_and_close(client, "bad_token", 1008);
+  ask(talking, "What about the budget?");
+  expect_error_and_close(talking, "access_withdrawn", 1008);
 
   // Regranted, the other token works: it is bound to the student and this session.
   api.post("/self/folders/" + folder + "/access", {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}},
            owner.access_token);
   WebSocketClient again;
   open(again, kept);
+}
+
+TEST_F(AgentTest, OneUserHoldsAtMostTwoOfTheConversations) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto bob = api.sign_up("bob@example.com");
+  const auto anns = api.create_session(ann, "Library committee");
+  const auto bobs = api.create_session(bob, "Budget");
+  WebSocketClient first;
+  WebSocketClient second;
+  open(first, token(ann, anns));
+  open(second, token(ann, anns));
+  {
+    WebSocketClient third;
+    ASSERT_TRUE(third.connect(url(token(ann, anns)), kOrigin)) << third.error();
+    expect_error_and_close(third, "too_many_conversations", 1008);
+  }
+  // The server has room for others meanwhile, and for Ann once one of hers ends.
+  WebSocketClient bobs_own;
+  open(bobs_own, token(bob, bobs));
+  first.close(1000, "Session ended");
+  first.wait_closed();
+  ASSERT_TRUE(eventually([&] {
+    WebSocketClient again;
+    if (!again.connect(url(token(ann, anns)), kOrigin)) return false;
+    const auto frame = again.next_message();
+    return frame && (*frame)["type"] == "conversation_started";
+  }));
+}
+
+// A message's size is what all its pieces hold: one sent as frames far under
+// the 64 KiB limit each is refused all the same, whether its token has been
+// looked at yet or not, and the server holds none of it.
+TEST_F(AgentTest, AMessageSentInPiecesIsBoundedWholeBeforeAndAfterTheTokenHolds) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  struct Case {
+    std::string name;
+    std::string token;
+    unsigned short close_code;  // 1008 for the token, 1009 for the message
+  };
+  for (const auto& entry : std::vector<Case>{{"no token worth checking", "junk", 1008},
+                                             {"a conversation under way", token(ann, session), 1009}}) {
+    SCOPED_TRACE(entry.name);
+    auto connection = open_raw(entry.token, entry.close_code == 1009);
+    server.reset_peak_resident();
+    const long before = server.resident_kib();
+    EXPECT_EQ(send_in_pieces(*connection, 64 << 20, 60000), entry.close_code);
+    EXPECT_LT(server.peak_resident_kib() - before, 16 * 1024) << "KiB at the peak, " << before << " before";
+    EXPECT_EQ(api.get("/self", "").status, 401);
+  }
+}
+
+// Questions asked by a client that reads none of the answers: past a few
+// MiB left unsent the conversation is dropped, not fed for half an hour.
+TEST_F(AgentTest, AClientThatReadsNothingIsDroppedNotFed) {
+  const auto ann = api.sign_up("ann@example.com");
+  const auto session = api.create_session(ann, "Library committee");
+  auto connection = open_raw(token(ann, session));
+  server.reset_peak_resident();
+  const long before = server.resident_kib();
+  const std::string question = client_frame(1, R"({"type":"user_message","text":"What about the budget?"})");
+  int asked = 0;
+  const bool dropped = eventually(
+      [&] {
+        if (asked++ % 5 == 0) connection->send(question);  // a question every 100 ms
+        return server.log().find("conversation dropped") != std::string::npos;
+      },
+      std::chrono::minutes(2));
+  ASSERT_TRUE(dropped) << asked / 5 << " questions";
+  EXPECT_TRUE(connection->closed_by_server());
+  EXPECT_LT(server.peak_resident_kib() - before, 40 * 1024) << "KiB at the peak, " << before << " before";
+  WebSocketClient next;
+  open(next, token(ann, session));
+}
+
+// Clients that close at once, as the server refuses them: each socket is
+// closed once, in the state libsoup allows, and nothing is logged as wrong.
+TEST_F(AgentTest, ClosesThatCrossTheClientsAreSentOnce) {
+  for (int i = 0; i < 20; ++i) {
+    auto connection = open_raw("junk", false);
+    connection->send(client_frame(8, std::string("\x03\xe8", 2)));
+    EXPECT_TRUE(connection->closed_by_server());
+  }
+  EXPECT_EQ(api.get("/self", "").status, 401);
+  EXPECT_EQ(server.log().find("CRITICAL"), std::string::npos) << server.log();
 }
 
 TEST_F(AgentTest, TypedQuestionsAreAnsweredFromTheLectureWithTimesAndSpoken) {

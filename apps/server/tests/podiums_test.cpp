@@ -12,8 +12,10 @@
 #include "podiums/lecture.h"
 #include "support/api.h"
 #include "support/eventually.h"
+#include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/websocket_client.h"
+#include "support/websocket_frames.h"
 
 using namespace talvane::test;
 
@@ -704,6 +706,36 @@ TEST_F(PodiumFeedTest, AnotherInstructorsRecordingEndsAPreviewButNotTheirOwn) {
   EXPECT_EQ(watching.client.close_code(), 1000);
   EXPECT_TRUE(own.listen(1));
   EXPECT_EQ(control(api, ann, session_id, "lab-b", "discard").status, 200);
+}
+
+TEST_F(PodiumFeedTest, ThePreviewTakesEightViewersAndTellsTheNinthToTryAgainLater) {
+  std::vector<std::unique_ptr<Viewer>> viewers;
+  for (int i = 0; i < 8; ++i) viewers.push_back(std::make_unique<Viewer>(api, i % 2 == 0 ? ann : ben, "room-101"));
+  Viewer ninth(api, ann, "room-101");
+  ninth.client.wait_closed();
+  EXPECT_EQ(ninth.client.close_code(), 1013);
+  EXPECT_TRUE(viewers.back()->listen(0.2));
+  // Another podium has its own eight.
+  Viewer elsewhere(api, ann, "lab-b");
+  EXPECT_TRUE(elsewhere.listen(0.2));
+}
+
+// What a viewer sends is never read, but a message is bounded all the same,
+// over all its pieces: 4,000-byte frames under the 4 KiB limit each do not
+// make a message the server holds.
+TEST_F(PodiumFeedTest, AMessageSentInPiecesIsBoundedWhole) {
+  const auto preview =
+      api.post("/self/podiums/room-101/start-preview-stream", nlohmann::json::object(), ann.access_token)
+          .json()["data"];
+  RawConnection feed(server.base_url());
+  ASSERT_TRUE(feed.send(
+      websocket_upgrade("/v1/podium-preview/room-101?token=" + preview["viewerToken"].get<std::string>(), kOrigin)));
+  ASSERT_EQ(feed.read_head().substr(9, 3), "101");
+  ASSERT_TRUE(feed.read_until([](const std::string& bytes) { return !server_frames(bytes).empty(); }));
+  server.reset_peak_resident();
+  const long before = server.resident_kib();
+  EXPECT_EQ(send_in_pieces(feed, 32 << 20, 4000), 1009);
+  EXPECT_LT(server.peak_resident_kib() - before, 16 * 1024) << "KiB at the peak, " << before << " before";
 }
 
 // A stop of the server (or its crash) during a recording keeps what was recorded, for its owner.

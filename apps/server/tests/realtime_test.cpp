@@ -274,6 +274,23 @@ TEST_F(RealtimeTest, ACompressedFrameOfSixtyMegabytesClosesItsStreamAndTheServer
   EXPECT_LT(server.peak_resident_kib() - before, 32 * 1024) << "KiB at the peak, " << before << " before";
 }
 
+// A message's size is what all its pieces hold: one sent as frames far under
+// the 64 KiB limit each is refused all the same, and the server holds none of it.
+TEST_F(RealtimeTest, AMessageSentInPiecesIsBoundedWhole) {
+  const auto ann = api.sign_up("ann@example.com");
+  RawConnection stream(server.base_url());
+  const std::string address = url(token(ann));
+  ASSERT_TRUE(stream.send(websocket_upgrade(address.substr(address.find("/v1/")), kOrigin)));
+  ASSERT_EQ(stream.read_head().substr(9, 3), "101");
+  ASSERT_TRUE(stream.read_until([](const std::string& bytes) { return !server_frames(bytes).empty(); }));
+  server.reset_peak_resident();
+  const long before = server.resident_kib();
+  EXPECT_EQ(send_in_pieces(stream, 64 << 20, 60000), 1009);
+  // The stream's recogniser wakes meanwhile, and takes some of this.
+  EXPECT_LT(server.peak_resident_kib() - before, 32 * 1024) << "KiB at the peak, " << before << " before";
+  EXPECT_EQ(api.get("/self", "").status, 401);
+}
+
 class QuickIdleRealtimeTest : public RealtimeTest {
  protected:
   QuickIdleRealtimeTest() : RealtimeTest({"--idle-timeout", "1"}) {}
@@ -330,6 +347,7 @@ TEST_F(LimitedRealtimeTest, StreamsBeyondTheBoundAndTheTimeLimitAreTurnedAway) {
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ((*message)["message_type"], "rate_limited") << message->dump();
     second.wait_closed();
+    EXPECT_EQ(second.close_code(), 1013);  // try again later
   }
   // One second of audio is the limit here: the fifth chunk passes it.
   const std::vector<int16_t> silence(kChunk, 0);

@@ -80,6 +80,20 @@ std::string RawConnection::read_until_closed() {
   return received_;
 }
 
+bool RawConnection::read_until(const std::function<bool(const std::string&)>& done) {
+  char chunk[65536];
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
+  while (!done(received_)) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    pollfd entry{fd_, POLLIN, 0};
+    if (poll(&entry, 1, 100) <= 0) continue;
+    const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return done(received_);
+    received_.append(chunk, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 bool RawConnection::closed_by_server() {
   char chunk[65536];
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);

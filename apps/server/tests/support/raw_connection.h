@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace talvane::test {
@@ -27,6 +28,11 @@ class RawConnection {
   std::string read_until_closed();
   // Waits (up to a minute) for the server to close the connection.
   bool closed_by_server();
+  // Reads until what has come satisfies `done` (up to a minute, or until the
+  // server closes); whether it did.
+  bool read_until(const std::function<bool(const std::string& received)>& done);
+  // Everything read so far.
+  const std::string& received() const { return received_; }
 
  private:
   int fd_;
