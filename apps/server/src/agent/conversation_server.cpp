@@ -189,7 +189,7 @@ struct ConversationServer::Conversation {
     if (!open) return;
     // A client that does not read what it is sent is dropped, not fed.
     if (http::websocket::backlog(connection) > kMaxUnsentBytes) {
-      log_line(std::string("study agent conversation dropped: its client reads nothing of what it is sent"));
+      log_line("study agent conversation dropped: its client reads nothing of what it is sent");
       stop(SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Not reading");
       return;
     }
@@ -470,15 +470,6 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
   if (!core->answering(answer_id) || !core->agent) return;
   try {
     check_reader(core->user_id, core->session_id);
-  } catch (const http::HttpError&) {
-    Core::deliver(core, [](Conversation& conversation) {
-      log_line("study agent conversation ended: its user may no longer read the session");
-      conversation.fail("access_withdrawn", "You may no longer read this session.",
-                        SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Rights withdrawn");
-    });
-    return;
-  }
-  try {
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));
     bool voiced = true;
@@ -517,6 +508,13 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
         });
       }
     }
+  } catch (const http::HttpError&) {
+    Core::deliver(core, [](Conversation& conversation) {
+      log_line("study agent conversation ended: its user may no longer read the session");
+      conversation.fail("access_withdrawn", "You may no longer read this session.",
+                        SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Rights withdrawn");
+    });
+    return;
   } catch (const std::exception& error) {
     log_line(std::string("error: study agent answer: ") + error.what());
     Core::deliver(core, [](Conversation& conversation) {

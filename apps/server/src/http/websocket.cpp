@@ -171,6 +171,8 @@ struct State : std::enable_shared_from_this<State> {
   // those past the limits, which are dropped. Stops at a data frame that
   // must wait for accept().
   void sift() {
+    // A close begun by either side, or by libsoup for a fault, ends what is taken.
+    if (!closing && !socket_open()) closing = true;
     size_t at = 0;
     while (at < unread.size()) {
       if (payload_left > 0) {
@@ -205,6 +207,14 @@ struct State : std::enable_shared_from_this<State> {
       passing = pass;
     }
     unread.erase(0, at);
+  }
+
+  bool socket_open() {
+    auto* socket = static_cast<SoupWebsocketConnection*>(g_weak_ref_get(&connection));
+    if (socket == nullptr) return true;  // not made yet
+    const bool open = soup_websocket_connection_get_state(socket) == SOUP_WEBSOCKET_STATE_OPEN;
+    g_object_unref(socket);
+    return open;
   }
 
   // Called while libsoup reads: the close waits for the loop's next turn.
