@@ -163,8 +163,11 @@ describe('FolderDetailView', () => {
     releases.slice(0, 2).forEach((release) => release(true))
     expect(screen.getByRole('status')).toHaveTextContent('Removing 3 sessions...')
     releases[2]!(true)
-    await waitFor(() => expect(screen.queryByRole('toolbar', { name: 'Selection actions' })).not.toBeInTheDocument())
-    expect(screen.queryByText('Removing 3 sessions...')).not.toBeInTheDocument()
+    // The selection and the busy label are cleared by separate updates: wait for both.
+    await waitFor(() => {
+      expect(screen.queryByRole('toolbar', { name: 'Selection actions' })).not.toBeInTheDocument()
+      expect(screen.queryByText('Removing 3 sessions...')).not.toBeInTheDocument()
+    })
   })
 
   it('keeps selected only what a bulk archive could not archive, and says so once', async () => {
