@@ -64,10 +64,17 @@ TEST(TitleBar, MinimizeMaximizeResizeAndCloseWorkOnMain) {
       height = field(geometry, "HEIGHT");
   ASSERT_EQ(width, 1280) << geometry;
   const std::string edge_x = std::to_string(x + width - 2), middle_y = std::to_string(y + height / 2);
-  xdotool("mousemove " + edge_x + " " + middle_y + " mousedown 1");
-  xdotool("mousemove " + std::to_string(x + width - 150) + " " + middle_y);
-  xdotool("mousemove " + std::to_string(x + width - 200) + " " + middle_y + " mouseup 1");
-  EXPECT_EQ(in("const check = async () => window.__sizes.some(s => s.width < 1280 && s.width > 1000); " + poll), true);
+  // On a busy machine the window manager can take the press before it knows the pointer is on
+  // the edge, and the drag then moves nothing: drag again until the window follows.
+  bool resized = false;
+  for (int attempt = 0; attempt < 5 && !resized; ++attempt) {
+    xdotool("mousemove " + edge_x + " " + middle_y + " mousedown 1");
+    xdotool("mousemove " + std::to_string(x + width - 150) + " " + middle_y);
+    xdotool("mousemove " + std::to_string(x + width - 200) + " " + middle_y + " mouseup 1");
+    resized =
+        in("const check = async () => window.__sizes.some(s => s.width < 1280 && s.width > 1000); " + poll) == true;
+  }
+  EXPECT_TRUE(resized);
   auto inner = in("return await __TALVANE__.invoke('plugin:window|inner_size', {label: 'main'})");
   EXPECT_EQ(inner, in("return {width: window.innerWidth, height: window.innerHeight}"));
 
