@@ -125,8 +125,7 @@ async function journey() {
           setValue.call(input, value)
           input.dispatchEvent(new Event('input', { bubbles: true }))
         }
-        // Remembered: a pop-out window reads the tokens from the secret store.
-        document.querySelector('[role="checkbox"]').click()
+        // "Remember me" stays unticked: the pop-out is signed in all the same.
         ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
         return true`)
       await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)

@@ -1,15 +1,17 @@
-// Pop-out windows in the real desktop host under Xvfb, against the local server: a session's
-// transcript (a clip spoken by flite, transcribed by the server) is popped out into a window
-// of its own; a click on a word there seeks the main window's player; the pop-out's return
-// button brings the panel back; a seek that a pop-out forges for another session is ignored;
-// and closing the main window closes the pop-out with it.
+// Pop-out windows in the real desktop host under Xvfb, against the local server, signed in
+// without "Remember me": a session's transcript (a clip spoken by flite, transcribed by the
+// server) is popped out into a window of its own; a click on a word there seeks the main
+// window's player; the pop-out's return button brings the panel back; a seek that a pop-out
+// forges for another session is ignored; tokens the main window refreshes are the ones the
+// pop-out then uses; and closing the main window closes the pop-out with it, leaving nothing
+// of the sign-in on disk or in the secret store.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
-import { mkdtemp, rm } from 'node:fs/promises'
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { promisify } from 'node:util'
-import { apiSignIn } from './lib/accounts.mjs'
+import { apiSignIn, callWithToken } from './lib/accounts.mjs'
 import { createChecks } from './lib/checks.mjs'
 import {
   createHostSandbox,
@@ -40,7 +42,7 @@ async function journey() {
   const person = { email: 'pia.popout@example.com', password: 'Corr3ct-Horse', firstName: 'Pia', lastName: 'Popout' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
-  const { token } = await apiSignIn(server, person.email, person.password)
+  const { token, id: userId } = await apiSignIn(server, person.email, person.password)
 
   // The session to pop out, with a transcript the server made, and a second one to move to.
   const clip = join(workDir, 'cells.wav')
@@ -73,6 +75,11 @@ async function journey() {
   const wordSpans = `document.querySelectorAll('[data-testid="transcript-words"] span[id]')`
   const placeholderShown = () =>
     inMain(`return document.querySelector('[data-testid="popped-out-placeholder"]') !== null`)
+  // The tokens the host keeps for the run, as every window of it reads them.
+  const runTokens = async () =>
+    JSON.parse(await inMain(`return await __TALVANE__.invoke('plugin:secrets|get', { name: 'auth-tokens' })`))
+  // Every token the journey saw, to look for on disk once the program has ended.
+  const seenTokens = new Set()
   const popOut = async () => {
     await waitUntil('the pop-out button', () =>
       inMain(`return document.querySelector('[data-testid="panel-popout-transcript"]') !== null`),
@@ -106,8 +113,7 @@ async function journey() {
           setValue.call(input, value)
           input.dispatchEvent(new Event('input', { bubbles: true }))
         }
-        // Remembered: a pop-out window reads the tokens from the secret store, not from this window's memory.
-        document.querySelector('[role="checkbox"]').click()
+        // "Remember me" stays unticked: the sign-in lasts for this run only.
         ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
         return true`)
       await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
@@ -189,6 +195,38 @@ async function journey() {
       },
     )
 
+    await check('tokens the main window refreshes are the ones the pop-out then uses', async () => {
+      const before = await runTokens()
+      seenTokens.add(before.accessToken).add(before.refreshToken)
+      // The access token's time runs out, as it does after a while; the main window's next request refreshes it.
+      const expired = JSON.stringify({ ...before, accessTokenExpiresAt: new Date(0).toISOString() })
+      assert.equal(
+        await inMain(
+          `return await __TALVANE__.invoke('plugin:secrets|replace', { name: 'auth-tokens', value: ${JSON.stringify(expired)} })`,
+        ),
+        true,
+      )
+      await goTo('/dashboard')
+      const refreshed = await waitUntil('the refreshed tokens', async () => {
+        const now = await runTokens()
+        return now.refreshToken !== before.refreshToken ? now : null
+      })
+      seenTokens.add(refreshed.accessToken).add(refreshed.refreshToken)
+      // The old pair no longer opens anything: a window still holding it would be signed out.
+      for (const old of [before.refreshToken, before.accessToken]) {
+        const revoked = await callWithToken(
+          server,
+          before.accessToken,
+          'PUT',
+          `/users/${userId}/revoke-auth-tokens/${old}`,
+        )
+        assert.equal(revoked.status, 200, JSON.stringify(revoked.json))
+      }
+      await inPopout('location.reload(); return true').catch(() => {})
+      await waitUntil('the pop-out’s transcript again', () => inPopout(`return ${wordSpans}.length > 0`), 60_000)
+      assert.deepEqual(await runTokens(), refreshed, 'the pop-out did not need a refresh of its own')
+    })
+
     await check('closing the main window closes the pop-out and ends the program', async () => {
       assert.deepEqual((await windows()).sort(), ['main', popoutLabel].sort())
       await inMain(`setTimeout(() => __TALVANE__.invoke('plugin:window|close', { label: 'main' }), 50); return true`)
@@ -197,6 +235,21 @@ async function journey() {
         new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000)),
       ])
       assert.equal(code, 0)
+    })
+
+    await check('once the program has ended, nothing of the sign-in is on disk or in the secret store', async () => {
+      assert.ok(seenTokens.size >= 4, 'the tokens were seen')
+      assert.deepEqual(await keyring.items(), [])
+      const leftOver = []
+      for (const entry of await readdir(sandbox.root, { recursive: true, withFileTypes: true })) {
+        if (!entry.isFile()) continue
+        const path = join(entry.parentPath ?? entry.path, entry.name)
+        const bytes = await readFile(path).catch(() => null)
+        if (!bytes) continue
+        for (const secret of [...seenTokens, person.email])
+          if (bytes.includes(secret)) leftOver.push(`${path}: ${secret}`)
+      }
+      assert.deepEqual(leftOver, [])
     })
   } finally {
     await host.stop()

@@ -7,11 +7,12 @@ namespace talvane {
 namespace {
 
 constexpr GrantRow kHostGrantRows[] = {
-    {"secrets", kMainAndPanels, {}, "delete get set"},
+    {"secrets", kMainAndPanels, {}, "delete get replace"},
+    {"secrets", kMainOnly, {}, "set"},
 };
 
 constexpr ManifestRow kHostManifestRows[] = {
-    {"secrets", "get set delete", "", ""},
+    {"secrets", "get set replace delete", "", ""},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ export {
   deleteSecret,
   getSecret,
   isSecretStorageUnavailable,
+  replaceSecret,
   secretStorageUnavailableMessage,
   setSecret,
 } from './secretStorage'

@@ -62,13 +62,15 @@ describe('key-value store', () => {
 })
 
 describe('secret storage', () => {
-  it('keeps, reads and deletes secrets', async () => {
+  it('keeps, replaces, reads and deletes secrets', async () => {
     const bridge = installFakeHostBridge()
     const host = await loadHost()
-    await host.setSecret('a', 'value')
-    expect(await host.getSecret('a')).toBe('value')
+    expect(await host.setSecret('a', 'value', true)).toBe(true)
+    expect(await host.replaceSecret('a', 'newer')).toBe(true)
+    expect(await host.getSecret('a')).toBe('newer')
     await host.deleteSecret('a')
     expect(await host.getSecret('a')).toBeNull()
+    expect(await host.replaceSecret('a', 'late')).toBe(false)
     bridge.uninstall()
   })
 

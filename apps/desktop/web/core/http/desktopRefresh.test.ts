@@ -16,7 +16,9 @@ afterEach(() => {
   vi.unstubAllGlobals()
 })
 
-async function startWindow() {
+// A fresh copy of the modules is another window of the same run of the host.
+async function startWindow(label = 'main') {
+  bridge.label = label
   vi.resetModules()
   const http = await import('./index')
   const tokens = await import('../auth/tokens')
@@ -38,6 +40,24 @@ describe('token refresh inside the desktop host', () => {
     expect(bridge.secrets.size).toBe(secrets)
     const files = JSON.stringify([...bridge.files].map(([path, file]) => [path, [...file]]))
     for (const token of server.issuedTokens) expect(files).not.toContain(token)
+  })
+
+  it.each([
+    ['the main window', 'main', 'panel-s1-transcript'],
+    ['a pop-out', 'panel-s1-transcript', 'main'],
+  ])('a refresh in %s is what the other window then sends, without a refresh of its own', async (_, one, other) => {
+    const main = await startWindow()
+    await main.tokens.saveTokens(server.signIn(), false)
+    const refreshing = await startWindow(one)
+    const sending = await startWindow(other)
+    server.expireAccessTokens()
+    bridge.label = one
+    await refreshing.http.apiJson('/self/things')
+    bridge.label = other
+    await sending.http.apiJson('/self/things')
+    expect(server.refreshCount()).toBe(1)
+    const sent = server.requests.filter((request) => request.path === '/self/things').map((r) => r.authorization)
+    expect(sent.slice(1)).toEqual([`Bearer ${server.issuedTokens[2]}`, `Bearer ${server.issuedTokens[2]}`])
   })
 
   it('a forced sign-out in one window leaves the next window signed out too', async () => {

@@ -1,11 +1,4 @@
-import {
-  getLogoutEpoch,
-  isExpired,
-  isSessionRemembered,
-  loadTokens,
-  saveTokens,
-  type StoredTokenValues,
-} from '../auth/tokens'
+import { getLogoutEpoch, isExpired, loadTokens, saveRefreshedTokens, type StoredTokenValues } from '../auth/tokens'
 import { StoredTokenValues as RefreshedTokens } from '../auth/tokens/tokenKeys'
 import { createLogger } from '../logger'
 import { apiUrl } from './apiBaseUrl'
@@ -30,11 +23,10 @@ export async function requestTokenRefresh(epoch: number): Promise<string | null>
     log.debug('Token refreshed successfully')
     // Stored tokens must stay whole: a short answer is a failed refresh, not a sign-in.
     const refreshed: StoredTokenValues = RefreshedTokens.parse(await response.json())
-    if (getLogoutEpoch() !== epoch) {
+    if (getLogoutEpoch() !== epoch || !(await saveRefreshedTokens(refreshed))) {
       log.warn('Discarding refreshed tokens: the session ended while the refresh was in flight')
       return null
     }
-    await saveTokens(refreshed, isSessionRemembered())
     resetAuthFailure()
     return refreshed.accessToken
   } catch (error) {

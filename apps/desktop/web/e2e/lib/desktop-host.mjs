@@ -83,9 +83,19 @@ export function pressWhenShown(buildDir, title, commands, timeoutMs = 60_000) {
   })
 }
 
+function busCall(sandbox, args) {
+  return new Promise((resolveCall) => {
+    const query = spawn('dbus-send', ['--session', '--print-reply', ...args], { env: sandbox.env })
+    let out = ''
+    query.stdout.on('data', (chunk) => (out += chunk))
+    query.once('exit', () => resolveCall(out))
+  })
+}
+
 /**
  * A Secret Service of our own on the session bus, its login keyring unlocked in the
- * sandbox, so that storing tokens never waits on an unlock prompt.
+ * sandbox, so that storing tokens never waits on an unlock prompt. `items()` lists the
+ * object paths of every item it holds.
  */
 export async function startKeyring(sandbox) {
   const child = spawn(
@@ -97,25 +107,24 @@ export async function startKeyring(sandbox) {
   const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
   // Ready once it has taken the Secret Service name on the bus.
   await waitUntil('the keyring on the session bus', async () => {
-    const names = await new Promise((resolveNames) => {
-      const query = spawn(
-        'dbus-send',
-        [
-          '--session',
-          '--print-reply',
-          '--dest=org.freedesktop.DBus',
-          '/org/freedesktop/DBus',
-          'org.freedesktop.DBus.ListNames',
-        ],
-        { env: sandbox.env },
-      )
-      let out = ''
-      query.stdout.on('data', (chunk) => (out += chunk))
-      query.once('exit', () => resolveNames(out))
-    })
+    const names = await busCall(sandbox, [
+      '--dest=org.freedesktop.DBus',
+      '/org/freedesktop/DBus',
+      'org.freedesktop.DBus.ListNames',
+    ])
     return names.includes('org.freedesktop.secrets')
   })
   return {
+    items: async () => {
+      const found = await busCall(sandbox, [
+        '--dest=org.freedesktop.secrets',
+        '/org/freedesktop/secrets',
+        'org.freedesktop.Secret.Service.SearchItems',
+        'dict:string:string:',
+      ])
+      if (!found.includes('method return')) throw new Error(`the keyring did not answer: ${found}`)
+      return [...found.matchAll(/object path "([^"]+)"/g)].map((match) => match[1])
+    },
     stop: async () => {
       if (child.exitCode !== null) return
       child.kill('SIGTERM')

@@ -109,9 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Labels, WindowAccess,
 INSTANTIATE_TEST_SUITE_P(Secrets, WindowAccess,
                          ::testing::Values(AccessCase{"main", "plugin:secrets|get", kAllowed},
                                            AccessCase{"main", "plugin:secrets|set", kAllowed},
+                                           AccessCase{"main", "plugin:secrets|replace", kAllowed},
                                            AccessCase{"main", "plugin:secrets|delete", kAllowed},
                                            AccessCase{kPopout, "plugin:secrets|get", kAllowed},
-                                           AccessCase{kPopout, "plugin:secrets|set", kAllowed},
+                                           // Only the main window signs in.
+                                           AccessCase{kPopout, "plugin:secrets|set", kRefused},
+                                           AccessCase{kPopout, "plugin:secrets|replace", kAllowed},
                                            AccessCase{kPopout, "plugin:secrets|delete", kAllowed},
                                            AccessCase{"main2", "plugin:secrets|get", kRefused},
                                            AccessCase{kPopout, "plugin:secrets|list", kRefused}));
@@ -177,20 +180,24 @@ TEST(WindowAccessEverywhere, OtherCommandsCarryNoScopeValues) {
 
 TEST(HostAdditions, KeptApartFromTheWindowGrants) {
   const auto extra = host_additional_grants();
-  EXPECT_EQ(extra.size(), 3u);
+  EXPECT_EQ(extra.size(), 4u);
   for (const auto& [key, entries] : extra) {
     EXPECT_FALSE(build_window_grants().allowed_commands.count(key)) << key;
-    ASSERT_EQ(entries.size(), 2u) << key;
+    ASSERT_FALSE(entries.empty()) << key;
     EXPECT_EQ(entries[0].window_patterns[0].text(), "main");
-    EXPECT_EQ(entries[1].window_patterns[0].text(), "panel-*");
+    ASSERT_EQ(entries.size(), key == "plugin:secrets|set" ? 1u : 2u) << key;
+    if (entries.size() == 2) {
+      EXPECT_EQ(entries[1].window_patterns[0].text(), "panel-*");
+    }
   }
   const auto manifest = build_permission_manifest();
-  EXPECT_EQ(manifest.grants.allowed_commands.size(), 130u);
+  EXPECT_EQ(manifest.grants.allowed_commands.size(), 131u);
   EXPECT_EQ(manifest.catalogue.size(), 19u);
   ASSERT_TRUE(manifest.catalogue.count("secrets"));
   const auto& secrets = manifest.catalogue.at("secrets");
-  EXPECT_EQ(secrets.permissions.size(), 6u);
-  EXPECT_EQ(secrets.default_set->members, (std::vector<std::string>{"allow-get", "allow-set", "allow-delete"}));
+  EXPECT_EQ(secrets.permissions.size(), 8u);
+  EXPECT_EQ(secrets.default_set->members,
+            (std::vector<std::string>{"allow-get", "allow-set", "allow-replace", "allow-delete"}));
 }
 
 }  // namespace

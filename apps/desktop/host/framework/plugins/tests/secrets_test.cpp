@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,35 +98,94 @@ TEST_F(SecretsWithKeyring, ASecretSurvivesANewPlugin) {
   EXPECT_EQ(value_of(call(later, app_, "get", {{"name", "kept"}})), "v");
 }
 
-TEST_F(SecretsWithKeyring, AnswersThroughTheLoopOnly) {
+TEST_F(SecretsWithKeyring, ASecretForThisRunIsReadInTheRunAndNeverStored) {
+  EXPECT_EQ(value_of(call(secrets_, app_, "set", {{"name", "was-kept"}, {"value", "old"}})), true);
+  EXPECT_EQ(value_of(call(secrets_, app_, "set", {{"name", "was-kept"}, {"value", "run"}, {"lasting", false}})), false);
+  EXPECT_EQ(value_of(call(secrets_, app_, "get", {{"name", "was-kept"}})), "run");
+  SecretsPlugin next_run;
+  EXPECT_EQ(value_of(call(next_run, app_, "get", {{"name", "was-kept"}})), nullptr)
+      << "the earlier lasting copy goes too";
+}
+
+TEST_F(SecretsWithKeyring, AReplacedSecretIsKeptAsItWas) {
+  value_of(call(secrets_, app_, "set", {{"name", "lasting"}, {"value", "one"}}));
+  value_of(call(secrets_, app_, "set", {{"name", "run-only"}, {"value", "one"}, {"lasting", false}}));
+  for (const char* name : {"lasting", "run-only"}) {
+    EXPECT_EQ(value_of(call(secrets_, app_, "replace", {{"name", name}, {"value", "two"}})), true) << name;
+    EXPECT_EQ(value_of(call(secrets_, app_, "get", {{"name", name}})), "two") << name;
+  }
+  SecretsPlugin next_run;
+  EXPECT_EQ(value_of(call(next_run, app_, "get", {{"name", "lasting"}})), "two");
+  EXPECT_EQ(value_of(call(next_run, app_, "get", {{"name", "run-only"}})), nullptr);
+}
+
+TEST_F(SecretsWithKeyring, OnlyASecretTheRunKeepsIsReplaced) {
+  EXPECT_EQ(value_of(call(secrets_, app_, "replace", {{"name", "never-set"}, {"value", "v"}})), false);
+  value_of(call(secrets_, app_, "set", {{"name", "ended"}, {"value", "v"}}));
+  value_of(call(secrets_, app_, "delete", {{"name", "ended"}}));
+  EXPECT_EQ(value_of(call(secrets_, app_, "replace", {{"name", "ended"}, {"value", "late"}})), false);
+  SecretsPlugin next_run;
+  for (const char* name : {"never-set", "ended"}) {
+    EXPECT_EQ(value_of(call(secrets_, app_, "get", {{"name", name}})), nullptr) << name;
+    EXPECT_EQ(value_of(call(next_run, app_, "get", {{"name", name}})), nullptr) << name;
+  }
+}
+
+// The next start reads the stored secret once; a refresh of it then reaches the store again.
+TEST_F(SecretsWithKeyring, AStoredSecretReadInARunIsKeptThereAndLastsWhenReplaced) {
+  value_of(call(secrets_, app_, "set", {{"name", "remembered"}, {"value", "first"}}));
+  SecretsPlugin next_run;
+  EXPECT_EQ(value_of(call(next_run, app_, "get", {{"name", "remembered"}})), "first");
+  EXPECT_EQ(value_of(call(next_run, app_, "replace", {{"name", "remembered"}, {"value", "refreshed"}})), true);
+  SecretsPlugin third_run;
+  EXPECT_EQ(value_of(call(third_run, app_, "get", {{"name", "remembered"}})), "refreshed");
+}
+
+// What the store is asked comes back through the loop; what the run keeps, at once.
+TEST_F(SecretsWithKeyring, AnswersFromTheStoreThroughTheLoopOnly) {
   EXPECT_FALSE(secrets_.invoke(app_, invocation("get", {{"name", "kept"}}), "get").has_value());
   value_of(call(secrets_, app_, "set", {{"name", "kept"}, {"value", "v"}}));
-  std::vector<std::string> order;
-  ASSERT_TRUE(secrets_.invoke_async(app_, invocation("get", {{"name", "kept"}}), "get", [&](framework::Reply reply) {
-    order.push_back("answered " + value_of(reply).get<std::string>());
-  }));
-  order.push_back("returned");
-  while (order.size() < 2) g_main_context_iteration(nullptr, TRUE);
-  EXPECT_EQ(order, (std::vector<std::string>{"returned", "answered v"}));
+  SecretsPlugin next_run;
+  auto order_of_a_get = [&] {
+    std::vector<std::string> order;
+    EXPECT_TRUE(next_run.invoke_async(app_, invocation("get", {{"name", "kept"}}), "get", [&](framework::Reply reply) {
+      order.push_back("answered " + value_of(reply).get<std::string>());
+    }));
+    order.push_back("returned");
+    while (order.size() < 2) g_main_context_iteration(nullptr, TRUE);
+    return order;
+  };
+  EXPECT_EQ(order_of_a_get(), (std::vector<std::string>{"returned", "answered v"}));
+  EXPECT_EQ(order_of_a_get(), (std::vector<std::string>{"answered v", "returned"}));
 }
 
 TEST_F(SecretsWithKeyring, ArgumentsAreChecked) {
   EXPECT_FALSE(call(secrets_, app_, "get", json::object()).ok());
   EXPECT_FALSE(call(secrets_, app_, "set", {{"name", "x"}}).ok());
+  EXPECT_FALSE(call(secrets_, app_, "replace", {{"name", "x"}}).ok());
+  auto wrong = call(secrets_, app_, "set", {{"name", "x"}, {"value", "v"}, {"lasting", "no"}});
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_NE(wrong.error().find("lasting"), std::string::npos) << wrong.error();
+  EXPECT_EQ(value_of(call(secrets_, app_, "get", {{"name", "x"}})), nullptr);
 }
 
-TEST(SecretsWithoutService, EveryCallSaysStorageIsNotAvailable) {
+TEST(SecretsWithoutService, TheStoreIsNotAvailableAndTheRunKeepsWhatIsSet) {
   ASSERT_FALSE(secret_service_on_bus());
   FakeApp app;
   SecretsPlugin secrets;
-  for (const auto& [command, args] :
-       std::vector<std::pair<std::string, json>>{{"get", {{"name", "refreshToken"}}},
-                                                 {"set", {{"name", "refreshToken"}, {"value", "v"}}},
-                                                 {"delete", {{"name", "refreshToken"}}}}) {
+  auto expect_unavailable = [&](const std::string& command, const json& args) {
     auto reply = call(secrets, app, command, args);
     ASSERT_FALSE(reply.ok()) << command;
     EXPECT_EQ(reply.error(), "Secret storage is not available") << command;
-  }
+  };
+  expect_unavailable("get", {{"name", "refreshToken"}});
+  EXPECT_EQ(value_of(call(secrets, app, "set", {{"name", "refreshToken"}, {"value", "v"}})), false)
+      << "it does not last";
+  EXPECT_EQ(value_of(call(secrets, app, "get", {{"name", "refreshToken"}})), "v");
+  EXPECT_EQ(value_of(call(secrets, app, "replace", {{"name", "refreshToken"}, {"value", "w"}})), true);
+  EXPECT_EQ(value_of(call(secrets, app, "get", {{"name", "refreshToken"}})), "w");
+  expect_unavailable("delete", {{"name", "refreshToken"}});
+  expect_unavailable("get", {{"name", "refreshToken"}});
 }
 
 // Owns the secret store's name on its own connection and holds every call made to it,
@@ -238,6 +298,26 @@ TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
   EXPECT_EQ(order, (std::vector<std::string>{"returned", "loop ran", "store holds the call", "answered"}));
   ASSERT_FALSE(answer->ok());
   EXPECT_EQ(answer->error(), "Secret storage is not available");
+}
+
+// A look-up the store holds on to is overtaken by a value set meanwhile: the newer one is the answer.
+TEST(SecretsWithSilentService, AValueSetWhileTheStoreLooksIsTheAnswer) {
+  SilentSecretService service;
+  ASSERT_TRUE(service.owns_the_name());
+  FakeApp app;
+  SecretsPlugin secrets;
+  std::optional<framework::Reply> looked;
+  ASSERT_TRUE(secrets.invoke_async(app, invocation("get", {{"name", "refreshToken"}}), "get",
+                                   [&](framework::Reply reply) { looked.emplace(std::move(reply)); }));
+  std::optional<framework::Reply> set;
+  ASSERT_TRUE(
+      secrets.invoke_async(app, invocation("set", {{"name", "refreshToken"}, {"value", "newer"}, {"lasting", false}}),
+                           "set", [&](framework::Reply reply) { set.emplace(std::move(reply)); }));
+  // No answer can run before the loop does: the look-up is still out when the value is set.
+  service.release();
+  while (!looked || !set) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(value_of(*looked), "newer");
+  EXPECT_EQ(value_of(*set), false);
 }
 
 // Runs the probe under scripts/with-xvfb with that keyring folder: whether it succeeded, and what it printed.

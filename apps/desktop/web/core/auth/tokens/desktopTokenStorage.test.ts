@@ -14,13 +14,23 @@ const tokens = {
 let bridge: FakeHostBridge
 let storage: TokenStorage
 
-// A fresh copy of the module is a new start of the program, or another window of it.
-async function startWindow(): Promise<TokenStorage> {
+// A fresh copy of the module is another window of the same run of the host.
+async function openWindow(label = 'main'): Promise<TokenStorage> {
+  bridge.label = label
   vi.resetModules()
   return import('./index')
 }
 
-function storedAnywhereInClear(text: string): boolean {
+// The program ends and starts again: what the host kept in memory is gone.
+async function nextStart(): Promise<TokenStorage> {
+  bridge.restart()
+  return openWindow()
+}
+
+const popout = () => openWindow('panel-s1-transcript')
+
+/** Where a text is on disk: store files and web storage (the secret store is the system's). */
+function onDisk(text: string): boolean {
   const files = JSON.stringify([...bridge.files].map(([path, file]) => [path, [...file]]))
   return files.includes(text) || JSON.stringify({ ...localStorage, ...sessionStorage }).includes(text)
 }
@@ -29,7 +39,7 @@ beforeEach(async () => {
   localStorage.clear()
   sessionStorage.clear()
   bridge = installFakeHostBridge()
-  storage = await startWindow()
+  storage = await openWindow()
 })
 
 afterEach(() => bridge.uninstall())
@@ -38,14 +48,15 @@ describe('token storage inside the desktop host', () => {
   it('keeps remembered tokens in the secret store and only the user in auth.json', async () => {
     await storage.saveTokens(tokens, true)
     await storage.saveUser(sampleUser, true)
+    expect(storage.isSessionRemembered()).toBe(true)
     expect([...bridge.secrets.keys()]).toEqual(['auth-tokens'])
     expect([...(bridge.files.get('auth.json')?.keys() ?? [])]).toEqual(['user'])
-    expect(storedAnywhereInClear(tokens.accessToken)).toBe(false)
-    expect(storedAnywhereInClear(tokens.refreshToken)).toBe(false)
+    expect(onDisk(tokens.accessToken)).toBe(false)
+    expect(onDisk(tokens.refreshToken)).toBe(false)
 
-    const nextStart = await startWindow()
-    expect(await nextStart.loadTokens()).toEqual(tokens)
-    expect(await nextStart.loadUser()).toEqual(sampleUser)
+    const later = await nextStart()
+    expect(await later.loadTokens()).toEqual(tokens)
+    expect(await later.loadUser()).toEqual(sampleUser)
   })
 
   it('opens auth.json with automatic saving', async () => {
@@ -56,39 +67,65 @@ describe('token storage inside the desktop host', () => {
     })
   })
 
-  it('a sign-in without remember me lasts for this run only', async () => {
-    await storage.saveTokens(tokens, false)
-    await storage.saveUser(sampleUser, false)
-    expect(await storage.loadTokens()).toEqual(tokens)
-    expect(await storage.loadUser()).toEqual(sampleUser)
-    expect(bridge.secrets.size).toBe(0)
-    expect(storedAnywhereInClear(tokens.accessToken)).toBe(false)
-    expect(storedAnywhereInClear(sampleUser.email)).toBe(false)
+  it.each([
+    ['without remember me', true, false],
+    ['remembered, on a system without a secret store', false, true],
+  ])('a sign-in %s reaches every window of this run and nothing of it lasts', async (_, secretStore, remember) => {
+    bridge.secretsAvailable = secretStore
+    await storage.saveTokens(tokens, remember)
+    await storage.saveUser(sampleUser, remember)
+    expect(storage.isSessionRemembered()).toBe(false)
 
-    const nextStart = await startWindow()
-    expect(await nextStart.loadTokens()).toBeNull()
-    expect(await nextStart.loadUser()).toBeNull()
+    const inPopout = await popout()
+    expect(await inPopout.loadTokens()).toEqual(tokens)
+    expect(await inPopout.loadUser()).toEqual(sampleUser)
+    expect(bridge.secrets.size).toBe(0)
+    for (const text of [tokens.accessToken, tokens.refreshToken, sampleUser.email]) expect(onDisk(text)).toBe(false)
+
+    const later = await nextStart()
+    expect(await later.loadTokens()).toBeNull()
+    expect(await later.loadUser()).toBeNull()
   })
 
-  it('a sign-in without remember me removes the tokens of an earlier remembered one', async () => {
+  it('a sign-in without remember me removes what an earlier remembered one stored', async () => {
     await storage.saveTokens(tokens, true)
+    await storage.saveUser(sampleUser, true)
     await storage.saveTokens({ ...tokens, accessToken: 'access-2' }, false)
+    await storage.saveUser({ ...sampleUser, id: 'second-user' }, false)
     expect(bridge.secrets.size).toBe(0)
+    expect(bridge.files.get('auth.json')?.has('user')).toBe(false)
     expect((await storage.loadTokens())?.accessToken).toBe('access-2')
+    expect((await storage.loadUser())?.id).toBe('second-user')
   })
 
-  it('without a secret store keeps the tokens in memory for this run', async () => {
-    bridge.secretsAvailable = false
+  it('a remembered sign-in after one of this run only reads the user from auth.json', async () => {
+    await storage.saveUser({ ...sampleUser, id: 'first-user' }, false)
     await storage.saveTokens(tokens, true)
-    expect(await storage.loadTokens()).toEqual(tokens)
-    expect(storedAnywhereInClear(tokens.accessToken)).toBe(false)
-    expect(await (await startWindow()).loadTokens()).toBeNull()
+    await storage.saveUser(sampleUser, true)
+    expect(await (await popout()).loadUser()).toEqual(sampleUser)
+    expect(await (await nextStart()).loadUser()).toEqual(sampleUser)
   })
 
-  it('lets a pop-out window read a remembered session', async () => {
+  it.each([true, false])(
+    'tokens refreshed in one window (remembered: %s) are the ones every window reads, and stay where they were',
+    async (remember) => {
+      await storage.saveTokens(tokens, remember)
+      const inPopout = await popout()
+      const refreshed = { ...tokens, accessToken: 'access-refreshed', refreshToken: 'refresh-refreshed' }
+      expect(await inPopout.saveRefreshedTokens(refreshed)).toBe(true)
+      expect(await (await openWindow()).loadTokens()).toEqual(refreshed)
+      expect(bridge.secrets.has('auth-tokens')).toBe(remember)
+      expect(await (await nextStart()).loadTokens()).toEqual(remember ? refreshed : null)
+    },
+  )
+
+  it('tokens refreshed after another window ended the sign-in are not kept', async () => {
     await storage.saveTokens(tokens, true)
-    const popout = await startWindow()
-    expect(await popout.loadTokens()).toEqual(tokens)
+    const inPopout = await popout()
+    await (await openWindow()).clearTokens()
+    expect(await inPopout.saveRefreshedTokens({ ...tokens, accessToken: 'late' })).toBe(false)
+    expect(await inPopout.loadTokens()).toBeNull()
+    expect(bridge.secrets.size).toBe(0)
   })
 
   it.each([
@@ -99,7 +136,7 @@ describe('token storage inside the desktop host', () => {
     expect(await storage.loadTokens()).toBeNull()
   })
 
-  it('clearTokens removes the secret and every key of auth.json', async () => {
+  it('clearTokens removes the secrets and every key of auth.json, in every window', async () => {
     await storage.saveTokens(tokens, true)
     await storage.saveUser(sampleUser, true)
     bridge.files.get('auth.json')?.set('accessToken', 'left over')
@@ -108,9 +145,11 @@ describe('token storage inside the desktop host', () => {
     await storage.clearTokens()
     expect(storage.getLogoutEpoch()).toBe(before + 1)
     expect(bridge.secrets.size).toBe(0)
+    expect(bridge.runSecrets.size).toBe(0)
     expect([...(bridge.files.get('auth.json')?.keys() ?? [])]).toEqual(['other'])
-    expect(await storage.loadTokens()).toBeNull()
-    expect(await storage.loadUser()).toBeNull()
+    const inPopout = await popout()
+    expect(await inPopout.loadTokens()).toBeNull()
+    expect(await inPopout.loadUser()).toBeNull()
   })
 
   it('clearTokens still clears auth.json when the secret store refuses, and reports the failure', async () => {

@@ -4,6 +4,7 @@ import {
   getSecret,
   isSecretStorageUnavailable,
   loadKeyValueStore,
+  replaceSecret,
   setSecret,
   type KeyValueStore,
 } from '../../host'
@@ -11,6 +12,7 @@ import type { User } from '../../records'
 import {
   authKeys,
   authStoreFile,
+  runUserSecretName,
   StoredTokenValues,
   tokenSecretName,
   userKey,
@@ -18,46 +20,48 @@ import {
 } from './tokenKeys'
 import { parseStoredUser } from './parseStoredUser'
 
-// Tokens live in the system's secret store; "auth.json" keeps only the cached user.
-// A sign-in that is not remembered, or a system without a secret store, keeps them in
-// this window's memory for this run only.
-let runTokens: Tokens | null = null
-let runUser: string | null = null
+// The host keeps the tokens: in its memory for this run, where every window of the app (the
+// pop-outs too) reads the newest, and for a remembered sign-in in the system's secret store
+// as well. "auth.json" keeps a remembered sign-in's user; the host keeps the user of one that
+// lasts for this run only, never on disk, as it keeps its tokens.
+
+// Whether this window's last sign-in lasts beyond this run.
+let remembered = false
 
 /** Opens "auth.json" afresh, so each operation sees what any window wrote last. */
 export function loadAuthStore(): Promise<KeyValueStore> {
   return loadKeyValueStore(authStoreFile, { autoSave: true })
 }
 
-async function ignoringMissingSecretStore(action: () => Promise<void>): Promise<boolean> {
+async function ignoringMissingSecretStore(action: () => Promise<void>): Promise<void> {
   try {
     await action()
-    return true
   } catch (error) {
-    if (isSecretStorageUnavailable(error)) return false
-    throw error
+    if (!isSecretStorageUnavailable(error)) throw error
   }
 }
 
-export async function saveDesktopTokens(tokens: Tokens, remember: boolean): Promise<void> {
-  if (remember) {
-    const stored = await ignoringMissingSecretStore(() => setSecret(tokenSecretName, JSON.stringify(tokens)))
-    runTokens = stored ? null : tokens
-    return
-  }
-  runTokens = tokens
-  // Tokens of an earlier remembered sign-in must not come back at the next start.
-  await ignoringMissingSecretStore(() => deleteSecret(tokenSecretName))
-}
-
-async function readSecretTokens(): Promise<Tokens | null> {
-  let text: string | null
+async function readSecret(name: string): Promise<string | null> {
   try {
-    text = await getSecret(tokenSecretName)
+    return await getSecret(name)
   } catch (error) {
     if (isSecretStorageUnavailable(error)) return null
     throw error
   }
+}
+
+/** A sign-in's tokens; remembered ones last only when the system's secret store takes them. */
+export async function saveDesktopTokens(tokens: Tokens, remember: boolean): Promise<void> {
+  remembered = await setSecret(tokenSecretName, JSON.stringify(tokens), remember)
+}
+
+/** Refreshed tokens, kept as the sign-in's were; false when the sign-in has ended meanwhile. */
+export function saveRefreshedDesktopTokens(tokens: Tokens): Promise<boolean> {
+  return replaceSecret(tokenSecretName, JSON.stringify(tokens))
+}
+
+export async function loadDesktopTokens(): Promise<Tokens | null> {
+  const text = await readSecret(tokenSecretName)
   if (!text) return null
   let value: unknown
   try {
@@ -69,40 +73,38 @@ async function readSecretTokens(): Promise<Tokens | null> {
   return tokens.success ? tokens.data : null
 }
 
-export async function loadDesktopTokens(): Promise<Tokens | null> {
-  return runTokens ?? readSecretTokens()
-}
-
+/** Kept where the sign-in's tokens are: a user of a sign-in that lasts is written to "auth.json". */
 export async function saveDesktopUser(user: User, remember: boolean): Promise<void> {
   const text = JSON.stringify(user)
   const store = await loadAuthStore()
-  if (remember) {
-    runUser = null
+  if (remember && remembered) {
+    await ignoringMissingSecretStore(() => deleteSecret(runUserSecretName))
     await store.set(userKey, text)
   } else {
-    runUser = text
+    await setSecret(runUserSecretName, text, false)
     await store.delete(userKey)
   }
   await store.save()
 }
 
 export async function loadDesktopUser(): Promise<User | null> {
-  const text = runUser ?? (await (await loadAuthStore()).get(userKey, z.string()))
+  const text = (await readSecret(runUserSecretName)) ?? (await (await loadAuthStore()).get(userKey, z.string()))
   return text ? parseStoredUser(text) : null
 }
 
 export function isDesktopSessionRemembered(): boolean {
-  return runTokens === null
+  return remembered
 }
 
 export async function clearDesktopTokens(): Promise<void> {
-  runTokens = null
-  runUser = null
+  remembered = false
   const failures: unknown[] = []
-  try {
-    await ignoringMissingSecretStore(() => deleteSecret(tokenSecretName))
-  } catch (error) {
-    failures.push(error)
+  for (const name of [tokenSecretName, runUserSecretName]) {
+    try {
+      await ignoringMissingSecretStore(() => deleteSecret(name))
+    } catch (error) {
+      failures.push(error)
+    }
   }
   try {
     const store = await loadAuthStore()

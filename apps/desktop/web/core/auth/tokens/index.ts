@@ -9,6 +9,7 @@ export {
   isSessionRemembered,
   loadTokens,
   loadUser,
+  saveRefreshedTokens,
   saveTokens,
   saveUser,
 } from './tokenStorage'

@@ -11,8 +11,11 @@ export const authKeys = [...tokenKeys, userKey] as const
 /** The host's key-value file that keeps the signed-in user on the desktop. */
 export const authStoreFile = 'auth.json'
 
-/** The entry of the system's secret store that keeps the desktop's tokens. */
+/** The host's secret that keeps the desktop's tokens. */
 export const tokenSecretName = 'auth-tokens'
+
+/** The host's secret that keeps, for this run only, the user of a sign-in that is not remembered. */
+export const runUserSecretName = 'auth-user'
 
 /** Stored tokens are usable only when all four values are present and non-empty. */
 export const StoredTokenValues = z.object({

@@ -15,6 +15,7 @@ import {
   loadDesktopTokens,
   loadDesktopUser,
   saveDesktopTokens,
+  saveRefreshedDesktopTokens,
   saveDesktopUser,
 } from './desktopTokenStorage'
 import { raiseLogoutEpoch } from './logoutEpoch'
@@ -36,6 +37,18 @@ export async function saveTokens(tokens: StoredTokenValues, remember: boolean): 
   else saveBrowserTokens(values, remember)
 }
 
+/**
+ * Refreshed tokens, kept where the session's are; false, with nothing stored, when the desktop
+ * host no longer keeps the session (another window ended it meanwhile).
+ */
+export async function saveRefreshedTokens(tokens: StoredTokenValues): Promise<boolean> {
+  keepOutOfLogs(tokens)
+  const values = onlyTokenValues(tokens)
+  if (isDesktop) return saveRefreshedDesktopTokens(values)
+  saveBrowserTokens(values, isBrowserSessionRemembered())
+  return true
+}
+
 /** The stored tokens, or null unless all four values are present and non-empty. */
 export async function loadTokens(): Promise<StoredTokenValues | null> {
   const tokens = isDesktop ? await loadDesktopTokens() : loadBrowserTokens()
@@ -53,7 +66,7 @@ export async function loadUser(): Promise<User | null> {
   return isDesktop ? loadDesktopUser() : loadBrowserUser()
 }
 
-/** Whether the current session's tokens outlive this run (a token refresh keeps them there). */
+/** Whether the tokens of the sign-in made in this window last beyond this run. */
 export function isSessionRemembered(): boolean {
   return isDesktop ? isDesktopSessionRemembered() : isBrowserSessionRemembered()
 }

@@ -1,5 +1,6 @@
 // A stand-in for the desktop host's script bridge, for tests: it keeps store files and
 // secrets in memory and answers window, opener and event commands like the host does.
+// One bridge is one run of the host: a fresh copy of a module is another window of it.
 import { hostBridgeGlobalNames } from '../globalNames'
 import type { HostBridge, HostEvent } from '../hostBridge'
 
@@ -11,9 +12,14 @@ export interface FakeHostBridge extends HostBridge {
   readonly calls: { command: string; args: Args | undefined }[]
   /** Store files by path, as the host would keep them on disk. */
   readonly files: Map<string, Map<string, unknown>>
+  /** The system's secret store, which outlives the run. */
   readonly secrets: Map<string, string>
-  /** When false, every secrets command rejects as on a system without a secret store. */
+  /** The secrets the host keeps in its memory for this run, each marked whether it lasts. */
+  readonly runSecrets: Map<string, { value: string; lasting: boolean }>
+  /** When false, the secret store answers nothing, as on a system without one. */
   secretsAvailable: boolean
+  /** The calling window; a pop-out's label begins with "panel-". */
+  label: string
   maximized: boolean
   decorated: boolean
   /** Commands that reject with the given host text. */
@@ -28,6 +34,8 @@ export interface FakeHostBridge extends HostBridge {
   readonly emitted: { event: string; target: string; payload: unknown }[]
   /** Raises a host event to this window's listeners. */
   raise(event: string, payload: unknown): void
+  /** The host ends and starts again: what it kept in memory is gone. */
+  restart(): void
   uninstall(): void
 }
 
@@ -43,8 +51,9 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     return bridge.files.get(path) ?? new Map<string, unknown>()
   }
 
-  function secretsCommand(): void {
+  function secretStore(): Map<string, string> {
     if (!bridge.secretsAvailable) throw 'Secret storage is not available'
+    return bridge.secrets
   }
 
   const commands: Record<string, (args: Args) => unknown> = {
@@ -75,18 +84,37 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     'plugin:store|length': (args) => storeFile(args).size,
     'plugin:store|reload': () => null,
     'plugin:store|save': () => null,
+    // The host's secrets: kept for the run, and lasting ones in the secret store too.
     'plugin:secrets|get': (args) => {
-      secretsCommand()
-      return bridge.secrets.get(args.name as string) ?? null
+      const name = args.name as string
+      const kept = bridge.runSecrets.get(name)
+      if (kept) return kept.value
+      const stored = secretStore().get(name)
+      if (stored === undefined) return null
+      bridge.runSecrets.set(name, { value: stored, lasting: true })
+      return stored
     },
     'plugin:secrets|set': (args) => {
-      secretsCommand()
-      bridge.secrets.set(args.name as string, args.value as string)
-      return null
+      if (bridge.label.startsWith('panel-')) throw `plugin:secrets|set not allowed on window '${bridge.label}'`
+      const name = args.name as string
+      const value = args.value as string
+      const lasting = bridge.secretsAvailable && args.lasting !== false
+      bridge.runSecrets.set(name, { value, lasting })
+      if (lasting) bridge.secrets.set(name, value)
+      else if (bridge.secretsAvailable) bridge.secrets.delete(name)
+      return lasting
+    },
+    'plugin:secrets|replace': (args) => {
+      const name = args.name as string
+      const kept = bridge.runSecrets.get(name)
+      if (!kept) return false
+      kept.value = args.value as string
+      if (kept.lasting && bridge.secretsAvailable) bridge.secrets.set(name, kept.value)
+      return true
     },
     'plugin:secrets|delete': (args) => {
-      secretsCommand()
-      bridge.secrets.delete(args.name as string)
+      bridge.runSecrets.delete(args.name as string)
+      secretStore().delete(args.name as string)
       return null
     },
     'plugin:window|minimize': () => null,
@@ -135,6 +163,7 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
     calls: [],
     files: new Map(),
     secrets: new Map(),
+    runSecrets: new Map(),
     secretsAvailable: true,
     maximized: false,
     decorated: false,
@@ -162,6 +191,9 @@ export function installFakeHostBridge(label = 'main', globalName: string = hostB
       for (const listener of [...listeners.values()]) {
         if (listener.event === event) listener.handler({ event, id, payload })
       }
+    },
+    restart() {
+      bridge.runSecrets.clear()
     },
     uninstall() {
       delete (window as unknown as Record<string, unknown>)[globalName]
