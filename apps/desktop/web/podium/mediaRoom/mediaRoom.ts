@@ -5,6 +5,7 @@
 // media-stream destination whose stream is the audio track. It only watches; it publishes
 // nothing. Another service's client can stand in here with the same surface.
 import { addWorkletModule } from '../../core/audio'
+import { asError } from '../../core/errors'
 import { createLogger } from '../../core/logger'
 import { readFeedPacket, readFeedText, type FeedReady } from './feedFrames'
 import workletSource from './feedAudio.worklet.js?raw'
@@ -255,7 +256,7 @@ export class Room {
       } catch (error) {
         this.refuseConnect = null
         this.state = 'closed'
-        reject(error instanceof Error ? error : new Error(String(error)))
+        reject(asError(error))
         return
       }
       socket.binaryType = 'arraybuffer'

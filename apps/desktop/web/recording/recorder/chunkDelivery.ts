@@ -1,3 +1,4 @@
+import { asError } from '../../core/errors'
 import type { ChunkHandler } from './chunkRecorder'
 
 export interface ChunkDelivery {
@@ -24,7 +25,7 @@ export function createChunkDelivery(onChunk: ChunkHandler, onFailure: (error: Er
         .catch((cause: unknown) => {
           if (failed) return
           failed = true
-          onFailure(cause instanceof Error ? cause : new Error(String(cause)))
+          onFailure(asError(cause))
         })
     },
     settled: () => queue,

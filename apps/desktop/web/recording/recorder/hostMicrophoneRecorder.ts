@@ -6,6 +6,7 @@ import {
   takeHostMicrophonePackets,
   type HostMicrophonePackets,
 } from '../../core/host'
+import { asError } from '../../core/errors'
 import { isDesktop } from '../../core/platform'
 import type { ChunkRecorder, ChunkRecorderOptions } from './chunkRecorder'
 import { webmOpusType } from './mediaRecorderBackend'
@@ -29,7 +30,6 @@ export function hostMicrophoneCanRecord(options: ChunkRecorderOptions): boolean 
 export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions): Promise<ChunkRecorder> {
   if (!hostMicrophoneCanRecord(options)) throw new Error('The host records one microphone alone')
   const microphone = await startHostMicrophone(options.stream.getAudioTracks()[0]!.label)
-  const asError = (error: unknown) => (error instanceof Error ? error : new Error(String(error)))
   let ended = false
   const core = createRecorderCore({
     mimeType: webmOpusType,

@@ -1,4 +1,5 @@
 import { EncodedAudioPacketSource, EncodedPacket, type Output } from 'mediabunny'
+import { asError } from '../../core/errors'
 import { opusEncoderConfig } from './primeMediaCodecs'
 
 export interface OpusTrackEncoder {
@@ -26,7 +27,7 @@ export function createOpusTrackEncoder(
   let failure: Error | null = null
   let muxing: Promise<void> = Promise.resolve()
   const fail = (cause: unknown) => {
-    const error = cause instanceof Error ? cause : new Error(String(cause))
+    const error = asError(cause)
     if (failure) return
     failure = error
     onError(error)

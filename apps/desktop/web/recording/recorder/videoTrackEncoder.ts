@@ -1,4 +1,5 @@
 import { EncodedPacket, EncodedVideoPacketSource, type Output } from 'mediabunny'
+import { asError } from '../../core/errors'
 import type { VideoTrackStats } from './videoFrameFeed'
 
 export const videoCodec = 'vp8'
@@ -33,7 +34,7 @@ export function createVideoTrackEncoder(
   let lastKeyFrameUs: number | null = null
   const fail = (cause: unknown) => {
     if (failure) return
-    failure = cause instanceof Error ? cause : new Error(String(cause))
+    failure = asError(cause)
     onError(failure)
   }
   const encoder = new VideoEncoder({

@@ -1,4 +1,5 @@
 import { Output, StreamTarget, WebMOutputFormat, type StreamTargetChunk } from 'mediabunny'
+import { asError } from '../../core/errors'
 
 export interface WebmChunkMuxer {
   readonly output: Output
@@ -46,7 +47,7 @@ export function createWebmChunkMuxer(): WebmChunkMuxer {
         return null
       } catch (error) {
         await output.cancel().catch(() => {})
-        return error instanceof Error ? error : new Error(String(error))
+        return asError(error)
       }
     },
   }

@@ -1,3 +1,4 @@
+import { asError } from '../../errors'
 import { addLogSecret } from '../../logger'
 import { isDesktop } from '../../platform'
 import type { User } from '../../records'
@@ -79,7 +80,7 @@ export function clearTokens(): Promise<void> {
     clearBrowserTokens()
     return Promise.resolve()
   } catch (error) {
-    return Promise.reject(error instanceof Error ? error : new Error(String(error)))
+    return Promise.reject(asError(error))
   }
 }
 
