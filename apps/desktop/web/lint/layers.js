@@ -1,9 +1,9 @@
 // The front end's layers, read from a file's place in the tree:
 //   app → features → ui → core, with i18n beside core (it may use core; core never uses it).
 // A feature is any other top-level folder; another folder reaches it only through its index.ts,
-// and the features never import each other in a loop. Tests and test utilities may reach
-// whatever they exercise, but never another feature's inner files except its testing/ folder;
-// nothing outside them imports them.
+// and neither the features nor the files inside one folder import each other in a loop. Tests
+// and test utilities may reach whatever they exercise, but never another feature's inner files
+// except its testing/ folder; nothing outside them imports them.
 import fs from 'node:fs'
 import path from 'node:path'
 import ts from 'typescript'
@@ -93,11 +93,15 @@ function describe(place) {
 
 const graphs = new Map()
 
-/** Which features each feature imports, from every source file that is not test code. */
-export function featureGraph(root) {
+/**
+ * The imports of every source file that is not test code: which features each feature imports
+ * (with the first file that does), and which files of its own top-level folder each file imports.
+ */
+export function importGraphs(root) {
   const cached = graphs.get(root)
   if (cached) return cached
-  const graph = new Map()
+  const features = new Map()
+  const files = new Map()
   const walk = (folder) => {
     for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
       const full = path.join(folder, entry.name)
@@ -107,25 +111,31 @@ export function featureGraph(root) {
       }
       if (!/\.(ts|tsx|js|mjs)$/.test(entry.name) || entry.name.endsWith('.d.ts')) continue
       const from = placeOf(root, full)
-      if (!from?.feature || from.isTest) continue
+      if (!from?.top || from.isTest) continue
       const { importedFiles } = ts.preProcessFile(fs.readFileSync(full, 'utf8'), true, true)
       for (const { fileName } of importedFiles) {
         const target = resolveImport(full, fileName)
         const to = target && placeOf(root, target)
-        if (!to?.feature || to.feature === from.feature || to.isTest) continue
-        if (!graph.has(from.feature)) graph.set(from.feature, new Map())
-        const edges = graph.get(from.feature)
+        if (!to || to.isTest) continue
+        if (to.top === from.top) {
+          if (!files.has(from.relative)) files.set(from.relative, new Set())
+          files.get(from.relative).add(to.relative)
+        }
+        if (!from.feature || !to.feature || to.feature === from.feature) continue
+        if (!features.has(from.feature)) features.set(from.feature, new Map())
+        const edges = features.get(from.feature)
         if (!edges.has(to.feature)) edges.set(to.feature, from.relative)
       }
     }
   }
   walk(root)
-  graphs.set(root, graph)
-  return graph
+  const found = { features, files }
+  graphs.set(root, found)
+  return found
 }
 
-/** A path of features from `start` back to `goal`, or null when there is none. */
-export function featurePath(graph, start, goal) {
+/** A path through the graph (features, or files) from `start` back to `goal`, or null when there is none. */
+export function importPath(graph, start, goal) {
   const seen = new Set([start])
   const queue = [[start]]
   while (queue.length) {

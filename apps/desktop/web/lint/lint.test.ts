@@ -36,6 +36,8 @@ describe('the lint of the front end', () => {
         'alpha/notices.ts:18 talvane/ui-text',
         'alpha/notices.ts:19 talvane/ui-text',
         'alpha/usesTesting.ts:2 talvane/layers',
+        'beta/loopOne.ts:2 talvane/feature-cycles',
+        'beta/loopTwo.ts:1 talvane/feature-cycles',
         'beta/reachesInside.ts:2 talvane/layers',
         'core/usesI18n.ts:2 talvane/layers',
         'core/usesUi.ts:2 talvane/layers',
@@ -55,6 +57,14 @@ describe('the lint of the front end', () => {
     ['alpha/alpha.test.ts', 'beta/inner.ts is inside the feature beta'],
     ['gamma/gamma.ts', 'The features import each other in a loop: gamma → delta → gamma (through delta/delta.ts)'],
     ['delta/delta.ts', 'The features import each other in a loop: delta → gamma → delta (through gamma/gamma.ts)'],
+    [
+      'beta/loopOne.ts',
+      'The files of beta import each other in a loop: beta/loopOne.ts → beta/loopTwo.ts → beta/loopOne.ts',
+    ],
+    [
+      'beta/loopTwo.ts',
+      'The files of beta import each other in a loop: beta/loopTwo.ts → beta/loopOne.ts → beta/loopTwo.ts',
+    ],
   ])('says what is wrong in %s', async (file, text) => {
     const found = await lintTree()
     expect(found.filter((message) => message.file === file).map((message) => message.message)).toEqual([

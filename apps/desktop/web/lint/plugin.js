@@ -1,5 +1,5 @@
 // Our own lint rules: the layer boundaries and UI text that belongs in the locale tables.
-import { featureGraph, featurePath, layerViolation, placeOf, resolveImport } from './layers.js'
+import { importGraphs, importPath, layerViolation, placeOf, resolveImport } from './layers.js'
 import { uiText } from './uiText.js'
 
 function importSources(visit) {
@@ -41,24 +41,34 @@ const layers = {
 const featureCycles = {
   meta: {
     type: 'problem',
-    docs: { description: 'features never import each other in a loop' },
+    docs: { description: 'neither the features nor the files inside one folder import each other in a loop' },
     schema: [{ type: 'object', properties: { root: { type: 'string' } }, required: ['root'] }],
     messages: {
       cycle: 'The features import each other in a loop: {{loop}} (through {{through}}).',
+      fileCycle: 'The files of {{folder}} import each other in a loop: {{loop}}.',
     },
   },
   create(context) {
     const { root } = context.options[0]
     const from = placeOf(root, context.filename)
-    if (!from?.feature || from.isTest) return {}
+    if (!from?.top || from.isTest) return {}
     return importSources((source) => {
       const target = resolveImport(context.filename, source.value)
       const to = target && placeOf(root, target)
-      if (!to?.feature || to.feature === from.feature || to.isTest) return
-      const graph = featureGraph(root)
-      const back = featurePath(graph, to.feature, from.feature)
+      if (!to || to.isTest) return
+      const { features, files } = importGraphs(root)
+      if (to.top === from.top) {
+        const back = importPath(files, to.relative, from.relative)
+        if (back) {
+          const loop = [from.relative, ...back].join(' → ')
+          context.report({ node: source, messageId: 'fileCycle', data: { folder: from.top, loop } })
+        }
+        return
+      }
+      if (!from.feature || !to.feature) return
+      const back = importPath(features, to.feature, from.feature)
       if (!back) return
-      const through = back.slice(0, -1).map((feature, i) => graph.get(feature).get(back[i + 1]))
+      const through = back.slice(0, -1).map((feature, i) => features.get(feature).get(back[i + 1]))
       context.report({
         node: source,
         messageId: 'cycle',

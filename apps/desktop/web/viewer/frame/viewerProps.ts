@@ -8,7 +8,7 @@ import type { BookmarkActions } from '../page/useOptimisticBookmarks'
 import type { BuiltTranscript } from '../transcript'
 import type { TranscriptSwitches } from '../panels/TileControls'
 import type { ReadingVoiceStatus, SynthesizeForReading } from '../voices'
-import type { PopoutController } from '../popout'
+import type { PopoutController } from '../popout/usePopoutPanels'
 
 export interface SessionViewerSession {
   sessionId: string

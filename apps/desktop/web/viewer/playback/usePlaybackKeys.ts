@@ -1,6 +1,15 @@
 import { useEffect, useRef } from 'react'
 import { useOnboardingTour } from '../../account'
-import type { MediaPlaybackController } from './useMediaPlayback'
+
+/** What the playback keys do: the part of the media playback controller they drive. */
+export interface PlaybackKeyActions {
+  isPlaying: boolean
+  handlePlay: () => void
+  handlePause: () => void
+  handleSkipBack: () => void
+  handleSkipForward: () => void
+  handleToggleMute: () => void
+}
 
 const buttonInputTypes = new Set(['button', 'submit', 'reset'])
 
@@ -16,7 +25,7 @@ export function takesTyping(element: EventTarget | Element | null): boolean {
 }
 
 /** K plays or pauses, J and L skip ten seconds, M mutes; anywhere but where the user types. */
-export function usePlaybackKeys(controller: MediaPlaybackController): void {
+export function usePlaybackKeys(controller: PlaybackKeyActions): void {
   const { running } = useOnboardingTour()
   const latest = useRef(controller)
   latest.current = controller
