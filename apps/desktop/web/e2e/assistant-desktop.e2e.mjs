@@ -10,20 +10,10 @@ import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { apiSignIn } from './lib/accounts.mjs'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  startHost,
-  startKeyring,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { evalInWindow, hostBuildDir, insideXvfb, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
 import { heardWord, makeSpeechClip, wordsPattern } from './lib/speech-clip.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 const run = promisify(execFile)
 
@@ -33,9 +23,8 @@ async function journey() {
   const nativeBuild = hostBuildDir('assistant-desktop')
   const { check, finish } = createChecks('assistant-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-assistant-desktop-'))
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
+  const desktop = await startDesktopRun(nativeBuild)
+  const { server, sandbox } = desktop
   const person = { email: 'tia.typist@example.com', password: 'Corr3ct-Horse', firstName: 'Tia', lastName: 'Typist' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
@@ -59,9 +48,9 @@ async function journey() {
   const question = `What did the lecture say about ${topic}?`
   const quotesTopic = (line) => wordsPattern([topic]).test(line)
 
-  const host = startHost(nativeBuild, sandbox)
+  desktop.startHost()
   const popoutLabel = `panel-${session.sessionId}-assistant`
-  const inMain = (body) => evalInWindow(sandbox, body)
+  const { inMain } = desktop
   const inPopout = (body) => evalInWindow(sandbox, body, popoutLabel)
   const windows = () => inMain(`return await __TALVANE__.invoke('plugin:window|get_all_windows')`)
   const goTo = (path) =>
@@ -110,25 +99,8 @@ async function journey() {
 
   try {
     await check('signed in, the session page opens its assistant panel', async () => {
-      await waitForMainPage(sandbox)
-      await waitUntil(
-        'the welcome page',
-        () => inMain(`return document.querySelector('a[href="/login"]') !== null`),
-        60_000,
-      )
-      await goTo('/login')
-      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        // "Remember me" stays unticked: the pop-out is signed in all the same.
-        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
-        return true`)
-      await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
+      // "Remember me" stays unticked: the pop-out is signed in all the same.
+      await desktop.signIn(person)
       await goTo(`/session/${session.sessionId}`)
       await waitUntil(
         'the assistant button',
@@ -165,10 +137,7 @@ async function journey() {
       assert.ok(lines.some(quotesTopic), lines.join(' | '))
     })
   } finally {
-    await host.stop()
-    await keyring.stop()
-    await server.stop()
-    await sandbox.remove()
+    await desktop.stop()
     await rm(workDir, { recursive: true, force: true })
   }
   finish()

@@ -10,22 +10,10 @@ import { join } from 'node:path'
 import { apiSignIn, callWithToken } from './lib/accounts.mjs'
 import { readCaptionRoom } from './lib/caption-room.mjs'
 import { createChecks } from './lib/checks.mjs'
-import { startCollabServer } from './lib/collab-server.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  readProbes,
-  startHost,
-  startKeyring,
-  startPulseAudio,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, insideXvfb, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
 import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
@@ -34,15 +22,8 @@ async function journey() {
   const { check, finish } = createChecks('captioner-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-desktop-'))
   const clip = await makeSpeechClip(workDir)
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const collab = await startCollabServer(server.dataDir)
-  const sandbox = await createHostSandbox({
-    frontendDir: sharedFrontEnd(),
-    serverUrl: server.url,
-    collabUrl: collab.url,
-  })
-  const keyring = await startKeyring(sandbox)
-  const pulse = await startPulseAudio(sandbox, { speechFile: clip })
+  const desktop = await startDesktopRun(nativeBuild, { collab: true, pulse: { speechFile: clip } })
+  const { server, collab } = desktop
   const account = {
     email: 'desk.captions@example.com',
     password: 'Captions1!',
@@ -66,8 +47,8 @@ async function journey() {
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
   const auth = await apiSignIn(server, account.email, account.password)
   const callAs = (method, path, body) => callWithToken(server, auth.token, method, path, body)
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  desktop.startHost()
+  const { inMain } = desktop
   const onPath = (path) =>
     waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path, 30_000)
   const pressButton = (text) =>
@@ -85,23 +66,7 @@ async function journey() {
 
   try {
     await check("signs in and opens its booking's captioner page from its home", async () => {
-      await waitUntil('the main page to load', () =>
-        readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-      )
-      await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
-      await inMain(`document.querySelector('a[href="/login"]').click(); return true`)
-      await onPath('/login')
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(account.email)}], ['password', ${JSON.stringify(account.password)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
-        button.click()
-        return true`)
-      await onPath('/notetaker-dashboard')
+      await desktop.signIn(account, '/notetaker-dashboard')
       const row = `[data-live-session="${bookingId}"]`
       await waitUntil('the booking', () => inMain(`return document.querySelector('${row}') !== null`))
       await inMain(`document.querySelector('${row}').click(); return true`)
@@ -166,12 +131,7 @@ async function journey() {
       assert.equal(room.sessionEnded, 'true')
     })
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await keyring.stop()
-    await sandbox.remove()
-    await collab.stop()
-    await server.stop()
+    await desktop.stop()
     await rm(workDir, { recursive: true, force: true })
   }
   finish()

@@ -8,21 +8,9 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  logInInWindow,
-  readProbes,
-  startHost,
-  startKeyring,
-  startPulseAudio,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, insideXvfb, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
@@ -31,10 +19,8 @@ async function journey() {
   const { check, finish } = createChecks('captions-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-captions-desktop-'))
   const clip = await makeSpeechClip(workDir)
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
-  const pulse = await startPulseAudio(sandbox, { speechFile: clip })
+  const desktop = await startDesktopRun(nativeBuild, { pulse: { speechFile: clip } })
+  const { server } = desktop
   const account = { email: 'dee@example.com', password: 'Captions1!' }
   const created = await server.api('POST', '/users', {
     firstName: 'Dee',
@@ -44,8 +30,8 @@ async function journey() {
     ...account,
   })
   assert.equal(created.status, 201, JSON.stringify(created.json))
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  desktop.startHost()
+  const { inMain } = desktop
   const onPath = (path) =>
     waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
   // The server's own record of the streams: a reused token would be refused, not started.
@@ -73,10 +59,7 @@ async function journey() {
 
   try {
     await check('signs in and opens the record page with its captions panel', async () => {
-      await waitUntil('the main page to load', () =>
-        readProbes(sandbox).some((probe) => probe.probe === 'page-loaded' && probe.label === 'main'),
-      )
-      await logInInWindow(sandbox, account)
+      await desktop.signIn(account)
       await waitUntil('the record card', () =>
         inMain(`return document.querySelector('[data-testid="record-card"]') !== null`),
       )
@@ -121,11 +104,7 @@ async function journey() {
       },
     )
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await keyring.stop()
-    await sandbox.remove()
-    await server.stop()
+    await desktop.stop()
     await rm(workDir, { recursive: true, force: true })
   }
   finish()

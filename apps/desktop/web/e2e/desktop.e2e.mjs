@@ -9,18 +9,10 @@ import { readFile } from 'node:fs/promises'
 import { fileURLToPath } from 'node:url'
 import { tourOfferedScript } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  startHost,
-  startKeyring,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { makeLectureFiles } from './lib/lecture-files.mjs'
-import { latestLink, startServer } from './lib/talvane-server.mjs'
+import { latestLink } from './lib/talvane-server.mjs'
 
 const withXvfb = fileURLToPath(new URL('../../../../scripts/with-xvfb', import.meta.url))
 
@@ -56,9 +48,8 @@ async function journey() {
   const nativeBuild = hostBuildDir('desktop')
   const { check, finish } = createChecks('desktop')
   // A server on a free port of its own, which the front end the test host shows talks to.
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
+  const desktop = await startDesktopRun(nativeBuild)
+  const { server, sandbox } = desktop
   const windowManager = await startWindowManager(sandbox)
   const accounts = {
     first: { firstName: 'Grace', lastName: 'Hopper', email: 'grace@example.com', password: 'Compiler1!' },
@@ -75,8 +66,8 @@ async function journey() {
     })
     assert.equal(created.status, 201, JSON.stringify(created.json))
   }
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  const host = desktop.startHost()
+  const { inMain } = desktop
   const pathname = () => inMain('return location.pathname')
   // The account menu's button names the signed-in user.
   const signedInName = () =>
@@ -121,7 +112,7 @@ async function journey() {
   }
 
   async function secondStart(link) {
-    const second = startHost(nativeBuild, sandbox, [link])
+    const second = desktop.startHost([link])
     const code = await Promise.race([
       second.exited,
       new Promise((resolveLate) => setTimeout(() => resolveLate('still running'), 20_000)),
@@ -253,9 +244,7 @@ async function journey() {
   } finally {
     await host.stop()
     await windowManager.stop()
-    await keyring.stop()
-    await server.stop()
-    await sandbox.remove()
+    await desktop.stop()
   }
   finish()
 }

@@ -4,18 +4,8 @@
 // what it measured; then an instructor previews "Room 101" on the podium page and records on it.
 import assert from 'node:assert/strict'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  startHost,
-  startKeyring,
-  startPulseAudio,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, insideXvfb, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { buildPageScript } from './lib/page-script.mjs'
 import {
   podiumCaller,
@@ -25,7 +15,6 @@ import {
   seedPodiums,
   waitForPodiumSession,
 } from './lib/podiums.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
@@ -33,18 +22,12 @@ async function journey() {
   const nativeBuild = hostBuildDir('podium-desktop')
   const { check, finish } = createChecks('podium-desktop')
   const harness = await buildPageScript('podium-harness/harness.ts')
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
+  const desktop = await startDesktopRun(nativeBuild, { pulse: true })
+  const { server, sandbox } = desktop
   await seedPodiums(server)
   const ann = await podiumCaller(server, podiumPeople.ann)
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
-  const pulse = await startPulseAudio(sandbox)
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body, timeoutMs) => evalInWindow(sandbox, body, 'main', timeoutMs)
-  const goTo = (path) =>
-    inMain(
-      `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
-    )
+  desktop.startHost()
+  const { inMain } = desktop
   const button = (name) =>
     `[...document.querySelectorAll('button')].find((b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === ${JSON.stringify(name)})`
   const press = async (name) => {
@@ -91,18 +74,7 @@ async function journey() {
     })
 
     await check('the podium page previews Room 101 and records on it', async () => {
-      await goTo('/login')
-      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(podiumPeople.ann.email)}], ['password', ${JSON.stringify(podiumPassword)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
-        return true`)
-      await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
+      await desktop.signIn({ email: podiumPeople.ann.email, password: podiumPassword })
       await press('Podium')
       const row = `[...document.querySelectorAll('[role="radio"]')].find((r) => r.textContent.includes('Room 101'))`
       await waitUntil('the podium list', () => inMain(`return !!${row}`), 30_000)
@@ -141,11 +113,7 @@ async function journey() {
       assert.match(detail.title, /^Room 101 - /)
     })
   } finally {
-    await host.stop()
-    await keyring.stop()
-    await pulse.stop()
-    await server.stop()
-    await sandbox.remove()
+    await desktop.stop()
   }
   finish()
 }

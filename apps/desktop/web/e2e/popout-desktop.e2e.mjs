@@ -13,20 +13,9 @@ import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { apiSignIn, callWithToken } from './lib/accounts.mjs'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  readProbes,
-  startHost,
-  startKeyring,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { evalInWindow, hostBuildDir, insideXvfb, readProbes, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 const run = promisify(execFile)
 
@@ -36,9 +25,8 @@ async function journey() {
   const nativeBuild = hostBuildDir('popout-desktop')
   const { check, finish } = createChecks('popout-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-popout-'))
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
+  const desktop = await startDesktopRun(nativeBuild)
+  const { server, sandbox, keyring } = desktop
   const person = { email: 'pia.popout@example.com', password: 'Corr3ct-Horse', firstName: 'Pia', lastName: 'Popout' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [person] })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
@@ -60,8 +48,8 @@ async function journey() {
   const words = await waitForTranscript(server, token, cells.uploadId)
   assert.ok(words.length >= 4, `the server heard ${words.length} words`)
 
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  const host = desktop.startHost()
+  const { inMain } = desktop
   const popoutLabel = `panel-${cells.sessionId}-transcript`
   const inPopout = (body) => evalInWindow(sandbox, body, popoutLabel)
   const windows = () => inMain(`return await __TALVANE__.invoke('plugin:window|get_all_windows')`)
@@ -98,25 +86,8 @@ async function journey() {
 
   try {
     await check('signed in, the session page shows the transcript and offers its pop-out', async () => {
-      await waitForMainPage(sandbox)
-      await waitUntil(
-        'the welcome page',
-        () => inMain(`return document.querySelector('a[href="/login"]') !== null`),
-        60_000,
-      )
-      await goTo('/login')
-      await waitUntil('the sign-in form', () => inMain(`return document.querySelector('input[name="email"]') !== null`))
-      await inMain(`
-        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
-        for (const [name, value] of [['email', ${JSON.stringify(person.email)}], ['password', ${JSON.stringify(person.password)}]]) {
-          const input = document.querySelector('input[name="' + name + '"]')
-          setValue.call(input, value)
-          input.dispatchEvent(new Event('input', { bubbles: true }))
-        }
-        // "Remember me" stays unticked: the sign-in lasts for this run only.
-        ;[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in').click()
-        return true`)
-      await waitUntil('the dashboard', async () => (await inMain('return location.pathname')) === '/dashboard', 30_000)
+      // "Remember me" stays unticked: the sign-in lasts for this run only.
+      await desktop.signIn(person)
       await goTo(`/session/${cells.sessionId}`)
       await waitUntil('the transcript', () => inMain(`return ${wordSpans}.length > 0`), 60_000)
     })
@@ -252,10 +223,7 @@ async function journey() {
       assert.deepEqual(leftOver, [])
     })
   } finally {
-    await host.stop()
-    await keyring.stop()
-    await server.stop()
-    await sandbox.remove()
+    await desktop.stop()
     await rm(workDir, { recursive: true, force: true })
   }
   finish()

@@ -5,32 +5,18 @@
 import assert from 'node:assert/strict'
 import { writeFile } from 'node:fs/promises'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  logInInWindow,
-  startHost,
-  startKeyring,
-  startPulseAudio,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, insideXvfb, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { cachedRecordingBody } from './lib/recovery-cache.mjs'
 import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
   const nativeBuild = hostBuildDir('recording-close-desktop')
   const { check, finish } = createChecks('recording-close-desktop')
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
-  const pulse = await startPulseAudio(sandbox, { sineHz: 440 })
+  const desktop = await startDesktopRun(nativeBuild, { pulse: { sineHz: 440 } })
+  const { server, sandbox } = desktop
   const account = { email: 'cleo@example.com', password: 'Closing1!' }
   const created = await server.api('POST', '/users', {
     firstName: 'Cleo',
@@ -44,8 +30,8 @@ async function journey() {
   const asUser = async (path) =>
     (await (await fetch(server.url + path, { headers: { Authorization: `Bearer ${token}` } })).json()).data
 
-  let host = startHost(nativeBuild, sandbox)
-  const inMain = (body, timeoutMs) => evalInWindow(sandbox, body, 'main', timeoutMs)
+  let host = desktop.startHost()
+  const { inMain } = desktop
   const onPath = (path) =>
     waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
   const press = (selector) =>
@@ -82,7 +68,7 @@ async function journey() {
       ),
     )
     if (where === 'signed in') return
-    await logInInWindow(sandbox, account)
+    await desktop.signIn(account)
   }
 
   try {
@@ -170,7 +156,7 @@ async function journey() {
       async () => {
         // The next start's page, not the last one's, is the one to wait for.
         await writeFile(sandbox.probeFile, '')
-        host = startHost(nativeBuild, sandbox)
+        host = desktop.startHost()
         await signIn()
         await goTo('/recovery')
         await waitUntil('the entry on the recovery page', () =>
@@ -191,11 +177,7 @@ async function journey() {
       },
     )
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await keyring.stop()
-    await sandbox.remove()
-    await server.stop()
+    await desktop.stop()
   }
   finish()
 }

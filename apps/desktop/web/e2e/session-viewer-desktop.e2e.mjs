@@ -8,21 +8,11 @@ import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { apiSignIn } from './lib/accounts.mjs'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  hostBuildDir,
-  insideXvfb,
-  logInInWindow,
-  startHost,
-  startKeyring,
-  startPulseAudio,
-  waitForMainPage,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
+import { hostBuildDir, insideXvfb } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 import { hostPage } from './lib/page-driver.mjs'
 import { makeViewerClip, sessionViewerChecks, waitForSessionPage } from './lib/session-viewer-checks.mjs'
 import { uploadRecordingSession, waitForTranscript } from './lib/session-upload.mjs'
-import { startServer } from './lib/talvane-server.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
@@ -30,15 +20,13 @@ async function journey() {
   const nativeBuild = hostBuildDir('session-viewer-desktop')
   const { check, finish } = createChecks('session-viewer-desktop')
   const workDir = await mkdtemp(join(tmpdir(), 'talvane-session-viewer-desktop-'))
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
-  const pulse = await startPulseAudio(sandbox)
+  const desktop = await startDesktopRun(nativeBuild, { pulse: true })
+  const { server, sandbox } = desktop
   const owner = { email: 'olive.owner@example.com', password: 'Corr3ct-Horse', firstName: 'Olive', lastName: 'Owner' }
   const seeded = await server.api('POST', '/__test/seed', { accounts: [owner] })
   assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
   const { token } = await apiSignIn(server, owner.email, owner.password)
-  const host = startHost(nativeBuild, sandbox)
+  desktop.startHost()
   const page = hostPage(sandbox)
 
   try {
@@ -47,19 +35,14 @@ async function journey() {
     const words = await waitForTranscript(server, token, session.uploadId)
 
     await check('the owner signs in and opens the session', async () => {
-      await waitForMainPage(sandbox)
-      await logInInWindow(sandbox, owner)
+      await desktop.signIn(owner)
       await page.goto(`/session/${session.sessionId}`)
       await waitForSessionPage(page)
     })
 
     await sessionViewerChecks(check, page, { server, ...session, words })
   } finally {
-    await host.stop()
-    await pulse.stop()
-    await keyring.stop()
-    await sandbox.remove()
-    await server.stop()
+    await desktop.stop()
     await rm(workDir, { recursive: true, force: true })
   }
   finish()

@@ -3,33 +3,21 @@
 // the app's own files, shown without asking any network for them.
 import assert from 'node:assert/strict'
 import { createChecks } from './lib/checks.mjs'
-import {
-  createHostSandbox,
-  evalInWindow,
-  hostBuildDir,
-  insideXvfb,
-  logInInWindow,
-  startHost,
-  startKeyring,
-  waitForMainPage,
-  waitUntil,
-} from './lib/desktop-host.mjs'
-import { sharedFrontEnd } from './lib/journey-build.mjs'
-import { startServer } from './lib/talvane-server.mjs'
+import { hostBuildDir, insideXvfb, waitUntil } from './lib/desktop-host.mjs'
+import { startDesktopRun } from './lib/desktop-run.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
 async function journey() {
   const nativeBuild = hostBuildDir('settings-desktop')
   const { check, finish } = createChecks('settings-desktop')
-  const server = await startServer(nativeBuild, { allowedOrigins: ['app://localhost'] })
-  const sandbox = await createHostSandbox({ frontendDir: sharedFrontEnd(), serverUrl: server.url })
-  const keyring = await startKeyring(sandbox)
+  const desktop = await startDesktopRun(nativeBuild)
+  const { server } = desktop
   const person = { firstName: 'Ida', lastName: 'Desk', email: 'ida.desk@example.com', password: 'Compiler1!' }
   const created = await server.api('POST', '/users', { ...person, name: 'Ida Desk', location: 'GB' })
   assert.equal(created.status, 201, JSON.stringify(created.json))
-  const host = startHost(nativeBuild, sandbox)
-  const inMain = (body) => evalInWindow(sandbox, body)
+  desktop.startHost()
+  const { inMain } = desktop
   const dialogShown = () => inMain(`return document.querySelector('[data-tour="settings-dialog"]') !== null`)
   const pressKey = (selector, key) =>
     inMain(
@@ -38,8 +26,7 @@ async function journey() {
 
   try {
     await check('signed in, the settings dialog opens from the sidebar', async () => {
-      await waitForMainPage(sandbox)
-      await logInInWindow(sandbox, person)
+      await desktop.signIn(person)
       await inMain(`document.querySelector('[data-tour="sidebar-settings"]').click(); return true`)
       await waitUntil('the settings dialog', dialogShown)
     })
@@ -82,10 +69,7 @@ async function journey() {
       }
     })
   } finally {
-    await host.stop()
-    await keyring.stop()
-    await server.stop()
-    await sandbox.remove()
+    await desktop.stop()
   }
   finish()
 }

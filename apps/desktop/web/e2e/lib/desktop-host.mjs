@@ -234,14 +234,20 @@ export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 2
 
 /**
  * Signs in from the welcome page of the host's main window with the e-mail and password
- * typed into the form, as a person does; resolves on the dashboard. The page has had the
- * welcome tour's offer (`tourOfferedScript`).
+ * typed into the form, as a person does, "Remember me" left as it is; resolves on the
+ * account's home, the dashboard unless told another. The page has had the welcome tour's
+ * offer (`tourOfferedScript`).
  */
-export async function logInInWindow(sandbox, { email, password }) {
+export async function logInInWindow(sandbox, { email, password }, home = '/dashboard') {
   const inMain = (body) => evalInWindow(sandbox, body)
-  const onPath = (path) =>
-    waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path)
-  await waitUntil('the welcome page', () => inMain(`return document.querySelector('a[href="/login"]') !== null`))
+  const onPath = (path, timeoutMs) =>
+    waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path, timeoutMs)
+  await waitForMainPage(sandbox)
+  await waitUntil(
+    'the welcome page',
+    () => inMain(`return document.querySelector('a[href="/login"]') !== null`),
+    60_000,
+  )
   await inMain(`document.querySelector('a[href="/login"]').click(); return true`)
   await onPath('/login')
   await inMain(`
@@ -255,7 +261,7 @@ export async function logInInWindow(sandbox, { email, password }) {
     const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
     button.click()
     return true`)
-  await onPath('/dashboard')
+  await onPath(home, 30_000)
 }
 
 /**
