@@ -1,16 +1,20 @@
 // The collaboration server: Hocuspocus on loopback, documents in SQLite in the local
 // server's data folder, each connection admitted by a token the local server signed.
-import { closeSync, fstatSync, openSync, readSync, watch } from 'node:fs'
+import { closeSync, openSync, readFileSync, watch } from 'node:fs'
 import { join } from 'node:path'
 import { Server } from '@hocuspocus/server'
 import { SQLite } from '@hocuspocus/extension-sqlite'
 import * as Y from 'yjs'
 import { createCaretColours } from './caretColours.mjs'
-import { checkDocumentToken, readSigningKey } from './documentTokens.mjs'
+import { checkDocumentToken, readSigningKey, TokenRefused } from './documentTokens.mjs'
+import { createPresenceClaims } from './presence.mjs'
+import { openRightsRecord, rightsWithdrawnFile, targetNames } from './rightsRecord.mjs'
+import { guardSocket } from './socketGuard.mjs'
 
 export const databaseFile = 'collab.sqlite3'
-// The local server appends "{epoch ms} {user id}" here when a user may have lost rights.
-export const rightsWithdrawnFile = 'collab-rights-withdrawn'
+export { rightsWithdrawnFile }
+// The origins the local server serves, one a line; it writes them at its start.
+export const allowedOriginsFile = 'collab-allowed-origins'
 
 const MiB = 1024 * 1024
 export const defaultLimits = {
@@ -19,11 +23,30 @@ export const defaultLimits = {
   // Any one message, and any one document as stored: far above a long note or caption transcript.
   messageBytes: 8 * MiB,
   documentBytes: 8 * MiB,
+  // What may wait to be sent to one socket before the next message drops it.
+  sendQueueBytes: 8 * MiB,
+  // One client's presence state, as JSON: a name, a colour, a caret.
+  presenceBytes: 4 * 1024,
 }
-export const defaultHeartbeatMs = 5_000
+export const defaultTimes = {
+  // The captioner's heartbeat in its caption room.
+  heartbeatMs: 5_000,
+  // A socket that no token admits within this is dropped.
+  authMs: 5_000,
+  // A socket that reads nothing of what it is sent (nor answers a ping) for this is dropped.
+  readMs: 30_000,
+  // A guest gone this long, with no connection back, leaves the room's guest list.
+  guestGoneMs: 5_000,
+}
 
 // Close codes a client may see (application range).
 export const closeCodes = { tokenExpired: 4401, rightsWithdrawn: 4403, messageTooLarge: 1009 }
+
+// The room's registries grow it only up to this share of its limit: the rest is the transcript's.
+const registryShare = 3 / 4
+
+// A change of the server's own, stored as any other.
+const asServer = (document, change) => document.transact(() => change(document), { source: 'local', context: {} })
 
 const roomOf = (chatName) => `caption:${chatName.slice('chat:'.length, chatName.lastIndexOf(':'))}`
 const chatGuestOf = (chatName) => chatName.slice(chatName.lastIndexOf(':') + 1)
@@ -87,72 +110,76 @@ function chatUpdateRefusal(document, documentName, update, writer) {
   }
 }
 
+function readAllowedOrigins(dataDir) {
+  try {
+    return new Set(readFileSync(join(dataDir, allowedOriginsFile), 'utf8').split('\n').filter(Boolean))
+  } catch (error) {
+    if (error.code === 'ENOENT') return new Set()
+    throw error
+  }
+}
+
 /**
  * Starts listening; resolves to { port, url, stop }. Port 0 picks a free one.
- * `limits` and `heartbeatMs` override the defaults above.
+ * `limits` and `times` override the defaults above.
  */
 export async function startCollabServer({
   dataDir,
   port = 0,
   log = () => {},
   limits: limitOverrides = {},
-  heartbeatMs = defaultHeartbeatMs,
+  times: timeOverrides = {},
 }) {
   const limits = { ...defaultLimits, ...limitOverrides }
+  const times = { ...defaultTimes, ...timeOverrides }
   const key = readSigningKey(dataDir)
   const database = join(dataDir, databaseFile)
   // The notes are the user's own: the file is theirs alone, like the server's database.
   closeSync(openSync(database, 'a', 0o600))
 
-  const admittedSockets = new WeakSet()
-  const documentSizes = new Map() // name → bytes stored plus those accepted since
+  const guards = new WeakMap() // request → its socket's guard
+  const documentSizes = new Map() // name → bytes stored plus those of every update since
   const guestsIn = new Map() // caption room → Map(guest id → open connections)
+  const guestsGoing = new Map() // caption room → Map(guest id → timer of its removal)
   const captioners = new Map() // caption room → { count, timer }
-  const connections = new Set() // { socket, userId, role, documentName } of each admitted connection
+  const connections = new Set() // { socket, userId, role, documentName, issuedAt } of each admitted connection
   const carets = createCaretColours()
+  const presence = createPresenceClaims()
 
-  // Which connections a withdrawal names: a user's, every one to a session's notes
-  // ("notes:{id}" and the names built on it), or the guests' in a caption room and
-  // their chats ("caption:{id}").
-  function withdrawnFrom(target, { userId, role, documentName }) {
-    if (target.startsWith('notes:'))
-      return documentName === target || documentName.startsWith(`${target}-`) || documentName.startsWith(`${target}.`)
-    if (target.startsWith('caption:'))
-      return (
-        role === 'guest' &&
-        (documentName === target || documentName.startsWith(`chat:${target.slice('caption:'.length)}:`))
-      )
-    return userId === target
-  }
-
-  // Rights withdrawn: the named connections' sockets close, and reconnect with fresh
-  // tokens for what still holds. The local server empties the file once it grows past
-  // a bound; a file shorter than what was read has started again from the top.
-  const withdrawals = openSync(join(dataDir, rightsWithdrawnFile), 'a+', 0o600)
-  let withdrawalsRead = fstatSync(withdrawals).size
-  let pendingLine = ''
-  function readWithdrawals() {
-    const size = fstatSync(withdrawals).size
-    if (size < withdrawalsRead) {
-      withdrawalsRead = 0
-      pendingLine = ''
-    }
-    if (size === withdrawalsRead) return
-    const bytes = Buffer.alloc(size - withdrawalsRead)
-    withdrawalsRead += readSync(withdrawals, bytes, 0, bytes.length, withdrawalsRead)
-    const lines = (pendingLine + bytes.toString('utf8')).split('\n')
-    pendingLine = lines.pop()
-    const targets = lines.map((line) => line.split(' ')[1]).filter(Boolean)
-    if (targets.length === 0) return
-    const closing = new Set()
+  // Rights withdrawn: the named connections whose tokens predate the withdrawal close, and
+  // reconnect with fresh tokens for what still holds; their old tokens are refused since.
+  const rights = openRightsRecord(dataDir, (target, stamp) => {
     for (const connection of connections)
-      if (targets.some((target) => withdrawnFrom(target, connection))) closing.add(connection.socket)
-    for (const socket of closing) socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
+      if (connection.issuedAt <= stamp && targetNames(target, connection))
+        connection.socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
+  })
+  let allowedOrigins = readAllowedOrigins(dataDir)
+  if (allowedOrigins.size === 0) log(`no origin is allowed: ${allowedOriginsFile} names none`)
+  const reread = (what, read) => {
+    try {
+      read()
+    } catch (error) {
+      log(`could not read ${what}: ${error.message}`)
+    }
   }
-  const watcher = watch(join(dataDir, rightsWithdrawnFile), readWithdrawals)
+  const watcher = watch(dataDir, (event, filename) => {
+    if (filename === rightsWithdrawnFile) reread(filename, () => rights.update())
+    if (filename === allowedOriginsFile) reread(filename, () => (allowedOrigins = readAllowedOrigins(dataDir)))
+  })
 
-  // The server's own writes into a room: guest and chat registries, the heartbeat.
+  const roomSize = (name) => documentSizes.get(name) ?? 0
+  // The exact size, taken when the running sum (which overcounts merged updates) says too much.
+  function exactSize(name, document) {
+    const size = Y.encodeStateAsUpdate(document).byteLength
+    documentSizes.set(name, size)
+    return size
+  }
+
+  // The server's own writes into a room: guest and chat registries, the heartbeat. An open
+  // room is written in place and stored as clients' changes are; a closed one is opened.
   async function writeRoom(name, change) {
+    const open = server.hocuspocus.documents.get(name)
+    if (open && !open.isDestroyed) return asServer(open, change)
     const direct = await server.hocuspocus.openDirectConnection(name, { server: true })
     try {
       await direct.transact((document) => change(document))
@@ -161,12 +188,33 @@ export async function startCollabServer({
     }
   }
 
+  // A new registry entry only while the room is under its registries' share.
+  const fullRooms = new Set()
+  function registryHasRoom(name, document) {
+    const ceiling = limits.documentBytes * registryShare
+    const hasRoom = roomSize(name) < ceiling || exactSize(name, document) < ceiling
+    if (hasRoom) fullRooms.delete(name)
+    else if (!fullRooms.has(name)) {
+      fullRooms.add(name)
+      log(`${name} lists no more guests: its registries have reached their share`)
+    }
+    return hasRoom
+  }
+
   function guestJoined(room, context) {
     const guests = guestsIn.get(room) ?? new Map()
     guestsIn.set(room, guests)
     guests.set(context.userId, (guests.get(context.userId) ?? 0) + 1)
+    clearTimeout(guestsGoing.get(room)?.get(context.userId))
+    guestsGoing.get(room)?.delete(context.userId)
     return writeRoom(room, (document) => {
-      document.getMap('guestRegistry').set(context.userId, { name: context.name, joinedAt: Date.now() })
+      // Back within its grace (a reconnect), a guest keeps its entry as it is.
+      const listed = document.getMap('guestRegistry')
+      const entry = listed.get(context.userId)
+      if (entry?.name === context.name) return
+      if (entry) listed.set(context.userId, { ...entry, name: context.name })
+      else if (registryHasRoom(room, document))
+        listed.set(context.userId, { name: context.name, joinedAt: Date.now() })
       // A guest renames itself by asking for tokens under its new name.
       const chats = document.getMap('chatRegistry')
       const channel = chats.get(context.userId)
@@ -180,10 +228,28 @@ export async function startCollabServer({
     if (left > 0) return guests.set(context.userId, left)
     guests?.delete(context.userId)
     if (guests?.size === 0) guestsIn.delete(room)
-    // A guest back in the meantime (a reconnect) stays listed.
-    return writeRoom(room, (document) => {
-      if (!guestsIn.get(room)?.has(context.userId)) document.getMap('guestRegistry').delete(context.userId)
-    })
+    const going = guestsGoing.get(room) ?? new Map()
+    guestsGoing.set(room, going)
+    const timer = setTimeout(() => {
+      going.delete(context.userId)
+      if (going.size === 0 && guestsGoing.get(room) === going) guestsGoing.delete(room)
+      // A room no longer open drops the entry when it opens next.
+      if (!server.hocuspocus.documents.has(room)) return
+      writeRoom(room, (document) => {
+        if (!guestsIn.get(room)?.has(context.userId)) document.getMap('guestRegistry').delete(context.userId)
+      }).catch((error) => log(`could not take a guest off ${room}: ${error.message}`))
+    }, times.guestGoneMs)
+    going.set(context.userId, timer)
+  }
+
+  // Entries of guests not here (the server stopped while they were) go as the room opens.
+  function pruneGuests(room, document) {
+    for (const timer of guestsGoing.get(room)?.values() ?? []) clearTimeout(timer)
+    guestsGoing.delete(room)
+    const listed = document.getMap('guestRegistry')
+    const gone = [...listed.keys()].filter((guestId) => !guestsIn.get(room)?.has(guestId))
+    if (gone.length === 0) return
+    asServer(document, () => gone.forEach((guestId) => listed.delete(guestId)))
   }
 
   // The captioner's presence is the server's clock, stamped while a captioner is connected.
@@ -199,7 +265,7 @@ export async function startCollabServer({
     const present = captioners.get(room)
     if (present) return void (present.count += 1)
     const beat = () => stampHeartbeat(room, String(Date.now()))
-    captioners.set(room, { count: 1, timer: setInterval(beat, heartbeatMs) })
+    captioners.set(room, { count: 1, timer: setInterval(beat, times.heartbeatMs) })
     beat()
   }
 
@@ -217,12 +283,24 @@ export async function startCollabServer({
     port,
     quiet: true,
     stopOnSignals: false,
-    websocketOptions: { maxPayload: limits.messageBytes },
+    // Before a token admits a socket, what it sends is held only up to one small message.
+    maxUnauthenticatedQueueSize: limits.unauthenticatedMessageBytes,
+    websocketOptions: {
+      maxPayload: limits.messageBytes,
+      // Pages of other sites may not talk to the documents, as they may not to the local server.
+      verifyClient: ({ origin }, answer) => {
+        if (allowedOrigins.has(origin)) return answer(true)
+        log(`refused a socket from origin ${origin ?? '(none)'}`)
+        answer(false, 403, 'Origin not allowed')
+      },
+    },
     extensions: [new SQLite({ database })],
-    async onAuthenticate({ token, documentName, connectionConfig }) {
+    async onAuthenticate({ token, documentName, connectionConfig, request }) {
       try {
         const grant = checkDocumentToken(key, token, documentName)
+        if (rights.refuses({ ...grant, documentName })) throw new TokenRefused('rights-withdrawn')
         connectionConfig.readOnly = grant.right !== 'write'
+        guards.get(request)?.admit()
         return grant
       } catch (error) {
         log(`refused a connection to a document: ${error.reason ?? error.message}`)
@@ -231,8 +309,7 @@ export async function startCollabServer({
     },
     async connected({ connection, context, documentName }) {
       const socket = connection.webSocket
-      admittedSockets.add(socket)
-      const entry = { socket, userId: context.userId, role: context.role, documentName }
+      const entry = { socket, userId: context.userId, role: context.role, documentName, issuedAt: context.issuedAt }
       connections.add(entry)
       // Rights are leased for the token's lifetime: at its end the socket closes, and
       // the client reconnects with a fresh token, which the local server issues only
@@ -251,67 +328,73 @@ export async function startCollabServer({
     },
     async onDisconnect({ context, documentName }) {
       if (!context?.userId || !documentName.startsWith('caption:')) return
-      if (context.role === 'guest') await guestLeft(documentName, context)
+      if (context.role === 'guest') guestLeft(documentName, context)
       if (context.role === 'captioner') captionerLeft(documentName)
     },
     async afterLoadDocument({ document, documentName }) {
-      documentSizes.set(documentName, Y.encodeStateAsUpdate(document).byteLength)
+      if (documentName.startsWith('caption:')) pruneGuests(documentName, document)
+      exactSize(documentName, document)
     },
     async afterUnloadDocument({ documentName }) {
       documentSizes.delete(documentName)
-    },
-    async beforeHandleMessage({ documentName, document, update }) {
-      // A running sum overcounts merged updates; the exact size is taken once it says too much.
-      let size = (documentSizes.get(documentName) ?? 0) + update.byteLength
-      if (size > limits.documentBytes) size = Y.encodeStateAsUpdate(document).byteLength + update.byteLength
-      if (size > limits.documentBytes) throw new Error(`${documentName} would grow past its limit`)
-      documentSizes.set(documentName, size)
+      fullRooms.delete(documentName)
     },
     async beforeSync({ documentName, document, context, connection, type, payload }) {
-      if (!documentName.startsWith('chat:') || connection.readOnly || !updateSyncTypes.has(type)) return
+      // Read-only connections' updates are never applied, so they count for nothing.
+      if (connection.readOnly || !updateSyncTypes.has(type)) return
+      const fits = (size) => size + payload.byteLength <= limits.documentBytes
+      if (!fits(roomSize(documentName)) && !fits(exactSize(documentName, document)))
+        throw new Error(`${documentName} would grow past its limit`)
+      if (!documentName.startsWith('chat:')) return
       const refusal = chatUpdateRefusal(document, documentName, payload, context)
       if (refusal === null) return
       log(`refused a write to ${documentName}: ${refusal}`)
       throw new WriteRefused(refusal)
     },
-    async beforeHandleAwareness({ context, states, documentName, connection }) {
+    async beforeHandleAwareness({ context, states, removedClients, document, documentName, connection }) {
+      if (!connection) return
       // The name others see comes from the token, and the colour from the server, so that
       // nobody passes as another and two people present never share a colour.
-      if (!context?.userId) return
-      const colour = connection ? carets.colourOf(documentName, context.userId, connection) : null
-      for (const state of states.values()) {
+      const colour = carets.colourOf(documentName, context.userId, connection)
+      for (const [clientId, state] of states) {
+        if (!presence.mayWrite(document, connection, clientId)) {
+          states.delete(clientId)
+          continue
+        }
         if (state.user && typeof state.user === 'object') {
           state.user.name = context.name
-          if (colour) state.user.color = colour
+          state.user.color = colour
         }
         if (context.role) state.role = context.role
+        if (JSON.stringify(state).length > limits.presenceBytes) {
+          log(`refused a presence state of ${documentName}: too large`)
+          states.delete(clientId)
+        }
       }
+      for (const clientId of removedClients)
+        if (!presence.holds(document, connection, clientId)) removedClients.delete(clientId)
     },
-    async onChange({ documentName, document, context }) {
+    async onChange({ documentName, document, context, update }) {
+      documentSizes.set(documentName, roomSize(documentName) + update.byteLength)
       // A guest's channel enters the room's chat registry with its first message.
       if (!documentName.startsWith('chat:') || context?.role !== 'guest') return
       const guestId = context.userId
       if (document.getArray(`chat:${guestId}`).length === 0) return
-      await writeRoom(roomOf(documentName), (room) => {
-        const chats = room.getMap('chatRegistry')
-        if (!chats.has(guestId)) chats.set(guestId, { name: context.name, firstMessageAt: Date.now() })
+      const room = roomOf(documentName)
+      if (server.hocuspocus.documents.get(room)?.getMap('chatRegistry').has(guestId)) return
+      await writeRoom(room, (document) => {
+        const chats = document.getMap('chatRegistry')
+        if (!chats.has(guestId) && registryHasRoom(room, document))
+          chats.set(guestId, { name: context.name, firstMessageAt: Date.now() })
       })
     },
   })
 
-  // Before any token admits a socket, it may send only small messages.
+  // Every socket is guarded from its opening; its token's acceptance admits it.
   const handleConnection = server.hocuspocus.handleConnection.bind(server.hocuspocus)
-  server.hocuspocus.handleConnection = (websocket, ...rest) => {
-    const client = handleConnection(websocket, ...rest)
-    const handleMessage = client.handleMessage.bind(client)
-    client.handleMessage = (data) => {
-      if (!admittedSockets.has(websocket) && data.byteLength > limits.unauthenticatedMessageBytes) {
-        websocket.close(closeCodes.messageTooLarge, 'message-too-large')
-        return
-      }
-      handleMessage(data)
-    }
-    return client
+  server.hocuspocus.handleConnection = (websocket, request, ...rest) => {
+    guards.set(request, guardSocket(websocket, { limits, times, log }))
+    return handleConnection(websocket, request, ...rest)
   }
 
   await server.listen()
@@ -322,9 +405,10 @@ export async function startCollabServer({
     // Closing flushes every document still waiting to be stored.
     stop: async () => {
       watcher.close()
-      closeSync(withdrawals)
       for (const { timer } of captioners.values()) clearInterval(timer)
       captioners.clear()
+      for (const going of guestsGoing.values()) for (const timer of going.values()) clearTimeout(timer)
+      guestsGoing.clear()
       await server.destroy()
     },
   }

@@ -37,7 +37,7 @@ function guestMayOpen(grant) {
 /**
  * The grant a token carries for `documentName`, or TokenRefused with the reason:
  * "malformed", "bad-signature", "wrong-document", "expired" or "unknown-kind".
- * The grant: { userId, right, name, role (or null), expiresAt (epoch ms) }.
+ * The grant: { userId, right, name, role (or null), expiresAt and issuedAt (epoch ms) }.
  */
 export function checkDocumentToken(key, token, documentName, nowMs = Date.now()) {
   if (!documentKinds.some((kind) => documentName.startsWith(kind))) throw new TokenRefused('unknown-kind')
@@ -60,6 +60,7 @@ export function checkDocumentToken(key, token, documentName, nowMs = Date.now())
     typeof grant.doc !== 'string' ||
     !['read', 'write'].includes(grant.right) ||
     !Number.isFinite(grant.exp) ||
+    !Number.isFinite(grant.iat) ||
     (grant.name !== undefined && typeof grant.name !== 'string') ||
     (grant.role !== undefined && !roles.includes(grant.role))
   )
@@ -73,5 +74,6 @@ export function checkDocumentToken(key, token, documentName, nowMs = Date.now())
     name: grant.name ?? '',
     role: grant.role ?? null,
     expiresAt: grant.exp,
+    issuedAt: grant.iat,
   }
 }

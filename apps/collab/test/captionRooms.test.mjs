@@ -1,14 +1,14 @@
 // Caption rooms, guest chats and rights on live connections, against the real local server.
 import assert from 'node:assert/strict'
-import { createHmac, randomUUID } from 'node:crypto'
+import { randomUUID } from 'node:crypto'
 import { copyFile, mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, test } from 'node:test'
 import * as Y from 'yjs'
-import { closeCodes, startCollabServer } from '../src/collabServer.mjs'
+import { allowedOriginsFile, closeCodes, startCollabServer } from '../src/collabServer.mjs'
 import { readSigningKey, signingKeyFile } from '../src/documentTokens.mjs'
-import { openClient, waitFor } from './collabClients.mjs'
+import { openClient, signToken, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 const tokenSeconds = 5
@@ -48,7 +48,7 @@ const guestToken = (guest, kind) => async () =>
 
 before(async () => {
   local = await startLocalServer({ args: ['--document-token-ttl', String(tokenSeconds)] })
-  collab = await startCollabServer({ dataDir: local.dataDir, heartbeatMs })
+  collab = await startCollabServer({ dataDir: local.dataDir, times: { heartbeatMs, guestGoneMs: 200 } })
   captioner = await local.signUp('captioner@example.com')
   owner = await local.signUp('owner@example.com')
   viewer = await local.signUp('viewer@example.com')
@@ -351,14 +351,10 @@ test('the guest call answers only for a booking open to guests and not yet submi
 
 test('an expired or forged token is refused, and a right withdrawn during a connection ends it', async () => {
   const key = readSigningKey(local.dataDir)
-  const sign = (grant) => {
-    const body = Buffer.from(JSON.stringify(grant)).toString('base64url')
-    return `${body}.${createHmac('sha256', key).update(body).digest('base64url')}`
-  }
   const room = `caption:${booking}`
   const real = (await signedInToken(captioner, room)).token
   const cases = [
-    ['an expired token', sign({ v: 1, sub: captioner.id, doc: room, right: 'write', exp: Date.now() - 1 }), 'expired'],
+    ['an expired token', signToken(key, { sub: captioner.id, doc: room, right: 'write', exp: Date.now() - 1 }), 'expired'],
     ['a forged token', `${real.split('.')[0]}.${'A'.repeat(43)}`, 'bad-signature'],
     ['a token with junk after its signature', `${real}!!`, 'malformed'],
     ['a token for another document', (await signedInToken(captioner, `caption:closed-1`)).token, 'wrong-document'],
@@ -395,9 +391,9 @@ test('an expired or forged token is refused, and a right withdrawn during a conn
 
 test('a token ending on a live connection is checked again: a fresh one admits it only while the right holds', async () => {
   // A collaboration server that never hears of withdrawals (its data folder holds only the
-  // signing key): here the token's end alone ends a right taken away.
+  // signing key and the origins): here the token's end alone ends a right taken away.
   const sideDir = await mkdtemp(join(tmpdir(), 'talvane-collab-lease-'))
-  await copyFile(join(local.dataDir, signingKeyFile), join(sideDir, signingKeyFile))
+  for (const file of [signingKeyFile, allowedOriginsFile]) await copyFile(join(local.dataDir, file), join(sideDir, file))
   const side = await startCollabServer({ dataDir: sideDir })
   const sideClients = []
   try {

@@ -1,11 +1,11 @@
 // The collaboration server with the real local server's tokens, through real providers.
 import assert from 'node:assert/strict'
-import { createHmac, randomUUID } from 'node:crypto'
+import { randomUUID } from 'node:crypto'
 import { after, before, test } from 'node:test'
 import { caretPalette } from '../src/caretColours.mjs'
 import { startCollabServer } from '../src/collabServer.mjs'
 import { readSigningKey } from '../src/documentTokens.mjs'
-import { openClient, waitFor } from './collabClients.mjs'
+import { openClient, signToken, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 let local
@@ -51,10 +51,7 @@ test('a read-only token reads but its writes never reach the document', async ()
   const name = `notes:${session}.aiNotes`
   const key = readSigningKey(local.dataDir)
   // Nobody may write AI notes through the editor; put content there with a token of our own making.
-  const writerGrant = Buffer.from(
-    JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() + 60_000 }),
-  ).toString('base64url')
-  const writer = connect(name, `${writerGrant}.${createHmac('sha256', key).update(writerGrant).digest('base64url')}`)
+  const writer = connect(name, signToken(key, { sub: owner.id, doc: name, right: 'write', exp: Date.now() + 60_000 }))
   await waitFor('the writer synced', () => writer.events.synced)
   writer.document.getText('t').insert(0, 'summary')
 
@@ -116,16 +113,9 @@ test('refused tokens never sync the document', async () => {
 
   const viewerToken = await local.documentToken(viewer, `notes:${randomUUID()}`)
   const key = readSigningKey(local.dataDir)
-  const expiredBody = Buffer.from(
-    JSON.stringify({ v: 1, sub: owner.id, doc: name, right: 'write', exp: Date.now() - 1 }),
-  ).toString('base64url')
   const cases = [
     ['a token for another document', viewerToken, 'wrong-document'],
-    [
-      'an expired token',
-      `${expiredBody}.${createHmac('sha256', key).update(expiredBody).digest('base64url')}`,
-      'expired',
-    ],
+    ['an expired token', signToken(key, { sub: owner.id, doc: name, right: 'write', exp: Date.now() - 1 }), 'expired'],
     ['the old shared key', 'demo-passkey', 'malformed'],
   ]
   for (const [what, token, reason] of cases) {

@@ -1,15 +1,12 @@
 import assert from 'node:assert/strict'
-import { createHmac } from 'node:crypto'
 import { test } from 'node:test'
 import { checkDocumentToken } from '../src/documentTokens.mjs'
+import { signToken } from './collabClients.mjs'
 
 const key = Buffer.alloc(32, 7)
-const sign = (grant, withKey = key) => {
-  const body = Buffer.from(JSON.stringify(grant)).toString('base64url')
-  return `${body}.${createHmac('sha256', withKey).update(body).digest('base64url')}`
-}
+const sign = (grant, withKey = key) => signToken(withKey, grant)
 const now = 1_800_000_000_000
-const grant = { v: 1, sub: 'user-1', doc: 'notes:s-1', right: 'write', exp: now + 60_000 }
+const grant = { v: 1, sub: 'user-1', doc: 'notes:s-1', right: 'write', exp: now + 60_000, iat: now - 1_000 }
 
 test('a token admits its user to its document with its right', () => {
   assert.deepEqual(checkDocumentToken(key, sign({ ...grant, name: 'Una' }), 'notes:s-1', now), {
@@ -18,6 +15,7 @@ test('a token admits its user to its document with its right', () => {
     name: 'Una',
     role: null,
     expiresAt: now + 60_000,
+    issuedAt: now - 1_000,
   })
   const guest = { ...grant, sub: 'g-1', name: 'Guest G', role: 'guest' }
   assert.equal(checkDocumentToken(key, sign({ ...guest, doc: 'chat:s-1:g-1' }), 'chat:s-1:g-1', now).role, 'guest')
@@ -62,6 +60,7 @@ test('tokens are refused for a reason', () => {
       'wrong-document',
     ],
     ['an unknown right', sign({ ...grant, right: 'admin' }), 'notes:s-1', 'malformed'],
+    ['no issue stamp', sign({ ...grant, iat: undefined }), 'notes:s-1', 'malformed'],
     ['an unknown version', sign({ ...grant, v: 2 }), 'notes:s-1', 'malformed'],
   ]
   for (const [what, token, name, reason] of cases) {

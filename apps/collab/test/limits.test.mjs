@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test'
 import { fileURLToPath } from 'node:url'
 import WebSocket from 'ws'
 import { startCollabServer } from '../src/collabServer.mjs'
-import { openClient, waitFor } from './collabClients.mjs'
+import { appOrigin, openClient, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 const MiB = 1024 * 1024
@@ -44,7 +44,7 @@ test('large messages before any token are refused without the server growing pas
     })
     // Far past any message's limit, and past what a socket may send before its token.
     for (const size of [90 * MiB, MiB]) {
-      const socket = new WebSocket(url)
+      const socket = new WebSocket(url, { origin: appOrigin })
       await new Promise((resolve, reject) => {
         socket.once('open', resolve)
         socket.once('error', reject)

@@ -89,6 +89,7 @@ std::string sign_document_token(const std::string& key, const DocumentGrant& gra
                             {"doc", grant.document},
                             {"right", right_name(grant.right)},
                             {"exp", grant.expires_at_ms},
+                            {"iat", grant.issued_at_ms},
                             {"name", grant.name}};
   if (!grant.role.empty()) payload["role"] = grant.role;
   const std::string text = payload.dump();

@@ -16,6 +16,7 @@ struct DocumentGrant {
   int64_t expires_at_ms = 0;
   std::string name;  // the name others see in the document's presence
   std::string role;  // "captioner" or "guest" in a caption room or chat, else empty
+  int64_t issued_at_ms = 0;  // the stamp withdrawals are weighed against (rights_withdrawn.h)
 };
 
 inline constexpr const char* kSigningKeyFile = "collab-secret";
