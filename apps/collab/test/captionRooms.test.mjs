@@ -24,6 +24,7 @@ let folder
 const booking = 'live-1'
 const leaseBooking = 'live-2'
 const clients = []
+const collabLog = []
 
 function connect(name, token) {
   const client = openClient(collab.url, name, token)
@@ -48,7 +49,11 @@ const guestToken = (guest, kind) => async () =>
 
 before(async () => {
   local = await startLocalServer({ args: ['--document-token-ttl', String(tokenSeconds)] })
-  collab = await startCollabServer({ dataDir: local.dataDir, times: { heartbeatMs, guestGoneMs: 200 } })
+  collab = await startCollabServer({
+    dataDir: local.dataDir,
+    times: { heartbeatMs, guestGoneMs: 200 },
+    log: (line) => collabLog.push(line),
+  })
   captioner = await local.signUp('captioner@example.com')
   owner = await local.signUp('owner@example.com')
   viewer = await local.signUp('viewer@example.com')
@@ -329,6 +334,51 @@ test("the captioner's presence is stamped with the server's clock", async () => 
     () => reader.document.getMap('sessionMeta').get('captionerLastSeen') === '0',
   )
   reader.provider.destroy()
+})
+
+// A presence message as a client sends it: entries of [client id, clock, state or null].
+const varUint = (number) => {
+  const out = []
+  for (; number > 0x7f; number = Math.floor(number / 128)) out.push((number % 128) | 0x80)
+  return [...out, number]
+}
+const withLength = (bytes) => [...varUint(bytes.length), ...bytes]
+const presenceMessage = (documentName, entries) => {
+  const update = [...varUint(entries.length)]
+  for (const [clientId, clock, state] of entries)
+    update.push(...varUint(clientId), ...varUint(clock), ...withLength(Buffer.from(JSON.stringify(state))))
+  return Buffer.from([...withLength(Buffer.from(documentName)), 1, ...withLength(update)])
+}
+
+test("a guest's presence is its own and small: another's it neither writes nor removes", async () => {
+  const room = `caption:${booking}`
+  const captionerToken = async () => (await signedInToken(captioner, room)).token
+  const captionerClient = connect(room, captionerToken)
+  const watcher = connect(room, captionerToken)
+  const guest = connect(room, guestToken(await guestTokens({ name: 'Mal' }), 'room'))
+  await waitFor('all synced', () => [captionerClient, watcher, guest].every((client) => client.events.synced))
+  captionerClient.provider.setAwarenessField('role', 'captioner')
+  const captionerId = captionerClient.document.clientID
+  const seen = () => watcher.provider.awareness.getStates()
+  await waitFor("the captioner's presence at the watcher", () => seen().get(captionerId)?.role === 'captioner')
+  let largest = 0
+  watcher.provider.awareness.on('change', () => {
+    for (const state of seen().values()) largest = Math.max(largest, JSON.stringify(state).length)
+  })
+
+  const clock = watcher.provider.awareness.meta.get(captionerId).clock
+  const socket = guest.provider.configuration.websocketProvider.webSocket
+  socket.send(presenceMessage(room, [[captionerId, clock + 100, { role: 'captioner', user: { name: 'Mallory' } }]]))
+  socket.send(presenceMessage(room, [[captionerId, clock + 101, null]]))
+  guest.provider.setAwarenessField('note', 'x'.repeat(64 * 1024))
+  await waitFor('the large state refused', () => collabLog.includes(`refused a presence state of ${room}: too large`))
+  guest.provider.setAwarenessField('note', 'last')
+  // Its messages are taken in order: once the last is seen, the others were dealt with.
+  await waitFor("the guest's own last state", () => seen().get(guest.document.clientID)?.note === 'last')
+  assert.deepEqual(seen().get(captionerId), { role: 'captioner' })
+  assert.equal(seen().get(guest.document.clientID).role, 'guest')
+  assert.ok(largest < 4 * 1024, `a state of ${largest} bytes reached the watcher`)
+  for (const client of [captionerClient, watcher, guest]) client.provider.destroy()
 })
 
 test('the guest call answers only for a booking open to guests and not yet submitted', async () => {

@@ -1,5 +1,6 @@
 // What one socket or one writer can make the collaboration server hold.
 import assert from 'node:assert/strict'
+import { randomUUID } from 'node:crypto'
 import { spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { after, before, test } from 'node:test'
@@ -10,6 +11,7 @@ import { appOrigin, openClient, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 const MiB = 1024 * 1024
+const KiB = 1024
 const program = fileURLToPath(new URL('../src/main.mjs', import.meta.url))
 let local
 let owner
@@ -28,41 +30,198 @@ after(async () => {
   await local?.stop()
 })
 
-test('large messages before any token are refused without the server growing past 150 MiB', async () => {
-  const child = spawn(process.execPath, [program, '--data-dir', local.dataDir, '--port', '0'], {
+/** talvane-collab as it ships, in a process of its own, on the local server's data folder. */
+async function startCollabProcess(dataDir = local.dataDir) {
+  const child = spawn(process.execPath, [program, '--data-dir', dataDir, '--port', '0'], {
     stdio: ['ignore', 'pipe', 'pipe'],
   })
-  try {
-    const url = await new Promise((resolve, reject) => {
-      let out = ''
-      child.stdout.on('data', (chunk) => {
-        out += chunk
-        const match = /listening on (ws:\/\/127\.0\.0\.1:\d+)/.exec(out)
-        if (match) resolve(match[1])
-      })
-      child.once('exit', (code) => reject(new Error(`talvane-collab exited with ${code}`)))
+  const url = await new Promise((resolve, reject) => {
+    let out = ''
+    child.stdout.on('data', (chunk) => {
+      out += chunk
+      const match = /listening on (ws:\/\/127\.0\.0\.1:\d+)/.exec(out)
+      if (match) resolve(match[1])
     })
-    // Far past any message's limit, and past what a socket may send before its token.
-    for (const size of [90 * MiB, MiB]) {
-      const socket = new WebSocket(url, { origin: appOrigin })
-      await new Promise((resolve, reject) => {
-        socket.once('open', resolve)
-        socket.once('error', reject)
-      })
-      const closed = new Promise((resolve) => socket.once('close', (code) => resolve(code)))
-      socket.on('error', () => {})
-      socket.send(Buffer.alloc(size, 1))
-      assert.equal(await closed, 1009, `${size} bytes`)
-    }
-    // The server still serves.
-    const client = openClient(url, `notes:${session}`, await local.documentToken(owner, `notes:${session}`))
-    await waitFor('a writer admitted after the refusal', () => client.events.synced)
-    client.provider.destroy()
-    assert.ok(peakBytes(child.pid) < 150 * MiB, `peak ${Math.round(peakBytes(child.pid) / MiB)} MiB`)
-  } finally {
+    child.once('exit', (code) => reject(new Error(`talvane-collab exited with ${code}`)))
+  })
+  const stop = async () => {
     const exited = new Promise((resolve) => child.once('exit', resolve))
     child.kill('SIGTERM')
     await exited
+  }
+  return { url, peak: () => peakBytes(child.pid), stop }
+}
+
+/** A raw socket from `origin` (null: none); resolves once open, or rejects with the HTTP status of a refused upgrade. */
+function openSocket(url, origin = appOrigin) {
+  const socket = new WebSocket(url, origin === null ? {} : { origin })
+  return new Promise((resolve, reject) => {
+    socket.once('open', () => {
+      socket.on('error', () => {})
+      resolve(socket)
+    })
+    socket.once('unexpected-response', (request, response) => reject(Object.assign(new Error('refused'), { status: response.statusCode })))
+    socket.once('error', reject)
+  })
+}
+const closed = (socket) =>
+  socket.readyState === WebSocket.CLOSED
+    ? Promise.resolve(null)
+    : new Promise((resolve) => socket.once('close', (code) => resolve(code)))
+
+// A note of its own for each test: a recording's, which the first user to ask claims.
+const freshNote = () => `notes:${randomUUID()}`
+
+// A Hocuspocus message for one document: its name, its type (0 sync, 1 presence), its body.
+const frame = (documentName, type, body) =>
+  Buffer.concat([Buffer.from([documentName.length]), Buffer.from(documentName), Buffer.from([type]), body])
+
+test('before any token, a socket is held to one small message and a few seconds', async () => {
+  const collab = await startCollabProcess()
+  try {
+    const name = `notes:${session}`
+    const cases = [
+      ['a message past every limit', 1, (socket) => socket.send(Buffer.alloc(90 * MiB, 1)), [1009]],
+      ['a message past the first one', 15, (socket) => socket.send(Buffer.alloc(MiB, 1)), [1009]],
+      [
+        'a message past the first one, in frames each under it',
+        15,
+        (socket) => {
+          for (let i = 0; i < 64; i += 1) socket.send(Buffer.alloc(16 * KiB, 1), { fin: i === 63 })
+        },
+        [1009],
+      ],
+      [
+        'messages waiting for a token that never comes',
+        15,
+        (socket) => {
+          for (let i = 0; i < 100; i += 1) socket.send(frame(name, 0, Buffer.alloc(48 * KiB, 1)))
+        },
+        null,
+      ],
+      ['nothing at all', 15, () => {}, null],
+    ]
+    await Promise.all(
+      cases.flatMap(([what, count, act, codes]) =>
+        Array.from({ length: count }, async () => {
+          const socket = await openSocket(collab.url)
+          const end = closed(socket)
+          act(socket)
+          const code = await end
+          if (codes) assert.ok(codes.includes(code), `${what}: closed with ${code}`)
+        }),
+      ),
+    )
+    // The server still serves.
+    const client = openClient(collab.url, name, await local.documentToken(owner, name))
+    await waitFor('a writer admitted after the refusals', () => client.events.synced)
+    client.provider.destroy()
+    assert.ok(collab.peak() < 150 * MiB, `peak ${Math.round(collab.peak() / MiB)} MiB`)
+  } finally {
+    await collab.stop()
+  }
+})
+
+test('sockets are taken only from the pages the local server serves', async () => {
+  const collab = await startCollabServer({ dataDir: local.dataDir })
+  const elsewhere = await startLocalServer({ args: ['--allowed-origin', 'http://site.example'] })
+  const collabElsewhere = await startCollabServer({ dataDir: elsewhere.dataDir })
+  try {
+    const cases = [
+      ['the desktop app', collab, appOrigin, null],
+      ['the guest pages', collab, 'http://127.0.0.1:5173', null],
+      ['another site', collab, 'http://evil.example', 403],
+      ['no page at all', collab, null, 403],
+      ['the one site a local server allows', collabElsewhere, 'http://site.example', null],
+      ['the desktop app, where the local server allows only a site', collabElsewhere, appOrigin, 403],
+    ]
+    for (const [what, server, origin, status] of cases) {
+      const opened = openSocket(server.url, origin)
+      if (status === null) (await opened).close()
+      else await assert.rejects(opened, (error) => error.status === status, what)
+    }
+  } finally {
+    await Promise.all([collab.stop(), collabElsewhere.stop()])
+    await elsewhere.stop()
+  }
+})
+
+test('a socket that does not read is dropped, by its queue or by its silence, and one that reads stays', async () => {
+  const cases = [
+    {
+      what: 'a reader whose queue passes its bound',
+      options: { limits: { sendQueueBytes: MiB, documentBytes: 64 * MiB }, times: { readMs: 60_000 } },
+      // In steps the writer sees answered, until the server has more for the reader than
+      // the kernel's socket buffers and the bound take.
+      act: async (writer, dropped) => {
+        for (let step = 0; step < 64 && !dropped(); step += 1) {
+          for (let i = 0; i < 8; i += 1) writer.document.getText('t').insert(0, 'x'.repeat(64 * KiB))
+          await waitFor('the step answered', () => writer.provider.unsyncedChanges === 0)
+        }
+      },
+      reason: 'too much waits to be sent to it',
+    },
+    {
+      what: 'a reader that sends now and then but reads nothing',
+      options: { times: { readMs: 300 } },
+      act: async (writer, dropped, reader) => {
+        for (let beat = 0; !dropped(); beat += 1) {
+          reader.provider.setAwarenessField('beat', beat)
+          await new Promise((resolve) => setTimeout(resolve, 100))
+        }
+      },
+      reason: 'it does not read what it is sent',
+    },
+  ]
+  for (const { what, options, act, reason } of cases) {
+    const lines = []
+    const collab = await startCollabServer({ dataDir: local.dataDir, log: (line) => lines.push(line), ...options })
+    const name = freshNote()
+    const token = () => local.documentToken(owner, name)
+    try {
+      const writer = openClient(collab.url, name, token)
+      const reader = openClient(collab.url, name, token)
+      await waitFor(`${what}: both synced`, () => writer.events.synced && reader.events.synced)
+      const socket = reader.provider.configuration.websocketProvider.webSocket
+      socket.pause()
+      const end = closed(socket)
+      const dropped = () => lines.some((line) => line.startsWith('dropped a socket'))
+      await act(writer, dropped, reader)
+      assert.deepEqual(
+        lines.filter((line) => line.startsWith('dropped')),
+        [`dropped a socket: ${reason}`],
+        what,
+      )
+      socket.resume()
+      await end
+      assert.deepEqual(writer.events.closes, [], `${what}: the writer reads, and stays`)
+      for (const client of [writer, reader]) client.provider.destroy()
+    } finally {
+      await collab.stop()
+    }
+  }
+})
+
+test('presence states past their bound are refused, so a peer that never reads holds none of them', async () => {
+  const collab = await startCollabProcess()
+  try {
+    const name = freshNote()
+    const token = () => local.documentToken(owner, name)
+    const [sender, idle, watcher] = [0, 1, 2].map(() => openClient(collab.url, name, token))
+    await waitFor('all synced', () => [sender, idle, watcher].every((client) => client.events.synced))
+    const idleSocket = idle.provider.configuration.websocketProvider.webSocket
+    idleSocket.pause()
+    const states = () => [...watcher.provider.awareness.getStates().values()]
+    const big = 'x'.repeat(2 * MiB)
+    for (let i = 0; i < 100; i += 1) sender.provider.setAwarenessField('note', `${i}${big}`)
+    sender.provider.setAwarenessField('note', 'small')
+    await waitFor('the small state at the watcher', () => states().some((state) => state.note === 'small'))
+    assert.ok(!states().some((state) => state.note?.length > 4 * KiB))
+    assert.ok(collab.peak() < 150 * MiB, `peak ${Math.round(collab.peak() / MiB)} MiB`)
+    idleSocket.resume()
+    for (const client of [sender, idle, watcher]) client.provider.destroy()
+  } finally {
+    await collab.stop()
   }
 })
 
@@ -70,7 +229,7 @@ test('a writer cannot grow a note past the document limit', async () => {
   const documentBytes = 256 * 1024
   const collab = await startCollabServer({ dataDir: local.dataDir, limits: { documentBytes } })
   try {
-    const name = `notes:${session}`
+    const name = freshNote()
     const writer = openClient(collab.url, name, () => local.documentToken(owner, name))
     await waitFor('the writer synced', () => writer.events.synced)
     for (let i = 0; i < 40; i += 1) writer.document.getText('t').insert(0, 'x'.repeat(16 * 1024))

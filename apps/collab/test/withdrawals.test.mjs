@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { appendFileSync, statSync } from 'node:fs'
 import { join } from 'node:path'
+import { randomUUID } from 'node:crypto'
 import { after, before, test } from 'node:test'
 import { closeCodes, rightsWithdrawnFile, startCollabServer } from '../src/collabServer.mjs'
 import { openClient, waitFor } from './collabClients.mjs'
@@ -70,7 +71,7 @@ before(async () => {
   owner = await local.signUp('owner@example.com')
   viewer = await local.signUp('viewer@example.com')
   const seeded = await local.call('POST', '/__test/seed', {
-    bookings: ['live-a', 'live-b'].map((id) => ({ id, captioner: captioner.email, name: 'Live', openToGuests: true })),
+    bookings: ['live-a', 'live-b', 'live-c'].map((id) => ({ id, captioner: captioner.email, name: 'Live', openToGuests: true })),
   })
   assert.equal(seeded.status, 200)
   const organisation = await local.call('POST', '/__test/organisations', {
@@ -163,4 +164,63 @@ test('each way a right is taken away closes the sockets that held it, and only t
     assert.ok(statSync(join(local.dataDir, rightsWithdrawnFile)).size < maxFileBytes, what)
     for (const client of [loses, keeps]) client.provider.destroy()
   }
+})
+
+// What the collaboration server answers a token: "admitted", or the reason it refused it.
+async function answerTo(name, token) {
+  const client = connect(name, token)
+  await waitFor(`an answer for ${name}`, () => client.events.authenticated !== null || client.events.failed !== null)
+  client.provider.destroy()
+  return client.events.failed ?? 'admitted'
+}
+
+test('a token issued before its right was taken away is refused, also once the server restarts', async () => {
+  const { folder, sessions } = await sharedFolder()
+  const recording = `notes:${randomUUID()}`
+  const names = {
+    proNotes: `notes:${sessions[0]}-ProNotes`,
+    personal: `notes:${sessions[0]}-${viewer.id}`,
+    room: 'caption:live-c',
+  }
+  const guest = (await local.call('POST', '/sessions/live-c/guest-token', { name: 'Guest' })).json.data
+  const tokens = {
+    proNotes: await local.documentToken(viewer, names.proNotes),
+    personal: await local.documentToken(viewer, names.personal),
+    recording: await local.documentToken(viewer, recording),
+    owners: await local.documentToken(owner, `notes:${sessions[0]}`),
+    captioners: await local.documentToken(captioner, names.room),
+  }
+  // Open sockets that close once the collaboration server has read the withdrawals.
+  const readers = [connect(names.proNotes, tokens.proNotes), connect(names.room, guest.room.token)]
+  await waitFor('the readers synced', () => readers.every((client) => client.events.synced))
+
+  const revoked = await local.call('DELETE', `/self/folders/${folder}/access/${viewer.id}`, undefined, owner.token)
+  assert.equal(revoked.status, 200)
+  const submitted = await local.call('POST', '/self/sessions', { title: 'Live', localSessionId: 'live-c' }, captioner.token)
+  assert.equal(submitted.status, 201)
+  await waitFor('the readers closed', () =>
+    readers.every((client) => client.events.closes.includes(closeCodes.rightsWithdrawn)),
+  )
+  for (const client of readers) client.provider.destroy()
+
+  const cases = [
+    ["the viewer's professional notes", names.proNotes, tokens.proNotes, 'rights-withdrawn'],
+    ["the viewer's own notes on the session", names.personal, tokens.personal, 'rights-withdrawn'],
+    // The withdrawal names the viewer: every older token of theirs goes, and a fresh one admits.
+    ["the viewer's recording", recording, tokens.recording, 'rights-withdrawn'],
+    ["the viewer's recording, a fresh token", recording, () => local.documentToken(viewer, recording), 'admitted'],
+    ["the guest's caption room", names.room, guest.room.token, 'rights-withdrawn'],
+    ["the guest's chat", guest.chat.documentName, guest.chat.token, 'rights-withdrawn'],
+    ["the owner's notes, named by neither", `notes:${sessions[0]}`, tokens.owners, 'admitted'],
+    ["the captioner's caption room, not a guest's", names.room, tokens.captioners, 'admitted'],
+  ]
+  for (const restarted of [false, true]) {
+    if (restarted) {
+      await collab.stop()
+      collab = await startCollabServer({ dataDir: local.dataDir })
+    }
+    for (const [what, name, token, expected] of cases)
+      assert.equal(await answerTo(name, token), expected, `${what}${restarted ? ', after a restart' : ''}`)
+  }
+  assert.equal((await local.call('POST', '/self/documents/token', { documentName: names.proNotes }, viewer.token)).status, 404)
 })

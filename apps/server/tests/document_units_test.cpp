@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "documents/document_names.h"
 #include "documents/document_tokens.h"
+#include "documents/rights_withdrawn.h"
 #include "util/crypto.h"
 
 using namespace talvane::documents;
@@ -105,4 +108,61 @@ TEST(DocumentKey, TokensDifferByGrant) {
   grant.right = Right::Write;
   EXPECT_NE(sign_document_token(key, grant), read);
   EXPECT_THROW(sign_document_token("short", grant), std::logic_error);
+}
+
+// The record of withdrawals stays within its bound however many there are, and
+// what it folds away it still refuses: every token stamped before a withdrawal
+// is at or below the fold's stamp or below its own kept line.
+TEST(RightsWithdrawn, TheRecordStaysBoundedAndRefusesWhatItFolds) {
+  char pattern[] = "/tmp/talvane-rights-XXXXXX";
+  const std::filesystem::path dir = ::mkdtemp(pattern);
+  const std::string user = "6f1c0a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  const int64_t before = document_issue_stamp(dir);
+  std::vector<std::string> targets;
+  for (int i = 0; i < 3000; ++i) {
+    targets.push_back(user + "-" + std::to_string(i));
+    announce_rights_withdrawn(dir, targets.back());
+  }
+  const int64_t after = document_issue_stamp(dir);
+
+  ASSERT_LE(std::filesystem::file_size(dir / kRightsWithdrawnFile), kRightsWithdrawnMaxBytes);
+  std::ifstream in(dir / kRightsWithdrawnFile);
+  std::vector<std::pair<int64_t, std::string>> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    int64_t stamp = 0;
+    std::string target;
+    fields >> stamp >> target;
+    lines.emplace_back(stamp, target);
+  }
+  ASSERT_GE(lines.size(), 2u);
+  const auto [floor, every] = lines.front();
+  EXPECT_EQ(every, "*");
+  EXPECT_GE(floor, before);
+  // The kept lines are the newest withdrawals, in order, each stamped after the fold.
+  const size_t kept = lines.size() - 1;
+  int64_t previous = floor;
+  for (size_t i = 0; i < kept; ++i) {
+    EXPECT_EQ(lines[i + 1].second, targets[targets.size() - kept + i]);
+    EXPECT_GT(lines[i + 1].first, previous);
+    previous = lines[i + 1].first;
+  }
+  EXPECT_GT(after, previous);
+  std::filesystem::remove_all(dir);
+}
+
+// A server started afresh stamps its tokens after what the record holds, even
+// when the clock has gone back behind it.
+TEST(RightsWithdrawn, StampsFollowTheRecordAfterARestart) {
+  char pattern[] = "/tmp/talvane-rights-XXXXXX";
+  const std::filesystem::path dir = ::mkdtemp(pattern);
+  const int64_t ahead = document_issue_stamp(dir) + 3'600'000;
+  std::ofstream(dir / kRightsWithdrawnFile) << ahead << " some-user\n";
+  char other_pattern[] = "/tmp/talvane-rights-XXXXXX";
+  const std::filesystem::path other = ::mkdtemp(other_pattern);
+  // Another data folder, then this one again: the record is read from the file anew.
+  document_issue_stamp(other);
+  EXPECT_GT(document_issue_stamp(dir), ahead);
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(other);
 }

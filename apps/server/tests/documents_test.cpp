@@ -2,8 +2,11 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "support/api.h"
 
@@ -36,7 +39,7 @@ class DocumentsTest : public ServerTest {
     outsider = api.sign_up("outsider@example.com");
     api.seed_organisation({{"owner@example.com", "instructor"}, {"viewer@example.com", "student"}});
     session = api.create_session(owner, "Cell biology");
-    const auto folder = api.create_folder(owner, "Shared biology");
+    folder = api.create_folder(owner, "Shared biology");
     api.put("/self/sessions/" + session, {{"folderId", folder}}, owner.access_token);
     api.post("/self/folders/" + folder + "/access", {{"grants", {{{"userId", viewer.id}}}}, {"role", "viewer"}},
              owner.access_token);
@@ -64,7 +67,7 @@ class DocumentsTest : public ServerTest {
   }
 
   Account owner, viewer, outsider;
-  std::string session;
+  std::string session, folder;
 };
 
 TEST_F(DocumentsTest, RightsFollowTheSession) {
@@ -148,6 +151,9 @@ TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
   const int64_t expires = payload["exp"];
   EXPECT_GE(expires, before + 90'000);
   EXPECT_LE(expires, before + 95'000);
+  const int64_t issued = payload["iat"];
+  EXPECT_GE(issued, before);
+  EXPECT_LE(issued, expires - 90'000);
   EXPECT_EQ(data["documentName"], payload["doc"]);
 
   const std::string key = signing_key();
@@ -166,6 +172,82 @@ TEST_F(DocumentsTest, TheTokenIsSignedForOneUserDocumentAndRight) {
   struct stat info {};
   ASSERT_EQ(::stat((server.data_dir() + "/collab-secret").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The stamp a token carries, read from its payload.
+int64_t issued_at(const HttpResult& answer, const std::string& field = "") {
+  const auto data = answer.json()["data"];
+  const std::string token = field.empty() ? data["token"] : data[field]["token"];
+  return decode_part(token.substr(0, token.find('.')))["iat"];
+}
+
+// Each line of the withdrawals' record, "{stamp} {target}", as stamp and target.
+std::vector<std::pair<int64_t, std::string>> withdrawals(const std::string& data_dir) {
+  std::ifstream in(data_dir + "/collab-rights-withdrawn");
+  std::vector<std::pair<int64_t, std::string>> lines;
+  int64_t stamp = 0;
+  for (std::string target; in >> stamp >> target;) lines.emplace_back(stamp, target);
+  return lines;
+}
+
+// A withdrawal falls after every token issued before it and before every token
+// issued after it, so the collaboration server refuses exactly the old ones.
+TEST_F(DocumentsTest, AWithdrawalIsStampedBetweenTheTokensBeforeAndAfterIt) {
+  const auto seeded = api.post("/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", outsider.email},
+                                                               {"openToGuests", true}}}}});
+  ASSERT_EQ(seeded.status, 200) << seeded.body;
+  const std::string recording = "2a6f3a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
+  const auto viewers_before = token(viewer, "notes:" + session + "-ProNotes");
+  const auto guests_before = api.post("/sessions/live-1/guest-token", {{"name", "Gil"}});
+  ASSERT_EQ(viewers_before.status, 200);
+  ASSERT_EQ(guests_before.status, 200);
+
+  ASSERT_EQ(api.del("/self/folders/" + folder + "/access/" + viewer.id, owner.access_token).status, 200);
+  ASSERT_EQ(api.post("/self/sessions", {{"title", "Live"}, {"localSessionId", "live-1"}}, outsider.access_token).status,
+            201);
+  const auto viewers_after = token(viewer, "notes:" + recording);
+  ASSERT_EQ(viewers_after.status, 200);
+
+  const auto lines = withdrawals(server.data_dir());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].second, viewer.id);
+  EXPECT_EQ(lines[1].second, "caption:live-1");
+  EXPECT_LE(issued_at(viewers_before), lines[0].first);
+  EXPECT_LE(issued_at(guests_before, "room"), lines[1].first);
+  EXPECT_LE(issued_at(guests_before, "chat"), lines[1].first);
+  EXPECT_LT(lines[0].first, lines[1].first);
+  EXPECT_GT(issued_at(viewers_after), lines[1].first);
+}
+
+// New guests come in a burst and then a trickle per booking; a guest that shows
+// its key is no new guest, and another booking has a burst of its own.
+TEST_F(DocumentsTest, NewGuestsPerBookingAreLimited) {
+  const auto seeded =
+      api.post("/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", outsider.email}, {"openToGuests", true}},
+                                              {{"id", "live-2"}, {"captioner", outsider.email}, {"openToGuests", true}}}}});
+  ASSERT_EQ(seeded.status, 200) << seeded.body;
+  const auto guest = [&](const std::string& booking, const nlohmann::json& body) {
+    return api.post("/sessions/" + booking + "/guest-token", body);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  const auto first = guest("live-1", {{"name", "Ada"}}).json()["data"];
+  int admitted = 1;
+  HttpResult refused;
+  for (; admitted < 1000; ++admitted) {
+    refused = guest("live-1", {{"name", "Guest"}});
+    if (refused.status != 200) break;
+  }
+  // The burst, and what trickled in (two a second) while it was asked for.
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(admitted, 500);
+  EXPECT_LE(admitted, 500 + 2 * seconds + 1);
+  ASSERT_EQ(refused.status, 429) << refused.body;
+  EXPECT_EQ(refused.json()["code"], "too-many-guests") << refused.body;
+  EXPECT_GE(std::stoi(refused.header("retry-after").value_or("0")), 1);
+
+  const auto again = guest("live-1", {{"name", "Ada"}, {"guestId", first["guestId"]}, {"guestKey", first["guestKey"]}});
+  EXPECT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(guest("live-2", {{"name", "Bea"}}).status, 200);
 }
 
 // Another user's session ids must never read as someone's notes, nor as a booking.

@@ -68,8 +68,8 @@ void load(Record& shared, const std::string& data_dir) {
   if (shared.data_dir == data_dir) return;
   shared.data_dir = data_dir;
   shared.newest = 0;
-  for (const auto line : whole_lines(read_text(record_path(data_dir))))
-    shared.newest = std::max(shared.newest, stamp_of(line).value_or(0));
+  const std::string text = read_text(record_path(data_dir));
+  for (const auto line : whole_lines(text)) shared.newest = std::max(shared.newest, stamp_of(line).value_or(0));
 }
 
 int64_t next_stamp(Record& shared) {
