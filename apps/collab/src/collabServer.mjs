@@ -208,16 +208,18 @@ export async function startCollabServer({
     clearTimeout(guestsGoing.get(room)?.get(context.userId))
     guestsGoing.get(room)?.delete(context.userId)
     return writeRoom(room, (document) => {
-      // Back within its grace (a reconnect), a guest keeps its entry as it is.
       const listed = document.getMap('guestRegistry')
-      const entry = listed.get(context.userId)
-      if (entry?.name === context.name) return
-      if (entry) listed.set(context.userId, { ...entry, name: context.name })
-      else if (registryHasRoom(room, document))
-        listed.set(context.userId, { name: context.name, joinedAt: Date.now() })
-      // A guest renames itself by asking for tokens under its new name.
       const chats = document.getMap('chatRegistry')
+      const entry = listed.get(context.userId)
       const channel = chats.get(context.userId)
+      // Back within its grace (a reconnect) under the same name, a guest keeps its entries as they are.
+      const renamed = (entry && entry.name !== context.name) || (channel && channel.name !== context.name)
+      if ((entry && !renamed) || !registryHasRoom(room, document)) return
+      listed.set(
+        context.userId,
+        entry ? { ...entry, name: context.name } : { name: context.name, joinedAt: Date.now() },
+      )
+      // A guest renames itself by asking for tokens under its new name.
       if (channel && channel.name !== context.name) chats.set(context.userId, { ...channel, name: context.name })
     })
   }
@@ -310,6 +312,8 @@ export async function startCollabServer({
     async connected({ connection, context, documentName }) {
       const socket = connection.webSocket
       const entry = { socket, userId: context.userId, role: context.role, documentName, issuedAt: context.issuedAt }
+      // A withdrawal read while the document was opening found no connection to close.
+      if (rights.refuses(entry)) return socket.close(closeCodes.rightsWithdrawn, 'rights-withdrawn')
       connections.add(entry)
       // Rights are leased for the token's lifetime: at its end the socket closes, and
       // the client reconnects with a fresh token, which the local server issues only

@@ -404,7 +404,11 @@ test('an expired or forged token is refused, and a right withdrawn during a conn
   const room = `caption:${booking}`
   const real = (await signedInToken(captioner, room)).token
   const cases = [
-    ['an expired token', signToken(key, { sub: captioner.id, doc: room, right: 'write', exp: Date.now() - 1 }), 'expired'],
+    [
+      'an expired token',
+      signToken(key, { sub: captioner.id, doc: room, right: 'write', exp: Date.now() - 1 }),
+      'expired',
+    ],
     ['a forged token', `${real.split('.')[0]}.${'A'.repeat(43)}`, 'bad-signature'],
     ['a token with junk after its signature', `${real}!!`, 'malformed'],
     ['a token for another document', (await signedInToken(captioner, `caption:closed-1`)).token, 'wrong-document'],
@@ -443,7 +447,8 @@ test('a token ending on a live connection is checked again: a fresh one admits i
   // A collaboration server that never hears of withdrawals (its data folder holds only the
   // signing key and the origins): here the token's end alone ends a right taken away.
   const sideDir = await mkdtemp(join(tmpdir(), 'talvane-collab-lease-'))
-  for (const file of [signingKeyFile, allowedOriginsFile]) await copyFile(join(local.dataDir, file), join(sideDir, file))
+  for (const file of [signingKeyFile, allowedOriginsFile])
+    await copyFile(join(local.dataDir, file), join(sideDir, file))
   const side = await startCollabServer({ dataDir: sideDir })
   const sideClients = []
   try {

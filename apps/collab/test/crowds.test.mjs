@@ -63,9 +63,11 @@ test("5,000 guests who join, chat and leave leave the room bounded and the capti
       const guest = connect(room, tokenOf(guestId, room, 'read'))
       const chat = connect(chatName, tokenOf(guestId, chatName, 'write'))
       await waitFor('a guest synced', () => guest.events.synced && chat.events.synced)
-      chat.document.getArray(`chat:${guestId}`).push([
-        { id: randomUUID(), senderId: guestId, senderRole: 'guest', senderName: 'Guest', text: 'Hi', timestamp: 1 },
-      ])
+      chat.document
+        .getArray(`chat:${guestId}`)
+        .push([
+          { id: randomUUID(), senderId: guestId, senderRole: 'guest', senderName: 'Guest', text: 'Hi', timestamp: 1 },
+        ])
       await waitFor("a guest's message stored", () => chat.provider.unsyncedChanges === 0)
       for (const client of [guest, chat]) {
         client.provider.destroy()

@@ -60,7 +60,9 @@ function openSocket(url, origin = appOrigin) {
       socket.on('error', () => {})
       resolve(socket)
     })
-    socket.once('unexpected-response', (request, response) => reject(Object.assign(new Error('refused'), { status: response.statusCode })))
+    socket.once('unexpected-response', (request, response) =>
+      reject(Object.assign(new Error('refused'), { status: response.statusCode })),
+    )
     socket.once('error', reject)
   })
 }

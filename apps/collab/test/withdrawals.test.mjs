@@ -71,7 +71,12 @@ before(async () => {
   owner = await local.signUp('owner@example.com')
   viewer = await local.signUp('viewer@example.com')
   const seeded = await local.call('POST', '/__test/seed', {
-    bookings: ['live-a', 'live-b', 'live-c'].map((id) => ({ id, captioner: captioner.email, name: 'Live', openToGuests: true })),
+    bookings: ['live-a', 'live-b', 'live-c'].map((id) => ({
+      id,
+      captioner: captioner.email,
+      name: 'Live',
+      openToGuests: true,
+    })),
   })
   assert.equal(seeded.status, 200)
   const organisation = await local.call('POST', '/__test/organisations', {
@@ -196,7 +201,12 @@ test('a token issued before its right was taken away is refused, also once the s
 
   const revoked = await local.call('DELETE', `/self/folders/${folder}/access/${viewer.id}`, undefined, owner.token)
   assert.equal(revoked.status, 200)
-  const submitted = await local.call('POST', '/self/sessions', { title: 'Live', localSessionId: 'live-c' }, captioner.token)
+  const submitted = await local.call(
+    'POST',
+    '/self/sessions',
+    { title: 'Live', localSessionId: 'live-c' },
+    captioner.token,
+  )
   assert.equal(submitted.status, 201)
   await waitFor('the readers closed', () =>
     readers.every((client) => client.events.closes.includes(closeCodes.rightsWithdrawn)),
@@ -222,5 +232,8 @@ test('a token issued before its right was taken away is refused, also once the s
     for (const [what, name, token, expected] of cases)
       assert.equal(await answerTo(name, token), expected, `${what}${restarted ? ', after a restart' : ''}`)
   }
-  assert.equal((await local.call('POST', '/self/documents/token', { documentName: names.proNotes }, viewer.token)).status, 404)
+  assert.equal(
+    (await local.call('POST', '/self/documents/token', { documentName: names.proNotes }, viewer.token)).status,
+    404,
+  )
 })

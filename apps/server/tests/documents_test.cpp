@@ -193,8 +193,8 @@ std::vector<std::pair<int64_t, std::string>> withdrawals(const std::string& data
 // A withdrawal falls after every token issued before it and before every token
 // issued after it, so the collaboration server refuses exactly the old ones.
 TEST_F(DocumentsTest, AWithdrawalIsStampedBetweenTheTokensBeforeAndAfterIt) {
-  const auto seeded = api.post("/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", outsider.email},
-                                                               {"openToGuests", true}}}}});
+  const auto seeded = api.post(
+      "/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", outsider.email}, {"openToGuests", true}}}}});
   ASSERT_EQ(seeded.status, 200) << seeded.body;
   const std::string recording = "2a6f3a52-8a8e-4d47-9d5e-3f1f2b4c5d6e";
   const auto viewers_before = token(viewer, "notes:" + session + "-ProNotes");
@@ -223,8 +223,9 @@ TEST_F(DocumentsTest, AWithdrawalIsStampedBetweenTheTokensBeforeAndAfterIt) {
 // its key is no new guest, and another booking has a burst of its own.
 TEST_F(DocumentsTest, NewGuestsPerBookingAreLimited) {
   const auto seeded =
-      api.post("/__test/seed", {{"bookings", {{{"id", "live-1"}, {"captioner", outsider.email}, {"openToGuests", true}},
-                                              {{"id", "live-2"}, {"captioner", outsider.email}, {"openToGuests", true}}}}});
+      api.post("/__test/seed", {{"bookings",
+                                 {{{"id", "live-1"}, {"captioner", outsider.email}, {"openToGuests", true}},
+                                  {{"id", "live-2"}, {"captioner", outsider.email}, {"openToGuests", true}}}}});
   ASSERT_EQ(seeded.status, 200) << seeded.body;
   const auto guest = [&](const std::string& booking, const nlohmann::json& body) {
     return api.post("/sessions/" + booking + "/guest-token", body);

@@ -123,10 +123,15 @@ async function journey() {
         Math.abs(decoded.seconds - recordedSeconds) < 1.5,
         `${decoded.seconds} s of audio, ${recordedSeconds} s recorded`,
       )
-      const room = await readCaptionRoom(collab.url, `caption:${bookingId}`, async () => {
-        const answer = await callAs('POST', '/self/documents/token', { documentName: `caption:${bookingId}` })
-        return answer.json.data.token
-      })
+      const room = await readCaptionRoom(
+        collab.url,
+        `caption:${bookingId}`,
+        async () => {
+          const answer = await callAs('POST', '/self/documents/token', { documentName: `caption:${bookingId}` })
+          return answer.json.data.token
+        },
+        'app://localhost',
+      )
       assert.ok(heard(room.transcript), room.transcript)
       assert.equal(room.sessionEnded, 'true')
     })

@@ -141,7 +141,8 @@ http::Response issue_guest_tokens(AppContext& ctx, const std::string& key, Guest
       throw http::HttpError(403, "This guest id is not yours.", "guest-key");
   } else {
     if (const auto wait = arrivals.admit(session_id)) {
-      auto refused = http::error_response(429, "Too many new guests at once. Please wait and try again.", "too-many-guests");
+      auto refused =
+          http::error_response(429, "Too many new guests at once. Please wait and try again.", "too-many-guests");
       refused.headers["Retry-After"] = std::to_string(*wait);
       return refused;
     }
@@ -177,8 +178,9 @@ void add_document_routes(http::Router& router, AppContext& ctx) {
   auto arrivals = std::make_shared<GuestArrivals>();
   router.add("POST", "/self/documents/token", http::Access::SignedIn,
              [&ctx, key](http::Request& request) { return issue_token(ctx, *key, request); });
-  router.add("POST", "/sessions/:sessionId/guest-token", http::Access::Public,
-             [&ctx, key, arrivals](http::Request& request) { return issue_guest_tokens(ctx, *key, *arrivals, request); });
+  router.add(
+      "POST", "/sessions/:sessionId/guest-token", http::Access::Public,
+      [&ctx, key, arrivals](http::Request& request) { return issue_guest_tokens(ctx, *key, *arrivals, request); });
 }
 
 }  // namespace talvane::documents

@@ -14,8 +14,8 @@ struct DocumentGrant {
   std::string document;
   Right right = Right::Read;
   int64_t expires_at_ms = 0;
-  std::string name;  // the name others see in the document's presence
-  std::string role;  // "captioner" or "guest" in a caption room or chat, else empty
+  std::string name;          // the name others see in the document's presence
+  std::string role;          // "captioner" or "guest" in a caption room or chat, else empty
   int64_t issued_at_ms = 0;  // the stamp withdrawals are weighed against (rights_withdrawn.h)
 };
 

@@ -59,9 +59,7 @@ std::vector<std::string_view> whole_lines(std::string_view text) {
   return lines;
 }
 
-std::optional<int64_t> stamp_of(std::string_view line) {
-  return parse_whole_number(line.substr(0, line.find(' ')));
-}
+std::optional<int64_t> stamp_of(std::string_view line) { return parse_whole_number(line.substr(0, line.find(' '))); }
 
 // Called with the record's lock held.
 void load(Record& shared, const std::string& data_dir) {

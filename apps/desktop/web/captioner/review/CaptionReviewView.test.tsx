@@ -11,7 +11,8 @@ import { CaptionReviewView, type CaptionReviewViewProps } from './CaptionReviewV
 
 let server: LocalServer
 let collab: StartedCollabServer
-withLocalServer((started) => (server = started))
+// The collaboration server takes sockets from the pages the local server allows: here, this one's.
+withLocalServer((started) => (server = started), { allowedOrigins: [window.location.origin] })
 beforeAll(async () => {
   collab = await startCollabServer(server.dataDir)
 })

@@ -6,7 +6,8 @@ import { useCaptionRoom } from './useCaptionRoom'
 
 let server: LocalServer
 let collab: StartedCollabServer
-withLocalServer((started) => (server = started))
+// The collaboration server takes sockets from the pages the local server allows: here, this one's.
+withLocalServer((started) => (server = started), { allowedOrigins: [window.location.origin] })
 beforeAll(async () => {
   collab = await startCollabServer(server.dataDir)
 })

@@ -4,11 +4,19 @@ import WebSocket from 'ws'
 import * as Y from 'yjs'
 import { waitUntil } from './desktop-host.mjs'
 
-/** Resolves to { transcript (its text, tags removed), sessionEnded, meta } once synced. */
-export async function readCaptionRoom(url, name, token) {
+/**
+ * Resolves to { transcript (its text, tags removed), sessionEnded, meta } once synced.
+ * `origin`: the page the socket says it comes from, one the local server allows.
+ */
+export async function readCaptionRoom(url, name, token, origin) {
   const document = new Y.Doc()
   let synced = false
-  const websocketProvider = new HocuspocusProviderWebsocket({ url, WebSocketPolyfill: WebSocket })
+  class PageSocket extends WebSocket {
+    constructor(address, protocols, options) {
+      super(address, protocols, { ...options, origin })
+    }
+  }
+  const websocketProvider = new HocuspocusProviderWebsocket({ url, WebSocketPolyfill: PageSocket })
   const provider = new HocuspocusProvider({
     websocketProvider,
     name,
