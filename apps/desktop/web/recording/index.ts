@@ -18,7 +18,8 @@ export { getPreferredInputDeviceId, setPreferredInputDeviceId } from './devices/
 export { RecordingSettingsDialog } from './settings/RecordingSettingsDialog'
 export { inputDeviceName } from './settings/InputDeviceSelect'
 // The engine, microphone, meter and tag keys other recording screens (the captioner's) build on.
-export { createRecorderEngine, type RecorderEngine } from './engine/recorderEngine'
+export { createRecorderEngine, type HaltReason, type LimitEvent, type RecorderEngine } from './engine/recorderEngine'
+export { useEngineSnapshot } from './engine/useEngineSnapshot'
 export type { RecordingResult } from './engine/recordingTypes'
 export { openMicrophone, stopTracks } from './engine/microphone'
 export { buildLevelGraph, type LevelGraph } from './engine/levelGraph'

@@ -135,12 +135,15 @@ export interface RetryInput {
   recoveryId: string
   /** The title when the pending entry is gone. */
   fallbackTitle: string
-  /** The recording still in memory, when the cache no longer has it. */
+  /** The recording still in memory, when the page holds it. */
   inMemory?: CaptionerRecording | null
   onProgress?: UploadProgress
 }
 
-/** The captioner page's retry: the cached recording, else the one still in memory. */
+/**
+ * The captioner page's retry: the recording still in memory, which is whole, else the cached
+ * copy; a cache that cannot be read is only a copy less.
+ */
 export async function retryCaptionerUpload({
   sessionId,
   recoveryId,
@@ -148,7 +151,14 @@ export async function retryCaptionerUpload({
   inMemory,
   onProgress,
 }: RetryInput): Promise<void> {
-  const audioBlob = (await getRecoveryBlob(recoveryId)) ?? inMemory?.audioBlob
+  let audioBlob = inMemory?.audioBlob ?? null
+  if (!audioBlob) {
+    try {
+      audioBlob = await getRecoveryBlob(recoveryId)
+    } catch (error) {
+      log.warn('Failed to read the captioner recording from the recovery cache', error)
+    }
+  }
   if (!audioBlob) throw new Error('Recovery blob not found in IndexedDB')
   await uploadCachedRecording({
     sessionId,

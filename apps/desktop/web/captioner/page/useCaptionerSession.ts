@@ -9,7 +9,12 @@ import { useLiveCaptioning, type CaptionBlock } from '../../captions'
 import { requestRoomToken } from '../api/roomTokens'
 import type { CaptionEditorHandle } from '../editor/CaptionEditor'
 import type { CaptionSessionInfo } from '../chat/SessionInfoLine'
-import { useCaptionerRecorder, type CaptionerRecording } from '../recorder/useCaptionerRecorder'
+import {
+  RecorderStartError,
+  useCaptionerRecorder,
+  type CaptionerRecorderEvents,
+  type CaptionerRecording,
+} from '../recorder/useCaptionerRecorder'
 import { deleteAbandonedTake } from '../recorder/captionerRecovery'
 import { guestLink } from '../room/guestLink'
 import { captionRoomName, chatRegistryMap, guestRegistryMap, sessionMetaMap } from '../room/roomLayout'
@@ -50,6 +55,21 @@ function isNotFoundError(error: unknown): boolean {
   return typeof error === 'object' && error !== null && (error as { name?: unknown }).name === 'NotFoundError'
 }
 
+/** What a start that failed says: the microphone missing, refused, or the recorder itself. */
+function startFailureKey(error: unknown) {
+  if (error instanceof RecorderStartError) return 'toast.recordingStartFailed'
+  return isNotFoundError(error) ? 'toast.micNotFound' : 'toast.micPermissionDenied'
+}
+
+/** What the page says when the recording stopped by itself; it waits, paused, to be submitted. */
+const haltKey = {
+  'microphone-lost': 'captioner.recordingMicrophoneLost',
+  'recorder-stopped': 'captioner.recordingStoppedByItself',
+  'chunk-not-kept': 'captioner.recordingStoppedByItself',
+  'sharing-ended': 'captioner.recordingStoppedByItself',
+} as const
+type StopMessage = (typeof haltKey)[keyof typeof haltKey] | 'captioner.recordingLimitReached'
+
 /** Every guest with a chat the captioner may see: those in the room and those who wrote. */
 function chatGuestIds(ydoc: import('yjs').Doc): string[] {
   const ids = new Set<string>([...ydoc.getMap(guestRegistryMap).keys(), ...ydoc.getMap(chatRegistryMap).keys()])
@@ -79,6 +99,10 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
   const [uploadError, setUploadError] = useState(false)
   const [uploadProgress, setUploadProgress] = useState({ current: 0, total: 0 })
   const pendingRecoveryId = useRef<string | null>(null)
+  // A start or resume under way: one at a time, and a submission makes it stale.
+  const [starting, setStarting] = useState(false)
+  const startingRef = useRef(false)
+  const attemptRef = useRef(0)
   const lastRecording = useRef<CaptionerRecording | null>(null)
   const queue = useRef<string[]>([])
   const [languageCode, setLanguageCode] = useState(storedLanguage)
@@ -135,7 +159,16 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
   const liveRef = useRef(live)
   liveRef.current = live
   const captionPartial = live.liveCaptionActive ? live.captionPartial : ''
-  const recorder = useCaptionerRecorder(sessionId, () => titleRef.current)
+  const stopHere = useRef<(message: StopMessage) => void>(() => {})
+  const recorderEvents: CaptionerRecorderEvents = {
+    onHalted: (reason) => stopHere.current(haltKey[reason]),
+    onLimit: (limit) => {
+      if (limit === 'warning') toast.warning(t('toast.recordingFiveMinutesRemaining'))
+      else stopHere.current('captioner.recordingLimitReached')
+    },
+    onCacheFailed: () => toast.warning(t('captioner.recordingNotCached')),
+  }
+  const recorder = useCaptionerRecorder(sessionId, () => titleRef.current, recorderEvents)
 
   useEffect(() => {
     writePartial(live.liveCaptionActive ? live.captionPartial : '')
@@ -153,22 +186,42 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
     writePartial('')
   }, [writePartial])
 
-  const onStart = useCallback(async () => {
+  /** Runs a start or a resume alone; the attempt's number tells it whether a submission came since. */
+  const oneAtATime = useCallback(async (run: (attempt: number) => Promise<void>) => {
+    if (startingRef.current) return
+    startingRef.current = true
+    setStarting(true)
     try {
-      await recorder.start()
-    } catch (error) {
-      toast.error(t(isNotFoundError(error) ? 'toast.micNotFound' : 'toast.micPermissionDenied'))
-      return
+      await run(attemptRef.current)
+    } finally {
+      startingRef.current = false
+      setStarting(false)
     }
-    const started = await liveRef.current.toggleLiveCaption()
-    if (!started) {
-      // Nothing was captioned: the moment of audio taken while trying goes with the attempt.
-      const take = await recorder.stop()
-      if (take) await deleteAbandonedTake(take.recoveryId)
-      return
-    }
-    setCaptionState('running')
-  }, [recorder, t, setCaptionState])
+  }, [])
+
+  const onStart = useCallback(
+    () =>
+      oneAtATime(async (attempt) => {
+        if (stateRef.current !== 'idle') return
+        try {
+          await recorder.start()
+        } catch (error) {
+          toast.error(t(startFailureKey(error)))
+          return
+        }
+        const started = await liveRef.current.toggleLiveCaption()
+        // A submission since owns the recorder and has ended live captioning.
+        if (attempt !== attemptRef.current) return
+        if (!started) {
+          // Nothing was captioned: the moment of audio taken while trying goes with the attempt.
+          const take = await recorder.stop()
+          if (take) await deleteAbandonedTake(take.recoveryId)
+          return
+        }
+        setCaptionState('running')
+      }),
+    [oneAtATime, recorder, t, setCaptionState],
+  )
 
   const onPause = useCallback(() => {
     keepPartial()
@@ -177,12 +230,19 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
     setCaptionState('paused')
   }, [keepPartial, endLiveCaptioning, recorder, setCaptionState])
 
-  const onResume = useCallback(async () => {
-    recorder.resume()
-    const started = await liveRef.current.toggleLiveCaption()
-    if (started) setCaptionState('running')
-    else recorder.pause()
-  }, [recorder, setCaptionState])
+  const onResume = useCallback(
+    () =>
+      oneAtATime(async (attempt) => {
+        if (stateRef.current !== 'paused' || !recorder.canResume) return
+        recorder.resume()
+        const started = await liveRef.current.toggleLiveCaption()
+        // A submission since has ended the session: nothing here may start it again.
+        if (attempt !== attemptRef.current) return
+        if (started) setCaptionState('running')
+        else recorder.pause()
+      }),
+    [oneAtATime, recorder, setCaptionState],
+  )
 
   const onEnd = useCallback(() => {
     writePartial('')
@@ -198,6 +258,18 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
     setCaptionState('paused')
   }, [captionState, live.liveCaptionActive, live.liveCaptionConnecting, recorder, setCaptionState])
 
+  // A recording that stopped by itself or reached its limit pauses the session, with its toast:
+  // what was recorded is kept for the submission, and it cannot be resumed.
+  stopHere.current = (message: StopMessage) => {
+    if (submittingRef.current || stateRef.current === 'idle') return
+    toast.error(t(message))
+    if (stateRef.current === 'running') {
+      keepPartial()
+      endLiveCaptioning()
+    }
+    setCaptionState('paused')
+  }
+
   const finish = useCallback(() => {
     submittingRef.current = false
     void navigate({ to: '/notetaker-dashboard' })
@@ -212,14 +284,14 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
 
   const onSubmitSession = useCallback(async () => {
     submittingRef.current = true
+    // Every start or resume under way is over from here.
+    attemptRef.current += 1
     setIsSubmitting(true)
     setUploadError(false)
     ydoc.getMap(sessionMetaMap).set('sessionEnded', 'true')
     flushQueue()
-    if (stateRef.current === 'running') {
-      keepPartial()
-      endLiveCaptioning()
-    }
+    if (stateRef.current === 'running') keepPartial()
+    endLiveCaptioning()
     const recording = await recorder.stop()
     setCaptionState('idle')
     setShowEndModal(false)
@@ -311,7 +383,9 @@ export function useCaptionerSession(sessionId: string, info: NoteTakerInfo) {
     editorRef,
     captionPartial,
     captionState,
-    liveCaptionConnecting: live.liveCaptionConnecting,
+    // A start or resume under way shows as connecting, so it cannot be pressed twice.
+    liveCaptionConnecting: live.liveCaptionConnecting || starting,
+    canResume: recorder.canResume,
     isConnected: room.isConnected,
     showEndModal,
     isSubmitting,

@@ -25,7 +25,12 @@ export async function freshCaptionerRecoveryId(sessionId: string): Promise<strin
   const id = captionerRecoveryId(sessionId)
   const listed = useUploadRecoveryStore.getState().pendingSessions.some((entry) => entry.recoveryId === id)
   if (!listed && (await getRecoveryChunks(id)).length === 0) return id
-  return `${id}-${crypto.randomUUID()}`
+  return uniqueCaptionerRecoveryId(sessionId)
+}
+
+/** An id of the session's that nothing cached can hold yet. */
+export function uniqueCaptionerRecoveryId(sessionId: string): string {
+  return `${captionerRecoveryId(sessionId)}-${crypto.randomUUID()}`
 }
 
 export interface CaptionerEntryFields {

@@ -33,6 +33,8 @@ const autoValue = '__auto__'
 export interface CaptionerControlBarProps {
   captionState: CaptionState
   liveCaptionConnecting: boolean
+  /** False once the recording stopped for good: only End session is left. */
+  canResume?: boolean
   elapsedSec: number
   languageCode: string
   onLanguageChange: (code: string) => void
@@ -68,6 +70,7 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
     </Tipped>
   )
   const startBlocked = props.isSessionExpired && props.hasExistingContent
+  const resumable = props.canResume ?? true
 
   return (
     <div
@@ -161,9 +164,9 @@ export function CaptionerControlBar(props: CaptionerControlBarProps) {
       {captionState === 'paused' && (
         <>
           {clock}
-          <Tipped side="top" tip={t('captioner.resumeTooltip')}>
-            <span>
-              <Button onClick={props.onResume} disabled={liveCaptionConnecting}>
+          <Tipped side="top" tip={resumable ? t('captioner.resumeTooltip') : t('captioner.resumeUnavailable')}>
+            <span tabIndex={resumable ? -1 : 0}>
+              <Button onClick={props.onResume} disabled={liveCaptionConnecting || !resumable}>
                 {liveCaptionConnecting ? <Spinning /> : <PlayIcon aria-hidden="true" />}
                 {liveCaptionConnecting ? t('captioner.connecting') : t('captioner.resume')}
               </Button>

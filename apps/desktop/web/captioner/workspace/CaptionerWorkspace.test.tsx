@@ -24,6 +24,7 @@ function setUp(overrides: Partial<CaptionerWorkspaceProps> = {}) {
     captionPartial: '',
     captionState: 'running',
     liveCaptionConnecting: false,
+    canResume: true,
     isConnected: true,
     showEndModal: false,
     isSubmitting: false,

@@ -107,6 +107,7 @@ export function CaptionerWorkspace(props: CaptionerWorkspaceProps) {
         <CaptionerControlBar
           captionState={props.captionState}
           liveCaptionConnecting={props.liveCaptionConnecting}
+          canResume={props.canResume}
           elapsedSec={elapsedSec}
           languageCode={props.languageCode}
           onLanguageChange={props.onLanguageChange}

@@ -116,4 +116,12 @@ export const captioner = {
     sendMessage: 'Send message',
     you: 'You',
   },
+  recordingMicrophoneLost:
+    'The microphone was disconnected. What was recorded until then is kept: end the session to submit it.',
+  recordingStoppedByItself:
+    'The recording stopped by itself. What was recorded until then is kept: end the session to submit it.',
+  recordingLimitReached: 'Maximum recording length of 3 hours reached. End the session to submit your recording.',
+  recordingNotCached:
+    "This recording can't be kept safe on this computer as it goes. It is held in memory: submit it before you leave this page.",
+  resumeUnavailable: 'The recording has stopped and cannot be resumed. End the session to submit it.',
 }

@@ -119,4 +119,13 @@ export const captioner: SectionTable<'captioner'> = {
     sendMessage: 'Enviar mensaje',
     you: 'Tú',
   },
+  recordingMicrophoneLost:
+    'Se ha desconectado el micrófono. Se conserva lo grabado hasta entonces: finaliza la sesión para enviarlo.',
+  recordingStoppedByItself:
+    'La grabación se ha detenido por sí sola. Se conserva lo grabado hasta entonces: finaliza la sesión para enviarlo.',
+  recordingLimitReached:
+    'Duración máxima de grabación de 3 horas alcanzada. Finaliza la sesión para enviar tu grabación.',
+  recordingNotCached:
+    'Esta grabación no se puede proteger en este equipo mientras se graba. Se conserva en memoria: envíala antes de salir de esta página.',
+  resumeUnavailable: 'La grabación se ha detenido y no se puede reanudar. Finaliza la sesión para enviarla.',
 }

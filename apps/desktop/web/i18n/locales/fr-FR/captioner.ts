@@ -121,4 +121,13 @@ export const captioner: SectionTable<'captioner'> = {
     sendMessage: 'Envoyer le message',
     you: 'Vous',
   },
+  recordingMicrophoneLost:
+    'Le microphone a été déconnecté. Ce qui a été enregistré jusque-là est conservé\u00a0: terminez la session pour l’envoyer.',
+  recordingStoppedByItself:
+    'L’enregistrement s’est arrêté de lui-même. Ce qui a été enregistré jusque-là est conservé\u00a0: terminez la session pour l’envoyer.',
+  recordingLimitReached:
+    'Durée maximale d’enregistrement de 3 heures atteinte. Terminez la session pour envoyer votre enregistrement.',
+  recordingNotCached:
+    'Cet enregistrement ne peut pas être mis à l’abri sur cet ordinateur au fil de l’eau. Il est gardé en mémoire\u00a0: envoyez-le avant de quitter cette page.',
+  resumeUnavailable: 'L’enregistrement s’est arrêté et ne peut pas reprendre. Terminez la session pour l’envoyer.',
 }

@@ -119,4 +119,12 @@ export const captioner: SectionTable<'captioner'> = {
     sendMessage: 'Send melding',
     you: 'Du',
   },
+  recordingMicrophoneLost:
+    'Mikrofonen ble koblet fra. Det som er tatt opp til nå, beholdes: avslutt økten for å sende det inn.',
+  recordingStoppedByItself:
+    'Opptaket stoppet av seg selv. Det som er tatt opp til nå, beholdes: avslutt økten for å sende det inn.',
+  recordingLimitReached: 'Maksimal opptakslengde på 3 timer er nådd. Avslutt økten for å sende inn opptaket ditt.',
+  recordingNotCached:
+    'Dette opptaket kan ikke sikres på denne datamaskinen underveis. Det holdes i minnet: send det inn før du forlater denne siden.',
+  resumeUnavailable: 'Opptaket har stoppet og kan ikke fortsette. Avslutt økten for å sende det inn.',
 }
