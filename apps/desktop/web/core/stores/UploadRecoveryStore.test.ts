@@ -1,4 +1,4 @@
-import { createUploadRecoveryStore, pendingSessionMaxAgeMs, type PendingSession } from './UploadRecoveryStore'
+import { createUploadRecoveryStore, type PendingSession } from './UploadRecoveryStore'
 
 const now = Date.UTC(2026, 3, 6, 12, 0, 0)
 
@@ -50,18 +50,6 @@ describe('UploadRecoveryStore', () => {
     expect(store.getState().pendingSessions).toBe(before)
     store.getState().removePendingSession('a')
     expect(store.getState().pendingSessions).toEqual([])
-  })
-
-  it.each([
-    ['exactly 7 days old', pendingSessionMaxAgeMs, false],
-    ['a millisecond younger than 7 days', pendingSessionMaxAgeMs - 1, true],
-    ['just added', 0, true],
-    ['older than 7 days', pendingSessionMaxAgeMs + 1, false],
-  ])('pruning an entry %s keeps it: %s', (_label, age, kept) => {
-    const store = createUploadRecoveryStore()
-    store.getState().addPendingSession(pending('a', { createdAt: now - age }))
-    store.getState().pruneStaleEntries()
-    expect(store.getState().pendingSessions.length).toBe(kept ? 1 : 0)
   })
 
   it('survives a restart, with whom its entries are kept for, and clears both', () => {

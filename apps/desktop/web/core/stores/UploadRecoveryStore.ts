@@ -16,17 +16,6 @@ export interface PendingSession {
   localSessionId?: string
 }
 
-export const pendingSessionMaxAgeMs = 604_800_000
-
-type PrunedListener = (pruned: PendingSession[]) => void
-const prunedListeners = new Set<PrunedListener>()
-
-/** Told of the entries that pruning dropped, so that their cached bytes go with them. */
-export function onStaleEntriesPruned(listener: PrunedListener): () => void {
-  prunedListeners.add(listener)
-  return () => prunedListeners.delete(listener)
-}
-
 export interface UploadRecoveryState {
   pendingSessions: PendingSession[]
   /**
@@ -37,7 +26,6 @@ export interface UploadRecoveryState {
   addPendingSession: (entry: PendingSession) => void
   removePendingSession: (recoveryId: string) => void
   clearAllPendingSessions: () => void
-  pruneStaleEntries: () => void
   keepForUser: (userId: string | null) => void
 }
 
@@ -65,15 +53,6 @@ export function createUploadRecoveryStore() {
       },
       // Nothing listed is nothing kept for anyone.
       clearAllPendingSessions: () => set({ pendingSessions: [], keptForUserId: null }),
-      pruneStaleEntries: () => {
-        const now = Date.now()
-        const list = get().pendingSessions
-        const kept = list.filter((p) => now - p.createdAt < pendingSessionMaxAgeMs)
-        if (kept.length === list.length) return
-        set({ pendingSessions: kept })
-        const pruned = list.filter((p) => !kept.includes(p))
-        for (const listener of prunedListeners) listener(pruned)
-      },
       keepForUser: (userId) => set({ keptForUserId: userId }),
     }),
   )

@@ -11,7 +11,6 @@ import { setLogThreshold } from '../../core/logger'
 import { sampleTokens, sampleUser } from '../../core/records/testRecords'
 import { createAppRouter } from '../../app/routes/routeTree'
 import {
-  pendingSessionMaxAgeMs,
   useActiveRecordingStore,
   useOnboardingStore,
   useUiPreferencesStore,
@@ -281,15 +280,14 @@ describe('the end of a sign-in', () => {
 })
 
 describe('recordings and recovery', () => {
-  it('counts unfinished uploads, except on a recording page, and drops week-old ones at mount', async () => {
-    useUploadRecoveryStore.setState({
-      pendingSessions: [pending('a'), pending('b'), pending('old', Date.now() - pendingSessionMaxAgeMs - 1)],
-    })
+  it('counts unfinished uploads, except on a recording page, and keeps weeks-old ones at mount', async () => {
+    const weeksAgo = Date.now() - 3 * 7 * 24 * 3_600_000
+    useUploadRecoveryStore.setState({ pendingSessions: [pending('a'), pending('b'), pending('old', weeksAgo)] })
     const router = await open('/dashboard')
-    expect(document.querySelector('[data-recovery-badge]')).toHaveTextContent('2')
+    expect(document.querySelector('[data-recovery-badge]')).toHaveTextContent('3')
     await act(() => router.navigate({ to: '/record', search: {} }))
     await waitFor(() => expect(document.querySelector('[data-recovery-badge]')).toBeNull())
-    expect(useUploadRecoveryStore.getState().pendingSessions.map((p) => p.recoveryId)).toEqual(['a', 'b'])
+    expect(useUploadRecoveryStore.getState().pendingSessions.map((p) => p.recoveryId)).toEqual(['a', 'b', 'old'])
   })
 
   it('shows a background recording elsewhere, pauses it, and hides the recovery count meanwhile', async () => {

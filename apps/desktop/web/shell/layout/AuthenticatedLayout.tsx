@@ -97,8 +97,6 @@ export function AuthenticatedLayout() {
     applyReadingStyles(scale, listStyle, markerContent)
   }, [textSize, bulletStyle])
 
-  useEffect(() => useUploadRecoveryStore.getState().pruneStaleEntries(), [])
-
   useEffect(() => {
     const wide = window.matchMedia(mobileBreakpointQuery)
     const closeWhenWide = () => {

@@ -8,8 +8,8 @@ import { useSessionStore } from '../../sessions'
 import type { UploadProgress } from '../api/uploadRecords'
 import { RecoverySessionList } from '../components/recovery/RecoverySessionList'
 import { recoverPendingSession } from '../recovery/recoverPendingSession'
-import { isRecordingInProgress } from '../recovery/recordingsInProgress'
-import { deleteRecoveryEntry } from '../recovery/recoveryCache'
+import { isRecordingInProgress, recordingsInProgress } from '../recovery/recordingsInProgress'
+import { clearRecoveryDb, deleteRecoveryEntry } from '../recovery/recoveryCache'
 
 const log = createLogger('RecoveryPage')
 
@@ -62,10 +62,15 @@ export function RecoveryPage() {
     if (wasLast) goHome()
   }
 
-  const onDiscardAll = async (recoveryIds: string[]) => {
-    const { removePendingSession } = useUploadRecoveryStore.getState()
-    await Promise.all(recoveryIds.map((id) => deleteRecoveryEntry(id).catch(() => {})))
-    for (const id of recoveryIds) removePendingSession(id)
+  // Everything cached goes, whatever the list shows, captioner sessions and bytes no entry names
+  // included: only a recording still being made keeps its chunks and its entry.
+  const onDiscardAll = async () => {
+    const { pendingSessions, removePendingSession, clearAllPendingSessions } = useUploadRecoveryStore.getState()
+    const recording = new Set(recordingsInProgress())
+    await clearRecoveryDb(recording).catch(() => {})
+    if (recording.size === 0) clearAllPendingSessions()
+    else
+      for (const entry of pendingSessions) if (!recording.has(entry.recoveryId)) removePendingSession(entry.recoveryId)
     toast(i18nInstance.t('toast.allCachedSessionsDiscarded'))
     goHome()
   }
@@ -75,7 +80,7 @@ export function RecoveryPage() {
       sessions={sessions}
       onRecover={onRecover}
       onDiscard={onDiscard}
-      onDiscardAll={(ids) => void onDiscardAll(ids)}
+      onDiscardAll={() => void onDiscardAll()}
       onNavigateHome={goHome}
     />
   )

@@ -1,19 +1,6 @@
-// The recovery cache joins the sign-out wipe, and an entry pruned for its age takes
-// its cached bytes with it.
+// The recovery cache joins the sign-out wipe. Nothing else empties it by age: an entry
+// whose upload the server never confirmed keeps its bytes, however old.
 import { recoveryBlobsStep, registerBackgroundWipeStep } from '../../core/auth'
-import { createLogger } from '../../core/logger'
-import { onStaleEntriesPruned } from '../../core/stores'
-import { clearRecoveryDb, deleteRecoveryEntry } from './recoveryCache'
+import { clearRecoveryDb } from './recoveryCache'
 
-const log = createLogger('UploadRecoveryCache')
-
-registerBackgroundWipeStep(recoveryBlobsStep, clearRecoveryDb, 'Failed to clear recovery blobs from IndexedDB')
-
-onStaleEntriesPruned((pruned) => {
-  if (typeof indexedDB === 'undefined') return
-  for (const entry of pruned) {
-    deleteRecoveryEntry(entry.recoveryId).catch((error: unknown) =>
-      log.warn('Failed to delete a stale recovery entry', error),
-    )
-  }
-})
+registerBackgroundWipeStep(recoveryBlobsStep, () => clearRecoveryDb(), 'Failed to clear recovery blobs from IndexedDB')

@@ -13,3 +13,8 @@ export function forgetRecordingInProgress(recoveryId: string): void {
 export function isRecordingInProgress(recoveryId: string): boolean {
   return inProgress.has(recoveryId)
 }
+
+/** Every recording this window is still making. */
+export function recordingsInProgress(): string[] {
+  return [...inProgress]
+}

@@ -81,6 +81,17 @@ describe('recovery cache', () => {
     expect(await getRecoveryBlob('gone-too')).toBeNull()
   })
 
+  it('empties itself but for a recording still being made', async () => {
+    await putRecoveryChunk('still-recording', 0, new Blob(['r0']))
+    await putRecoveryChunk('still-recording', 1, new Blob(['r1']))
+    await putRecoveryChunk('interrupted', 0, new Blob(['i0']))
+    await putRecoveryBlob('failed-upload', new Blob(['f']))
+    await clearRecoveryDb(new Set(['still-recording']))
+    expect(await text(await getRecoveryBlob('still-recording'))).toBe('r0r1')
+    expect(await getRecoveryBlob('interrupted')).toBeNull()
+    expect(await getRecoveryBlob('failed-upload')).toBeNull()
+  })
+
   it('upgrades a version 1 database holding only blobs, keeping them', async () => {
     await deleteDB(recoveryDbName)
     const old = await openDB(recoveryDbName, 1, {

@@ -96,9 +96,21 @@ export function deleteRecoveryEntry(recoveryId: string): Promise<void> {
   })
 }
 
-export function clearRecoveryDb(): Promise<void> {
+/** Empties the cache in one transaction, but for the ids `keep` holds (a recording still being made). */
+export function clearRecoveryDb(keep: ReadonlySet<string> = new Set()): Promise<void> {
   return withRecoveryDb(async (db) => {
     const tx = db.transaction(['blobs', 'chunks'], 'readwrite')
-    await Promise.all([tx.objectStore('blobs').clear(), tx.objectStore('chunks').clear(), tx.done])
+    if (keep.size === 0) {
+      await Promise.all([tx.objectStore('blobs').clear(), tx.objectStore('chunks').clear(), tx.done])
+      return
+    }
+    const deleteAllBut = async (name: 'blobs' | 'chunks') => {
+      let cursor = await tx.objectStore(name).openCursor()
+      while (cursor) {
+        if (!keep.has(cursor.value.recoveryId)) await cursor.delete()
+        cursor = await cursor.continue()
+      }
+    }
+    await Promise.all([deleteAllBut('blobs'), deleteAllBut('chunks'), tx.done])
   })
 }

@@ -1,11 +1,6 @@
 import '../testing/nodeBlobs'
 import 'fake-indexeddb/auto'
-import {
-  createUploadRecoveryStore,
-  pendingSessionMaxAgeMs,
-  useUploadRecoveryStore,
-  type PendingSession,
-} from '../../core/stores'
+import { createUploadRecoveryStore, useUploadRecoveryStore, type PendingSession } from '../../core/stores'
 import { failNextPart, patternBytes, sameBytes, storedBytes, withSignedInAccount } from '../testing/uploadServer'
 import './cacheHooks'
 import { clearRecordingRecovery } from './clearRecordingRecovery'
@@ -299,27 +294,5 @@ describe('uploads with recovery', () => {
     expect(entry.createdAt).toBeGreaterThanOrEqual(first)
     expect(entry.createdAt).toBeLessThanOrEqual(Date.now())
     expect((await cache.getRecoveryBlob('screen-recording-1'))?.size).toBe(5050)
-  })
-
-  it('deletes the cached bytes of an entry pruned for its age, and keeps the others', async () => {
-    const { addPendingSession, pruneStaleEntries } = useUploadRecoveryStore.getState()
-    const entry = (recoveryId: string, createdAt: number): PendingSession => ({
-      recoveryId,
-      type: 'file-upload',
-      title: recoveryId,
-      filename: 'a.pdf',
-      mimeType: 'application/pdf',
-      durationMs: null,
-      blobSizeBytes: 1,
-      createdAt,
-    })
-    await cache.putRecoveryBlob('stale', new Blob(['s']))
-    await cache.putRecoveryBlob('fresh', new Blob(['f']))
-    addPendingSession(entry('stale', Date.now() - pendingSessionMaxAgeMs))
-    addPendingSession(entry('fresh', Date.now()))
-    pruneStaleEntries()
-    expect(useUploadRecoveryStore.getState().pendingSessions.map((p) => p.recoveryId)).toEqual(['fresh'])
-    await waitFor(async () => (await cache.getRecoveryBlob('stale')) === null)
-    expect(await (await cache.getRecoveryBlob('fresh'))?.text()).toBe('f')
   })
 })

@@ -23,8 +23,8 @@ export interface RecoverySessionListProps {
   sessions: PendingSession[]
   onRecover: (recoveryId: string, onProgress: UploadProgress) => Promise<void>
   onDiscard: (recoveryId: string) => void
-  /** Given the ids the list shows under its search, and no others. */
-  onDiscardAll: (recoveryIds: string[]) => void
+  /** Discards everything cached, whatever the search shows. */
+  onDiscardAll: () => void
   onNavigateHome: () => void
 }
 
@@ -113,6 +113,8 @@ export function RecoverySessionList({
     setSelected(new Set())
     return ids
   }
+  // A row being recovered cannot be discarded, in bulk no more than alone.
+  const selectionRecovering = [...selected].some((id) => recovering.has(id))
 
   const rows = shown.rows.map((session) => (
     <RecoverySessionRow
@@ -221,7 +223,7 @@ export function RecoverySessionList({
         <Button size="sm" onClick={() => takeSelection().forEach((id) => void recoverOnce(id, ignoreProgress))}>
           {t('recovery.recover')}
         </Button>
-        <Button size="sm" variant="outline" onClick={() => setDiscardSelectedOpen(true)}>
+        <Button size="sm" variant="outline" disabled={selectionRecovering} onClick={() => setDiscardSelectedOpen(true)}>
           {t('recovery.discard')}
         </Button>
       </SelectionBar>
@@ -233,7 +235,7 @@ export function RecoverySessionList({
         title={t('recovery.discardSelectedTitle')}
         description={t('recovery.discardConfirmMessage')}
         onConfirm={() => {
-          takeSelection().forEach(onDiscard)
+          for (const id of takeSelection()) if (!inFlight.current.has(id)) onDiscard(id)
           setDiscardSelectedOpen(false)
         }}
       />
@@ -245,7 +247,7 @@ export function RecoverySessionList({
         description={t('recovery.discardAllMessage')}
         onConfirm={() => {
           setDiscardAllOpen(false)
-          onDiscardAll(filtered.map((session) => session.recoveryId))
+          onDiscardAll()
         }}
       />
     </div>
