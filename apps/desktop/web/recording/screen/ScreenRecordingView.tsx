@@ -275,17 +275,21 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
     toast.success(t('session.bookmarkAdded'))
   }
 
-  // Unmounting lets go of everything; the recorder hands over its last chunk first.
+  // Unmounting lets go of everything. The recorder stops and hands over its last chunk first:
+  // its capture runs inside the mix, which closes only after that, as on every other path.
   const releaseMicrophone = microphone.release
   useEffect(
     () => () => {
       unlistenEnded.current?.()
-      display.current?.stop()
-      releaseMicrophone()
-      void mix.current?.close()
       const released = latest.current.onRecorderReleased
-      void engine.discard().then(() => released?.())
-      latest.current.onStopSystemAudio?.()
+      const stopSystemAudio = latest.current.onStopSystemAudio
+      void engine.discard().finally(() => {
+        display.current?.stop()
+        releaseMicrophone()
+        void mix.current?.close()
+        stopSystemAudio?.()
+        released?.()
+      })
     },
     [engine, releaseMicrophone],
   )
