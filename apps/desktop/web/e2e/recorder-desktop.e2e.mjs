@@ -57,6 +57,60 @@ async function journey() {
       await assertHoldsTheSine(await inMain('return await window.recorderHarness.end()'), false)
     })
 
+    // A source that plays a tone from its very first sample, new to the sound server: a null
+    // sink renders it two seconds ahead, so a listener that comes after hears nothing of it
+    // until that block is done. Each recorder begins with its first sound all the same.
+    for (const [kind, hz] of [
+      ['host-microphone', 660],
+      ['web-codecs', 880],
+    ]) {
+      await check(
+        `${kind}: a microphone that has just appeared, recorded at once, holds its tone from the first 200 ms`,
+        async () => {
+          const name = `fresh-${hz}`
+          const loaded = []
+          for (const module of [
+            ['module-null-sink', `sink_name=${name}`],
+            ['module-sine', `sink=${name}`, `frequency=${hz}`],
+            [
+              'module-remap-source',
+              `source_name=${name}-microphone`,
+              `master=${name}.monitor`,
+              `source_properties=device.description=Fresh-${hz}`,
+            ],
+          ]) {
+            const index = await pulse.pactl('load-module', ...module)
+            assert.ok(index, `PulseAudio loads ${module[0]}`)
+            loaded.push(index.trim())
+          }
+          try {
+            await pulse.pactl('set-default-source', `${name}-microphone`)
+            await inMain(`return await window.recorderHarness.begin({ kind: "${kind}" })`)
+            await waitUntil(
+              'a second recorded',
+              async () => (await inMain('return window.recorderHarness.recordedMs()')) >= 1000,
+            )
+            const result = await inMain('return await window.recorderHarness.end()')
+            assert.equal(result.failure, null)
+            const decoded = await decodeWebmOpus(Buffer.from(result.base64, 'base64'))
+            assert.ok(
+              decoded.onsetSeconds !== null && decoded.onsetSeconds <= 0.2,
+              `sound from ${decoded.onsetSeconds} s`,
+            )
+            // The time it says it recorded is time with sound in it.
+            assert.ok(
+              decoded.seconds >= result.recordedMs / 1000 - 0.2,
+              `decoded ${decoded.seconds} s of ${result.recordedMs} ms`,
+            )
+            assert.ok(Math.abs(decoded.dominantHz - hz) < 20, `the new microphone's tone (${decoded.dominantHz} Hz)`)
+          } finally {
+            await pulse.pactl('set-default-source', 'microphone')
+            for (const index of loaded.reverse()) await pulse.pactl('unload-module', index)
+          }
+        },
+      )
+    }
+
     // Last, since the microphone is gone after it.
     await check(
       'a microphone that goes away mid-recording ends it with a reason, keeping what was recorded',

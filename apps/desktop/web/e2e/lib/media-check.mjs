@@ -125,7 +125,8 @@ const videoDecoders = { V_VP8: 'vp8dec', V_VP9: 'vp9dec' }
 
 /**
  * Demuxes the bytes as Matroska/WebM and decodes their Opus to mono PCM. Throws with
- * GStreamer's words when either fails; else { docType, seconds, dominantHz }.
+ * GStreamer's words when either fails; else { docType, seconds, dominantHz, onsetSeconds }:
+ * onsetSeconds is where the first sound begins (null when it is silent throughout).
  */
 export async function decodeWebmOpus(bytes) {
   const dir = await mkdtemp(join(tmpdir(), 'talvane-media-check-'))
@@ -172,6 +173,7 @@ export async function decodeWebmOpus(bytes) {
       docType: ebmlDocType(bytes),
       seconds: samples.length / decodeRate,
       dominantHz: dominantFrequencyHz(samples),
+      onsetSeconds: soundOnsetSeconds(samples),
     }
   } finally {
     await rm(dir, { recursive: true, force: true })
@@ -275,17 +277,35 @@ export async function lastVideoFrameColours(bytes, points) {
   }
 }
 
+const soundThreshold = 600 // about 2 % of full scale: the codec's noise in a pause stays below it
+const soundWindow = Math.round(decodeRate / 50)
+
+/** The decoded samples in windows of 20 ms, each with whether it sounds. */
+function soundWindows(samples) {
+  const windows = []
+  for (let start = 0; start < samples.length; start += soundWindow) {
+    const window = samples.subarray(start, Math.min(samples.length, start + soundWindow))
+    windows.push({
+      start,
+      window,
+      sounds: window.reduce((peak, value) => Math.max(peak, Math.abs(value)), 0) >= soundThreshold,
+    })
+  }
+  return windows
+}
+
+function soundOnsetSeconds(samples) {
+  const first = soundWindows(samples).find((window) => window.sounds)
+  return first ? first.start / decodeRate : null
+}
+
 // The strongest frequency of the sounding part, by Goertzel power over a coarse then a fine
 // scan. Unlike counting crossings, the peak stays put when a loaded machine drops or zero-fills
 // a few milliseconds of audio: a gap widens the peak but does not move it.
 function dominantFrequencyHz(samples) {
-  const threshold = 600 // about 2 % of full scale: the codec's noise in a pause stays below it
-  const windowSize = Math.round(decodeRate / 50)
-  const sounding = []
-  for (let start = 0; start < samples.length; start += windowSize) {
-    const window = samples.subarray(start, Math.min(samples.length, start + windowSize))
-    if (window.reduce((peak, value) => Math.max(peak, Math.abs(value)), 0) >= threshold) sounding.push(window)
-  }
+  const sounding = soundWindows(samples)
+    .filter((window) => window.sounds)
+    .map((window) => window.window)
   if (sounding.length === 0) return 0
   const signal = new Float64Array(sounding.reduce((total, window) => total + window.length, 0))
   let at = 0

@@ -35,6 +35,9 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
     mimeType: webmOpusType,
     onChunk: options.onChunk,
     timesliceMs: options.timesliceMs,
+    // A source the sound server fills only once its block is rendered gives nothing for up to
+    // two seconds: the recording begins with the first sound the host is given.
+    waitsForInput: true,
     input: { pause: () => pauseHost(true), resume: () => pauseHost(false) },
     async finishTracks() {
       ended = true
@@ -48,7 +51,7 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
       await muxing
     },
   })
-  const { recorder, muxer, clock, reached, halt } = core
+  const { recorder, muxer, reached, halt, began } = core
   const source = new EncodedAudioPacketSource('opus')
   try {
     muxer.output.addAudioTrack(source)
@@ -70,6 +73,7 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
   const mux = (taken: HostMicrophonePackets) => {
     // The host counts every packet it made: a gap would be sound gone missing.
     if (taken.first !== nextPacket) throw new Error('Part of the recording did not reach the page')
+    if (taken.packets.length > 0) began()
     for (const bytes of taken.packets) {
       const index = nextPacket++
       const packet = new EncodedPacket(bytes, 'key', index * packetSeconds, packetSeconds)
@@ -97,6 +101,5 @@ export async function startHostMicrophoneRecorder(options: ChunkRecorderOptions)
     void pauseHostMicrophone(paused).catch((error: unknown) => halt(asError(error)))
 
   takeSoon()
-  clock.run()
   return recorder
 }

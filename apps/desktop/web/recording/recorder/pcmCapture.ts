@@ -17,12 +17,14 @@ export interface PcmCapture {
 /**
  * Takes the audio as mono PCM through an AudioWorklet; nothing is heard. A stream is read on
  * an audio context of its own at `sampleRate`, closed at the stop; a node in the context it
- * belongs to (whose rate must then be `sampleRate`), which stays its owner's.
+ * belongs to (whose rate must then be `sampleRate`), which stays its owner's. With
+ * `fromFirstSound`, the exact silence the input gives before its first sample is left out.
  */
 export async function startPcmCapture(
   input: MediaStream | AudioNode,
   sampleRate: number,
   onSamples: (samples: Float32Array<ArrayBuffer>) => void,
+  { fromFirstSound = false }: { fromFirstSound?: boolean } = {},
 ): Promise<PcmCapture> {
   const ownContext = input instanceof MediaStream
   const context = ownContext ? new AudioContext({ sampleRate }) : (input.context as AudioContext)
@@ -31,7 +33,7 @@ export async function startPcmCapture(
   await addWorkletModule(context, workletSource, ownContext)
   const source = input instanceof MediaStream ? context.createMediaStreamSource(input) : input
   const batchFrames = Math.round(sampleRate / pcmBatchesPerSecond)
-  const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames })
+  const { node, disconnect } = connectMonoWorklet(source, pcmCaptureProcessor, { batchFrames, fromFirstSound })
 
   let finished: (() => void) | null = null
   const stopped = new Promise<void>((resolve) => (finished = resolve))

@@ -19,6 +19,12 @@ export interface RecorderCoreParts {
   input: { pause(): void; resume(): void }
   /** At the stop: ends the input and hands the tracks' last packets to the muxer. */
   finishTracks(): Promise<void>
+  /**
+   * The recorded time starts with the input's first sound rather than at the start (`began`),
+   * so a microphone that gives nothing for its first moments leaves neither silence nor time
+   * without sound at the head of the recording.
+   */
+  waitsForInput?: boolean
   videoStats?: () => VideoTrackStats
 }
 
@@ -33,6 +39,8 @@ export interface RecorderCore {
   fail(error: Error): void
   /** Keeps the first failure and stops the recording. */
   halt(error: Error): void
+  /** The input gave its first sound: the recorded time runs from here (unless paused). */
+  began(): void
 }
 
 /**
@@ -47,6 +55,7 @@ export function createRecorderCore(parts: RecorderCoreParts): RecorderCore {
   let state: ChunkRecorderState = 'recording'
   let failure: Error | null = null
   let stopping: Promise<void> | null = null
+  let inputBegun = !parts.waitsForInput
 
   const setState = (next: ChunkRecorderState) => {
     state = next
@@ -92,7 +101,7 @@ export function createRecorderCore(parts: RecorderCoreParts): RecorderCore {
     },
     resume() {
       if (state !== 'paused') return
-      clock.run()
+      if (inputBegun) clock.run()
       parts.input.resume()
       setState('recording')
     },
@@ -101,5 +110,10 @@ export function createRecorderCore(parts: RecorderCoreParts): RecorderCore {
     onStateChange: listeners.add,
     ...(parts.videoStats ? { videoStats: parts.videoStats } : {}),
   }
-  return { recorder, muxer, clock, reached: slices.reached, fail, halt }
+  const began = () => {
+    if (inputBegun) return
+    inputBegun = true
+    if (state === 'recording') clock.run()
+  }
+  return { recorder, muxer, clock, reached: slices.reached, fail, halt, began }
 }

@@ -25,11 +25,16 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   if (!(await primeMediaCodecs())) throw new Error('This window cannot encode Opus audio')
   const hasAudio = options.audioSource !== undefined || options.stream.getAudioTracks().length > 0
   const feed = options.video
+  // A recording of a microphone alone begins with its first sound: WebKit plays silence until
+  // its capture has been given samples, up to two seconds for a source the sound server fills
+  // only once its block is rendered. A picture's sound keeps its silence, to stay in step.
+  const fromFirstSound = !feed && options.audioSource === undefined
   let capture: PcmCapture | null = null
   const core = createRecorderCore({
     mimeType: webCodecsRecordingType(hasAudio, feed !== undefined),
     onChunk: options.onChunk,
     timesliceMs: options.timesliceMs,
+    waitsForInput: fromFirstSound,
     input: { pause: () => capture?.pause(), resume: () => capture?.resume() },
     async finishTracks() {
       feed?.stop()
@@ -39,7 +44,7 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     },
     ...(feed ? { videoStats: () => videoTrack!.stats() } : {}),
   })
-  const { recorder, muxer, clock, reached, halt } = core
+  const { recorder, muxer, clock, reached, halt, began } = core
   const audioTrack: OpusTrackEncoder | null = hasAudio
     ? createOpusTrackEncoder(muxer.output, captureSampleRate, halt)
     : null
@@ -47,10 +52,16 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
   await muxer.output.start()
 
   if (audioTrack) {
-    capture = await startPcmCapture(options.audioSource ?? options.stream, captureSampleRate, (samples) => {
-      audioTrack.encode(samples)
-      reached((audioTrack.framesEncoded() * 1_000_000) / captureSampleRate)
-    })
+    capture = await startPcmCapture(
+      options.audioSource ?? options.stream,
+      captureSampleRate,
+      (samples) => {
+        began()
+        audioTrack.encode(samples)
+        reached((audioTrack.framesEncoded() * 1_000_000) / captureSampleRate)
+      },
+      { fromFirstSound },
+    )
   }
   const recordedUs = () => Math.round(clock.elapsedMs() * 1000)
   feed?.start((frame) => {
@@ -62,6 +73,6 @@ export async function startWebCodecsRecorder(options: ChunkRecorderOptions): Pro
     videoTrack.encode(frame)
     if (!audioTrack) reached(at)
   }, recordedUs)
-  clock.run()
+  if (!fromFirstSound) clock.run()
   return recorder
 }
