@@ -8,7 +8,7 @@ import { createChecks } from './lib/checks.mjs'
 import { hostBuildDir, insideXvfb, waitForMainPage, waitUntil } from './lib/desktop-host.mjs'
 import { startDesktopRun } from './lib/desktop-run.mjs'
 import { cachedRecordingBody } from './lib/recovery-cache.mjs'
-import { decodeWebmOpus, sameWebmMedia } from './lib/media-check.mjs'
+import { decodeWebmOpus, decodeWebmVideo, sameWebmMedia, webmHeaderDuration } from './lib/media-check.mjs'
 
 await insideXvfb(import.meta.url, journey)
 
@@ -114,6 +114,62 @@ async function journey() {
       await onPath('/dashboard')
     })
 
+    await check(
+      'a screen recording left mid-way is listed once its recorder has stopped, and recovers to a WebM that plays and states its duration',
+      async () => {
+        await goTo('/screen-record')
+        await waitUntil('the recording controls', () =>
+          inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
+        )
+        await press('button[aria-label="Start recording"]')
+        await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
+        await pressText('Share', '[role="dialog"]')
+        await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
+        const screenEntries = async () =>
+          (await pendingEntries()).filter((entry) => entry.filename === 'screen-recording.webm')
+        await waitUntil(
+          'two seconds cached',
+          async () => (await screenEntries()).some((e) => e.durationMs >= 2000),
+          30_000,
+        )
+        await inMain(`
+          const home = [...document.querySelectorAll('nav[aria-label="Site navigation"] button')].find(
+            (button) => button.getAttribute('aria-label') === 'Home' || button.textContent.trim() === 'Home')
+          home.click()
+          return true`)
+        await waitUntil('the question', () => shown('Leave this recording?'))
+        await pressText('Leave', '[role="alertdialog"], [role="dialog"]')
+        await onPath('/dashboard')
+        await goTo('/recovery')
+        const recover = 'button[aria-label="Recover \\"Untitled screen recording\\""]'
+        await waitUntil(
+          'the recording on the recovery page',
+          () => inMain(`return document.querySelector(${JSON.stringify(recover)}) !== null`),
+          30_000,
+        )
+        const left = await screenEntries()
+        assert.equal(left.length, 1)
+        await press(recover)
+        await waitUntil(
+          'the recovery to finish',
+          () => shown('"Untitled screen recording" uploaded successfully'),
+          60_000,
+        )
+        const [session] = (await asUser('/self/sessions')).filter(
+          (listed) => listed.title === 'Untitled screen recording',
+        )
+        const [upload] = (await asUser(`/self/sessions/${session.id}`)).uploads
+        const address = await asUser(`/self/uploads/${upload.id}/get-presigned-url`)
+        const stored = Buffer.from(await (await fetch(address)).arrayBuffer())
+        const video = await decodeWebmVideo(stored)
+        assert.ok(video.frames >= 1, `${video.frames} frames decoded`)
+        const audio = await decodeWebmOpus(stored)
+        assert.ok(audio.seconds >= 1.5, `decoded ${audio.seconds} s of audio`)
+        assert.equal(webmHeaderDuration(stored), left[0].durationMs, 'the header states the recorded duration')
+        assert.deepEqual(await screenEntries(), [])
+      },
+    )
+
     let recoveryId = ''
     const recoverButton = 'button[aria-label="Recover \\"Closed mid-way\\""]'
     await check('closing the window mid-recording asks first; keeping on records on, closing stops it', async () => {
@@ -173,6 +229,7 @@ async function journey() {
         assert.ok(sameWebmMedia(stored, cached), 'the server holds the recorded media, block for block, as cached')
         const decoded = await decodeWebmOpus(stored)
         assert.ok(decoded.seconds >= 2.5, `decoded ${decoded.seconds} s`)
+        assert.ok((webmHeaderDuration(stored) ?? 0) >= 2500, `the header states ${webmHeaderDuration(stored)} ms`)
         assert.ok(Math.abs(decoded.dominantHz - 440) < 5, `the recording holds ${decoded.dominantHz} Hz`)
       },
     )

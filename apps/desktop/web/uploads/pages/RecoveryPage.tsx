@@ -1,5 +1,5 @@
 import { useNavigate } from '@tanstack/react-router'
-import { useMemo } from 'react'
+import { useMemo, useSyncExternalStore } from 'react'
 import { toast } from 'sonner'
 import { i18nInstance } from '../../i18n'
 import { createLogger } from '../../core/logger'
@@ -8,7 +8,7 @@ import { useSessionStore } from '../../sessions'
 import type { UploadProgress } from '../api/uploadRecords'
 import { RecoverySessionList } from '../components/recovery/RecoverySessionList'
 import { recoverPendingSession } from '../recovery/recoverPendingSession'
-import { isRecordingInProgress, recordingsInProgress } from '../recovery/recordingsInProgress'
+import { onRecordingsInProgressChange, recordingsInProgress } from '../recovery/recordingsInProgress'
 import { clearRecoveryDb, deleteRecoveryEntry } from '../recovery/recoveryCache'
 
 const log = createLogger('RecoveryPage')
@@ -18,16 +18,19 @@ const uploadedText = (title: string) => `"${title}" uploaded successfully`
 const uploadFailedText = (title: string) => `Failed to upload "${title}". Please try again.`
 
 /** What the recovery page offers: neither captioner sessions nor a recording still being made. */
-function listedEntries(pendingSessions: ReturnType<typeof useUploadRecoveryStore.getState>['pendingSessions']) {
-  return pendingSessions.filter(
-    (entry) => entry.type !== 'captioner-session' && !isRecordingInProgress(entry.recoveryId),
-  )
+function listedEntries(
+  pendingSessions: ReturnType<typeof useUploadRecoveryStore.getState>['pendingSessions'],
+  inProgress: ReadonlySet<string> = recordingsInProgress(),
+) {
+  return pendingSessions.filter((entry) => entry.type !== 'captioner-session' && !inProgress.has(entry.recoveryId))
 }
 
 export function RecoveryPage() {
   const navigate = useNavigate()
   const pendingSessions = useUploadRecoveryStore((state) => state.pendingSessions)
-  const sessions = useMemo(() => listedEntries(pendingSessions), [pendingSessions])
+  // A recording that ends while the page shows (its recorder handed over its last chunk) is listed then.
+  const inProgress = useSyncExternalStore(onRecordingsInProgressChange, recordingsInProgress)
+  const sessions = useMemo(() => listedEntries(pendingSessions, inProgress), [pendingSessions, inProgress])
   const goHome = () => void navigate({ to: '/dashboard' })
   const listedCount = () => listedEntries(useUploadRecoveryStore.getState().pendingSessions).length
 
@@ -66,7 +69,7 @@ export function RecoveryPage() {
   // included: only a recording still being made keeps its chunks and its entry.
   const onDiscardAll = async () => {
     const { pendingSessions, removePendingSession, clearAllPendingSessions } = useUploadRecoveryStore.getState()
-    const recording = new Set(recordingsInProgress())
+    const recording = recordingsInProgress()
     await clearRecoveryDb(recording).catch(() => {})
     if (recording.size === 0) clearAllPendingSessions()
     else

@@ -1,20 +1,32 @@
 // The recordings this window is still making: their chunks are not yet a whole
-// recording, so the recovery page neither lists nor discards them.
-const inProgress = new Set<string>()
+// recording, so the recovery page neither lists nor discards them until they end.
+let inProgress: ReadonlySet<string> = new Set()
+const listeners = new Set<() => void>()
+
+function replace(next: ReadonlySet<string>): void {
+  inProgress = next
+  for (const listener of [...listeners]) listener()
+}
 
 export function markRecordingInProgress(recoveryId: string): void {
-  inProgress.add(recoveryId)
+  if (!inProgress.has(recoveryId)) replace(new Set([...inProgress, recoveryId]))
 }
 
 export function forgetRecordingInProgress(recoveryId: string): void {
-  inProgress.delete(recoveryId)
+  if (inProgress.has(recoveryId)) replace(new Set([...inProgress].filter((id) => id !== recoveryId)))
 }
 
 export function isRecordingInProgress(recoveryId: string): boolean {
   return inProgress.has(recoveryId)
 }
 
-/** Every recording this window is still making. */
-export function recordingsInProgress(): string[] {
-  return [...inProgress]
+/** The recordings being made now; the same set until one starts or ends. */
+export function recordingsInProgress(): ReadonlySet<string> {
+  return inProgress
+}
+
+/** Told whenever a recording starts or ends; returns the unsubscribe. */
+export function onRecordingsInProgressChange(listener: () => void): () => void {
+  listeners.add(listener)
+  return () => void listeners.delete(listener)
 }
