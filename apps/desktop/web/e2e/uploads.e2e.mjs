@@ -157,16 +157,12 @@ try {
     await naming().waitFor()
   })
 
-  await check('discard all under a search leaves the entries the search hides', async () => {
-    await page.evaluate(
-      async ({ wav }) => {
+  const day = 24 * 3_600_000
+  /** Puts entries into the page's recovery cache and pending list: [id, type, title, file, type, text, age, listed]. */
+  const seedRecovery = (entries) =>
+    page.evaluate(
+      async ({ entries, wav }) => {
         const now = Date.now()
-        const entries = [
-          ['bio-1', 'file-upload', 'Biology week 1', 'week1.pdf', 'application/pdf', '%PDF-1.4 one'],
-          ['bio-2', 'file-upload', 'Biology week 2', 'week2.pdf', 'application/pdf', '%PDF-1.4 two'],
-          ['chem', 'recording', 'Chemistry', 'recording.webm', 'audio/wav', null],
-          ['ghost', 'file-upload', 'Ghost notes', 'ghost.pdf', 'application/pdf', '%PDF-1.4 gone'],
-        ]
         const db = await new Promise((resolve, reject) => {
           const open = indexedDB.open('qv-upload-recovery', 2)
           open.onupgradeneeded = () => {
@@ -180,35 +176,67 @@ try {
         })
         const bytes = (text) =>
           text === null ? Uint8Array.from(atob(wav), (c) => c.charCodeAt(0)) : new TextEncoder().encode(text)
-        const tx = db.transaction('blobs', 'readwrite')
-        // The ghost's bytes are listed but gone, as when the browser cleared them.
-        for (const [recoveryId, , , , mimeType, text] of entries)
-          if (recoveryId !== 'ghost')
+        const tx = db.transaction(['blobs', 'chunks'], 'readwrite')
+        // An entry without bytes is one whose bytes the browser cleared.
+        for (const [recoveryId, , , , mimeType, text, , cached] of entries) {
+          if (cached === 'blob')
             tx.objectStore('blobs').put({ recoveryId, blob: new Blob([bytes(text)], { type: mimeType }) })
+          if (cached === 'chunk')
+            tx.objectStore('chunks').put({
+              key: `${recoveryId}:000000`,
+              recoveryId,
+              chunkIndex: 0,
+              chunk: new Blob([bytes(text)]),
+            })
+        }
         await new Promise((resolve) => (tx.oncomplete = resolve))
         db.close()
-        const pendingSessions = entries.map(([recoveryId, type, title, filename, mimeType, text]) => ({
-          recoveryId,
-          type,
-          title,
-          filename,
-          mimeType,
-          durationMs: text === null ? 3000 : null,
-          blobSizeBytes: bytes(text).length,
-          createdAt: now - 120_000,
-        }))
+        const pendingSessions = entries
+          .filter(([, type]) => type !== null)
+          .map(([recoveryId, type, title, filename, mimeType, text, ageMs]) => ({
+            recoveryId,
+            type,
+            title,
+            filename,
+            mimeType,
+            durationMs: text === null ? 3000 : null,
+            blobSizeBytes: bytes(text).length,
+            createdAt: now - ageMs,
+            ...(type === 'captioner-session' ? { localSessionId: 'live-1' } : {}),
+          }))
         localStorage.setItem('qv-upload-recovery', JSON.stringify({ state: { pendingSessions }, version: 0 }))
       },
-      { wav: toneBytes.toString('base64') },
+      { entries, wav: toneBytes.toString('base64') },
     )
+  const cachedIds = () =>
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('qv-upload-recovery', 2)
+          open.onsuccess = () => {
+            const tx = open.result.transaction(['blobs', 'chunks'])
+            const blobs = tx.objectStore('blobs').getAllKeys()
+            const chunks = tx.objectStore('chunks').getAll()
+            tx.oncomplete = () =>
+              resolve({ blobs: blobs.result, chunks: chunks.result.map((record) => record.recoveryId) })
+          }
+        }),
+    )
+
+  await check('discard all under a search empties the whole recovery cache and list', async () => {
+    await seedRecovery([
+      ['bio-1', 'file-upload', 'Biology week 1', 'week1.pdf', 'application/pdf', '%PDF-1.4 one', 120_000, 'blob'],
+      ['bio-2', 'file-upload', 'Biology week 2', 'week2.pdf', 'application/pdf', '%PDF-1.4 two', 120_000, 'blob'],
+      ['geo', 'recording', 'Geology', 'recording.webm', 'audio/webm', 'webm bytes', 120_000, 'chunk'],
+      // Not listed here: a captioner's unsent recording, and bytes whose entry was lost.
+      ['captioner-live-1', 'captioner-session', 'Live', 'captioner-session.webm', 'audio/webm', 'live', 0, 'blob'],
+      ['orphan', null, '', '', 'application/pdf', '%PDF-1.4 lost', 0, 'blob'],
+    ])
     await page.goto(`${site.url}/recovery`)
     await page.getByRole('heading', { name: 'Session Recovery' }).waitFor()
-    await page
-      .getByRole('row', { name: /Chemistry/ })
-      .getByText('2m ago')
-      .waitFor()
+    await page.getByRole('row', { name: /Geology/ }).waitFor()
     await page.getByRole('searchbox', { name: 'Search recovery...' }).fill('BIOLOGY')
-    await page.getByRole('row', { name: /Chemistry/ }).waitFor({ state: 'detached' })
+    await page.getByRole('row', { name: /Geology/ }).waitFor({ state: 'detached' })
     await page.getByRole('button', { name: 'Discard all' }).click()
     await page
       .getByRole('dialog', { name: 'Discard all sessions?' })
@@ -216,21 +244,26 @@ try {
       .click()
     await toast('All cached sessions discarded').waitFor()
     await page.waitForURL((url) => url.pathname === '/dashboard')
-    await page.goto(`${site.url}/recovery`)
-    await page.getByRole('row', { name: /Chemistry/ }).waitFor()
-    await page.getByRole('row', { name: /Ghost notes/ }).waitFor()
-    assert.equal(await page.getByRole('row', { name: /Biology/ }).count(), 0)
-    const cached = await page.evaluate(
-      () =>
-        new Promise((resolve) => {
-          const open = indexedDB.open('qv-upload-recovery', 2)
-          open.onsuccess = () => {
-            const keys = open.result.transaction('blobs').objectStore('blobs').getAllKeys()
-            keys.onsuccess = () => resolve(keys.result)
-          }
-        }),
+    assert.deepEqual(await cachedIds(), { blobs: [], chunks: [] })
+    const pending = await page.evaluate(
+      () => JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{}').state?.pendingSessions,
     )
-    assert.deepEqual(cached, ['chem'])
+    assert.deepEqual(pending, [])
+  })
+
+  await check('an unsent entry weeks old is still listed with its age, its bytes kept', async () => {
+    await seedRecovery([
+      ['chem', 'recording', 'Chemistry', 'recording.webm', 'audio/wav', null, 8 * day, 'blob'],
+      ['ghost', 'file-upload', 'Ghost notes', 'ghost.pdf', 'application/pdf', '%PDF-1.4 gone', 120_000, 'none'],
+    ])
+    // A fresh load, so that the signed-in layout mounts again over the old entry.
+    await page.goto(`${site.url}/recovery`)
+    await page
+      .getByRole('row', { name: /Chemistry/ })
+      .getByText('8d ago')
+      .waitFor()
+    await page.getByRole('row', { name: /Ghost notes/ }).waitFor()
+    assert.deepEqual((await cachedIds()).blobs, ['chem'])
   })
 
   await check('an entry whose bytes are gone leaves with its toast; a failed recovery keeps the entry', async () => {
