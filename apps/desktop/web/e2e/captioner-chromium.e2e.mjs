@@ -7,7 +7,10 @@
 // the unread count and answers; the session is ended and submitted, the server fails the first
 // upload, the retry attaches to the same session, and the server then holds one session whose
 // audio is byte for byte the cached recording, with the transcript in its caption room;
-// leaving another running session asks first, and Stay keeps it.
+// leaving another running session asks first, and Stay keeps it. A Start clicked twice at once
+// records once and submits all it recorded; a recorder that stops by itself pauses the session,
+// which cannot resume but submits what was recorded; a submit while Resume still connects
+// reaches the home page.
 import assert from 'node:assert/strict'
 import { createHash } from 'node:crypto'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -20,12 +23,13 @@ import { readCaptionRoom } from './lib/caption-room.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers } from './lib/journey-build.mjs'
+import { decodeWebmOpus } from './lib/media-check.mjs'
 import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-'))
 const clip = await makeSpeechClip(workDir)
 const { check, finish } = createChecks('captioner-chromium')
-const { server, collab, site, page, pageErrors, stop } = await startBrowserJourney(
+const { server, collab, site, context, page, pageErrors, stop } = await startBrowserJourney(
   'captioner',
   {
     args: [
@@ -38,11 +42,25 @@ const { server, collab, site, page, pageErrors, stop } = await startBrowserJourn
   },
   { withCollab: true },
 )
+// Every recorder the page makes, so that one can be counted, or stopped as a recorder that
+// stops by itself does.
+await context.addInitScript(() => {
+  window.__mediaRecorders = []
+  window.MediaRecorder = class extends window.MediaRecorder {
+    constructor(stream, options) {
+      super(stream, options)
+      window.__mediaRecorders.push(this)
+    }
+  }
+})
 
 const password = 'Corr3ct-Horse'
 const captioner = { email: 'cara.captions@example.com', firstName: 'Cara', lastName: 'Captions', role: 'Worker' }
 const bookingId = 'live-genetics'
 const leaveBookingId = 'live-ecology'
+const doubleStartBookingId = 'live-anatomy'
+const haltBookingId = 'live-botany'
+const pendingResumeBookingId = 'live-chemistry'
 const hour = 3_600_000
 const seeded = await server.api('POST', '/__test/seed', {
   accounts: [{ ...captioner, password }],
@@ -59,14 +77,19 @@ const seeded = await server.api('POST', '/__test/seed', {
       courseName: 'Genetics',
       openToGuests: true,
     },
-    {
-      id: leaveBookingId,
+    ...[
+      [leaveBookingId, 'Ecology seminar'],
+      [doubleStartBookingId, 'Anatomy seminar'],
+      [haltBookingId, 'Botany seminar'],
+      [pendingResumeBookingId, 'Chemistry seminar'],
+    ].map(([id, name]) => ({
+      id,
       captioner: captioner.email,
-      name: 'Ecology seminar',
+      name,
       status: 'confirmed',
       startTime: new Date(Date.now() - hour / 4).toISOString(),
       endTime: new Date(Date.now() + 2 * hour).toISOString(),
-    },
+    })),
   ],
 })
 assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
@@ -106,6 +129,32 @@ const cachedRecordingHash = () =>
       hash: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join(''),
     }
   }, `captioner-${bookingId}`)
+
+/** The session's one audio upload, as the server holds it. */
+async function storedAudio(id) {
+  const detail = (await callAs('GET', `/self/sessions/${id}`)).json.data
+  const audio = detail.uploads.filter((upload) => upload.type === 'qv-instant-session')
+  assert.equal(audio.length, 1, JSON.stringify(detail.uploads))
+  const link = (await callAs('GET', `/self/uploads/${audio[0].id}/get-presigned-url`)).json.data
+  return Buffer.from(await (await fetch(link)).arrayBuffer())
+}
+
+/** Opens a booking's captioner page from the home page, once it has joined its room. */
+async function openBooking(id) {
+  await page.locator(`[data-live-session="${id}"]`).click()
+  await page.waitForURL((url) => url.pathname === `/captioner/${id}`)
+  await page.getByText('Syncing').waitFor({ timeout: 30_000 })
+}
+
+/** Ends the session with its recording submitted, and waits for the home page. */
+async function submitSession() {
+  await controls().getByRole('button', { name: 'End session' }).click()
+  await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
+  await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+}
+
+/** Seconds between two moments of Date.now(). */
+const secondsBetween = (from, to) => (to - from) / 1000
 
 let cached = { chunks: 0, hash: '' }
 
@@ -249,10 +298,7 @@ try {
     )
     const detail = (await callAs('GET', `/self/sessions/${bookingId}`)).json.data
     assert.equal(detail.title, 'Genetics seminar')
-    const audio = detail.uploads.filter((upload) => upload.type === 'qv-instant-session')
-    assert.equal(audio.length, 1, JSON.stringify(detail.uploads))
-    const link = (await callAs('GET', `/self/uploads/${audio[0].id}/get-presigned-url`)).json.data
-    const stored = Buffer.from(await (await fetch(link)).arrayBuffer())
+    const stored = await storedAudio(bookingId)
     assert.equal(createHash('sha256').update(stored).digest('hex'), cached.hash)
     const left = await cachedRecordingHash()
     assert.equal(left.chunks, 0, 'the cached copy goes once the upload completed')
@@ -289,6 +335,80 @@ try {
     await home.click()
     await dialog.getByRole('button', { name: 'Leave anyway' }).click()
     await page.waitForURL((url) => url.pathname === '/notetaker-dashboard')
+  })
+
+  await check('Start clicked twice at once captions and records once; all it recorded is submitted', async () => {
+    await openBooking(doubleStartBookingId)
+    const recordersBefore = await page.evaluate(() => window.__mediaRecorders.length)
+    const clicked = Date.now()
+    // Both clicks in one task, before the page can draw the first one.
+    await page.evaluate(() => {
+      const toolbar = document.querySelector('[role="toolbar"][aria-label="Captioning controls"]')
+      const start = [...(toolbar?.querySelectorAll('button') ?? [])].find(
+        (button) => button.textContent?.trim() === 'Start captioning',
+      )
+      if (!start) throw new Error('no Start captioning button')
+      start.click()
+      start.click()
+    })
+    await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+    const running = Date.now()
+    await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
+    assert.equal(await page.evaluate(() => window.__mediaRecorders.length), recordersBefore + 1)
+    const ending = Date.now()
+    await submitSession()
+    const submitted = Date.now()
+    const decoded = await decodeWebmOpus(await storedAudio(doubleStartBookingId))
+    const [least, most] = [secondsBetween(running, ending) - 1.5, secondsBetween(clicked, submitted) + 1.5]
+    assert.ok(least <= decoded.seconds && decoded.seconds <= most, `${decoded.seconds} s, not in [${least}, ${most}]`)
+  })
+
+  await check(
+    'a recorder that stops by itself pauses the session with its note; Resume is off, and what it recorded submits',
+    async () => {
+      await openBooking(haltBookingId)
+      const clicked = Date.now()
+      await controls().getByRole('button', { name: 'Start captioning' }).click()
+      await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+      const running = Date.now()
+      await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
+      await page.evaluate(() => window.__mediaRecorders.at(-1).stop())
+      const halted = Date.now()
+      await page.getByText('The recording stopped by itself.', { exact: false }).waitFor()
+      await page.locator('[data-caption-state="paused"]').waitFor()
+      await controls().getByText('Session paused — audio is preserved').waitFor()
+      assert.ok(await controls().getByRole('button', { name: 'Resume' }).isDisabled())
+      await submitSession()
+      const decoded = await decodeWebmOpus(await storedAudio(haltBookingId))
+      const [least, most] = [secondsBetween(running, halted) - 1.5, secondsBetween(clicked, halted) + 1.5]
+      assert.ok(least <= decoded.seconds && decoded.seconds <= most, `${decoded.seconds} s, not in [${least}, ${most}]`)
+    },
+  )
+
+  await check('a submit while Resume still connects reaches the home page, with the audio', async () => {
+    await openBooking(pendingResumeBookingId)
+    await controls().getByRole('button', { name: 'Start captioning' }).click()
+    await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+    await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
+    await controls().getByRole('button', { name: 'Pause' }).click()
+    await page.locator('[data-caption-state="paused"]').waitFor()
+    // The captioning token and the upload are kept waiting, so that the resume is still under
+    // way when the submission begins, and ends while the upload goes on.
+    for (const path of ['/self/tokens/live-captioning', '/self/uploads'])
+      assert.equal((await server.api('POST', '/__test/holds', { path })).status, 200)
+    try {
+      await controls().getByRole('button', { name: 'Resume' }).click()
+      await controls().getByRole('button', { name: 'Connecting' }).waitFor()
+      await controls().getByRole('button', { name: 'End session' }).click()
+      await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
+      await page.locator('[data-upload-overlay]').waitFor()
+    } finally {
+      await server.api('DELETE', '/__test/holds')
+    }
+    await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+    const decoded = await decodeWebmOpus(await storedAudio(pendingResumeBookingId))
+    assert.ok(decoded.seconds > 1, `${decoded.seconds} s`)
+    await page.locator('[data-upload-overlay]').waitFor({ state: 'detached' })
   })
 
   await check('the pages reported no errors', async () => {
