@@ -392,19 +392,36 @@ try {
     await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
     await controls().getByRole('button', { name: 'Pause' }).click()
     await page.locator('[data-caption-state="paused"]').waitFor()
-    // The captioning token and the upload are kept waiting, so that the resume is still under
-    // way when the submission begins, and ends while the upload goes on.
-    for (const path of ['/self/tokens/live-captioning', '/self/uploads'])
-      assert.equal((await server.api('POST', '/__test/holds', { path })).status, 200)
+    // The captioning token is kept waiting so that the resume is still under way when the
+    // submission begins, and the upload so that the resume settles while the submission goes on.
+    assert.equal((await server.api('POST', '/__test/holds', { path: '/self/tokens/live-captioning' })).status, 200)
+    const isUpload = (url) => url.pathname === '/self/uploads'
+    let releaseUpload = () => {}
+    const uploadReleased = new Promise((resolve) => (releaseUpload = resolve))
+    const holdUpload = async (route) => {
+      if (route.request().method() !== 'POST') return route.fallback()
+      await uploadReleased
+      return route.fallback()
+    }
+    await page.route(isUpload, holdUpload)
     try {
       await controls().getByRole('button', { name: 'Resume' }).click()
       await controls().getByRole('button', { name: 'Connecting' }).waitFor()
+      const uploadAsked = page.waitForRequest(
+        (request) => isUpload(new URL(request.url())) && request.method() === 'POST',
+        { timeout: 60_000 },
+      )
       await controls().getByRole('button', { name: 'End session' }).click()
       await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
-      await page.locator('[data-upload-overlay]').waitFor()
+      await uploadAsked
+      await server.api('DELETE', '/__test/holds')
+      // The resume has settled, whether it connected late or gave up.
+      await controls().getByRole('button', { name: 'Connecting' }).waitFor({ state: 'detached', timeout: 30_000 })
     } finally {
       await server.api('DELETE', '/__test/holds')
+      releaseUpload()
     }
+    await page.unroute(isUpload, holdUpload)
     await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
     const decoded = await decodeWebmOpus(await storedAudio(pendingResumeBookingId))
     assert.ok(decoded.seconds > 1, `${decoded.seconds} s`)
