@@ -10,7 +10,8 @@
 // leaving another running session asks first, and Stay keeps it. A Start clicked twice at once
 // records once and submits all it recorded; a recorder that stops by itself pauses the session,
 // which cannot resume but submits what was recorded; a submit while Resume still connects
-// reaches the home page.
+// reaches the home page. A cache that lost a chunk, or cannot be opened at all, is no obstacle:
+// the retry uploads the recording the page holds in memory.
 import assert from 'node:assert/strict'
 import { createHash } from 'node:crypto'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -24,6 +25,7 @@ import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
+import { cachedChunkCountOfBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
 import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-'))
@@ -42,17 +44,28 @@ const { server, collab, site, context, page, pageErrors, stop } = await startBro
   },
   { withCollab: true },
 )
-// Every recorder the page makes, so that one can be counted, or stopped as a recorder that
-// stops by itself does.
+// Every recorder the page makes with what it gave, so that one can be counted, stopped as a
+// recorder that stops by itself does, or its recording read; and a recovery cache that cannot
+// be opened, on demand.
 await context.addInitScript(() => {
   window.__mediaRecorders = []
   window.MediaRecorder = class extends window.MediaRecorder {
     constructor(stream, options) {
       super(stream, options)
+      this.__chunks = []
+      this.addEventListener('dataavailable', (event) => event.data.size > 0 && this.__chunks.push(event.data))
       window.__mediaRecorders.push(this)
     }
   }
+  window.__recoveryCacheUnreadable = false
+  const open = IDBFactory.prototype.open
+  IDBFactory.prototype.open = function (name, ...rest) {
+    if (window.__recoveryCacheUnreadable && name === 'qv-upload-recovery')
+      throw new DOMException('The database cannot be opened', 'UnknownError')
+    return open.call(this, name, ...rest)
+  }
 })
+await failRecoveryWritesOnDemand(context)
 
 const password = 'Corr3ct-Horse'
 const captioner = { email: 'cara.captions@example.com', firstName: 'Cara', lastName: 'Captions', role: 'Worker' }
@@ -61,6 +74,8 @@ const leaveBookingId = 'live-ecology'
 const doubleStartBookingId = 'live-anatomy'
 const haltBookingId = 'live-botany'
 const pendingResumeBookingId = 'live-chemistry'
+const holedCacheBookingId = 'live-dynamics'
+const unreadableCacheBookingId = 'live-ethics'
 const hour = 3_600_000
 const seeded = await server.api('POST', '/__test/seed', {
   accounts: [{ ...captioner, password }],
@@ -82,6 +97,8 @@ const seeded = await server.api('POST', '/__test/seed', {
       [doubleStartBookingId, 'Anatomy seminar'],
       [haltBookingId, 'Botany seminar'],
       [pendingResumeBookingId, 'Chemistry seminar'],
+      [holedCacheBookingId, 'Dynamics seminar'],
+      [unreadableCacheBookingId, 'Ethics seminar'],
     ].map(([id, name]) => ({
       id,
       captioner: captioner.email,
@@ -108,7 +125,7 @@ const partialLine = (side) => side.locator('[data-caption-partial]')
 const lines = (box) => box().locator('p')
 
 /** SHA-256 of the recording's chunks in the page's recovery cache, joined in order. */
-const cachedRecordingHash = () =>
+const cachedRecordingHash = (recoveryId = `captioner-${bookingId}`) =>
   page.evaluate(async (recoveryId) => {
     const db = await new Promise((resolve, reject) => {
       const request = indexedDB.open('qv-upload-recovery')
@@ -128,7 +145,18 @@ const cachedRecordingHash = () =>
       chunks: records.length,
       hash: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join(''),
     }
-  }, `captioner-${bookingId}`)
+  }, recoveryId)
+
+/** SHA-256 of what the page's last recorder gave, joined in order: the recording it holds in memory. */
+const recordedHash = () =>
+  page.evaluate(async () => {
+    const bytes = await new Blob(window.__mediaRecorders.at(-1).__chunks).arrayBuffer()
+    const digest = await crypto.subtle.digest('SHA-256', bytes)
+    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')
+  })
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex')
+const notCachedWarning = () => page.getByText("can't be kept safe on this computer", { exact: false })
 
 /** The session's one audio upload, as the server holds it. */
 async function storedAudio(id) {
@@ -151,6 +179,15 @@ async function submitSession() {
   await controls().getByRole('button', { name: 'End session' }).click()
   await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
   await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+}
+
+/** Ends the session with its recording submitted, which the server fails once. */
+async function submitSessionToFail() {
+  const fault = await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/uploads', status: 500 })
+  assert.equal(fault.status, 200)
+  await controls().getByRole('button', { name: 'End session' }).click()
+  await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
+  await page.locator('[data-upload-overlay="failed"]').waitFor({ timeout: 60_000 })
 }
 
 /** Seconds between two moments of Date.now(). */
@@ -278,11 +315,7 @@ try {
   })
 
   await check('the first upload fails on the server; the audio stays cached chunk by chunk', async () => {
-    const fault = await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/uploads', status: 500 })
-    assert.equal(fault.status, 200)
-    await controls().getByRole('button', { name: 'End session' }).click()
-    await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
-    await page.locator('[data-upload-overlay="failed"]').waitFor({ timeout: 60_000 })
+    await submitSessionToFail()
     await page.getByText('Upload failed', { exact: true }).waitFor()
     cached = await cachedRecordingHash()
     assert.ok(cached.chunks >= 3, `${cached.chunks} chunks cached`)
@@ -299,7 +332,7 @@ try {
     const detail = (await callAs('GET', `/self/sessions/${bookingId}`)).json.data
     assert.equal(detail.title, 'Genetics seminar')
     const stored = await storedAudio(bookingId)
-    assert.equal(createHash('sha256').update(stored).digest('hex'), cached.hash)
+    assert.equal(sha256(stored), cached.hash)
     const left = await cachedRecordingHash()
     assert.equal(left.chunks, 0, 'the cached copy goes once the upload completed')
   })
@@ -427,6 +460,58 @@ try {
     assert.ok(decoded.seconds > 1, `${decoded.seconds} s`)
     await page.locator('[data-upload-overlay]').waitFor({ state: 'detached' })
   })
+
+  await check(
+    'a cache that lost a chunk and cannot take the whole recording: the retry uploads the recording in memory, byte for byte',
+    async () => {
+      const recoveryId = `captioner-${holedCacheBookingId}`
+      const cachedChunks = () => inPage(page, cachedChunkCountOfBody(recoveryId))
+      await openBooking(holedCacheBookingId)
+      await controls().getByRole('button', { name: 'Start captioning' }).click()
+      await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+      await waitUntil('a chunk cached', async () => (await cachedChunks()) >= 1, 30_000)
+      // A chunk that cannot be written, then the cache takes chunks again: a hole in its copy.
+      await page.evaluate(() => (window.__failRecoveryWrites.chunks = true))
+      await notCachedWarning().waitFor({ timeout: 30_000 })
+      const beforeHole = await cachedChunks()
+      await page.evaluate(() => (window.__failRecoveryWrites.chunks = false))
+      await waitUntil('a chunk cached after the hole', async () => (await cachedChunks()) > beforeHole, 30_000)
+      await page.evaluate(() => (window.__failRecoveryWrites.blobs = true))
+      try {
+        await submitSessionToFail()
+      } finally {
+        await page.evaluate(() => (window.__failRecoveryWrites.blobs = false))
+      }
+      const inMemory = await recordedHash()
+      assert.notEqual((await cachedRecordingHash(recoveryId)).hash, inMemory)
+      await page.getByRole('button', { name: 'Retry Upload' }).click()
+      await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+      assert.equal(sha256(await storedAudio(holedCacheBookingId)), inMemory)
+      assert.equal(await cachedChunks(), 0)
+    },
+  )
+
+  await check(
+    'a recovery cache that cannot be opened: Start records in memory, says so, and the retry uploads it',
+    async () => {
+      await openBooking(unreadableCacheBookingId)
+      await notCachedWarning().waitFor({ state: 'detached', timeout: 30_000 })
+      await page.evaluate(() => (window.__recoveryCacheUnreadable = true))
+      try {
+        await controls().getByRole('button', { name: 'Start captioning' }).click()
+        await page.locator('[data-caption-state="running"]').waitFor({ timeout: 30_000 })
+        await notCachedWarning().waitFor({ timeout: 30_000 })
+        await transcript().filter({ hasText: captionPattern }).waitFor({ timeout: 90_000 })
+        await submitSessionToFail()
+        const inMemory = await recordedHash()
+        await page.getByRole('button', { name: 'Retry Upload' }).click()
+        await page.waitForURL((url) => url.pathname === '/notetaker-dashboard', { timeout: 60_000 })
+        assert.equal(sha256(await storedAudio(unreadableCacheBookingId)), inMemory)
+      } finally {
+        await page.evaluate(() => (window.__recoveryCacheUnreadable = false))
+      }
+    },
+  )
 
   await check('the pages reported no errors', async () => {
     assert.deepEqual(pageErrors, [])
