@@ -150,7 +150,8 @@ const cachedRecordingHash = (recoveryId = `captioner-${bookingId}`) =>
 /** SHA-256 of what the page's last recorder gave, joined in order: the recording it holds in memory. */
 const recordedHash = () =>
   page.evaluate(async () => {
-    const bytes = await new Blob(window.__mediaRecorders.at(-1).__chunks).arrayBuffer()
+    const recorder = /** @type {MediaRecorder & { __chunks: Blob[] }} */ (window.__mediaRecorders.at(-1))
+    const bytes = await new Blob(recorder.__chunks).arrayBuffer()
     const digest = await crypto.subtle.digest('SHA-256', bytes)
     return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')
   })
@@ -429,7 +430,7 @@ try {
     // submission begins, and the upload so that the resume settles while the submission goes on.
     assert.equal((await server.api('POST', '/__test/holds', { path: '/self/tokens/live-captioning' })).status, 200)
     const isUpload = (url) => url.pathname === '/self/uploads'
-    let releaseUpload = () => {}
+    let releaseUpload = /** @type {(value?: unknown) => void} */ (() => {})
     const uploadReleased = new Promise((resolve) => (releaseUpload = resolve))
     const holdUpload = async (route) => {
       if (route.request().method() !== 'POST') return route.fallback()

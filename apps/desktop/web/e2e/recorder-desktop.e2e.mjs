@@ -60,10 +60,10 @@ async function journey() {
     // A source that plays a tone from its very first sample, new to the sound server: a null
     // sink renders it two seconds ahead, so a listener that comes after hears nothing of it
     // until that block is done. Each recorder begins with its first sound all the same.
-    for (const [kind, hz] of [
+    for (const [kind, hz] of /** @type {[string, number][]} */ ([
       ['host-microphone', 660],
       ['web-codecs', 880],
-    ]) {
+    ])) {
       await check(
         `${kind}: a microphone that has just appeared, recorded at once, holds its tone from the first 200 ms`,
         async () => {

@@ -16,6 +16,8 @@ interface Window {
   __microphones: MediaStream[]
   /** Set `blobs` or `chunks` true and those writes into the recovery cache fail (e2e/lib/recovery-cache.mjs). */
   __failRecoveryWrites: { blobs: boolean; chunks: boolean }
+  /** Set true and the recovery cache cannot be opened (the captioner journey). */
+  __recoveryCacheUnreadable: boolean
   __presses: { label: string; at: number }[]
   /** Every recorder the page made, so a journey can stop one as a recorder that stops by itself does. */
   __mediaRecorders: MediaRecorder[]
