@@ -86,7 +86,7 @@ const sectionKeyCounts: [string, number][] = [
   // captioner's control bar ("captioner.controlsLabel"); a guest link the desktop app cannot give without a web
   // address ("captioner.guestLinkUnavailable"); and a session the server does not confirm as the captioner's
   // ("captioner.notAssigned") or could not be asked about ("captioner.assignmentUnchecked").
-  ['captioner', 111],
+  ['captioner', 116],
   // One more than listed: a guest link of a session that takes no guests ("guestCaption.unavailable").
   ['guestCaption', 19],
 ]
