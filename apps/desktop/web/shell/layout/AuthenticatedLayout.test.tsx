@@ -19,6 +19,19 @@ import {
 } from '../../core/stores'
 import { getRecordingHandoff, stopRecordingTimer, type HandoffRecorder } from '../../recording'
 
+// The archive page can be made to fail while it draws, as any page may.
+const failing = vi.hoisted(() => ({ archive: false }))
+vi.mock('../../dashboard', async (load) => {
+  const real = await load<typeof import('../../dashboard')>()
+  return {
+    ...real,
+    ArchivePage: () => {
+      if (failing.archive) throw new Error('archive failed to draw')
+      return <real.ArchivePage />
+    },
+  }
+})
+
 const student = { ...sampleUser, meta: { ...sampleUser.meta, orrisfieldAdmin: null } }
 const noteTaker = { ...student, role: 'Worker' }
 
@@ -86,6 +99,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  failing.archive = false
   getRecordingHandoff().mediaRecorder = null
   stopRecordingTimer()
   useActiveRecordingStore.getState().deactivate()
@@ -115,6 +129,18 @@ describe('the frame of a page', () => {
     await userEvent.keyboard('{Escape}')
     await act(() => router.navigate({ to: '/archive' }))
     await waitFor(() => expect(screen.getByRole('main')).toHaveFocus())
+  })
+
+  it('a page that failed to draw gives way to the next page picked in the sidebar', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    failing.archive = true
+    const router = await open('/archive')
+    await screen.findByRole('heading', { name: 'Something went wrong' })
+    const sidebar = screen.getByRole('navigation', { name: 'Site navigation' })
+    await userEvent.click(within(sidebar).getByRole('button', { name: 'Home' }))
+    await onPath(router, '/dashboard')
+    await waitFor(() => expect(document.querySelector("[data-tour='record-button']")).not.toBeNull())
+    expect(screen.queryByRole('heading', { name: 'Something went wrong' })).toBeNull()
   })
 
   it.each([

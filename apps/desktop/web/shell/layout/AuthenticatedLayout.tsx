@@ -1,4 +1,4 @@
-import { Outlet, useLocation, useNavigate } from '@tanstack/react-router'
+import { Outlet, useChildMatches, useLocation, useNavigate } from '@tanstack/react-router'
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
@@ -39,6 +39,8 @@ export function AuthenticatedLayout() {
   const { t } = useTranslation()
   const navigate = useNavigate()
   const { pathname } = useLocation()
+  // The page the outlet draws: another one discards the error a page left behind.
+  const pageMatchId = useChildMatches({ select: (matches) => matches[0]?.id })
   const user = useAuthStore((state) => state.user)
   const noteTaker = isNoteTaker(user)
 
@@ -201,7 +203,10 @@ export function AuthenticatedLayout() {
             className={cn('relative flex min-w-0 flex-1 flex-col overflow-hidden outline-none', belowMobileTopBarClass)}
           >
             <div className="min-h-0 flex-1 overflow-y-auto">
-              <ErrorBoundary onNavigateHome={() => void navigate({ to: noteTaker ? noteTakerHome : '/dashboard' })}>
+              <ErrorBoundary
+                resetKey={pageMatchId}
+                onNavigateHome={() => void navigate({ to: noteTaker ? noteTakerHome : '/dashboard' })}
+              >
                 <div
                   data-page-box
                   className={cn('h-full', maxWidth !== null && 'mx-auto w-full')}

@@ -99,6 +99,28 @@ describe('ErrorBoundary', () => {
     expect(screen.getByText('Transcript ready')).toBeInTheDocument()
   })
 
+  it('discards its error when its reset key changes, and keeps one the new children throw', () => {
+    const { rerender } = render(
+      <ErrorBoundary resetKey="/archive">
+        <Panel />
+      </ErrorBoundary>,
+    )
+    expect(screen.getByRole('alert')).toBeInTheDocument()
+    rerender(
+      <ErrorBoundary resetKey="/folders">
+        <Panel />
+      </ErrorBoundary>,
+    )
+    expect(screen.getByRole('alert')).toBeInTheDocument()
+    broken.failing = false
+    rerender(
+      <ErrorBoundary resetKey="/dashboard">
+        <Panel />
+      </ErrorBoundary>,
+    )
+    expect(screen.getByText('Transcript ready')).toBeInTheDocument()
+  })
+
   it('logs the failure at error level with the error and the component stack', () => {
     const threshold = getLogThreshold()
     setLogThreshold('error')

@@ -12,6 +12,8 @@ export interface ErrorBoundaryProps {
   title?: string
   fallback?: (error: unknown, handleReset: () => void) => ReactNode
   onNavigateHome?: () => void
+  /** A change discards a caught error: the children are drawn afresh (a new page under the same boundary). */
+  resetKey?: unknown
 }
 
 interface ErrorBoundaryState {
@@ -33,6 +35,11 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
   override componentDidCatch(error: unknown, info: ErrorInfo): void {
     const message = error instanceof Error ? error.message : String(error)
     log.error(message, { error, componentStack: info.componentStack })
+  }
+
+  override componentDidUpdate(previous: ErrorBoundaryProps, previousState: ErrorBoundaryState): void {
+    // Only an error shown before the change goes: one thrown by the new children themselves stays.
+    if (previousState.caught !== null && !Object.is(previous.resetKey, this.props.resetKey)) this.handleReset()
   }
 
   handleReset = (): void => {
