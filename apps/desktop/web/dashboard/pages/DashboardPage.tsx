@@ -2,6 +2,7 @@ import { useNavigate } from '@tanstack/react-router'
 import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
+import { tourCloseFolderDialogEvent } from '../../account'
 import { isInstructor as userIsInstructor, isNoteTaker, useAuthStore } from '../../core/auth'
 import { createLogger } from '../../core/logger'
 import { useDashboardSearchStore, useOnboardingStore, useSearchHistoryStore } from '../../core/stores'
@@ -151,8 +152,9 @@ export function DashboardPage() {
             withdrawFolderCleanup.current = null
             if (open) {
               tour.signalEvent('folder-dialog-opened')
+              // Closed directly: the tour still locks the dialog against Escape while it ends.
               withdrawFolderCleanup.current = tour.registerCleanup(() =>
-                document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
+                document.dispatchEvent(new CustomEvent(tourCloseFolderDialogEvent)),
               )
             } else tour.signalEvent('folder-dialog-closed')
           }}

@@ -349,6 +349,22 @@ describe('recordings and recovery', () => {
 })
 
 describe('dialogs', () => {
+  it("the tour ended while it shows the dashboard's folder dialog closes the dialog it still locked", async () => {
+    const user = userEvent.setup()
+    await open('/dashboard')
+    act(() => useOnboardingStore.getState().start())
+    const button = await waitFor(() => {
+      const found = document.querySelector<HTMLElement>("[data-tour='new-folder-button']")
+      expect(found).not.toBeNull()
+      return found as HTMLElement
+    })
+    await user.click(button)
+    const dialog = await screen.findByRole('dialog', { name: 'Create new folder' })
+    act(() => useOnboardingStore.getState().stop())
+    await waitFor(() => expect(dialog).not.toBeInTheDocument())
+    expect(screen.queryByRole('dialog')).toBeNull()
+  })
+
   it('the new-folder entry opens the folder dialog', async () => {
     const user = userEvent.setup()
     await open('/dashboard')
