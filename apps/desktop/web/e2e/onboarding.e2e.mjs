@@ -1,12 +1,12 @@
 // The onboarding tour in Debian's Chromium (with its fake microphone) against a local
 // talvane-server: a new account is offered the tour once; the main tour advances as the user
 // opens the record page, starts and discards a practice recording, opens the upload page and
-// the new-folder dialog, and opens and closes the settings, every action done with the keyboard
-// on the element the tour focuses, each settings step on its tab; every page tour runs; every
-// step of the tour's own table (read from the app's source, the folder steps included, for an
-// account with folders of its own and shared with it) finds its mark on its page, once; the
-// settings' replay starts the tour again from home; stopping a tour midway closes the dialog it
-// had open.
+// the new-folder dialog, and opens and closes the settings, every action done once with the
+// mouse on the highlighted element and once with the keyboard on the element the tour focuses,
+// each settings step on its tab; every page tour runs; every step of the tour's own table (read
+// from the app's source, the folder steps included, for an account with folders of its own and
+// shared with it) finds its mark on its page, once; the settings' replay starts the tour again
+// from home; stopping a tour midway closes the dialog it had open, the new-folder dialog too.
 import assert from 'node:assert/strict'
 import { apiSignIn, callWithToken, seedOrganisation, signOutOnPage } from './lib/accounts.mjs'
 import { chromiumArgs } from './lib/browser.mjs'
@@ -80,9 +80,14 @@ async function showStep(tour, step, index, total) {
   walked.add(step.id)
 }
 
-// An action step hands the keyboard to its element; Enter on it does what the step asks.
-async function pressFocused(step) {
+// An action step hands the keyboard to its element, and lets the mouse reach it: either does
+// what the step asks.
+async function doAction(step, by) {
   await tooltip().getByText('Try it to continue').waitFor()
+  if (by === 'mouse') {
+    await page.locator(step.target).click()
+    return
+  }
   await waitUntil(`the focus on ${step.target}`, () =>
     page.evaluate((wanted) => {
       const target = document.querySelector(wanted)
@@ -92,13 +97,16 @@ async function pressFocused(step) {
   await page.keyboard.press('Enter')
 }
 
-/** Walks a tour's steps as the table gives them, up to (not including) `until` or to its end. */
-async function walkTour(tour, steps, until) {
+/**
+ * Walks a tour's steps as the table gives them, up to (not including) `until` or to its end,
+ * doing the main tour's actions `by` the mouse or the keyboard.
+ */
+async function walkTour(tour, steps, until, by = 'keyboard') {
   for (const [index, step] of steps.entries()) {
     if (step.id === until) return
     await showStep(tour, step, index, steps.length)
     if (index === steps.length - 1) await tooltip().getByRole('button', { name: 'Finish tour' }).click()
-    else if (tour === 'main' && waitsForAction(step)) await pressFocused(step)
+    else if (tour === 'main' && waitsForAction(step)) await doAction(step, by)
     else await tooltip().getByRole('button', { name: 'Next' }).click()
   }
   await tooltip().waitFor({ state: 'detached' })
@@ -147,8 +155,8 @@ try {
     assert.equal(mainTour.length, table.tourSteps.length)
   })
 
-  await check('the main tour advances as the user does what it asks, and ends completed', async () => {
-    await walkTour('main', mainTour)
+  await check('the main tour advances as the user clicks what it points at, and ends completed', async () => {
+    await walkTour('main', mainTour, undefined, 'mouse')
     assert.equal(await running(), false)
     assert.equal(await page.locator("[data-tour='folder-dialog'], [data-tour='settings-dialog']").count(), 0)
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('qv-onboarding') ?? '{}'))
@@ -203,6 +211,20 @@ try {
     assert.equal(stored.state?.completed, false)
     await tooltip().getByRole('button', { name: 'Skip tour' }).click()
     await tooltip().waitFor({ state: 'detached' })
+  })
+
+  await check('skipped while it points into the new-folder dialog, the tour leaves no dialog open', async () => {
+    await page.locator("[data-tour='sidebar-settings']").click()
+    await page.locator("[data-tour='settings-tab-support']").click()
+    await settingsDialog().getByRole('button', { name: 'Replay the tour' }).click()
+    await walkTour('main', mainTour, 'folder-dialog', 'mouse')
+    await onStep('folder-dialog')
+    const dialog = page.locator("[data-tour='folder-dialog']")
+    await dialog.waitFor()
+    await tooltip().getByRole('button', { name: 'Skip tour' }).click()
+    await dialog.waitFor({ state: 'detached' })
+    assert.equal(await running(), false)
+    assert.equal(await page.getByRole('dialog').count(), 0)
   })
 
   await check(

@@ -119,6 +119,8 @@ export function OnboardingTour({
         title: t(`onboarding.${step.titleKey}` as never),
         content: t(`onboarding.${step.bodyKey}` as never),
         data: { waitsForAction: waitsForAction(step) } satisfies TourTooltipStepData,
+        // A step that asks the user to press its element lets it be pressed; the others keep the page still.
+        blockTargetInteraction: !waitsForAction(step),
       })),
     [tourSteps, t],
   )
