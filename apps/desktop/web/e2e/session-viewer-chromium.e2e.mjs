@@ -152,13 +152,13 @@ try {
     )
   })
 
-  await check('a bookmark is announced once the server has it, and the waveform shows its region', async () => {
+  await check('a bookmark is announced at once, and the waveform shows its region once the server has it', async () => {
     const last = (await viewer.locator('[data-testid="transcript-words"] span[id]').count()) - 1
     await clickWord(last, 'last')
     await page.getByTestId('playback-add-bookmark').click()
     await toast('Bookmark added').waitFor()
+    await waitUntil('the bookmark on the server', async () => (await bookmarksOnServer(uploadId)).length === 1, 15_000)
     const stored = await bookmarksOnServer(uploadId)
-    assert.equal(stored.length, 1)
     const waveformButton = page.getByRole('button', { name: 'Waveform', exact: true })
     if ((await waveformButton.getAttribute('aria-pressed')) !== 'true') await waveformButton.click()
     await page.locator('[data-testid="waveform"][data-peaks-ready="true"]').waitFor({ timeout: 30_000 })
@@ -169,6 +169,40 @@ try {
   })
 
   const waveformCalls = () => apiCalls.filter((call) => call === `GET /self/uploads/${uploadId}/waveform`).length
+
+  await check('a bookmark the server refuses shows at once, then goes again with the message', async () => {
+    // Every count of regions the waveform draws, however briefly.
+    await page.evaluate(() => {
+      const regionCount = () =>
+        [...document.querySelectorAll('[data-testid="waveform"] *')]
+          .filter((element) => element.shadowRoot)
+          .reduce((sum, host) => sum + (host.shadowRoot?.querySelectorAll('[part~="region"]').length ?? 0), 0)
+      const seen = /** @type {number[]} */ ([])
+      Object.assign(window, { regionCounts: seen })
+      for (const host of [...document.querySelectorAll('[data-testid="waveform"] *')].filter((e) => e.shadowRoot))
+        new MutationObserver(() => seen.push(regionCount())).observe(/** @type {ShadowRoot} */ (host.shadowRoot), {
+          childList: true,
+          subtree: true,
+        })
+    })
+    const fault = await server.api('POST', '/__test/faults', {
+      method: 'POST',
+      path: `/self/uploads/${uploadId}/bookmarks`,
+      status: 500,
+    })
+    assert.equal(fault.status, 200)
+    await page.getByTestId('playback-add-bookmark').click()
+    await toast('Bookmark added').first().waitFor()
+    await toast('Bookmark could not be saved.').waitFor({ timeout: 15_000 })
+    const counts = await page.evaluate(() => /** @type {number[]} */ (/** @type {any} */ (window).regionCounts))
+    assert.ok(counts.includes(2), `the refused bookmark never showed: region counts ${JSON.stringify(counts)}`)
+    await waitUntil(
+      'the refused bookmark taken back',
+      () => page.evaluate(() => /** @type {any} */ (window).regionCounts.at(-1) === 1),
+      15_000,
+    )
+    assert.equal((await bookmarksOnServer(uploadId)).length, 1)
+  })
 
   await check(
     "the waveform's peaks are the server's, asked for no more while bookmarks are added, words clicked and the transcript scrolled, and the recording is never downloaded for them",

@@ -47,11 +47,12 @@ const sectionKeyCounts: [string, number][] = [
   // line of a transcription that failed or is taking too long ("upload.transcriptionFailedStatus",
   // "upload.transcriptionTakingLongStatus").
   ['upload', 26],
-  // Five more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
+  // Six more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
   // "session.buffering", shown while playback waits for data, "session.playbackSpeedCurrent", the name
-  // of the speed button, which holds the rate it shows, and the waveform's two loading lines
-  // ("session.waveformDownloading", "session.waveformProcessing").
-  ['session', 242],
+  // of the speed button, which holds the rate it shows, the waveform's two loading lines
+  // ("session.waveformDownloading", "session.waveformProcessing"), and a clipboard that refused the
+  // selection toolbar's copy ("session.copyFailed").
+  ['session', 243],
   ['proNotes', 23],
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").

@@ -116,9 +116,12 @@ export function SessionViewer(props: SessionViewerProps) {
   const handleAddBookmark = useCallback(() => {
     if (readOnlyMode) return
     const at = Math.round(playback.getCurrentTimeMs())
-    // Said once the server has the bookmark: a refused one is taken away again without a word.
-    void bookmarks.onCreate(at, bookmarkWordIndex(transcriptRef.current, at)).then((stored) => {
-      if (stored) toast.success(t('session.bookmarkAdded'))
+    // Said as soon as it shows; one the server refuses is taken back, and that is said too.
+    const stored = bookmarks.onCreate(at, bookmarkWordIndex(transcriptRef.current, at))
+    if (stored === null) return
+    toast.success(t('session.bookmarkAdded'))
+    void stored.then((kept) => {
+      if (!kept) toast.error(t('toast.bookmarkNotSaved'))
     })
   }, [bookmarks, playback, readOnlyMode, t])
 

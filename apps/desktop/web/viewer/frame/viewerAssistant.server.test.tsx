@@ -69,7 +69,7 @@ function viewerProps(sessionId: string, popout: PopoutController): SessionViewer
       loading: false,
       error: null,
     },
-    bookmarks: { items: [], onCreate: async () => false, onDelete: async () => {}, onUpdateColour: async () => {} },
+    bookmarks: { items: [], onCreate: () => null, onDelete: async () => {}, onUpdateColour: async () => {} },
     speakers: { names: {}, colours: {}, onRename: vi.fn(), onRecolour: vi.fn() },
     supplements: { onUpload: async () => '', onDelete: async () => {}, onDownload: async () => '' },
     transcriptSwitches: { showSpeakers: true, showTimestamps: true, autoScroll: true },

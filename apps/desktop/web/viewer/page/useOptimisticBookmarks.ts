@@ -7,8 +7,11 @@ const log = createLogger('SessionPage')
 
 export interface BookmarkActions {
   items: Bookmark[]
-  /** Settles true once the server has stored the bookmark, false when it was not. */
-  onCreate: (timestampMs: number, wordIndex: number) => Promise<boolean>
+  /**
+   * Null when nothing was added (no upload, or read-only); otherwise the bookmark shows at once
+   * and this settles true once the server has stored it, false when it was refused and taken back.
+   */
+  onCreate: (timestampMs: number, wordIndex: number) => Promise<boolean> | null
   onDelete: (bookmarkId: string) => Promise<void>
   onUpdateColour: (bookmarkId: string, colour: BookmarkColour) => Promise<void>
 }
@@ -43,9 +46,9 @@ export function useOptimisticBookmarks(
 
   const setItems = useCallback((list: Bookmark[]) => setItemsState(byTime(list.map(plain))), [])
 
-  const onCreate = useCallback(async (timestampMs: number, wordIndex: number) => {
+  const onCreate = useCallback((timestampMs: number, wordIndex: number) => {
     const { uploadId: forUpload, readOnly: refused } = live.current
-    if (!forUpload || refused) return false
+    if (!forUpload || refused) return null
     const temporary: Bookmark = {
       id: crypto.randomUUID(),
       timestamp: timestampMs,
@@ -54,16 +57,19 @@ export function useOptimisticBookmarks(
       updatedAt: new Date().toISOString(),
     }
     setItemsState((list) => byTime([...list, temporary]))
-    try {
-      const stored = plain(await createBookmark(forUpload, timestampMs, wordIndex))
-      if (current(forUpload))
-        setItemsState((list) => byTime(list.map((item) => (item.id === temporary.id ? stored : item))))
-      return current(forUpload)
-    } catch (error) {
-      log.warn('Failed to create bookmark', error)
-      if (current(forUpload)) setItemsState((list) => list.filter((item) => item.id !== temporary.id))
-      return false
+    const reconcile = async () => {
+      try {
+        const stored = plain(await createBookmark(forUpload, timestampMs, wordIndex))
+        if (current(forUpload))
+          setItemsState((list) => byTime(list.map((item) => (item.id === temporary.id ? stored : item))))
+        return true
+      } catch (error) {
+        log.warn('Failed to create bookmark', error)
+        if (current(forUpload)) setItemsState((list) => list.filter((item) => item.id !== temporary.id))
+        return false
+      }
     }
+    return reconcile()
   }, [])
 
   const onDelete = useCallback(async (bookmarkId: string) => {

@@ -79,7 +79,7 @@ describe('the session page’s data', () => {
 
   it('shows a new bookmark at once under a random id, and the server’s once it is stored', async () => {
     const { result } = await openAs(owner)
-    let stored: Promise<boolean> = Promise.resolve(false)
+    let stored: Promise<boolean> | null = null
     act(() => {
       stored = result.current.bookmarkActions.onCreate(10_000, 0)
     })
@@ -97,8 +97,8 @@ describe('the session page’s data', () => {
     const { result } = await openAs(owner)
     const before = result.current.bookmarkActions.items
     await injectFault(server, `/self/uploads/${uploadId}/bookmarks`, 500, 'POST')
-    let refused: Promise<boolean> = Promise.resolve(true)
-    let accepted: Promise<boolean> = Promise.resolve(false)
+    let refused: Promise<boolean> | null = null
+    let accepted: Promise<boolean> | null = null
     act(() => {
       refused = result.current.bookmarkActions.onCreate(5_000, 0)
       accepted = result.current.bookmarkActions.onCreate(50_000, 0)
@@ -134,7 +134,7 @@ describe('the session page’s data', () => {
     expect(result.current.notesRoom).toBe(`${sessionId}-${viewer.id}`)
     expect(result.current.onRenameTitle).toBeUndefined()
     await act(async () => {
-      expect(await result.current.bookmarkActions.onCreate(1_000, 0)).toBe(false)
+      expect(result.current.bookmarkActions.onCreate(1_000, 0)).toBeNull()
       await result.current.bookmarkActions.onDelete(before[0]!.id)
       await result.current.bookmarkActions.onUpdateColour(before[0]!.id, 'red')
       result.current.speakerConfig.onRename('speaker_0', 'Vera')

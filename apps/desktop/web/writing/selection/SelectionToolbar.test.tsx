@@ -1,7 +1,9 @@
 import { act, render, screen } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { useRef } from 'react'
+import { Toaster } from 'sonner'
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
+import { setLogThreshold } from '../../core/logger'
 import { TooltipProvider } from '../../ui'
 import { signInNewAccount, withLocalServer, type LocalServer } from '../../test/localServer'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../api/aiText'
@@ -122,6 +124,33 @@ describe('SelectionToolbar', () => {
     expect(screen.getByRole('toolbar')).toBeInTheDocument()
     await act(async () => answer(applied))
     expect(screen.queryByRole('toolbar') !== null).toBe(stillShown)
+  })
+
+  it.each([
+    ['takes the text', () => Promise.resolve(), 'Copied to clipboard', "Couldn't copy to clipboard"],
+    [
+      'refuses it',
+      () => Promise.reject(new DOMException('denied', 'NotAllowedError')),
+      "Couldn't copy to clipboard",
+      'Copied to clipboard',
+    ],
+  ])('Copy says so once the clipboard %s', async (_name, writeText, said, unsaid) => {
+    setLogThreshold('silent')
+    const user = userEvent.setup({ delay: null })
+    const write = vi.fn(writeText)
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: write }, configurable: true })
+    render(
+      <>
+        <Host {...handlers} />
+        <Toaster />
+      </>,
+    )
+    select('transcript', 0, 'Plants'.length)
+    await user.click(screen.getByRole('button', { name: 'Copy' }))
+    expect(write).toHaveBeenCalledWith('Plants')
+    expect(await screen.findByText(said)).toBeInTheDocument()
+    expect(screen.queryByText(unsaid)).toBeNull()
+    expect(screen.queryByRole('toolbar')).toBeNull()
   })
 
   it('refuses to add while the notes panel is closed', async () => {

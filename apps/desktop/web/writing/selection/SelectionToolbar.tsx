@@ -189,8 +189,15 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
     return false
   }
 
-  const copy = (text: string) => {
-    void navigator.clipboard.writeText(text)
+  // "Copied" only once the clipboard has taken the text.
+  const copy = async (text: string) => {
+    try {
+      await navigator.clipboard.writeText(text)
+    } catch (error) {
+      log.warn('Failed to copy selected text', error)
+      toast.error(t('session.copyFailed'))
+      return
+    }
     toast.success(t('session.copiedToClipboard'))
   }
 
@@ -304,8 +311,8 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
         if (!shown) return
         void (result?.type === 'define' ? runDefine(shown.text) : runSimplify(shown.text))
       }}
-      onCopy={copy}
-      onCopyDefinition={(definition) => copy(definitionText(definition))}
+      onCopy={(text) => void copy(text)}
+      onCopyDefinition={(definition) => void copy(definitionText(definition))}
       onAddDefinition={onAddToNotes ? (definition) => void add(definitionHtml(definition)) : undefined}
       onAccept={
         onReplaceSelection || onAddToNotes
@@ -353,7 +360,7 @@ export function SelectionToolbar(props: SelectionToolbarProps) {
         {leading}
         {leading.length > 0 && <span role="separator" className="mx-1 h-5 w-px bg-border" />}
         {iconButton(t('session.copyBookmarkText'), CopyIcon, () => {
-          copy(shown.text)
+          void copy(shown.text)
           clearAndHide()
         })}
         {allowed.has('addToNotes') &&

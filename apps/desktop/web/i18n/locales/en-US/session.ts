@@ -202,6 +202,7 @@ export const session = {
   removeBookmark: 'Remove bookmark',
   bookmarkOptions: 'Bookmark options',
   copiedToClipboard: 'Copied to clipboard',
+  copyFailed: "Couldn't copy to clipboard",
   addedToNotes: 'Added to notes',
   playbackSpeed: 'Playback speed',
   playbackSpeedCurrent: 'Playback speed, {{rate}}x',

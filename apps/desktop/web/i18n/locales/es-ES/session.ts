@@ -206,6 +206,7 @@ export const session: SectionTable<'session'> = {
   removeBookmark: 'Quitar marcador',
   bookmarkOptions: 'Opciones del marcador',
   copiedToClipboard: 'Copiado al portapapeles',
+  copyFailed: 'Error al copiar al portapapeles',
   addedToNotes: 'Añadido a las notas',
   playbackSpeed: 'Velocidad de reproducción',
   playbackSpeedCurrent: 'Velocidad de reproducción, {{rate}}x',

@@ -206,6 +206,7 @@ export const session: SectionTable<'session'> = {
   removeBookmark: 'Supprimer le signet',
   bookmarkOptions: 'Options du signet',
   copiedToClipboard: 'Copié dans le presse-papiers',
+  copyFailed: 'Impossible de copier dans le presse-papiers',
   addedToNotes: 'Ajouté aux notes',
   playbackSpeed: 'Vitesse de lecture',
   playbackSpeedCurrent: 'Vitesse de lecture, {{rate}}x',

@@ -204,6 +204,7 @@ export const session: SectionTable<'session'> = {
   removeBookmark: 'Fjern bokmerke',
   bookmarkOptions: 'Alternativer for bokmerke',
   copiedToClipboard: 'Kopiert til utklippstavlen',
+  copyFailed: 'Kunne ikke kopiere til utklippstavlen',
   addedToNotes: 'Lagt til i notater',
   playbackSpeed: 'Avspillingshastighet',
   playbackSpeedCurrent: 'Avspillingshastighet, {{rate}}x',
