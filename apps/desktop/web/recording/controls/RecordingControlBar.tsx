@@ -52,6 +52,8 @@ export interface RecordingControlBarProps {
   compact?: boolean
   /** The screen recording names its notes toggle "Show/Hide session notes"; the tooltip stays short. */
   sessionNotesNames?: boolean
+  /** Space starts a recording on this page, and the idle Record button's tooltip says so. */
+  spaceStarts?: boolean
 }
 
 /** The recording's controls, floating over the page or docked in its top bar; it holds no state. */
@@ -76,6 +78,7 @@ export function RecordingControlBar({
   onNudge,
   compact = false,
   sessionNotesNames = false,
+  spaceStarts = false,
 }: RecordingControlBarProps) {
   const { t } = useTranslation()
   const docked = variant === 'docked'
@@ -109,7 +112,8 @@ export function RecordingControlBar({
     const finishing = isActive
     const label = finishing ? t('recording.finishRecording') : t('recording.startRecording')
     const shortText = finishing ? t('recording.finish') : t('recording.record')
-    const tooltip = iconsOnly ? label : finishing ? t('recording.saveAndFinish') : t('recording.pressSpaceToStart')
+    const idleTooltip = spaceStarts ? t('recording.pressSpaceToStart') : label
+    const tooltip = iconsOnly ? label : finishing ? t('recording.saveAndFinish') : idleTooltip
     const Icon = finishing ? CheckIcon : CircleIcon
     return (
       <Tooltip delayDuration={barTooltipDelayMs}>

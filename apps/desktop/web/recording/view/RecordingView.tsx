@@ -194,6 +194,7 @@ export function RecordingView(props: RecordingViewProps) {
       onTogglePanel={togglePanel}
       showSlidesToggle={slidesAvailable}
       showCaptionsToggle={captionsAvailable}
+      spaceStarts
       {...(variant === 'floating'
         ? {
             compact: placement.compact,
