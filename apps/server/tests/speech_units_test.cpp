@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/migrations.h"
 #include "speech/live_tokens.h"
+#include "speech/live_transcriber.h"
 #include "speech/pause_splitter.h"
 #include "speech/realtime_protocol.h"
 #include "speech/sentence_text.h"
@@ -315,6 +316,51 @@ TEST(StudyAids, AbstractKeywordsAndQuizComeFromTheBestSentences) {
     EXPECT_NE(std::find(keywords.begin(), keywords.end(), item.answer), keywords.end());
     EXPECT_NE(item.question.find(item.answer), std::string::npos);  // among the choices
     EXPECT_TRUE(answers.insert(item.answer).second) << "asked twice: " << item.answer;
+  }
+}
+
+// A speaker whose pauses are all shorter than the silence threshold: the line is committed at a
+// pause once it is long, not after a minute.
+TEST(LiveTranscriber, SpeechWithShortPausesIsCommittedAtAPauseOnceTheLineIsLong) {
+  test::TempFolder folder;
+  const std::vector<std::string> sentences = {
+      "The library opens at eight in the morning and closes at ten at night.",
+      "Visitors can borrow up to twelve books at a time for three weeks.",
+      "The reading room on the second floor is kept quiet for study.",
+      "Computers near the entrance can be booked for an hour.",
+      "Printing costs ten pence a page in black and white.",
+      "Lost cards are replaced at the front desk for a small fee.",
+      "Group rooms on the third floor hold up to eight people.",
+      "The cafe beside the main doors sells coffee and sandwiches.",
+      "Books that are late cost twenty pence a day.",
+      "The archive in the basement opens on weekday afternoons.",
+  };
+  const auto samples = test::read_samples(folder, test::speak(folder, sentences, 0.6));
+  const double seconds = static_cast<double>(samples.size()) / speech::kSampleRate;
+  ASSERT_GT(seconds, 35.0);
+
+  speech::Recogniser recogniser;
+  speech::LiveTranscriber transcriber(recogniser, 1.5);
+  std::vector<speech::LiveEvent> while_heard;
+  for (size_t at = 0; at < samples.size(); at += 4096) {
+    const std::span<const int16_t> chunk(samples.data() + at, std::min<size_t>(4096, samples.size() - at));
+    for (auto& event : transcriber.push(chunk))
+      if (event.kind == speech::LiveEvent::Kind::Committed) while_heard.push_back(std::move(event));
+  }
+  auto lines = while_heard;
+  for (auto& event : transcriber.finish())
+    if (event.kind == speech::LiveEvent::Kind::Committed) lines.push_back(std::move(event));
+
+  ASSERT_GE(while_heard.size(), 2u) << "the lines waited for the end of the stream";
+  double previous_end = 0;
+  for (const auto& line : lines) {
+    ASSERT_FALSE(line.words.empty());
+    const double start = line.words.front().start;
+    const double end = line.words.back().end;
+    EXPECT_GE(start + 1e-6, previous_end) << line.text;
+    // At most the long line's 15 s, the sentence under way when it was reached, and its pause.
+    EXPECT_LT(end - start, 23.0) << line.text;
+    previous_end = end;
   }
 }
 

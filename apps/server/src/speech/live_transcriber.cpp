@@ -12,6 +12,22 @@ constexpr size_t kFrame = VoiceActivity::kFrameSamples;
 constexpr size_t kPrerollSamples = kSampleRate * 3 / 10;  // 0.3 s
 constexpr size_t kMaxUtteranceFrames = 3000;              // 60 s
 constexpr size_t kMinSpeechFrames = 5;                    // 0.1 s: shorter is a click, not a word
+// A line this long is committed at the next short pause, so that readers of a speaker who
+// never pauses for the full threshold are not kept waiting for a minute.
+constexpr size_t kLongUtteranceFrames = 750;  // 15 s
+constexpr size_t kLongUtteranceWords = 40;
+constexpr size_t kShortPauseFrames = 15;  // 0.3 s
+
+size_t word_count(const std::string& text) {
+  size_t words = 0;
+  bool in_word = false;
+  for (const char c : text) {
+    const bool blank = c == ' ';
+    if (!blank && !in_word) ++words;
+    in_word = !blank;
+  }
+  return words;
+}
 }  // namespace
 
 LiveTranscriber::LiveTranscriber(Recogniser& recogniser, double silence_threshold_seconds)
@@ -65,7 +81,10 @@ void LiveTranscriber::take_frame(std::span<const int16_t> frame, std::vector<Liv
   } else {
     ++silent_run_;
   }
-  if (silent_run_ >= silence_frames_ || utterance_frames_ >= kMaxUtteranceFrames) commit(events);
+  const bool short_pause_ends_it =
+      silent_run_ >= kShortPauseFrames &&
+      (utterance_frames_ >= kLongUtteranceFrames || word_count(last_partial_) >= kLongUtteranceWords);
+  if (silent_run_ >= silence_frames_ || short_pause_ends_it || utterance_frames_ >= kMaxUtteranceFrames) commit(events);
 }
 
 void LiveTranscriber::flush_feed() {

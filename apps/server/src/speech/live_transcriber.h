@@ -17,9 +17,10 @@ struct LiveEvent {
 };
 
 // Live captions of one audio stream: an utterance begins with speech and is
-// committed when a pause of the silence threshold ends it (or when it has run
-// on for a minute); meanwhile each piece of audio may bring a new partial
-// text. Runs on one thread with its own recogniser.
+// committed when a pause of the silence threshold ends it, at a short pause
+// once it is long (15 s or 40 words), or when it has run on for a minute;
+// meanwhile each piece of audio may bring a new partial text. Runs on one
+// thread with its own recogniser.
 class LiveTranscriber {
  public:
   LiveTranscriber(Recogniser& recogniser, double silence_threshold_seconds);
