@@ -2,9 +2,12 @@
 // local server and the collaboration server, with a fake microphone playing flite speech: a
 // guest link of a session closed to guests says so; the note-taker sees its assigned session
 // and its live session; two guests join by link without signing in, see the captions and the
-// captioner's presence, rename themselves and chat, each seeing only its own chat; the first
-// submission fails on the server, the page is left, and the dashboard's retry uploads the
-// cached audio once; a fresh guest page of the submitted session's link says it is not open;
+// captioner's presence, rename themselves and chat, each seeing only its own chat; a third
+// guest whose browser refuses session storage chats both ways and stays one guest through
+// three reconnects; the first submission fails on the server, the guests' pages show the
+// session ended and ask for no more tokens, the page is left, and the dashboard's retry
+// uploads the cached audio once; a fresh guest page of the submitted session's link says it
+// is not open;
 // the review plays it: a click on the waveform seeks, the time bubble follows the pointer,
 // speed and volume apply, and the chat filtered to one guest shows only that guest's
 // conversation, the captioner's replies as its own.
@@ -73,26 +76,58 @@ assert.equal(seeded.status, 200, JSON.stringify(seeded.json))
 const auth = await apiSignIn(server, captioner.email, password)
 const callAs = (method, path, body) => callWithToken(server, auth.token, method, path, body)
 
-async function guestPage() {
+/** A guest's own browser; `refusesSessionStorage` makes every use of session storage throw, as some browsers do. */
+async function guestPage({ refusesSessionStorage = false } = {}) {
   const browser = await launchBrowser()
   await pointAtServers(browser.context, server.url, collab.url)
+  if (refusesSessionStorage)
+    await browser.context.addInitScript(() =>
+      Object.defineProperty(window, 'sessionStorage', {
+        configurable: true,
+        get() {
+          throw new DOMException('The operation is insecure.', 'SecurityError')
+        },
+      }),
+    )
   const guest = await browser.context.newPage()
   guest.on('pageerror', (error) => pageErrors.push(`guest: ${error.message}`))
-  return { browser, guest }
+  // The page's token calls: asked, answered (or failed), and refused by the server.
+  const tokens = { asked: 0, answered: 0, refused: 0 }
+  const isTokenCall = (request) => new URL(request.url()).pathname.endsWith('/guest-token')
+  guest.on('request', (request) => void (isTokenCall(request) && (tokens.asked += 1)))
+  guest.on('requestfailed', (request) => void (isTokenCall(request) && (tokens.answered += 1)))
+  guest.on('response', (response) => {
+    if (!isTokenCall(response.request())) return
+    tokens.answered += 1
+    if (response.status() === 404) tokens.refused += 1
+  })
+  return { browser, guest, tokens }
 }
 const alice = await guestPage()
 const bob = await guestPage()
+const carol = await guestPage({ refusesSessionStorage: true })
 
-async function renameAndSay(guest, name, text) {
-  await guest.getByRole('button', { name: 'Open chat' }).click()
+/** A rename is new tokens under the new name: the page connects again. */
+async function rename(guest, name) {
   await guest.getByRole('button', { name: 'Rename yourself' }).click()
   await guest.keyboard.type(name)
   await guest.keyboard.press('Enter')
   await guest.locator('[data-chat-panel="guest"]').getByText(name, { exact: true }).waitFor()
+}
+
+async function say(guest, text) {
   await guest.getByPlaceholder('Type a message…').fill(text)
   await guest.getByRole('button', { name: 'Send message' }).click()
   await guest.locator('[data-chat-message="own"]').filter({ hasText: text }).waitFor()
 }
+
+async function renameAndSay(guest, name, text) {
+  await guest.getByRole('button', { name: 'Open chat' }).click()
+  await rename(guest, name)
+  await say(guest, text)
+}
+
+const viewerLine = (guest) => guest.locator('[data-viewer-line]').textContent()
 
 try {
   await check('a guest link of a session closed to guests says the session is not open', async () => {
@@ -154,6 +189,38 @@ try {
     assert.equal(await bob.guest.getByText('Answer for alpha').count(), 0)
   })
 
+  await check(
+    'a guest whose browser refuses session storage chats with the captioner both ways, and stays one guest through three reconnects',
+    async () => {
+      await carol.guest.goto(`${site.url}/join/${bookingId}`)
+      await carol.guest.getByText('Connected', { exact: true }).waitFor({ timeout: 30_000 })
+      await renameAndSay(carol.guest, 'Carol', 'Gamma question')
+      await page.getByRole('button', { name: 'Back to guest list' }).click()
+      await page.locator('[data-guest-channel]').filter({ hasText: 'Carol' }).click()
+      await page.locator('[data-chat-message="other"]').filter({ hasText: 'Gamma question' }).waitFor()
+      await page.getByPlaceholder('Type a message…').fill('Answer for gamma')
+      await page.keyboard.press('Enter')
+      await carol.guest
+        .locator('[data-chat-message="other"]')
+        .filter({ hasText: 'Answer for gamma' })
+        .waitFor({ timeout: 30_000 })
+      for (const name of ['Caro', 'Carla']) {
+        await rename(carol.guest, name)
+        await carol.guest.getByText('Connected', { exact: true }).waitFor({ timeout: 30_000 })
+      }
+      await say(carol.guest, 'Gamma again')
+      // The same conversation on the captioner's side, under the same guest.
+      await page.locator('[data-chat-message="other"]').filter({ hasText: 'Gamma again' }).waitFor({ timeout: 30_000 })
+      await page.locator('[data-guest-count]').getByText('3 guests viewing').waitFor({ timeout: 30_000 })
+      await page.getByRole('button', { name: 'Back to guest list' }).click()
+      assert.equal(await page.locator('[data-guest-channel]').count(), 3)
+      await waitUntil('the guests counted at the guest', async () =>
+        /3 guests/.test((await viewerLine(carol.guest)) ?? ''),
+      )
+      assert.match((await viewerLine(carol.guest)) ?? '', /^1 captioner · 3 guests viewing$/)
+    },
+  )
+
   await check('a submission failed by the server ends the session for the guests and keeps the audio', async () => {
     const fault = await server.api('POST', '/__test/faults', { method: 'POST', path: '/self/uploads', status: 500 })
     assert.equal(fault.status, 200)
@@ -164,6 +231,26 @@ try {
     await page.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'Submit recording' }).click()
     await page.locator('[data-upload-overlay="failed"]').waitFor({ timeout: 60_000 })
     await alice.guest.locator('[data-chat-panel="guest"]').getByText('Session has ended').waitFor({ timeout: 30_000 })
+  })
+
+  await check('the guest pages of the submitted session show it ended and ask for no more tokens', async () => {
+    for (const { guest, tokens } of [alice, carol]) {
+      await guest.locator('[data-room-status="ended"]').getByText('Session has ended').waitFor({ timeout: 30_000 })
+      await waitUntil('the server refusing the guest a token', () => tokens.refused > 0, 30_000)
+      // A call already under way when the first refusal came is answered too.
+      await waitUntil('no token call under way', () => tokens.answered === tokens.asked, 30_000)
+    }
+    const asked = [alice.tokens.asked, carol.tokens.asked]
+    // Nothing reaches the pages any more, so the captioner's presence lapses there: a wait of
+    // some seconds, longer than a page asking again would have waited.
+    for (const { guest } of [alice, carol])
+      await waitUntil(
+        'the captioner gone at the guest',
+        async () => !/1 captioner/.test((await viewerLine(guest)) ?? ''),
+        60_000,
+      )
+    assert.deepEqual([alice.tokens.asked, carol.tokens.asked], asked)
+    assert.equal(await alice.guest.getByText('Connecting…').count(), 0)
   })
 
   await check("the dashboard's retry uploads the cached audio, and the server holds the session once", async () => {
@@ -296,6 +383,7 @@ try {
 } finally {
   await alice.browser.close()
   await bob.browser.close()
+  await carol.browser.close()
   await stop()
   await rm(workDir, { recursive: true, force: true })
 }

@@ -11,6 +11,16 @@ export const guestIdKey = 'qv-guest-uuid'
 export const guestKeyKey = 'qv-guest-key'
 export const guestNameKey = 'qv-guest-name'
 
+interface KeptGuest {
+  guestId: string
+  guestKey: string
+}
+
+// The guest this page is, for the page's life: every token call shows the same id, so the room
+// and the chat know one guest. Session storage is only its lasting copy for the tab (across a
+// reload), and a browser may refuse it: then each page load is a new guest.
+let pageGuest: KeptGuest | null = null
+
 function readSession(key: string): string | null {
   try {
     return sessionStorage.getItem(key)
@@ -24,8 +34,26 @@ function writeSession(key: string, value: string | null): void {
     if (value === null) sessionStorage.removeItem(key)
     else sessionStorage.setItem(key, value)
   } catch {
-    // Without session storage every load is a new guest.
+    // Kept in memory all the same.
   }
+}
+
+function keptGuest(): KeptGuest | null {
+  if (pageGuest) return pageGuest
+  const guestId = readSession(guestIdKey)
+  const guestKey = readSession(guestKeyKey)
+  return guestId && guestKey ? { guestId, guestKey } : null
+}
+
+function keepGuest(guest: KeptGuest | null): void {
+  pageGuest = guest
+  writeSession(guestIdKey, guest?.guestId ?? null)
+  writeSession(guestKeyKey, guest?.guestKey ?? null)
+}
+
+/** The server's word that the session takes no guests (any more): asking again changes nothing. */
+function takesNoGuests(error: unknown): boolean {
+  return error instanceof ApiError && error.status === 404
 }
 
 export function defaultGuestName(guestId: string): string {
@@ -46,9 +74,9 @@ export interface GuestIdentity {
 }
 
 /**
- * A guest of one session: an id the server makes and a key that proves it (kept for this tab
- * in session storage), and a display name kept in local storage for every tab. The server
- * writes the guest into the room from the tokens it signs, so a rename is new tokens.
+ * A guest of one session: an id the server makes and a key that proves it (kept for the page,
+ * and for this tab in session storage), and a display name kept in local storage for every tab.
+ * The server writes the guest into the room from the tokens it signs, so a rename is new tokens.
  */
 export function useGuestIdentity(sessionId: string): GuestIdentity {
   const [access, setAccess] = useState<GuestAccess>('joining')
@@ -60,21 +88,17 @@ export function useGuestIdentity(sessionId: string): GuestIdentity {
 
   const ask = useCallback(
     async (requested: string): Promise<GuestTokens> => {
-      const guestId = readSession(guestIdKey)
-      const guestKey = readSession(guestKeyKey)
-      const kept = guestId && guestKey ? { guestId, guestKey } : {}
+      const kept = keptGuest()
       let answer: GuestTokens
       try {
         answer = await requestGuestTokens(sessionId, { name: requested, ...kept })
       } catch (error) {
         // An id of another session (or a key gone stale) is no id: this is a new guest.
-        if (!(error instanceof ApiError) || (error.status !== 403 && error.status !== 400) || !guestId) throw error
-        writeSession(guestIdKey, null)
-        writeSession(guestKeyKey, null)
+        if (!(error instanceof ApiError) || (error.status !== 403 && error.status !== 400) || !kept) throw error
+        keepGuest(null)
         answer = await requestGuestTokens(sessionId, { name: requested })
       }
-      writeSession(guestIdKey, answer.guestId)
-      writeSession(guestKeyKey, answer.guestKey)
+      keepGuest({ guestId: answer.guestId, guestKey: answer.guestKey })
       setOffset(answer.serverTime - Date.now())
       return answer
     },
@@ -109,7 +133,18 @@ export function useGuestIdentity(sessionId: string): GuestIdentity {
     writeStored(guestNameKey, trimmed)
   }, [])
 
-  const token = useCallback(async (kind: 'room' | 'chat') => (await ask(nameRef.current || 'Guest'))[kind].token, [ask])
+  // A session that stops taking guests (submitted, say) is asked no more: its connections end.
+  const token = useCallback(
+    async (kind: 'room' | 'chat') => {
+      try {
+        return (await ask(nameRef.current || 'Guest'))[kind].token
+      } catch (error) {
+        if (takesNoGuests(error)) setAccess('unavailable')
+        throw error
+      }
+    },
+    [ask],
+  )
 
   return { access, uuid, name, rename, clockOffsetMs, token }
 }

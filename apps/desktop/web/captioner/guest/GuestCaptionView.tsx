@@ -59,6 +59,25 @@ function readRoom(ydoc: Y.Doc): RoomValues {
 const sameRoom = (a: RoomValues, b: RoomValues) =>
   a.partial === b.partial && a.ended === b.ended && a.lastSeen === b.lastSeen && a.guests === b.guests
 
+type RoomStatus = 'ended' | 'connected' | 'connecting'
+
+const roomStatusKeys = {
+  ended: 'captioner.sessionEnded',
+  connected: 'guestCaption.connected',
+  connecting: 'guestCaption.connecting',
+} as const
+
+/** What the header says of the room; null for a session that takes no guests, whose page says so instead. */
+export function guestRoomStatus(room: {
+  ended: boolean
+  unavailable: boolean
+  isConnected: boolean
+}): RoomStatus | null {
+  if (room.ended) return 'ended'
+  if (room.unavailable) return null
+  return room.isConnected ? 'connected' : 'connecting'
+}
+
 /** Draws again every few seconds, so presence lapses without any change in the room. */
 function useTicking(intervalMs: number): void {
   const [, setTick] = useState(0)
@@ -95,6 +114,7 @@ export function GuestCaptionView({
   const captionerHere = captionerPresent(room.lastSeen, Date.now() + guest.clockOffsetMs)
   const bookingOver = endTime ? Date.parse(endTime) < Date.now() : false
   const ended = room.ended || bookingOver
+  const roomStatus = guestRoomStatus({ ended, unavailable, isConnected })
   const { messages, sendMessage } = useCaptionChat(chat, guest.uuid ?? '', {
     id: guest.uuid ?? '',
     role: 'guest',
@@ -140,14 +160,21 @@ export function GuestCaptionView({
             <h1 className="truncate text-lg font-semibold">{title}</h1>
             <SessionInfoLine info={sessionInfo} />
           </div>
-          <span className="flex items-center gap-1.5 text-xs text-muted-foreground" data-room-status="">
-            <span
-              aria-hidden="true"
-              className={cn('size-2 rounded-full', isConnected ? 'bg-success' : 'bg-muted-foreground/50')}
-            />
-            {isConnected ? t('guestCaption.connected') : t('guestCaption.connecting')}
-          </span>
-          {headerDivider}
+          {roomStatus !== null && (
+            <>
+              <span className="flex items-center gap-1.5 text-xs text-muted-foreground" data-room-status={roomStatus}>
+                <span
+                  aria-hidden="true"
+                  className={cn(
+                    'size-2 rounded-full',
+                    roomStatus === 'connected' ? 'bg-success' : 'bg-muted-foreground/50',
+                  )}
+                />
+                {t(roomStatusKeys[roomStatus])}
+              </span>
+              {headerDivider}
+            </>
+          )}
           <Popover>
             <Tipped tip={t('guestCaption.downloadTooltip')}>
               <PopoverTrigger asChild>
@@ -181,14 +208,13 @@ export function GuestCaptionView({
           </SettingsPopover>
         </header>
         <div ref={scrollAreaRef} className="min-h-0 flex-1 overflow-y-auto px-6 py-4">
-          {unavailable ? (
+          {roomStatus === null && (
             <p className="py-8 text-center text-muted-foreground" data-guest-unavailable="">
               {t('guestCaption.unavailable')}
             </p>
-          ) : (
-            !isConnected && (
-              <p className="py-8 text-center text-muted-foreground">{t('guestCaption.connectingToSession')}</p>
-            )
+          )}
+          {roomStatus === 'connecting' && (
+            <p className="py-8 text-center text-muted-foreground">{t('guestCaption.connectingToSession')}</p>
           )}
           <CaptionEditor
             ref={editorRef}

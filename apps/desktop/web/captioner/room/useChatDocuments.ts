@@ -33,8 +33,9 @@ export function useChatDocuments({
 }: ChatDocumentsOptions): ReadonlyMap<string, Y.Doc> {
   const tokenRef = useRef(tokenFor)
   tokenRef.current = tokenFor
-  // A new set of chats for a new server, session or connection.
-  const open = useMemo(() => new Map<string, OpenChat>(), [serverUrl, sessionId, enabled, reconnectKey]) // eslint-disable-line react-hooks/exhaustive-deps
+  // A new set of chats for a new server, session or connection; a chat whose connection ends
+  // (`enabled` turned off) keeps its document, and what it holds stays readable.
+  const open = useMemo(() => new Map<string, OpenChat>(), [serverUrl, sessionId, reconnectKey]) // eslint-disable-line react-hooks/exhaustive-deps
   const [documents, setDocuments] = useState<ReadonlyMap<string, Y.Doc>>(() => new Map())
   const wanted = guestIds.join('\n')
 
@@ -50,14 +51,23 @@ export function useChatDocuments({
     }
     for (const id of ids) {
       if (open.has(id)) continue
-      const document = new Y.Doc()
-      const name = chatDocumentName(sessionId, id)
-      const connection =
-        serverUrl && enabled
-          ? connectDocument({ url: serverUrl, name, document, token: () => tokenRef.current(name), role })
-          : null
-      open.set(id, { document, connection })
+      open.set(id, { document: new Y.Doc(), connection: null })
       changed = true
+    }
+    for (const [id, chat] of open) {
+      if (serverUrl && enabled && !chat.connection) {
+        const name = chatDocumentName(sessionId, id)
+        chat.connection = connectDocument({
+          url: serverUrl,
+          name,
+          document: chat.document,
+          token: () => tokenRef.current(name),
+          role,
+        })
+      } else if (!enabled && chat.connection) {
+        chat.connection.release()
+        chat.connection = null
+      }
     }
     if (changed) setDocuments(new Map([...open].map(([id, chat]) => [id, chat.document])))
   }, [open, wanted, serverUrl, sessionId, enabled, role])
