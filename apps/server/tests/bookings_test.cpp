@@ -44,7 +44,8 @@ TEST_F(BookingsTest, CaptionerSeesOwnBookingsAsCalendarTasks) {
                 {"status", "confirmed"},
                 {"serviceType", "captioning"},
                 {"startTime", "2030-01-01T09:00:00Z"},
-                {"endTime", "2030-01-01T10:00:00Z"}});
+                {"endTime", "2030-01-01T10:00:00Z"},
+                {"tz", "Europe/London"}});
   auto late = booking("live-late", nina.email);
   late["startTime"] = "2030-02-01T09:00:00Z";
   seed({{"bookings", {early, late, booking("undated", nina.email), booking("omars", omar.email)}}});
@@ -60,8 +61,10 @@ TEST_F(BookingsTest, CaptionerSeesOwnBookingsAsCalendarTasks) {
   EXPECT_EQ(tasks[1]["name"], "Chemistry");
   EXPECT_EQ(tasks[1]["service_type"], "captioning");
   EXPECT_EQ(tasks[1]["end_time"], "2030-01-01T10:00:00Z");
+  // The zone the booking's times are shown in, as on its captioner and guest pages.
+  EXPECT_EQ(tasks[1]["tz"], "Europe/London");
   // Keys the client requires are there even without a value.
-  for (const char* key : {"name", "status", "service_type", "start_time", "end_time"})
+  for (const char* key : {"name", "status", "service_type", "start_time", "end_time", "tz"})
     EXPECT_TRUE(tasks[2].contains(key) && tasks[2][key].is_null()) << key;
   EXPECT_TRUE(tasks[2]["updated_at"].is_string());
 

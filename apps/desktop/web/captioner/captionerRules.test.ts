@@ -1,5 +1,5 @@
 import * as Y from 'yjs'
-import { formatChatTime, formatSessionTimeRange } from './chat/chatTimes'
+import { bookingZone, formatChatTime, formatSessionTimeRange } from './chat/chatTimes'
 import { badgeText } from './chat/GuestChatsPanel'
 import { sessionInfoParts } from './chat/SessionInfoLine'
 import { storedFontSize } from './chat/useCaptionDisplayPrefs'
@@ -9,6 +9,8 @@ import { guestLink } from './room/guestLink'
 import { captionerPresent, isSessionEnded } from './room/presence'
 import { readChatMessages, readRegistry } from './room/roomLayout'
 import { formatElapsedClock } from './workspace/elapsedClock'
+import { toLiveSessions } from './notetaker/noteTakerRules'
+import { formatZonedDateTime, timeZoneName } from '../ui'
 
 describe('presence of the captioner, by the server clock', () => {
   const now = 1_800_000_000_000
@@ -107,6 +109,36 @@ describe('the booking line', () => {
     ],
   ])('%s', (_what, start, end, zone, expected) => {
     expect(formatSessionTimeRange(start, end, zone)).toMatch(expected)
+  })
+
+  it('names the zone of this machine for a booking without one', () => {
+    const start = '2030-09-16T09:00:00Z'
+    expect(formatSessionTimeRange(start, null, null)).toMatch(
+      new RegExp(` ${timeZoneName(new Date(start)).replace(/[+]/g, '\\+')}$`),
+    )
+  })
+
+  it('shows a booking at the same time, in the same named zone, on the dashboard and on its pages', () => {
+    const [task] = toLiveSessions(
+      [
+        {
+          id: 'live-1',
+          name: 'Genetics',
+          status: null,
+          start_time: '2030-06-16T09:00:00Z',
+          end_time: null,
+          tz: 'Europe/London',
+          service_type: null,
+          updated_at: '2030-06-01T00:00:00Z',
+        },
+      ],
+      new Set(),
+      'Live Caption Session',
+    )
+    const onPage = formatSessionTimeRange(task!.startTime!, null, task!.tz)
+    const onDashboard = formatZonedDateTime(task!.startTime, 'DD/MM/YYYY', bookingZone(task!.tz))
+    expect(onPage).toMatch(/^16 Jun 2030, 10:00 BST$/)
+    expect(onDashboard).toMatch(/^16\/06\/2030, 10:00( AM)? BST$/)
   })
 
   it('joins the fallback, the time range and the course, and shows nothing without them', () => {

@@ -7,6 +7,8 @@ export { formatPrice } from './lib/formatPrice'
 export {
   defaultDateFormat,
   formatDateTime,
+  formatZonedDateTime,
+  timeZoneName,
   getDateFormatPreference,
   setDateFormatPreference,
   useDateFormat,

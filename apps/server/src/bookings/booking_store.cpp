@@ -57,6 +57,7 @@ nlohmann::json calendar_tasks_of(db::Database& db, const std::string& captioner_
                      {"service_type", http::text_or_null(booking.service_type)},
                      {"start_time", http::text_or_null(booking.start_time)},
                      {"end_time", http::text_or_null(booking.end_time)},
+                     {"tz", http::text_or_null(booking.tz)},
                      {"updated_at", booking.updated_at}});
   }
   return tasks;

@@ -10,7 +10,8 @@ import {
 import { useEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { isAcceptedId, sortRows, useSortState } from '../../sessions'
-import { Button, cn, focusRingClass, formatDateTime, Input, useDateFormat } from '../../ui'
+import { Button, cn, focusRingClass, formatZonedDateTime, Input, useDateFormat } from '../../ui'
+import { bookingZone } from '../chat/chatTimes'
 import { Tipped } from '../controls/captionControls'
 import { guestLink } from '../room/guestLink'
 import { copiedMs } from '../workspace/useCopiedFlag'
@@ -157,8 +158,12 @@ export function LiveCaptionSessionsSection({
                           <span className="truncate font-medium">{row.title}</span>
                         </span>
                       </td>
-                      <td className="px-3 text-sm">{formatDateTime(row.startTime, dateFormat)}</td>
-                      <td className="px-3 text-sm">{formatDateTime(row.endTime, dateFormat)}</td>
+                      <td className="px-3 text-sm">
+                        {formatZonedDateTime(row.startTime, dateFormat, bookingZone(row.tz))}
+                      </td>
+                      <td className="px-3 text-sm">
+                        {formatZonedDateTime(row.endTime, dateFormat, bookingZone(row.tz))}
+                      </td>
                       <td className="px-3">
                         <Badge {...badge} />
                       </td>

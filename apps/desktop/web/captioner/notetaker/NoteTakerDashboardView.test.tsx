@@ -25,8 +25,8 @@ function dashboard(overrides: Partial<NoteTakerDashboardViewProps> = {}) {
     onOpenSession: vi.fn(),
     onJoinBySessionId: vi.fn(),
     liveSessions: [
-      { id: 'live-1', title: 'Genetics', startTime: null, endTime: null, status: null, qvSubmitted: false },
-      { id: 'live-2', title: 'Ecology', startTime: null, endTime: null, status: null, qvSubmitted: false },
+      { id: 'live-1', title: 'Genetics', startTime: null, endTime: null, tz: null, status: null, qvSubmitted: false },
+      { id: 'live-2', title: 'Ecology', startTime: null, endTime: null, tz: null, status: null, qvSubmitted: false },
     ],
     liveSessionsLoading: false,
     onOpenLiveSession: vi.fn(),
@@ -149,8 +149,39 @@ describe('GuestCaptionView', () => {
     expect(document.querySelector('[data-unread-badge]')).toHaveTextContent('9+')
     await user.click(screen.getByRole('button', { name: 'Open chat' }))
     expect(document.querySelector('[data-unread-badge]')).toBeNull()
-    expect(screen.getByText('Session has ended')).toBeInTheDocument()
+    const panel = document.querySelector<HTMLElement>('[data-chat-panel="guest"]')
+    expect(within(panel as HTMLElement).getByText('Session has ended')).toBeInTheDocument()
     expect(screen.queryByPlaceholderText('Type a message…')).toBeNull()
+  })
+
+  it.each([
+    ['connected', { isConnected: true }, 'Connected', null],
+    ['still connecting', { isConnected: false }, 'Connecting…', 'Connecting to the session…'],
+    [
+      'ended by the captioner, its room gone',
+      { isConnected: false, unavailable: true, ended: true },
+      'Session has ended',
+      null,
+    ],
+    [
+      'ended by the booking’s end, still connected',
+      { isConnected: true, endTime: new Date(0).toISOString() },
+      'Session has ended',
+      null,
+    ],
+    [
+      'taking no guests',
+      { isConnected: false, unavailable: true },
+      null,
+      "This session isn't open to guests right now.",
+    ],
+  ])('says in its header where a session %s stands', (_name, state, status, notice) => {
+    const { ended, ...props } = { ended: false, ...state }
+    const { ydoc } = guestView(props)
+    if (ended) act(() => ydoc.getMap('sessionMeta').set('sessionEnded', 'true'))
+    expect(document.querySelector('[data-room-status]')?.textContent ?? null).toBe(status)
+    for (const text of ['Connecting to the session…', "This session isn't open to guests right now."])
+      expect(screen.queryByText(text) !== null).toBe(text === notice)
   })
 
   it('reads stored display choices defensively and writes the cleaned ones back', () => {

@@ -82,6 +82,8 @@ export interface LiveCaptionSession {
   title: string
   startTime: string | null
   endTime: string | null
+  /** The booking's zone, in which its times show, as on its captioner and guest pages. */
+  tz: string | null
   status: string | null
   /** The captioned session has been submitted: the user has a session under its id. */
   qvSubmitted: boolean
@@ -102,6 +104,7 @@ export function toLiveSessions(
       title: task.name || fallbackTitle,
       startTime: task.start_time,
       endTime: task.end_time,
+      tz: task.tz ?? null,
       status: task.status,
       qvSubmitted: submittedIds.has(task.id),
     }))

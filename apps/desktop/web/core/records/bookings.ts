@@ -7,6 +7,8 @@ export const CalendarTask = z.object({
   status: z.string().nullable(),
   start_time: dateTime.nullable(),
   end_time: dateTime.nullable(),
+  // The zone the booking's times are given in; a service that sends none leaves them in this machine's.
+  tz: z.string().nullable().optional(),
   service_type: z.string().nullable(),
   updated_at: dateTime,
 })

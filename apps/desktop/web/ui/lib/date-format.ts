@@ -74,10 +74,36 @@ export function formatDatePart(date: Date, format: string): string {
 
 export type DateInput = string | number | Date | null | undefined
 
-export function formatDateTime(value: DateInput, format?: string): string {
-  if (value === null || value === undefined || value === '') return '—'
+function dateOf(value: DateInput): Date | null {
+  if (value === null || value === undefined || value === '') return null
   const date = value instanceof Date ? new Date(value.getTime()) : new Date(value)
-  if (Number.isNaN(date.getTime())) return '—'
+  return Number.isNaN(date.getTime()) ? null : date
+}
+
+export function formatDateTime(value: DateInput, format?: string): string {
+  const date = dateOf(value)
+  if (date === null) return '—'
   const time = date.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' })
   return `${formatDatePart(date, format ?? currentDateFormat)}, ${time}`
+}
+
+/** A zone's short name at that moment, in British English ("BST", "CET", "UTC"); this machine's zone without one. */
+export function timeZoneName(date: Date, timeZone?: string): string {
+  const part = new Intl.DateTimeFormat('en-GB', { timeZone, timeZoneName: 'short' })
+    .formatToParts(date)
+    .find((piece) => piece.type === 'timeZoneName')
+  return part?.value ?? timeZone ?? ''
+}
+
+/** As `formatDateTime`, with the date and the time of day in the zone given (this machine's without one), named. */
+export function formatZonedDateTime(value: DateInput, format: string, timeZone?: string): string {
+  const date = dateOf(value)
+  if (date === null) return '—'
+  const parts = new Intl.DateTimeFormat('en-US', { timeZone, year: 'numeric', month: 'numeric', day: 'numeric' })
+    .formatToParts(date)
+    .reduce<Record<string, number>>((fields, part) => ({ ...fields, [part.type]: Number(part.value) }), {})
+  // The zone's calendar day, as a date of this machine's for the user's date format.
+  const day = new Date(parts.year ?? 1970, (parts.month ?? 1) - 1, parts.day ?? 1)
+  const time = date.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit', timeZone })
+  return `${formatDatePart(day, format)}, ${time} ${timeZoneName(date, timeZone)}`
 }
