@@ -7,6 +7,7 @@ export { releaseNotesMarkdown } from './settings/releaseNotesMarkdown'
 export { KeyboardShortcutsTab } from './settings/KeyboardShortcutsTab'
 export { WhatsNewTab, releaseSectionStyle, stripBoldMarkers } from './settings/WhatsNewTab'
 export { VoicePickerDialog, type VoiceOption, type VoicePickerDialogProps } from './voices/VoicePickerDialog'
+export { readingVoiceOptions } from './voices/readingVoiceOptions'
 export { PageTourButton, type PageTourButtonProps } from './onboarding/PageTourButton'
 export {
   buildModuleTour,

@@ -1,9 +1,10 @@
 // Settings, profile and reading voices in Debian's Chromium against a local talvane-server:
-// French switches the whole interface at once and survives a reload; the date format changes
+// French switches the whole interface at once, the names of countries, languages and the
+// recording's own voice included, and survives a reload; the date format changes
 // the dashboard's dates and the text size the transcript's; the account tab saves the country
 // and changes the password (a wrong current one is refused without signing out); the session
 // page's voice picker plays only the last sample asked for and reads the transcript aloud in
-// the voice chosen there.
+// the voice chosen there; signing out of French shows the welcome page in English at once.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -96,10 +97,21 @@ try {
     await page.reload()
     await page.locator('[data-tour="sidebar-settings"]').getByText('Paramètres', { exact: true }).waitFor()
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr')
+    // The names of countries, of languages in sentences and of the recording's own voice too.
+    await openSettings('Compte')
+    await dialog().getByRole('combobox', { name: 'Lieu' }).click()
+    await page.getByRole('option', { name: /Royaume-Uni/ }).waitFor()
+    await page.getByRole('option', { name: /Autre/ }).click()
+    await dialog().getByRole('combobox', { name: 'Lieu' }).filter({ hasText: 'Autre' }).waitFor()
+    await closeSettings()
+    await page.goto(`${site.url}/session/${sessionId}`)
     await openSettings('Personnalisation')
+    await dialog().getByText('Par défaut pour français', { exact: true }).waitFor()
+    await dialog().getByTestId('reading-voice-name').getByText('Audio d’origine', { exact: true }).waitFor()
     await choose('Langue d’affichage', /en-US/)
     await dialog().getByRole('heading', { name: 'Settings' }).waitFor()
     await closeSettings()
+    await page.goto(`${site.url}/dashboard`)
   })
 
   await check('the date format changes the dashboard’s dates', async () => {
@@ -221,6 +233,20 @@ try {
     assert.equal(refused.status, 401, JSON.stringify(refused.json))
     await logIn(newPassword)
     await onPath('/dashboard')
+  })
+
+  await check('signing out of the French interface shows the welcome page in English at once', async () => {
+    await openSettings('Customization')
+    await choose('Display language', /fr-FR/)
+    await dialog().getByRole('heading', { name: 'Paramètres' }).waitFor()
+    await closeSettings()
+    await page.getByRole('button', { name: /^Compte - / }).click()
+    await page.getByRole('menuitem', { name: 'Se déconnecter' }).click()
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.getByRole('heading', { name: /Welcome to/ }).waitFor()
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en')
+    await logIn(newPassword)
+    await page.locator('[data-tour="sidebar-settings"]').getByText('Settings', { exact: true }).waitFor()
   })
 
   await check('no page errors', async () => {

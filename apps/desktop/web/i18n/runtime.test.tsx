@@ -168,3 +168,68 @@ describe('components', () => {
     expect(i18nInstance.t('nav.home')).toBe('Accueil')
   })
 })
+
+describe('the names of languages and countries', () => {
+  it('in English, name the display languages as the picker labels them', async () => {
+    const { displayLanguageName, displayLanguages } = await startWindow()
+    for (const { code, label } of displayLanguages) expect(displayLanguageName(code, 'en-US')).toBe(label)
+  })
+
+  it.each([
+    ['fr-FR', 'fr-FR', 'français'],
+    ['nb-NO', 'fr-FR', 'norvégien'],
+    ['es-ES', 'es-ES', 'español'],
+    ['en-US', 'nb-NO', 'engelsk (USA)'],
+  ])('%s in %s is %s', async (code, inLanguage, name) => {
+    const { displayLanguageName } = await startWindow()
+    expect(displayLanguageName(code, inLanguage)).toBe(name)
+  })
+
+  it.each([
+    ['GB', 'fr-FR', 'Royaume-Uni'],
+    ['NO', 'en-US', 'Norway'],
+    ['US', 'es-ES', 'Estados Unidos'],
+  ])('the country %s in %s is %s', async (code, inLanguage, name) => {
+    const { countryName } = await startWindow()
+    expect(countryName(code, inLanguage, 'fallback')).toBe(name)
+  })
+
+  it('fall back to the given name where the platform has none', async () => {
+    const { countryName, displayLanguageName } = await startWindow()
+    expect(countryName('not a region', 'fr-FR', 'Somewhere')).toBe('Somewhere')
+    expect(displayLanguageName('not a language', 'fr-FR')).toBe('not a language')
+  })
+})
+
+describe('the display language after start', () => {
+  function Home() {
+    const { t } = useTranslation()
+    return <span>{t('nav.home')}</span>
+  }
+
+  it('follows the stored preference, and the sign-out wipe brings back the default at once', async () => {
+    const { i18nInstance } = await startWindow(storedLanguage('nb-NO'))
+    const { useUiPreferencesStore } = await import('../core/stores')
+    const { clearUserData } = await import('../core/auth')
+    render(<Home />)
+    expect(screen.getByText('Hjem')).toBeInTheDocument()
+    act(() => useUiPreferencesStore.getState().setDisplayLanguage('fr-FR'))
+    expect(screen.getByText('Accueil')).toBeInTheDocument()
+    act(() => clearUserData())
+    expect(screen.getByText('Home')).toBeInTheDocument()
+    expect(i18nInstance.language).toBe('en-US')
+    expect(document.documentElement.lang).toBe('en')
+  })
+
+  it('stays as it is when another window stores another language', async () => {
+    const { i18nInstance } = await startWindow()
+    const { useUiPreferencesStore } = await import('../core/stores')
+    render(<Home />)
+    const stored = storedLanguage('fr-FR')
+    localStorage.setItem('qv-ui', stored)
+    act(() => void window.dispatchEvent(new StorageEvent('storage', { key: 'qv-ui', newValue: stored })))
+    expect(useUiPreferencesStore.getState().displayLanguage).toBe('fr-FR')
+    expect(screen.getByText('Home')).toBeInTheDocument()
+    expect(i18nInstance.language).toBe('en-US')
+  })
+})

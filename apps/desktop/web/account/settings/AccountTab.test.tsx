@@ -1,9 +1,10 @@
-import { screen, waitFor } from '@testing-library/react'
+import { act, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event'
 import { Toaster } from 'sonner'
-import { describe, expect, it, vi } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { User } from '../../core/records'
 import { sampleUser } from '../../core/records/testRecords'
+import { i18nInstance } from '../../i18n'
 import { renderWithProviders } from '../../test/render'
 import { AccountTab } from './AccountTab'
 
@@ -27,6 +28,10 @@ async function fillPasswords(current: string, next: string, confirmation: string
   if (confirmation) await typist.type(field('Confirm new password *'), confirmation)
   return typist
 }
+
+afterEach(async () => {
+  await act(() => i18nInstance.changeLanguage('en-US'))
+})
 
 describe('the account tab', () => {
   it('shows the name and address read only, an empty first name as an empty input', () => {
@@ -107,5 +112,17 @@ describe('the account tab', () => {
     await clicker.click(screen.getByRole('button', { name: 'Save' }))
     expect(await screen.findByText('Location updated.')).toBeInTheDocument()
     await waitFor(() => expect(onUpdateLocation.mock.calls).toEqual([['US']]))
+  })
+
+  it('names the countries in the display language, and follows a change of it', async () => {
+    renderTab({ onUpdateLocation: async () => {} })
+    const clicker = userEvent.setup()
+    const location = screen.getByRole('combobox', { name: 'Location' })
+    await act(() => i18nInstance.changeLanguage('fr-FR'))
+    expect(location).toHaveTextContent('Royaume-Uni')
+    await clicker.click(location)
+    expect(await screen.findByRole('option', { name: /États-Unis/ })).toBeInTheDocument()
+    expect(screen.getByRole('option', { name: 'Autre' })).toBeInTheDocument()
+    expect(screen.getAllByRole('img', { name: 'Drapeau : Royaume-Uni' }).length).toBeGreaterThan(0)
   })
 })

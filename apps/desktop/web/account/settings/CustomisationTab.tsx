@@ -16,6 +16,8 @@ import {
   type Theme,
 } from '../../ui'
 import { useVoiceSamples } from '../voices/useVoiceSamples'
+import { displayLanguageName } from '../../i18n'
+import { readingVoiceOptions } from '../voices/readingVoiceOptions'
 import { VoicePickerDialog, type VoiceOption } from '../voices/VoicePickerDialog'
 import { displayLanguageFlags } from './displayLanguageFlags'
 
@@ -127,14 +129,16 @@ export function CustomisationTab(props: CustomisationTabProps) {
   const { t, i18n } = useTranslation()
   const [theme, setTheme] = useState<Theme>(getStoredTheme)
   const [pickerOpen, setPickerOpen] = useState(false)
-  const { voices, defaultVoiceId, loading } = useVoiceList(props.onGetReadingVoices)
+  const list = useVoiceList(props.onGetReadingVoices)
+  const { defaultVoiceId, loading } = list
+  // Named at every drawing, so that the recording's own voice follows a change of language.
+  const voices = readingVoiceOptions(list.voices, t)
   const preview = useVoiceSamples(props.onPreviewVoice)
 
   // While "System" is chosen and this tab shows, the look follows the system.
   useEffect(() => (theme === 'system' ? followSystemTheme() : undefined), [theme])
 
-  const languageLabel =
-    props.displayLanguages.find((language) => language.code === props.displayLanguage)?.label ?? props.displayLanguage
+  const languageLabel = displayLanguageName(props.displayLanguage, props.displayLanguage)
   const currentId = props.readingVoiceId ?? defaultVoiceId
   const currentVoice = voices.find((voice) => voice.voiceId === currentId)
   const previewState = preview.loadingId !== null ? 'loading' : preview.playingId !== null ? 'playing' : 'idle'

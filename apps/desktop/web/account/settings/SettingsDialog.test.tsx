@@ -175,7 +175,9 @@ describe('the customisation tab', () => {
     ]
     const onGetReadingVoices = async () => ({ voices, defaultVoiceId: 'default' })
     const view = openCustomisation({ onGetReadingVoices, onPreviewVoice, readingVoiceId: null })
-    expect(await screen.findByText('Original')).toBeInTheDocument()
+    // The recording's own voice goes under the interface's name for it, not the server's.
+    expect(await screen.findByText('Original audio')).toBeInTheDocument()
+    expect(screen.getByText('The voice of the recording itself')).toBeInTheDocument()
     expect(screen.getByText('Default for English (US)')).toBeInTheDocument()
     await user.click(screen.getByRole('button', { name: 'Preview voice' }))
     expect(onPreviewVoice).not.toHaveBeenCalled()
@@ -196,6 +198,18 @@ describe('the customisation tab', () => {
     )
     await user.click(screen.getByRole('button', { name: 'Preview voice' }))
     expect(onPreviewVoice).toHaveBeenCalledWith('slt')
+  })
+
+  it('in French, names the display language and the recording’s own voice in French', async () => {
+    await act(() => i18nInstance.changeLanguage('fr-FR'))
+    const voices = [{ voiceId: 'default', name: 'Original', description: '', accents: null }]
+    openCustomisation({
+      displayLanguage: 'fr-FR',
+      onGetReadingVoices: async () => ({ voices, defaultVoiceId: 'default' }),
+      readingVoiceId: null,
+    })
+    expect(await screen.findByText('Audio d’origine')).toBeInTheDocument()
+    expect(screen.getByText('Par défaut pour français')).toBeInTheDocument()
   })
 
   it('a confirmed voice from the picker is handed to the shell', async () => {

@@ -21,13 +21,14 @@ const sectionKeyCounts: [string, number][] = [
   // One more than listed: the brand button's name, which holds the words it shows ("nav.brandGoToDashboard").
   ['nav', 36],
   ['download', 4],
-  // Fifteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
+  // Sixteen more than listed: the question before a sign-in link replaces the signed-in account ("auth.signInOver…",
   // "auth.signInWithLink"), the question before sign-out deletes unsent recordings ("auth.signOutUnsentTitle" and
   // "auth.signOutUnsentBody", each with its "_other" for a count above one), the sign-in failures of a server that
   // cannot be reached or cannot sign in ("auth.serverUnreachable", "auth.serverSignInFailed"), and a sign-up with an
   // e-mail that already has an account ("auth.emailTaken"); and, with its "_other", the notice that unsent
-  // recordings kept for their account go when another account signs in ("auth.unsentKeptForAccount").
-  ['auth', 69],
+  // recordings kept for their account go when another account signs in ("auth.unsentKeptForAccount"); and the
+  // country list's "Other", which follows the display language like the countries' names ("auth.countryOther").
+  ['auth', 70],
   ['dashboard', 71],
   ['archive', 6],
   // Four more than listed: the "_other" texts of "folder.share.sharedWithCount", "folder.share.studentsSelected",
@@ -47,12 +48,13 @@ const sectionKeyCounts: [string, number][] = [
   // line of a transcription that failed or is taking too long ("upload.transcriptionFailedStatus",
   // "upload.transcriptionTakingLongStatus").
   ['upload', 26],
-  // Six more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
+  // Seven more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
   // "session.buffering", shown while playback waits for data, "session.playbackSpeedCurrent", the name
   // of the speed button, which holds the rate it shows, the waveform's two loading lines
-  // ("session.waveformDownloading", "session.waveformProcessing"), and a clipboard that refused the
-  // selection toolbar's copy ("session.copyFailed").
-  ['session', 243],
+  // ("session.waveformDownloading", "session.waveformProcessing"), a clipboard that refused the
+  // selection toolbar's copy ("session.copyFailed"), and the description of the recording's own
+  // voice in the voice pickers ("session.originalAudioDescription").
+  ['session', 244],
   ['proNotes', 23],
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").

@@ -7,8 +7,8 @@ import {
   useReadingVoiceStore,
   useUiPreferencesStore,
 } from '../../core/stores'
-import { displayLanguages } from '../../i18n'
-import { releaseNotesMarkdown, type SettingsDialogProps, parseReleaseNotes } from '../../account'
+import { displayLanguages, i18nInstance } from '../../i18n'
+import { readingVoiceOptions, releaseNotesMarkdown, type SettingsDialogProps, parseReleaseNotes } from '../../account'
 import { getVoiceSample, listUploadVoices } from '../../sessions'
 import { changePasswordForSettings, updateLocationForSettings } from './accountActions'
 
@@ -32,15 +32,7 @@ export function useSettingsDialogProps(
     if (!currentSessionUploadId) return undefined
     return async () => {
       const voices = await listUploadVoices(currentSessionUploadId)
-      return {
-        voices: voices.map(({ voiceId, name, description, accents }) => ({
-          voiceId,
-          name: name ?? voiceId,
-          description: description ?? '',
-          accents,
-        })),
-        defaultVoiceId,
-      }
+      return { voices: readingVoiceOptions(voices, i18nInstance.t), defaultVoiceId }
     }
   }, [currentSessionUploadId])
 

@@ -1,12 +1,12 @@
 import { useMemo, useRef, useState } from 'react'
 import { useNavigate, useParams } from '@tanstack/react-router'
-import { VoicePickerDialog } from '../../account'
+import { readingVoiceOptions, VoicePickerDialog } from '../../account'
 import { toast } from 'sonner'
 import { useTranslation } from 'react-i18next'
 import { isNoteTaker } from '../../core/auth'
 import { createLogger } from '../../core/logger'
 import { defaultVoiceId, useTranscriptCache, useUiPreferencesStore, useWaveformCache } from '../../core/stores'
-import { displayLanguages } from '../../i18n'
+import { displayLanguageName } from '../../i18n'
 import { createProNotesOrder, markOrderInReview, ProNotesDialog, quoteProNotesOrder } from '../../proNotes'
 import { getVoiceSample } from '../../sessions'
 import { defineText, proofreadText, rewriteText, simplifyText } from '../../writing'
@@ -175,15 +175,10 @@ function SessionPageFor({ sessionId }: { sessionId: string }) {
         open={voices.pickerOpen}
         onClose={() => voices.setPickerOpen(false)}
         returnFocusRef={readingVoiceTriggerRef}
-        voices={voices.voices.map(({ voiceId, name, description, accents }) => ({
-          voiceId,
-          name: name ?? voiceId,
-          description: description ?? '',
-          accents,
-        }))}
+        voices={readingVoiceOptions(voices.voices, t)}
         defaultVoiceId={defaultVoiceId}
         selectedVoiceId={voices.selectedVoiceId}
-        displayLanguageName={displayLanguages.find((language) => language.code === displayLanguage)?.label ?? ''}
+        displayLanguageName={displayLanguageName(displayLanguage, displayLanguage)}
         displayLanguageCode={displayLanguage}
         onConfirm={voices.confirmReadingVoice}
         onPreviewVoice={previewVoice}

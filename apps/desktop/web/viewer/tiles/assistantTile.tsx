@@ -6,7 +6,7 @@ import { useTranslation } from 'react-i18next'
 import { StudyAssistantPanel, StudyAssistantProvider, type AgentSessionToken } from '../../assistant'
 import { getAgentVoices, getSessionAgent } from '../../core/auth'
 import { useReadingVoiceStore, useUiPreferencesStore } from '../../core/stores'
-import { displayLanguages } from '../../i18n'
+import { displayLanguageName } from '../../i18n'
 import { getVoiceSample } from '../../sessions'
 import type { TileParts } from '../panels/SessionMosaic'
 import type { TileContext } from './tileContext'
@@ -38,7 +38,7 @@ export function SessionAssistantProvider({
 }) {
   const displayLanguage = useUiPreferencesStore((state) => state.displayLanguage)
   const preferredVoiceId = useReadingVoiceStore((state) => state.voiceByLanguage[displayLanguage])
-  const displayLanguageName = displayLanguages.find((language) => language.code === displayLanguage)?.label ?? ''
+  const languageName = displayLanguageName(displayLanguage, displayLanguage)
   const getToken = useCallback(async (): Promise<AgentSessionToken> => {
     const agent = await getSessionAgent(sessionId)
     return { token: agent.token, agentId: agent.agent?.elevenLabsAgentId ?? '' }
@@ -50,7 +50,7 @@ export function SessionAssistantProvider({
       onGetToken={available ? getToken : undefined}
       onGetVoices={available ? loadAgentVoices : undefined}
       onPreviewVoice={previewAgentVoice}
-      displayLanguageName={displayLanguageName}
+      displayLanguageName={languageName}
       preferredVoiceId={preferredVoiceId}
     >
       {children}

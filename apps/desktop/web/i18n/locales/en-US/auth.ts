@@ -43,6 +43,7 @@ export const auth = {
   firstName: 'First name',
   lastName: 'Last name',
   country: 'Country',
+  countryOther: 'Other',
   showPassword: 'Show password',
   hidePassword: 'Hide password',
   confirmPassword: 'Confirm password',

@@ -231,6 +231,7 @@ export const session = {
   readWholeTranscript: 'Read whole transcript',
   readFromCurrentPosition: 'Read from current position',
   originalAudio: 'Original audio',
+  originalAudioDescription: 'The voice of the recording itself',
   returnToMainWindow: 'Return to main window',
   zoomIn: 'Zoom in',
   zoomOut: 'Zoom out',

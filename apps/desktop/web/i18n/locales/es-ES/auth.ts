@@ -49,6 +49,7 @@ export const auth: SectionTable<'auth'> = {
   firstName: 'Nombre',
   lastName: 'Apellidos',
   country: 'País',
+  countryOther: 'Otro',
   showPassword: 'Mostrar contraseña',
   hidePassword: 'Ocultar contraseña',
   confirmPassword: 'Confirmar contraseña',

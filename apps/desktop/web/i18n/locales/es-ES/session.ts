@@ -235,6 +235,7 @@ export const session: SectionTable<'session'> = {
   readWholeTranscript: 'Leer toda la transcripción',
   readFromCurrentPosition: 'Leer desde la posición actual',
   originalAudio: 'Audio original',
+  originalAudioDescription: 'La voz de la propia grabación',
   returnToMainWindow: 'Volver a la ventana principal',
   zoomIn: 'Acercar',
   zoomOut: 'Alejar',

@@ -49,6 +49,7 @@ export const auth: SectionTable<'auth'> = {
   firstName: 'Prénom',
   lastName: 'Nom',
   country: 'Pays',
+  countryOther: 'Autre',
   showPassword: 'Afficher le mot de passe',
   hidePassword: 'Masquer le mot de passe',
   confirmPassword: 'Confirmer le mot de passe',

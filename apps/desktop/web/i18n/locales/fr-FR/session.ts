@@ -235,6 +235,7 @@ export const session: SectionTable<'session'> = {
   readWholeTranscript: 'Lire toute la transcription',
   readFromCurrentPosition: 'Lire à partir de la position actuelle',
   originalAudio: 'Audio d’origine',
+  originalAudioDescription: 'La voix de l’enregistrement lui-même',
   returnToMainWindow: 'Revenir à la fenêtre principale',
   zoomIn: 'Zoom avant',
   zoomOut: 'Zoom arrière',

@@ -46,6 +46,7 @@ export const auth: SectionTable<'auth'> = {
   firstName: 'Fornavn',
   lastName: 'Etternavn',
   country: 'Land',
+  countryOther: 'Annet',
   showPassword: 'Vis passord',
   hidePassword: 'Skjul passord',
   confirmPassword: 'Bekreft passord',

@@ -233,6 +233,7 @@ export const session: SectionTable<'session'> = {
   readWholeTranscript: 'Les opp hele transkripsjonen',
   readFromCurrentPosition: 'Les opp fra gjeldende posisjon',
   originalAudio: 'Originallyd',
+  originalAudioDescription: 'Stemmen i selve opptaket',
   returnToMainWindow: 'Tilbake til hovedvinduet',
   zoomIn: 'Zoom inn',
   zoomOut: 'Zoom ut',
