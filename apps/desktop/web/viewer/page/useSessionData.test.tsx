@@ -10,6 +10,7 @@ import {
   type LocalServer,
   type TestAccount,
 } from '../../test/localServer'
+import { holdAnswers } from '../../test/heldAnswers'
 import { injectFault } from '../../uploads/testing/uploadServer'
 import { useSessionData } from './useSessionData'
 
@@ -57,7 +58,10 @@ beforeAll(async () => {
   await ok(owner, 'POST', `/self/folders/${folder.id}/access`, { grants: [{ userId: viewer.id }] })
 })
 beforeEach(() => clearSessionPrefetch())
-afterEach(() => server.api('DELETE', '/__test/faults'))
+afterEach(async () => {
+  vi.unstubAllGlobals()
+  await server.api('DELETE', '/__test/faults')
+})
 
 async function openAs(account: TestAccount) {
   await signInAs(server, account)
@@ -97,16 +101,22 @@ describe('the session page’s data', () => {
     const { result } = await openAs(owner)
     const before = result.current.bookmarkActions.items
     await injectFault(server, `/self/uploads/${uploadId}/bookmarks`, 500, 'POST')
+    // The refused one reaches the server first, and its refusal comes back after the other is stored.
+    const answers = holdAnswers()
+    vi.stubGlobal('fetch', answers.fetch)
+    const refusal = answers.hold((url, init) => init?.method === 'POST' && url.endsWith('/bookmarks'))
     let refused: Promise<boolean> | null = null
     let accepted: Promise<boolean> | null = null
     act(() => {
       refused = result.current.bookmarkActions.onCreate(5_000, 0)
+    })
+    await refusal.arrived
+    act(() => {
       accepted = result.current.bookmarkActions.onCreate(50_000, 0)
     })
-    await act(async () => {
-      expect(await refused).toBe(false)
-      expect(await accepted).toBe(true)
-    })
+    await act(async () => expect(await accepted).toBe(true))
+    refusal.release()
+    await act(async () => expect(await refused).toBe(false))
     expect(result.current.bookmarkActions.items.map((item) => item.timestamp)).toEqual([
       ...before.map((item) => item.timestamp),
       50_000,
