@@ -50,13 +50,6 @@ double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-void refuse(SoupServerMessage* msg, int status, const std::string& message) {
-  const auto answer = http::error_response(status, message, "forbidden");
-  soup_server_message_set_status(msg, static_cast<guint>(status), nullptr);
-  soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
-                                   answer.body.size());
-}
-
 std::string query_value(SoupServerMessage* msg, const char* name) {
   GUri* uri = soup_server_message_get_uri(msg);
   const char* query = uri != nullptr ? g_uri_get_query(uri) : nullptr;
@@ -247,17 +240,9 @@ ConversationServer::~ConversationServer() {
 void ConversationServer::attach(SoupServer* server) {
   context_ = g_main_context_ref_thread_default();
   // The token is checked once the socket is open: until then little of what the client sends is read.
-  http::websocket::serve(server, kPath, {kMaxMessageBytes, true}, check_upgrade, open_socket, this);
-}
-
-void ConversationServer::check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
-  const auto& self = *static_cast<ConversationServer*>(data);
-  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
-  const auto& allowed = self.ctx_.options.allowed_origins;
-  if (origin == nullptr || std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
-    log_line(std::string("GET ") + kPath + " 403 (origin not allowed)");
-    refuse(msg, 403, "This origin may not talk to the study agent.");
-  }
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, true},
+                         {ctx_.options.allowed_origins, "This origin may not talk to the study agent."}, nullptr,
+                         open_socket, this);
 }
 
 void ConversationServer::open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, gpointer data) {

@@ -14,7 +14,6 @@ typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
 typedef struct _GMainContext GMainContext;
-typedef struct _GHashTable GHashTable;
 
 namespace talvane::agent {
 
@@ -42,7 +41,6 @@ class ConversationServer {
   struct Opening;
 
  private:
-  static void check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, void* self);
   static void open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, void* self);
   void start(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void open(const std::shared_ptr<Core>& core);  // on the agent's threads

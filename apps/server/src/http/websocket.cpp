@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "http/response.h"
 #include "util/log.h"
 
 namespace talvane::http::websocket {
@@ -447,6 +448,7 @@ State* state_of(SoupWebsocketConnection* connection) {
 struct Route {
   std::string path;
   Limits limits;
+  Origins origins;
   Check check;
   Opened opened;
   void* data;
@@ -469,9 +471,23 @@ void switched(SoupServerMessage* msg, gpointer data) {
   g_object_unref(connection);
 }
 
+bool origin_allowed(SoupServerMessage* msg, const Origins& origins) {
+  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
+  return origin != nullptr &&
+         std::find(origins.allowed.begin(), origins.allowed.end(), origin) != origins.allowed.end();
+}
+
 void upgrade(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query, gpointer data) {
   const auto& route = *static_cast<Route*>(data);
-  route.check(server, msg, path, query, route.data);
+  if (!origin_allowed(msg, route.origins)) {
+    log_line("GET " + route.path + " 403 (origin not allowed)");
+    const auto answer = error_response(403, route.origins.refusal, "forbidden");
+    soup_server_message_set_status(msg, 403, nullptr);
+    soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
+                                     answer.body.size());
+    return;
+  }
+  if (route.check != nullptr) route.check(server, msg, path, query, route.data);
   if (soup_server_message_get_status(msg) != 0) return;
   if (soup_websocket_server_process_handshake(msg, nullptr, nullptr, nullptr, nullptr))
     g_signal_connect(msg, "wrote-informational", G_CALLBACK(switched), data);
@@ -479,8 +495,9 @@ void upgrade(SoupServer* server, SoupServerMessage* msg, const char* path, GHash
 
 }  // namespace
 
-void serve(SoupServer* server, const char* path, Limits limits, Check check, Opened opened, void* data) {
-  soup_server_add_handler(server, path, upgrade, new Route{path, limits, check, opened, data},
+void serve(SoupServer* server, const char* path, Limits limits, Origins origins, Check check, Opened opened,
+           void* data) {
+  soup_server_add_handler(server, path, upgrade, new Route{path, limits, std::move(origins), check, opened, data},
                           [](gpointer route) { delete static_cast<Route*>(route); });
 }
 

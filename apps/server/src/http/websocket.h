@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
@@ -18,7 +19,8 @@ typedef struct _GHashTable GHashTable;
 // Everything runs on the main loop the server's WebSockets live on.
 namespace talvane::http::websocket {
 
-// Runs first, as a plain handler of the upgrade; it refuses by setting a status.
+// Runs once the origin is allowed, as a plain handler of the upgrade; it
+// refuses by setting a status.
 using Check = void (*)(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query, void* data);
 // The socket, once the 101 is out; `msg` is the upgrade's request.
 using Opened = void (*)(SoupServerMessage* msg, SoupWebsocketConnection* connection, void* data);
@@ -32,10 +34,18 @@ struct Limits {
   bool accept_later = false;
 };
 
-// Serves WebSockets at `path` (and below it): `check`, then the handshake,
-// with no extension (permessage-deflate inflates a message whole before any
-// limit could see it), then `opened`.
-void serve(SoupServer* server, const char* path, Limits limits, Check check, Opened opened, void* data);
+// Who may open one: a page of an allowed origin, named in the upgrade's
+// Origin; any other, or none, is refused with 403 and `refusal`.
+struct Origins {
+  std::vector<std::string> allowed;
+  std::string refusal;
+};
+
+// Serves WebSockets at `path` (and below it): the origin, `check` (when
+// given), then the handshake, with no extension (permessage-deflate inflates
+// a message whole before any limit could see it), then `opened`.
+void serve(SoupServer* server, const char* path, Limits limits, Origins origins, Check check, Opened opened,
+           void* data);
 
 // Whether frames may still be sent: no close is under way.
 bool is_open(SoupWebsocketConnection* connection);

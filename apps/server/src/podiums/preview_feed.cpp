@@ -159,18 +159,13 @@ void PreviewFeed::attach(SoupServer* server) {
     hub_->feed = this;
     hub_->context = context_;
   }
-  http::websocket::serve(server, kPath, {kMaxMessageBytes, false}, check_upgrade, open_socket, this);
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, false}, {options_.allowed_origins, "origin not allowed"},
+                         check_upgrade, open_socket, this);
 }
 
 void PreviewFeed::check_upgrade(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable* query,
                                 gpointer data) {
   auto& self = *static_cast<PreviewFeed*>(data);
-  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
-  const auto& allowed = self.options_.allowed_origins;
-  if (origin == nullptr || std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
-    refuse(msg, 403, "origin not allowed");
-    return;
-  }
   const auto podium_id = podium_of(path);
   if (!podium_id) {
     refuse(msg, 404, "no such podium");

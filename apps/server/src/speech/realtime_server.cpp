@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "http/response.h"
 #include "http/websocket.h"
 #include "speech/live_tokens.h"
 #include "speech/realtime_protocol.h"
@@ -49,13 +48,6 @@ std::map<std::string, std::string> query_map(GHashTable* query) {
   while (g_hash_table_iter_next(&iter, &key, &value))
     out.emplace(static_cast<const char*>(key), value != nullptr ? static_cast<const char*>(value) : "");
   return out;
-}
-
-void refuse(SoupServerMessage* msg, int status, const std::string& message) {
-  const auto answer = http::error_response(status, message, "forbidden");
-  soup_server_message_set_status(msg, static_cast<guint>(status), nullptr);
-  soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
-                                   answer.body.size());
 }
 
 }  // namespace
@@ -103,20 +95,13 @@ RealtimeServer::~RealtimeServer() {
 
 void RealtimeServer::attach(SoupServer* server) {
   context_ = g_main_context_ref_thread_default();
-  // Origins are checked before the handshake, against the whole list.
-  http::websocket::serve(server, kPath, {kMaxMessageBytes, false}, check_upgrade, open_socket, this);
+  http::websocket::serve(server, kPath, {kMaxMessageBytes, false},
+                         {ctx_.options.allowed_origins, "This origin may not open live captions."}, check_upgrade,
+                         open_socket, this);
 }
 
 void RealtimeServer::check_upgrade(SoupServer*, SoupServerMessage* msg, const char*, GHashTable* query, gpointer data) {
   auto& self = *static_cast<RealtimeServer*>(data);
-  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Origin");
-  const auto& allowed = self.ctx_.options.allowed_origins;
-  if (origin == nullptr || std::find(allowed.begin(), allowed.end(), origin) == allowed.end()) {
-    log_line(std::string("GET ") + kPath + " 403 (origin not allowed)");
-    refuse(msg, 403, "This origin may not open live captions.");
-    return;
-  }
-
   // The token is spent now, before the upgrade is answered.
   const std::string token = query_text(query, "token");
   std::optional<std::string> user;
