@@ -80,7 +80,7 @@ App::App(Options options)
       passwords_(auth::hash_cost(options_)),
       sign_in_limiter_(options_.sign_in_failure_limit, options_.sign_in_client_failure_limit,
                        options_.sign_in_failure_window_seconds),
-      ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_},
+      ctx_{db_, options_, passwords_, upload_events_, router_, sign_in_limiter_, rights_withdrawn_},
       cors_(options_.allowed_origins),
       speech_(ctx_),
       agent_(ctx_, speech_.recognisers()),

@@ -50,6 +50,7 @@ class App : public http::Service {
   auth::PasswordHasher passwords_;
   uploads::UploadEvents upload_events_;
   auth::SignInLimiter sign_in_limiter_;
+  RightsWithdrawn rights_withdrawn_;
   http::Router router_;
   AppContext ctx_;
   http::CorsPolicy cors_;

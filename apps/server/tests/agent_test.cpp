@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -269,35 +270,68 @@ TEST_F(AgentTest, RightsTakenAwayRefuseTheTokenAndEndTheOpenConversation) {
   const auto owner = api.sign_up("owner@example.com");
   const auto student = api.sign_up("student@example.com");
   api.seed_organisation({{"owner@example.com", "instructor"}, {"student@example.com", "student"}});
-  const auto folder = api.create_folder(owner, "Shared biology");
-  const auto session = api.create_session(owner, "Lecture 1");
-  api.put("/self/sessions/" + session, {{"folderId", folder}}, owner.access_token);
-  const auto granted = api.post("/self/folders/" + folder + "/access",
-                                {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}}, owner.access_token);
-  ASSERT_EQ(granted.status, 200) << granted.body;
+  struct Shared {
+    std::string folder;
+    std::string session;
+  };
+  // One of the owner's sessions, in a folder shared with the student.
+  const auto shared_session = [&](const std::string& title) {
+    const Shared shared{api.create_folder(owner, title), api.create_session(owner, "Lecture 1")};
+    api.put("/self/sessions/" + shared.session, {{"folderId", shared.folder}}, owner.access_token);
+    const auto granted = api.post("/self/folders/" + shared.folder + "/access",
+                                  {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}}, owner.access_token);
+    EXPECT_EQ(granted.status, 200) << granted.body;
+    return shared;
+  };
 
   // The student may read the owner's session, and so gets a token for it, and talks about it...
-  const std::string given = token(student, session);
-  const std::string kept = token(student, session);
+  const auto biology = shared_session("Shared biology");
+  const std::string given = token(student, biology.session);
+  const std::string kept = token(student, biology.session);
   WebSocketClient talking;
-  open(talking, token(student, session));
+  open(talking, token(student, biology.session));
   ask(talking, "What about the budget?");
   EXPECT_EQ(read_answer(talking).texts.size(), 1u);
-  // ...until the owner takes the folder back: a token then opens nothing, and
-  // the open conversation answers nothing more.
-  ASSERT_EQ(api.del("/self/folders/" + folder + "/access/" + student.id, owner.access_token).status, 200);
-  EXPECT_EQ(api.get("/self/agents/" + session, student.access_token).status, 404);
+  // ...until the owner takes the folder back: the conversation ends then,
+  // with no question asked, and a token then opens nothing.
+  ASSERT_EQ(api.del("/self/folders/" + biology.folder + "/access/" + student.id, owner.access_token).status, 200);
+  expect_error_and_close(talking, "access_withdrawn", 1008);
+  EXPECT_EQ(api.get("/self/agents/" + biology.session, student.access_token).status, 404);
   WebSocketClient client;
   ASSERT_TRUE(client.connect(url(given), kOrigin)) << client.error();
   expect_error_and_close(client, "bad_token", 1008);
-  ask(talking, "What about the budget?");
-  expect_error_and_close(talking, "access_withdrawn", 1008);
 
   // Regranted, the other token works: it is bound to the student and this session.
-  api.post("/self/folders/" + folder + "/access", {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}},
+  api.post("/self/folders/" + biology.folder + "/access", {{"grants", {{{"userId", student.id}}}}, {"role", "viewer"}},
            owner.access_token);
-  WebSocketClient again;
-  open(again, kept);
+  {
+    WebSocketClient again;
+    open(again, kept);
+  }
+
+  // The other ways the right goes end an idle conversation as well.
+  struct Case {
+    std::string name;
+    std::function<HttpResult(const Shared&)> withdraw;
+  };
+  const std::vector<Case> cases = {
+      {"the folder stops being shared",
+       [&](const Shared& shared) {
+         return api.put("/self/folders/" + shared.folder, {{"isShared", false}}, owner.access_token);
+       }},
+      {"the session leaves the folder",
+       [&](const Shared& shared) {
+         return api.put("/self/sessions/" + shared.session, {{"folderId", nullptr}}, owner.access_token);
+       }},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    const auto shared = shared_session(entry.name);
+    WebSocketClient idle;
+    open(idle, token(student, shared.session));
+    ASSERT_EQ(entry.withdraw(shared).status, 200);
+    expect_error_and_close(idle, "access_withdrawn", 1008);
+  }
 }
 
 TEST_F(AgentTest, OneUserHoldsAtMostTwoOfTheConversations) {

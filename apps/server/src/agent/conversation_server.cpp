@@ -85,6 +85,7 @@ struct ConversationServer::Core {
   http::WorkerPool* pool = nullptr;
   std::atomic<uint64_t> current_answer{0};  // jobs of other answers stop
   std::atomic<bool> ended{false};
+  std::atomic<bool> recheck_waiting{false};  // one check of the rights at a time waits among the jobs
 
   std::mutex mutex;
   std::deque<Job> jobs;
@@ -205,6 +206,12 @@ struct ConversationServer::Conversation {
   void fail(std::string_view code, const std::string& message, gushort close_code, const char* reason) {
     close_with(error_frame(code, message), close_code, reason);
   }
+  void withdrawn() {
+    if (!open) return;
+    log_line("study agent conversation ended: its user may no longer read the session");
+    fail("access_withdrawn", "You may no longer read this session.", SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION,
+         "Rights withdrawn");
+  }
   void touch() { last_activity = Clock::now(); }
 };
 
@@ -215,6 +222,14 @@ ConversationServer::ConversationServer(AppContext& ctx, speech::RecogniserPool& 
                                                static_cast<size_t>(ctx.options.agent_conversations) * 2)) {}
 
 ConversationServer::~ConversationServer() {
+  {
+    std::lock_guard lock(recheck_mutex_);
+    if (recheck_ != nullptr) {
+      g_source_destroy(recheck_);
+      g_source_unref(recheck_);
+      recheck_ = nullptr;
+    }
+  }
   for (auto& [raw, conversation] : conversations_) {
     conversation->core->ended = true;
     conversation->core->current_answer = 0;
@@ -239,6 +254,7 @@ ConversationServer::~ConversationServer() {
 
 void ConversationServer::attach(SoupServer* server) {
   context_ = g_main_context_ref_thread_default();
+  ctx_.rights_withdrawn.listen([this] { rights_withdrawn(); });
   // The token is checked once the socket is open: until then little of what the client sends is read.
   http::websocket::serve(server, kPath, {kMaxMessageBytes, true},
                          {ctx_.options.allowed_origins, "This origin may not talk to the study agent."}, nullptr,
@@ -331,6 +347,46 @@ void ConversationServer::check_reader(const std::string& user_id, const std::str
   http::Request asker;
   asker.caller = http::Caller{user_id, {}, {}};
   sessions::session_for_caller(ctx_, asker, session_id, sessions::SessionNeed::Read);
+}
+
+void ConversationServer::rights_withdrawn() {
+  std::lock_guard lock(recheck_mutex_);
+  if (recheck_ != nullptr) return;  // one check of them all covers every withdrawal before it
+  recheck_ = g_idle_source_new();
+  g_source_set_priority(recheck_, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      recheck_,
+      [](gpointer self) -> gboolean {
+        static_cast<ConversationServer*>(self)->recheck_readers();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  g_source_attach(recheck_, context_);
+}
+
+void ConversationServer::recheck_readers() {
+  {
+    std::lock_guard lock(recheck_mutex_);
+    g_source_unref(recheck_);
+    recheck_ = nullptr;
+  }
+  // Among each conversation's jobs, so that one still opening is checked once it has.
+  for (auto& [raw, conversation] : conversations_) {
+    if (!conversation->open || conversation->core->recheck_waiting.exchange(true)) continue;
+    Core::post(conversation->core, [this](const std::shared_ptr<Core>& core) { recheck_reader(core); });
+  }
+}
+
+void ConversationServer::recheck_reader(const std::shared_ptr<Core>& core) const {
+  core->recheck_waiting = false;
+  if (core->ended || !core->agent) return;  // gone, or refused when it opened
+  try {
+    check_reader(core->user_id, core->session_id);
+  } catch (const http::HttpError&) {
+    Core::deliver(core, [](Conversation& conversation) { conversation.withdrawn(); });
+  } catch (const std::exception& error) {
+    log_line(std::string("error: checking a study agent conversation's rights: ") + error.what());
+  }
 }
 
 void ConversationServer::begin(Conversation& conversation, const Opening& opening) {
@@ -494,11 +550,7 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
       }
     }
   } catch (const http::HttpError&) {
-    Core::deliver(core, [](Conversation& conversation) {
-      log_line("study agent conversation ended: its user may no longer read the session");
-      conversation.fail("access_withdrawn", "You may no longer read this session.",
-                        SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "Rights withdrawn");
-    });
+    Core::deliver(core, [](Conversation& conversation) { conversation.withdrawn(); });
     return;
   } catch (const std::exception& error) {
     log_line(std::string("error: study agent answer: ") + error.what());

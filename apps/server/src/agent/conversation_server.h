@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
 typedef struct _GMainContext GMainContext;
+typedef struct _GSource GSource;
 
 namespace talvane::agent {
 
@@ -23,7 +25,9 @@ namespace talvane::agent {
 // token check and reading the session on the agent's threads, one job of a
 // conversation after another; recognition on a thread per listening
 // conversation; answers and their speech on the agent's threads. Frames go
-// out from the main loop, in the order they were made.
+// out from the main loop, in the order they were made. A conversation ends
+// once its user may no longer read its session: that is asked with every
+// question, and of every conversation whenever rights are taken away.
 class ConversationServer {
  public:
   static constexpr const char* kPath = "/v1/agent/conversation";
@@ -55,6 +59,11 @@ class ConversationServer {
   void finish_answer(Conversation& conversation, uint64_t answer_id);
   void stop_speaking(Conversation& conversation);
   void tick(Conversation& conversation);
+  // Someone's rights were taken away: each conversation asks again whether
+  // its user may still read its session. From any thread.
+  void rights_withdrawn();
+  void recheck_readers();
+  void recheck_reader(const std::shared_ptr<Core>& core) const;  // on the agent's threads
   void end(Conversation& conversation);
   void reap_listeners();
   size_t live_conversations() const;
@@ -64,7 +73,9 @@ class ConversationServer {
   GMainContext* context_ = nullptr;
   std::map<Conversation*, std::shared_ptr<Conversation>> conversations_;
   std::vector<std::unique_ptr<speech::StreamWorker>> retired_;  // stopped, ending on their own
-  std::unique_ptr<http::WorkerPool> pool_;                      // stopped first when the server goes
+  std::mutex recheck_mutex_;
+  GSource* recheck_ = nullptr;              // recheck_readers(), waiting for the main loop
+  std::unique_ptr<http::WorkerPool> pool_;  // stopped first when the server goes
 };
 
 }  // namespace talvane::agent

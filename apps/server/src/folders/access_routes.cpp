@@ -103,6 +103,7 @@ Response revoke_access(AppContext& ctx, Request& request) {
   if (!held || !revoke_grant(ctx.db, folder.id, user_id))
     http::fail_not_found("That person has no access to this folder.");
   documents::announce_rights_withdrawn(ctx.options.data_dir, user_id);
+  ctx.rights_withdrawn.raise();
   return http::ok(nullptr);
 }
 

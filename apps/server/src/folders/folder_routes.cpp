@@ -65,6 +65,7 @@ Response update(AppContext& ctx, Request& request) {
   if (shared && !*shared) revoked = revoke_every_grant(ctx.db, folder.id);
   transaction.commit();
   for (const auto& user_id : revoked) documents::announce_rights_withdrawn(ctx.options.data_dir, user_id);
+  if (!revoked.empty()) ctx.rights_withdrawn.raise();
   return http::ok(folder_json(ctx.db, *find_folder(ctx.db, folder.id), request.who().user_id));
 }
 

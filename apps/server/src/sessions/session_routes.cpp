@@ -149,7 +149,10 @@ Response create_session(AppContext& ctx, Request& request) {
     transaction.commit();
   }
   // A booking's session ends its guests' access to the caption room.
-  if (submits_booking) documents::announce_guests_withdrawn(ctx.options.data_dir, id);
+  if (submits_booking) {
+    documents::announce_guests_withdrawn(ctx.options.data_dir, id);
+    ctx.rights_withdrawn.raise();
+  }
   return http::ok_text(session_text(ctx.db, id), 201);
 }
 
@@ -180,8 +183,10 @@ Response update(AppContext& ctx, Request& request) {
   }
   update_session(ctx.db, session.id, new_title, new_folder);
   // Whoever held the session through the folder it left loses it.
-  if (session.folder_id && new_folder != session.folder_id)
+  if (session.folder_id && new_folder != session.folder_id) {
     documents::announce_session_rights_withdrawn(ctx.options.data_dir, session.id);
+    ctx.rights_withdrawn.raise();
+  }
   return http::ok_text(session_text(ctx.db, session.id));
 }
 
