@@ -583,6 +583,30 @@ TEST_F(PodiumTest, TheTestControlsStartForAnotherUserReportProblemsAndTakePodium
   EXPECT_EQ(saved_session(api, ben, session_id)["title"], "Ben's");
 }
 
+TEST_F(PodiumTest, ARecordingThePodiumWroteNothingOfBecomesNoSessionAndItsOwnerIsTold) {
+  const auto as_ann = api.post("/__test/podiums/lab-b/start-recording",
+                               {{"user", ann.email}, {"title", "Nothing"}, {"writesNothing", true}});
+  ASSERT_EQ(as_ann.status, 201) << as_ann.body;
+  const std::string session_id = as_ann.json()["data"]["sessionId"];
+  EXPECT_EQ(podium_state(api, ann, "lab-b")["status"], "recording");
+  ASSERT_EQ(control(api, ann, session_id, "lab-b", "stop").status, 200);
+
+  nlohmann::json error;
+  ASSERT_TRUE(eventually([&] {
+    error = podium_state(api, ann, "lab-b")["deviceError"];
+    return !error.is_null();
+  })) << "no problem was reported";
+  EXPECT_EQ(error["sessionId"], session_id);
+  EXPECT_EQ(error["message"], "Nothing was recorded.");
+  EXPECT_TRUE(podium_state(api, ben, "lab-b")["deviceError"].is_null());
+  EXPECT_EQ(api.get("/self/sessions/" + session_id, ann.access_token).status, 404);
+  EXPECT_FALSE(fs::exists(recording_file(session_id)));
+  // The podium records again as usual.
+  const auto next = started(api, ann, "lab-b");
+  ASSERT_EQ(control(api, ann, next, "lab-b", "stop").status, 200);
+  saved_session(api, ann, next);
+}
+
 class PodiumTimeLimitTest : public PodiumTest {
  protected:
   PodiumTimeLimitTest() : PodiumTest({"--podium-time-limit", "3"}) {}

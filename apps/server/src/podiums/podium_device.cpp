@@ -143,6 +143,7 @@ void PodiumDevice::apply(Command& command) {
       recording_.emplace(command.session_id, RecordingTimeline(command.at));
       // A camera may take seconds to start on a busy machine; a short recording would have no picture.
       recording_->awaiting_picture = cold;
+      if (command.path.empty()) break;
       try {
         recording_->recorder = std::make_unique<WebmRecorder>(command.path);
       } catch (const std::exception& error) {

@@ -77,6 +77,7 @@ class PodiumDevice {
   // A recording under way is closed and kept for the next start.
   ~PodiumDevice();
 
+  // An empty `path` makes a device that writes nothing of the recording (test controls).
   void start(std::string session_id, std::string path, Clock::time_point at);
   void pause(Clock::time_point at);
   void resume(Clock::time_point at);

@@ -153,7 +153,8 @@ Response device_error(AppContext& ctx, PodiumService& service, Request& request)
                                              http::optional_text(body, "stage"), http::optional_text(body, "message")));
 }
 
-// As the recording call would for that user, who must be one of the podium's instructors.
+// As the recording call would for that user, who must be one of the podium's instructors;
+// with "writesNothing", the podium records nothing of it.
 Response start_as(AppContext& ctx, PodiumService& service, Request& request) {
   const auto& id = request.param("podiumId");
   const auto podium = is_client_id(id) ? find_podium(ctx.db, id) : std::nullopt;
@@ -163,7 +164,8 @@ Response start_as(AppContext& ctx, PodiumService& service, Request& request) {
   if (!user || !user->is_instructor() || !user->org_id || user->org_id != podium->org_id)
     http::fail_bad_request("\"user\" must be the address of an instructor of the podium's organisation.");
   const auto title = http::optional_text(body, "title", kMaxTitleLength).value_or("");
-  return http::ok({{"sessionId", service.start_recording(podium->id, user->id, title, std::nullopt)}}, 201);
+  const bool writes = !http::optional_flag(body, "writesNothing").value_or(false);
+  return http::ok({{"sessionId", service.start_recording(podium->id, user->id, title, std::nullopt, writes)}}, 201);
 }
 
 }  // namespace

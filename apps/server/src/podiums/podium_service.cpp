@@ -122,7 +122,7 @@ PodiumRow PodiumService::podium_row(const std::string& podium_id) {
 }
 
 std::string PodiumService::start_recording(const std::string& podium_id, const std::string& user_id,
-                                           const std::string& title, const db::Text& folder_id) {
+                                           const std::string& title, const db::Text& folder_id, bool writes) {
   std::lock_guard lock(lock_of(podium_id));
   const auto podium = podium_row(podium_id);
   if (!podium.is_online) fail_offline();
@@ -142,7 +142,7 @@ std::string PodiumService::start_recording(const std::string& podium_id, const s
     mark_podium_recording(ctx_.db, podium_id, session_id, name, user_id, started_at);
     transaction.commit();
   }
-  recorder->start(session_id, recording_path(ctx_.options, session_id), at);
+  recorder->start(session_id, writes ? recording_path(ctx_.options, session_id) : std::string(), at);
   // Nobody else watches a podium while it records for someone.
   feed_.close_podium(podium_id, SOUP_WEBSOCKET_CLOSE_NORMAL, "The Podium is recording for someone else", user_id);
   log_line("podium: recording " + session_id + " started");

@@ -38,9 +38,10 @@ class PodiumService {
   void attach(SoupServer* server) { feed_.attach(server); }
 
   // A new recording for the user; returns its session id. A blank title
-  // becomes the podium's name and today's date.
+  // becomes the podium's name and today's date. Without `writes`, the device
+  // writes nothing of it (test controls).
   std::string start_recording(const std::string& podium_id, const std::string& user_id, const std::string& title,
-                              const db::Text& folder_id);
+                              const db::Text& folder_id, bool writes = true);
   // On the user's own recording of that session on that podium.
   void control(const std::string& podium_id, const std::string& session_id, const std::string& user_id,
                Control control);

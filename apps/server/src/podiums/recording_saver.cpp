@@ -132,6 +132,8 @@ void RecordingSaver::save_recording(const std::string& session_id) {
       log_line("podium: recording " + session_id + " has nothing recorded");
       fs::remove(path, ignored);
       set_recording_state(ctx_.db, session_id, "empty");
+      // No session will come of it: whoever waits for one is told.
+      on_failure_(*recording, "Nothing was recorded.");
       return;
     }
     if (!recording->file_finished) {

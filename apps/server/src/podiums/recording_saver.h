@@ -25,7 +25,8 @@ std::string recording_path(const Options& options, const std::string& session_id
 // is recorded, so a stop at any point is taken up again at the next start.
 class RecordingSaver : public RecordingSink {
  public:
-  // Told when a recording could not be saved (it stays on disk meanwhile).
+  // Told when a recording could not be saved (it stays on disk meanwhile), or
+  // had nothing recorded to save.
   using Failure = std::function<void(const RecordingRow& recording, const std::string& message)>;
 
   RecordingSaver(AppContext& ctx, Failure on_failure);
