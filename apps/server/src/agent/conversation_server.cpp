@@ -45,6 +45,10 @@ constexpr size_t kMaxConversationsPerUser = 2;
 // made, some ten seconds of speech a second: a client that reads keeps far
 // below this, even one that stops for seconds; one that does not is dropped.
 constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
+// With the test controls on, the agent of a session with this title cannot start, and this
+// question cannot be answered: the failures a test has to bring about.
+constexpr std::string_view kTestCannotStartTitle = "Test: the agent cannot start";
+constexpr std::string_view kTestCannotAnswerQuestion = "Test: the agent cannot answer";
 
 double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -327,6 +331,13 @@ void ConversationServer::open(const std::shared_ptr<Core>& core) {
       // Rights can be taken away after the token was given: they are checked again.
       check_reader(holder->user_id, holder->session_id);
       opening.user_id = core->user_id = holder->user_id;
+      if (ctx_.options.test_controls) {
+        http::Request asker;
+        asker.caller = http::Caller{holder->user_id, {}, {}};
+        if (sessions::session_for_caller(ctx_, asker, holder->session_id, sessions::SessionNeed::Read).title ==
+            kTestCannotStartTitle)
+          throw std::runtime_error("made to fail by the test controls");
+      }
       core->session_id = holder->session_id;
       core->agent.emplace(load_knowledge(ctx_.db, core->session_id));
       // A first word wakes the synthesiser and tells its sample rate.
@@ -511,6 +522,8 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
   if (!core->answering(answer_id) || !core->agent) return;
   try {
     check_reader(core->user_id, core->session_id);
+    if (ctx_.options.test_controls && text == kTestCannotAnswerQuestion)
+      throw std::runtime_error("made to fail by the test controls");
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));
     bool voiced = true;
