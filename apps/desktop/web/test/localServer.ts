@@ -19,8 +19,10 @@ export interface TestAccount {
   refreshTokenExpiresAt: string
 }
 
-/** `allowedOrigins`: pages whose sockets the server accepts besides the app's own. */
-export async function startLocalServer(options: { allowedOrigins?: string[] } = {}): Promise<LocalServer> {
+/** `allowedOrigins`: pages whose sockets the server accepts besides the app's own; `extraArgs`: more of its options. */
+export async function startLocalServer(
+  options: { allowedOrigins?: string[]; extraArgs?: string[] } = {},
+): Promise<LocalServer> {
   const buildDir = findNativeBuildDir()
   if (!buildDir)
     throw new Error('No talvane-server built: run `make build` (or set TALVANE_BUILD_DIR to the CMake build folder)')
@@ -99,7 +101,7 @@ export async function callAs(server: LocalServer, account: TestAccount, method: 
 /** Starts the server before the file's tests and stops it after them; `onStarted` receives it. */
 export function withLocalServer(
   onStarted: (server: LocalServer) => void,
-  options: { allowedOrigins?: string[] } = {},
+  options: { allowedOrigins?: string[]; extraArgs?: string[] } = {},
 ): void {
   let started: LocalServer | undefined
   beforeAll(async () => {

@@ -1,12 +1,18 @@
 // The agent client against the real local server's study agent: a conversation held by typing
-// opens no microphone and sends no audio until it is unmuted.
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
+// opens no microphone and sends no audio until it is unmuted; a refused start rejects; a refused
+// or failed question is told without ending the conversation.
+import { afterEach, beforeAll, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest'
 import { setLogThreshold } from '../../core/logger'
 import { callAs, createAccount, withLocalServer, type LocalServer } from '../../test/localServer'
-import { Conversation } from './agentClient'
+import { agentQuestionMaxLength, Conversation } from './agentClient'
 
 let server: LocalServer
-withLocalServer((started) => (server = started), { allowedOrigins: [window.location.origin] })
+// Eight conversations at once, so that a ninth is over the limit.
+const conversationLimit = 8
+withLocalServer((started) => (server = started), {
+  allowedOrigins: [window.location.origin],
+  extraArgs: ['--agent-conversations', String(conversationLimit)],
+})
 
 const getUserMedia = vi.fn(async (): Promise<MediaStream> => {
   throw new Error('no microphone in this test')
@@ -26,9 +32,9 @@ beforeEach(() => {
 })
 afterEach(() => vi.restoreAllMocks())
 
-async function conversationToken(): Promise<string> {
+async function conversationToken(title = 'Osmosis'): Promise<string> {
   const account = await createAccount(server, 'Typist')
-  const session = await callAs(server, account, 'POST', '/self/sessions', { title: 'Osmosis' })
+  const session = await callAs(server, account, 'POST', '/self/sessions', { title })
   expect(session.status).toBe(201)
   const agent = await callAs(server, account, 'GET', `/self/agents/${session.json.data.id}`)
   expect(agent.status).toBe(200)
@@ -63,6 +69,75 @@ describe('the agent client on the local server', () => {
     conversation.setMicMuted(false)
     await vi.waitFor(() => expect(getUserMedia).toHaveBeenCalledTimes(1))
     expect(getUserMedia).toHaveBeenCalledWith({ audio: expect.objectContaining({ channelCount: 1 }) })
+    await conversation.endSession()
+  })
+
+  it.each([
+    [
+      'a token already used',
+      async () => {
+        const token = await conversationToken()
+        await (await Conversation.startSession({ conversationToken: token })).endSession()
+        return token
+      },
+    ],
+    [
+      'a conversation over the limit',
+      async () => {
+        const running = await Promise.all(
+          Array.from({ length: conversationLimit }, async () =>
+            Conversation.startSession({ conversationToken: await conversationToken() }),
+          ),
+        )
+        onTestFinished(async () => {
+          await Promise.all(running.map((conversation) => conversation.endSession()))
+        })
+        return conversationToken()
+      },
+    ],
+    ['an agent that cannot start', () => conversationToken('Test: the agent cannot start')],
+  ])('rejects the start for %s, and tells nothing through the callbacks', async (_case, token) => {
+    const told = vi.fn()
+    const start = Conversation.startSession({
+      conversationToken: await token(),
+      onConnect: told,
+      onError: told,
+      onDisconnect: told,
+    })
+    await expect(start).rejects.toThrow(/study agent/)
+    expect(told).not.toHaveBeenCalled()
+  })
+
+  it('tells a question too long, too many waiting or not answered, and goes on answering', async () => {
+    const errors: { message: string; code: string | number; closed: boolean }[] = []
+    const answers: string[] = []
+    let disconnected = false
+    const conversation = await Conversation.startSession({
+      conversationToken: await conversationToken(),
+      onMessage: ({ source, message }) => source === 'ai' && answers.push(message),
+      onError: (message, context) => context && errors.push({ message, ...context }),
+      onDisconnect: () => (disconnected = true),
+    })
+    conversation.setVolume({ volume: 0 })
+
+    conversation.sendUserMessage('a'.repeat(agentQuestionMaxLength + 1))
+    await vi.waitFor(() => expect(errors.map((error) => error.code)).toEqual(['message_too_long']))
+
+    conversation.sendUserMessage('Test: the agent cannot answer')
+    await vi.waitFor(() => expect(errors.at(-1)).toMatchObject({ code: 'server_error', closed: false }))
+    expect(errors.at(-1)?.message).toBe('The study agent could not answer that.')
+
+    // Questions sent faster than the agent answers fill its queue; the first ones wait to be answered.
+    await vi.waitFor(
+      () => {
+        for (let i = 0; i < 12; i += 1) conversation.sendUserMessage('What about the budget?')
+        expect(errors.some((error) => error.code === 'busy')).toBe(true)
+      },
+      { timeout: 30_000, interval: 500 },
+    )
+    expect(errors.every((error) => !error.closed)).toBe(true)
+    await vi.waitFor(() => expect(answers.length).toBeGreaterThan(0), { timeout: 60_000 })
+    expect(disconnected).toBe(false)
     await conversation.endSession()
   })
 })

@@ -12,6 +12,15 @@ const log = createLogger('AgentClient')
 
 export type AgentMode = 'speaking' | 'listening'
 
+/**
+ * What `onError` is about: a refusal the conversation goes on after (`closed` false: a
+ * question too long, too many waiting, an answer that failed), or its end (`closed` true).
+ */
+export interface AgentErrorContext {
+  code: string | number
+  closed: boolean
+}
+
 export interface AgentSessionOptions {
   conversationToken: string
   /** The service's transport; ours always uses its WebSocket. */
@@ -21,7 +30,7 @@ export interface AgentSessionOptions {
   onConnect?: (props: { conversationId: string }) => void
   onMessage?: (props: { source: 'user' | 'ai'; message: string }) => void
   onDisconnect?: (details: { reason: string }) => void
-  onError?: (message: string, context?: unknown) => void
+  onError?: (message: string, context?: AgentErrorContext) => void
   onModeChange?: (props: { mode: AgentMode }) => void
   onVadScore?: (props: { vadScore: number }) => void
 }
@@ -38,9 +47,13 @@ export interface AgentConversation {
 }
 
 export const agentConversationPath = '/v1/agent/conversation'
+/** The longest question the agent takes, in characters. */
+export const agentQuestionMaxLength = 2000
 const speechRate = 16000
 // 100 ms: the pause that ends a question is heard within a chunk of its end.
 const chunkSamples = 1600
+// The agent checks the token and readies itself before it starts; a start that takes longer has failed.
+export const agentStartTimeoutMs = 30_000
 
 const ServerFrame = z.discriminatedUnion('type', [
   z.object({ type: z.literal('conversation_started'), conversation_id: z.string() }),
@@ -122,12 +135,15 @@ class LocalAgentConversation implements AgentConversation {
   // Muted until the caller unmutes it: a conversation started for typing never opens the microphone.
   private micMuted = true
   private deviceId: string | undefined
-  private started = false
+  private talking = false
   private ended = false
   private failed: string | null = null
   private playHead = 0
   private readonly playing = new Map<string, Set<AudioBufferSourceNode>>()
   private readonly dropped = new Set<string>()
+  private settleStart: ((refusal: Error | null) => void) | null = null
+  /** Settles once the agent has started the conversation, or has refused or failed to. */
+  readonly started: Promise<void>
 
   constructor(
     private readonly socket: WebSocket,
@@ -135,8 +151,30 @@ class LocalAgentConversation implements AgentConversation {
   ) {
     this.output = openOutput()
     this.deviceId = options.inputDeviceId
+    this.started = new Promise<void>((resolve, reject) => {
+      const timer = setTimeout(
+        () => this.refuse(new Error('The study agent did not start in time')),
+        agentStartTimeoutMs,
+      )
+      this.settleStart = (refusal) => {
+        clearTimeout(timer)
+        this.settleStart = null
+        if (refusal) reject(refusal)
+        else resolve()
+      }
+    })
     socket.addEventListener('message', (event) => this.onFrame(event.data))
     socket.addEventListener('close', (event) => this.onClose(event))
+  }
+
+  // Before the start nothing is reported through the callbacks: the start itself fails.
+  private refuse(refusal: Error): void {
+    if (!this.settleStart) return
+    this.settleStart(refusal)
+    this.ended = true
+    this.teardown()
+    if (this.socket.readyState === WebSocket.OPEN || this.socket.readyState === WebSocket.CONNECTING)
+      this.socket.close(1000)
   }
 
   private send(frame: Record<string, unknown>): void {
@@ -159,7 +197,9 @@ class LocalAgentConversation implements AgentConversation {
     }
     switch (frame.type) {
       case 'conversation_started':
-        this.started = true
+        if (!this.settleStart) return
+        this.settleStart(null)
+        this.talking = true
         if (this.output?.context.state === 'suspended') void this.output.context.resume().catch(() => {})
         this.options.onConnect?.({ conversationId: frame.conversation_id })
         if (!this.micMuted) void this.openMicrophone()
@@ -184,8 +224,13 @@ class LocalAgentConversation implements AgentConversation {
         return
       case 'error':
         log.warn('Agent error', { code: frame.code })
-        // Errors that leave the socket open are the service's business; a close follows the others.
+        if (this.settleStart) {
+          this.refuse(new Error(`The study agent refused the conversation: ${frame.message} (${frame.code})`))
+          return
+        }
+        // Told at once; when the socket closes after it, the close says that the conversation ended.
         this.failed = frame.message
+        this.options.onError?.(frame.message, { code: frame.code, closed: false })
         return
       case 'conversation_ended':
         log.info('Agent ended the conversation', { reason: frame.reason })
@@ -194,11 +239,17 @@ class LocalAgentConversation implements AgentConversation {
   }
 
   private onClose(event: CloseEvent): void {
+    if (this.settleStart) {
+      this.refuse(new Error(`The study agent closed the connection before it started (${event.code})`))
+      return
+    }
+    // A start that failed has been reported as such.
+    if (!this.talking) return
     const closedByUs = this.ended
     this.ended = true
     this.teardown()
     if (!closedByUs && event.code !== 1000)
-      this.options.onError?.(this.failed ?? 'The agent connection closed', { code: event.code })
+      this.options.onError?.(this.failed ?? 'The agent connection closed', { code: event.code, closed: true })
     this.options.onDisconnect?.({ reason: closedByUs ? 'user' : event.code === 1000 ? 'agent' : 'error' })
   }
 
@@ -267,7 +318,7 @@ class LocalAgentConversation implements AgentConversation {
     }
     try {
       const capture = await startSpeechCapture(stream, speechRate, chunkSamples, (samples) => {
-        if (!this.micMuted && this.started) this.send({ type: 'user_audio_chunk', audio_base_64: pcm16Base64(samples) })
+        if (!this.micMuted && this.talking) this.send({ type: 'user_audio_chunk', audio_base_64: pcm16Base64(samples) })
       })
       if (this.stream !== stream) capture.stop()
       else this.capture = capture
@@ -299,7 +350,7 @@ class LocalAgentConversation implements AgentConversation {
     if (muted) {
       this.closeMicrophone()
       this.send({ type: 'user_audio_end' })
-    } else if (this.started) {
+    } else if (this.talking) {
       void this.openMicrophone()
     }
   }
@@ -341,23 +392,15 @@ class LocalAgentConversation implements AgentConversation {
   }
 }
 
-/** Opens a conversation; resolves once the socket is open, rejects when it cannot open. */
+/**
+ * Opens a conversation; resolves once the agent has started it (the token checked, the agent
+ * ready), rejects when it refuses, closes first, cannot be reached or does not start in time.
+ */
 async function startSession(options: AgentSessionOptions): Promise<AgentConversation> {
   const url = agentConversationUrl(getApiBaseUrl(), options.conversationToken, options.overrides?.tts?.voiceId)
-  const socket = new WebSocket(url)
-  await new Promise<void>((resolve, reject) => {
-    const opened = () => {
-      socket.removeEventListener('close', refused)
-      resolve()
-    }
-    const refused = (event: CloseEvent) => {
-      socket.removeEventListener('open', opened)
-      reject(new Error(`The agent refused the connection (${event.code})`))
-    }
-    socket.addEventListener('open', opened, { once: true })
-    socket.addEventListener('close', refused, { once: true })
-  })
-  return new LocalAgentConversation(socket, options)
+  const conversation = new LocalAgentConversation(new WebSocket(url), options)
+  await conversation.started
+  return conversation
 }
 
 export const Conversation = { startSession }

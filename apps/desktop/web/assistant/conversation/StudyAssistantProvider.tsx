@@ -242,6 +242,8 @@ export function StudyAssistantProvider({
     })()
     return () => {
       live = false
+      // What was loading is dropped, so nothing is loading any more.
+      setVoicesLoading(false)
     }
     // The preferred voice is read when the voices arrive, not watched.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -295,10 +297,12 @@ export function StudyAssistantProvider({
           onMessage: ({ source, message }) => {
             if (!current()) return
             const role = source === 'user' ? 'user' : 'agent'
-            if (role === 'user') setAgentIsThinking(true)
-            else {
-              speech.current?.cancelThinkingOff()
-              setAgentIsThinking(false)
+            if (role === 'user') {
+              setError(null)
+              setAgentIsThinking(true)
+            } else {
+              // The answer is here: a guess still pending from the question's end is moot.
+              speech.current?.reset()
             }
             const lines = splitMessageLines(role, message)
             if (lines.length > 0) setMessages((previous) => [...previous, ...lines])
@@ -310,8 +314,15 @@ export function StudyAssistantProvider({
             stopMeter()
             speech.current?.reset()
           },
-          onError: (message) => {
+          onError: (message, context) => {
             if (!current()) return
+            if (context?.closed === false) {
+              // The question was refused or not answered; the conversation goes on.
+              log.warn('Agent refused a question', { code: context.code })
+              setError(message)
+              speech.current?.reset()
+              return
+            }
             log.error('Session error', message)
             setConnectionStatus('disconnected')
             setError(connectionLostMessage)
@@ -321,10 +332,7 @@ export function StudyAssistantProvider({
           onModeChange: ({ mode }) => {
             if (!current()) return
             setAgentMode(mode)
-            if (mode === 'speaking') {
-              speech.current?.cancelThinkingOff()
-              setAgentIsThinking(false)
-            }
+            if (mode === 'speaking') speech.current?.reset()
           },
           onVadScore: ({ vadScore }) => {
             if (!current()) return
@@ -390,6 +398,7 @@ export function StudyAssistantProvider({
     conversation.current?.sendUserMessage(text)
     setMessages((previous) => [...previous, { role: 'user', text }])
     setTextInput('')
+    setError(null)
     setAgentIsThinking(true)
   }, [textInput])
 

@@ -78,7 +78,7 @@ describe('the thinking guess', () => {
     expect(setThinking.mock.calls.at(-1)?.[0] ?? false).toBe(thinking)
   })
 
-  it('clears thinking after 30 seconds unless an answer cancels the timer', () => {
+  it('clears thinking after 30 seconds, or at once when an answer resets it', () => {
     const setThinking = vi.fn()
     const detector = createSpeechDetector(setThinking, () => Date.now())
     detector.score(0.95)
@@ -96,9 +96,9 @@ describe('the thinking guess', () => {
     vi.advanceTimersByTime(2500)
     detector.score(0.05)
     vi.advanceTimersByTime(1000)
-    detector.cancelThinkingOff()
+    detector.reset()
     vi.advanceTimersByTime(60_000)
-    expect(setThinking.mock.calls).toEqual([[true]])
+    expect(setThinking.mock.calls).toEqual([[true], [false]])
   })
 
   it('reset drops a pending silence so it never sets thinking', () => {

@@ -50,10 +50,8 @@ export const thinkingOffMs = 30000
 export interface SpeechDetector {
   /** One voice-activity score from 0 to 1. */
   score(vadScore: number): void
-  /** Forgets the speech, cancels both timers and clears thinking. */
+  /** Forgets the speech, cancels both timers and clears thinking (an answer came, or the conversation ended). */
   reset(): void
-  /** Cancels the thinking-off timer (an answer came). */
-  cancelThinkingOff(): void
 }
 
 /**
@@ -109,6 +107,5 @@ export function createSpeechDetector(
       speechStart = null
       setThinking(false)
     },
-    cancelThinkingOff,
   }
 }

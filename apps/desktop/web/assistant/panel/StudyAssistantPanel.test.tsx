@@ -5,9 +5,9 @@ import userEvent from '@testing-library/user-event'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { renderWithProviders } from '../../test/render'
 import { TooltipProvider } from '../../ui'
-import type { AgentConversation, AgentSessionOptions } from '../agent/agentClient'
+import { agentQuestionMaxLength, type AgentConversation, type AgentSessionOptions } from '../agent/agentClient'
 import { StudyAssistantProvider } from '../conversation/StudyAssistantProvider'
-import { StudyAssistantPanel } from './StudyAssistantPanel'
+import { questionLimitNoticeAt, StudyAssistantPanel } from './StudyAssistantPanel'
 
 const agent = vi.hoisted(() => ({
   options: null as AgentSessionOptions | null,
@@ -15,7 +15,8 @@ const agent = vi.hoisted(() => ({
   fail: false,
 }))
 
-vi.mock('../agent/agentClient', () => ({
+vi.mock('../agent/agentClient', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../agent/agentClient')>()),
   Conversation: {
     startSession: vi.fn(async (options: AgentSessionOptions) => {
       if (agent.fail) throw new Error('refused')
@@ -40,15 +41,19 @@ const voices = {
   defaultVoiceId: 'flite-slt',
 }
 
-function renderPanel(props: { onGetVoices?: () => Promise<typeof voices> } = {}) {
-  return renderWithProviders(
+function renderPanel(props: { onGetVoices?: () => Promise<typeof voices>; active?: boolean } = {}) {
+  return renderWithProviders(panel(props))
+}
+
+function panel(props: { onGetVoices?: () => Promise<typeof voices>; active?: boolean }) {
+  return (
     <StudyAssistantProvider
-      active
+      active={props.active ?? true}
       onGetToken={async () => ({ token: 'token', agentId: 'agent' })}
       onGetVoices={props.onGetVoices ?? (async () => voices)}
     >
       <StudyAssistantPanel />
-    </StudyAssistantProvider>,
+    </StudyAssistantProvider>
   )
 }
 
@@ -190,6 +195,48 @@ describe('StudyAssistantPanel', () => {
     await startTextConversation()
     act(() => agent.options?.onError?.('bad_token'))
     expect(await screen.findByRole('alert')).toHaveTextContent('Connection lost - try again soon.')
+  })
+
+  it('a refused or unanswered question shows its line, clears the dots and leaves the conversation open', async () => {
+    renderPanel()
+    const box = await startTextConversation()
+    await userEvent.type(box, 'Why?{Enter}')
+    expect(screen.getByRole('status', { name: 'Thinking' })).toBeInTheDocument()
+    act(() =>
+      agent.options?.onError?.('The study agent could not answer that.', { code: 'server_error', closed: false }),
+    )
+    expect(await screen.findByRole('alert')).toHaveTextContent('The study agent could not answer that.')
+    expect(screen.queryByRole('status', { name: 'Thinking' })).toBeNull()
+    expect(box).toBeEnabled()
+    // The next question clears the line.
+    await userEvent.type(box, 'Why not?{Enter}')
+    expect(agent.conversation?.sendUserMessage).toHaveBeenLastCalledWith('Why not?')
+    expect(screen.queryByRole('alert')).toBeNull()
+  })
+
+  it('holds the text box to the longest question and says so as it nears it', async () => {
+    renderPanel()
+    const box = await startTextConversation()
+    await userEvent.click(box)
+    await userEvent.paste('a'.repeat(agentQuestionMaxLength - questionLimitNoticeAt - 1))
+    expect(screen.queryByTestId('question-limit')).toBeNull()
+    await userEvent.paste('a')
+    expect(screen.getByTestId('question-limit')).toHaveTextContent(`${questionLimitNoticeAt} characters left`)
+    await userEvent.paste('b'.repeat(3000))
+    expect(box).toHaveValue(
+      'a'.repeat(agentQuestionMaxLength - questionLimitNoticeAt) + 'b'.repeat(questionLimitNoticeAt),
+    )
+    expect(screen.getByTestId('question-limit')).toHaveTextContent('2,000')
+  })
+
+  it('turning inactive while the voices load leaves nothing loading', async () => {
+    const view = renderPanel({ onGetVoices: () => new Promise(() => {}) })
+    expect(await screen.findByText('Loading voices…')).toBeInTheDocument()
+    view.rerender(
+      <TooltipProvider>{panel({ onGetVoices: () => new Promise(() => {}), active: false })}</TooltipProvider>,
+    )
+    await waitFor(() => expect(screen.queryByText('Loading voices…')).toBeNull())
+    expect(screen.getByRole('button', { name: 'Start conversation' })).toBeEnabled()
   })
 
   it('turning inactive returns to the start, and the dropped conversation’s late notices change nothing', async () => {

@@ -33,6 +33,7 @@ import {
   TooltipContent,
   TooltipTrigger,
 } from '../../ui'
+import { agentQuestionMaxLength } from '../agent/agentClient'
 import { useStudyAssistantContext } from '../conversation/StudyAssistantProvider'
 import { toOrbAgentState } from '../orb/orbMotion'
 import { VoiceOrb } from '../orb/VoiceOrb'
@@ -347,6 +348,24 @@ function ConversationScreen() {
   )
 }
 
+// From here on the text box says how much more it takes.
+export const questionLimitNoticeAt = 200
+
+function QuestionLimitNotice({ length }: { length: number }) {
+  const { t, i18n } = useTranslation()
+  const left = agentQuestionMaxLength - length
+  if (left > questionLimitNoticeAt) return null
+  return left > 0 ? (
+    <p data-testid="question-limit" className="text-xs text-muted-foreground">
+      {t('session.questionCharactersLeft', { count: left })}
+    </p>
+  ) : (
+    <p data-testid="question-limit" role="status" className="text-xs text-status-warning-foreground">
+      {t('session.questionLimitReached', { max: new Intl.NumberFormat(i18n.language).format(agentQuestionMaxLength) })}
+    </p>
+  )
+}
+
 function TextControls({ micSettings, voiceToggle }: { micSettings: ReactNode; voiceToggle: ReactNode }) {
   const { t } = useTranslation()
   const c = useStudyAssistantContext()
@@ -358,6 +377,7 @@ function TextControls({ micSettings, voiceToggle }: { micSettings: ReactNode; vo
         <Input
           className="flex-1"
           value={c.textInput}
+          maxLength={agentQuestionMaxLength}
           placeholder={t('session.typeQuestion')}
           aria-label={t('session.typeQuestion')}
           disabled={!connected}
@@ -392,6 +412,7 @@ function TextControls({ micSettings, voiceToggle }: { micSettings: ReactNode; vo
           </WithTooltip>
         )}
       </div>
+      <QuestionLimitNotice length={c.textInput.length} />
       <div className="flex items-center gap-1">
         {micSettings}
         {voiceToggle}

@@ -48,13 +48,15 @@ const sectionKeyCounts: [string, number][] = [
   // line of a transcription that failed or is taking too long ("upload.transcriptionFailedStatus",
   // "upload.transcriptionTakingLongStatus").
   ['upload', 26],
-  // Seven more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
+  // Ten more than listed: the text of "session.videoPlayer", the accessible name of the video panel,
   // "session.buffering", shown while playback waits for data, "session.playbackSpeedCurrent", the name
   // of the speed button, which holds the rate it shows, the waveform's two loading lines
   // ("session.waveformDownloading", "session.waveformProcessing"), a clipboard that refused the
   // selection toolbar's copy ("session.copyFailed"), and the description of the recording's own
-  // voice in the voice pickers ("session.originalAudioDescription").
-  ['session', 244],
+  // voice in the voice pickers ("session.originalAudioDescription"); and the assistant's text box nearing the
+  // longest question the agent takes ("session.questionCharactersLeft" with its "_other",
+  // "session.questionLimitReached").
+  ['session', 247],
   ['proNotes', 23],
   ['aiTools', 18],
   // One more than listed: the note's accessible name ("editor.noteLabel").

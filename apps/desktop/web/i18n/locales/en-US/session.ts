@@ -49,6 +49,9 @@ export const session = {
   aiDisclaimer:
     "You're chatting with an AI study assistant using content from your current session. Responses may not always be fully accurate.",
   typeQuestion: 'Get quick answers from your study content…',
+  questionCharactersLeft: '{{count}} character left',
+  questionCharactersLeft_other: '{{count}} characters left',
+  questionLimitReached: 'Questions can be at most {{max}} characters.',
   startVoice: 'Start voice input',
   conversationEnded: 'Conversation ended.',
   sessionEnded: 'Ended',

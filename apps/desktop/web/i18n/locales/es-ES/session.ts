@@ -51,6 +51,9 @@ export const session: SectionTable<'session'> = {
   aiDisclaimer:
     'Estás chateando con un asistente de estudio de IA que usa el contenido de tu sesión actual. Es posible que las respuestas no siempre sean del todo exactas.',
   typeQuestion: 'Obtén respuestas rápidas sobre tu material de estudio…',
+  questionCharactersLeft: 'Queda {{count}} carácter',
+  questionCharactersLeft_other: 'Quedan {{count}} caracteres',
+  questionLimitReached: 'Las preguntas pueden tener como máximo {{max}} caracteres.',
   startVoice: 'Iniciar entrada de voz',
   conversationEnded: 'Conversación finalizada.',
   sessionEnded: 'Finalizada',

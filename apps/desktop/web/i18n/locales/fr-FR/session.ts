@@ -51,6 +51,9 @@ export const session: SectionTable<'session'> = {
   aiDisclaimer:
     'Vous discutez avec un assistant d’étude IA qui s’appuie sur le contenu de votre session. Ses réponses ne sont pas toujours parfaitement exactes.',
   typeQuestion: 'Obtenez des réponses rapides à partir de vos contenus d’étude…',
+  questionCharactersLeft: '{{count}} caractère restant',
+  questionCharactersLeft_other: '{{count}} caractères restants',
+  questionLimitReached: 'Une question peut compter au plus {{max}} caractères.',
   startVoice: 'Lancer la saisie vocale',
   conversationEnded: 'Conversation terminée.',
   sessionEnded: 'Terminée',

@@ -51,6 +51,9 @@ export const session: SectionTable<'session'> = {
   aiDisclaimer:
     'Du chatter med en KI-basert studieassistent som bruker innhold fra den gjeldende økten. Svarene er ikke alltid helt nøyaktige.',
   typeQuestion: 'Få raske svar fra studiematerialet ditt…',
+  questionCharactersLeft: '{{count}} tegn igjen',
+  questionCharactersLeft_other: '{{count}} tegn igjen',
+  questionLimitReached: 'Et spørsmål kan ha høyst {{max}} tegn.',
   startVoice: 'Start taleinndata',
   conversationEnded: 'Samtalen er avsluttet.',
   sessionEnded: 'Avsluttet',
