@@ -85,8 +85,10 @@ const sectionKeyCounts: [string, number][] = [
   ['toast', 80],
   ['search', 2],
   ['onboarding', 82],
-  // One more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors.
-  ['podium', 88],
+  // Three more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors; and the
+  // preview's still state while it reconnects ("podium.preview.reconnecting") or another user records on the
+  // podium ("podium.preview.recordingElsewhere").
+  ['podium', 90],
   // Five more than listed: "captioner.guestsViewing_other", for a guest count above one; the name of the
   // captioner's control bar ("captioner.controlsLabel"); a guest link the desktop app cannot give without a web
   // address ("captioner.guestLinkUnavailable"); and a session the server does not confirm as the captioner's

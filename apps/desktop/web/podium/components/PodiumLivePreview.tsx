@@ -11,6 +11,8 @@ export interface PodiumLivePreviewProps {
   cameraName: string | null
   muted: boolean
   onToggleMute: () => void
+  /** A new value joins the room again, with the same credentials or new ones. */
+  connection?: number
   onPlaying?: () => void
   onEnded?: () => void
   onError?: (message: string) => void
@@ -22,7 +24,7 @@ export const previewConnectDelayMs = 250
 
 /** The podium's camera and microphone, watched through its media room; the children below. */
 export function PodiumLivePreview(props: PodiumLivePreviewProps) {
-  const { livekitUrl, viewerToken, cameraName, muted, onToggleMute, children } = props
+  const { livekitUrl, viewerToken, connection, cameraName, muted, onToggleMute, children } = props
   const { t } = useTranslation()
   const videoRef = useRef<HTMLVideoElement>(null)
   const soundBoxRef = useRef<HTMLDivElement>(null)
@@ -86,7 +88,7 @@ export function PodiumLivePreview(props: PodiumLivePreviewProps) {
       setAudioTrack(null)
       void room.disconnect()
     }
-  }, [livekitUrl, viewerToken])
+  }, [livekitUrl, viewerToken, connection])
 
   useEffect(() => {
     mutedRef.current = muted

@@ -161,6 +161,21 @@ describe('the recording lifecycle', () => {
     expect(state().isRecording).toBe(false)
   })
 
+  it('follows a pause and a resume made elsewhere, but not a look asked before its own last command settled', async () => {
+    const askedBeforeStart = Date.now() - 1
+    await act(async () => lifecycle.handleToggleRecording())
+    await settle()
+    act(() => lifecycle.followPausedState(true, askedBeforeStart))
+    expect(state().isRecording).toBe(true)
+
+    act(() => lifecycle.followPausedState(true, Date.now() + 1))
+    expect(state().isRecording).toBe(false)
+    expect(stopwatch?.isRunning()).toBe(false)
+    act(() => lifecycle.followPausedState(false, Date.now() + 1))
+    expect(state().isRecording).toBe(true)
+    expect(stopwatch?.isRunning()).toBe(true)
+  })
+
   it('keeps the recording when ending fails, and the delete confirmation open when deleting fails', async () => {
     await act(async () => lifecycle.handleToggleRecording())
     await settle()

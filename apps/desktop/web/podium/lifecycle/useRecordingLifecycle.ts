@@ -58,6 +58,8 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
   usePodiumSessionArrival(showProcessingDialog ? processingSessionId : null, () => setShowProcessingDialog(false))
   // Read by calls that outlive the render they started in; the flag is set before any render.
   const busy = useRef(false)
+  // When the last command of the page settled (epoch ms): a look at the podium asked for before it is stale.
+  const settledAt = useRef(0)
   const latest = useRef(input)
   latest.current = input
   const limitReached = useRef(false)
@@ -75,6 +77,7 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
       await work()
     } finally {
       busy.current = false
+      settledAt.current = Date.now()
       setBusy(false)
     }
   }
@@ -147,6 +150,15 @@ export function useRecordingLifecycle(input: RecordingLifecycleInput) {
     setDiscardConfirmOpen,
     setPreemptConfirmOpen,
     setShowProcessingDialog,
+
+    /** A pause or resume made elsewhere (another window, the dashboard) is followed here. */
+    followPausedState(paused: boolean, askedAt: number) {
+      const { recordingId, isRecording } = useInstructorStore.getState()
+      if (!recordingId || busy.current || askedAt <= settledAt.current || paused !== isRecording) return
+      setIsRecording(!paused)
+      if (paused) latest.current.stopwatchRef.current?.stop()
+      else latest.current.stopwatchRef.current?.start()
+    },
 
     resumeOwnSession({ sessionId, startedAt, paused }: OwnSession) {
       setRecordingId(sessionId)

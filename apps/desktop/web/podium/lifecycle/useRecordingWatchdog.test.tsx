@@ -41,12 +41,17 @@ const reportError = async (podiumId: string, sessionId: string, stage: string) =
 
 function watch(podiumId: string | null, recordingId: string | null) {
   const alerts: WatchdogAlert[] = []
+  const pausedStates: { paused: boolean; askedAt: number }[] = []
   const hook = renderHook(
     (props: { podiumId: string | null; recordingId: string | null }) =>
-      useRecordingWatchdog({ ...props, onAlert: (alert) => alerts.push(alert) }),
+      useRecordingWatchdog({
+        ...props,
+        onAlert: (alert) => alerts.push(alert),
+        onPausedState: (paused, askedAt) => pausedStates.push({ paused, askedAt }),
+      }),
     { initialProps: { podiumId, recordingId } },
   )
-  return { alerts, hook }
+  return { alerts, pausedStates, hook }
 }
 
 /** One poll: the clock moves on 10 s, and the answer is in and weighed. */
@@ -88,6 +93,45 @@ describe('the recording watchdog', () => {
     expect(alerts).toEqual([
       { kind: 'deviceError', deviceError: expect.objectContaining({ sessionId, stage: 'camera' }) },
     ])
+  })
+
+  it('tells each look at the recording whether it is paused, with when that look was asked for', async () => {
+    const sessionId = await start(scene.roomOne.id)
+    const { pausedStates } = watch(scene.roomOne.id, sessionId)
+    await poll()
+    await callAs(server, scene.ann, 'POST', `/self/sessions/${sessionId}/pause-podium-recording`, {
+      podiumId: scene.roomOne.id,
+    })
+    const pausedAt = Date.now()
+    await poll()
+    expect(pausedStates.map((state) => state.paused)).toEqual([false, true])
+    expect(pausedStates[1]?.askedAt).toBeGreaterThanOrEqual(pausedAt)
+  })
+
+  it('tells the owner of a recording the podium wrote nothing of that nothing was recorded', async () => {
+    const answer = await server.api('POST', `/__test/podiums/${scene.roomOne.id}/start-recording`, {
+      user: scene.ann.email,
+      writesNothing: true,
+    })
+    expect(answer.status).toBe(201)
+    const sessionId = answer.json.data.sessionId as string
+    const { alerts, hook } = watch(scene.roomOne.id, sessionId)
+    await poll()
+    await stop(sessionId, scene.roomOne.id)
+    hook.rerender({ podiumId: scene.roomOne.id, recordingId: null })
+    // The podium finds out on a thread of its own; each look is one poll.
+    await vi.waitFor(
+      async () => {
+        await poll()
+        expect(alerts).toEqual([
+          {
+            kind: 'deviceError',
+            deviceError: expect.objectContaining({ sessionId, stage: 'upload', message: 'Nothing was recorded.' }),
+          },
+        ])
+      },
+      { timeout: 30_000 },
+    )
   })
 
   it('raises "preempted" on the first answer that shows another session on the podium', async () => {

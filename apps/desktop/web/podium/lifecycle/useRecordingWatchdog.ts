@@ -18,6 +18,8 @@ export interface RecordingWatchdogInput {
   podiumId: string | null
   recordingId: string | null
   onAlert: (alert: WatchdogAlert) => void
+  /** The podium's look at this recording: paused or not, with when that look was asked for (epoch ms). */
+  onPausedState?: (paused: boolean, askedAt: number) => void
 }
 
 interface Target {
@@ -29,13 +31,15 @@ interface Target {
  * Watches the podium while the page has a recording: every 10 s (one poll at a time) it asks
  * for the podium's state and raises an alert when the podium is taken over, stops recording
  * by itself, or reports a new device error about this recording; two offline answers in a
- * row set `podiumOffline`. Once the recording is gone it keeps asking about device errors
+ * row set `podiumOffline`; each look at the recording tells whether it is paused. Once the recording is gone it keeps asking about device errors
  * for three minutes (18 polls).
  */
-export function useRecordingWatchdog({ podiumId, recordingId, onAlert }: RecordingWatchdogInput) {
+export function useRecordingWatchdog({ podiumId, recordingId, onAlert, onPausedState }: RecordingWatchdogInput) {
   const [podiumOffline, setPodiumOffline] = useState(false)
   const onAlertRef = useRef(onAlert)
   onAlertRef.current = onAlert
+  const onPausedStateRef = useRef(onPausedState)
+  onPausedStateRef.current = onPausedState
   const seenLive = useRef(false)
   const target = useRef<Target | null>(null)
   const lastDeviceErrorAt = useRef<string | null>(null)
@@ -73,9 +77,11 @@ export function useRecordingWatchdog({ podiumId, recordingId, onAlert }: Recordi
       let endedCount = 0
       const alerted = { preempted: false, ended: false }
 
-      const evaluate = (podium: Podium) => {
+      const evaluate = (podium: Podium, askedAt: number) => {
         const verdict = classifyPodiumState(podium, recordingId, seenLive.current)
         if (verdict === 'ok' && isPodiumBusy(podium)) seenLive.current = true
+        if (verdict === 'ok' && isPodiumBusy(podium) && podium.activeSession?.sessionId === recordingId)
+          onPausedStateRef.current?.(podium.status === 'paused', askedAt)
         if (verdict === 'offline') {
           offlineCount += 1
           if (offlineCount >= offlineThreshold) setPodiumOffline(true)
@@ -103,9 +109,10 @@ export function useRecordingWatchdog({ podiumId, recordingId, onAlert }: Recordi
       }
       const poll = async () => {
         try {
+          const askedAt = Date.now()
           const podium = await ask(podiumId)
           if (cancelled) return
-          evaluate(podium)
+          evaluate(podium, askedAt)
         } catch (error) {
           if (cancelled) return
           log.warn('Watchdog poll failed', error)

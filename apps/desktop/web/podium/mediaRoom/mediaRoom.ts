@@ -209,6 +209,9 @@ class SoundFeed {
 
 type State = 'new' | 'connecting' | 'connected' | 'closed'
 
+// The wait between a room's end and its tracks' end.
+const trackStopDelayMs = 1_000
+
 export class Room {
   private state: State = 'new'
   private socket: WebSocket | null = null
@@ -330,17 +333,24 @@ export class Room {
       socket.onclose = null
       if (socket.readyState === WebSocket.CONNECTING || socket.readyState === WebSocket.OPEN) socket.close(1000)
     }
-    this.picture?.stop()
-    this.sound?.stop()
+    const picture = this.picture
+    const sound = this.sound
     this.picture = null
     this.sound = null
     const refuse = this.refuseConnect
     this.refuseConnect = null
     refuse?.(new Error(message))
+    // Whatever plays a track lets it go before the track ends: WebKit's media pipelines are
+    // not to be left playing a track that stops under them.
     for (const track of [...this.subscribed]) {
       this.subscribed.delete(track)
       this.emit(RoomEvent.TrackUnsubscribed, track)
     }
     if (wasConnected) this.emit(RoomEvent.Disconnected, reason)
+    // Listeners that let go in their next render (a level meter's own audio context) have by then.
+    setTimeout(() => {
+      picture?.stop()
+      sound?.stop()
+    }, trackStopDelayMs)
   }
 }

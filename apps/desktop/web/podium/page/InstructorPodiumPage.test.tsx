@@ -121,20 +121,26 @@ describe('the podium page in standby', () => {
   })
 
   it.each([
-    ['an idle podium', async () => {}],
-    ["another user's recording", () => startRecording('ben')],
-  ])('says once that a resume naming %s is not there to resume, and stays in standby', async (_, setUp) => {
+    ['an idle podium, selects it with its default title and previews it', async () => {}, 'preview'],
+    ["another user's recording, selects it and offers the take-over", () => startRecording('ben'), 'take-over'],
+  ] as const)('with resume naming %s', async (_, setUp, outcome) => {
     await setUp()
-    const router = await openPage(`?resume=${scene.labB.id}`)
-    await screen.findByText(unavailable)
-    const refresh = screen.getByRole('button', { name: 'Refresh' })
-    await userEvent.click(refresh)
-    await vi.waitFor(() => expect(refresh).toBeEnabled(), { timeout: 30_000 })
-    expect(screen.getAllByText(unavailable)).toHaveLength(1)
-    expect(screen.getByRole('heading', { name: 'Podium Device Setup' })).toBeInTheDocument()
-    expect(screen.queryByRole('radio', { checked: true })).toBeNull()
-    expect(screen.queryByRole('dialog', { name: 'Take over this Podium?' })).toBeNull()
-    expect(router.state.location.search).toEqual({})
+    const router = await openPage(`?resume=${scene.labB.id}&sharedfolder=kept`)
+    await vi.waitFor(() => expect(router.state.location.search).toEqual({ sharedfolder: 'kept' }), { timeout: 30_000 })
+    if (outcome === 'preview') {
+      await screen.findByRole('heading', { name: 'Lab B' })
+      expect(useInstructorStore.getState().phase).not.toBe('STANDBY')
+    } else {
+      expect(await screen.findByRole('dialog', { name: 'Take over this Podium?' })).toBeInTheDocument()
+      // Behind the dialog, the row is chosen.
+      expect(screen.getByRole('radio', { name: /Lab B/, hidden: true })).toHaveAttribute('aria-checked', 'true')
+    }
+    expect(useInstructorStore.getState()).toMatchObject({
+      selectedPodiumId: scene.labB.id,
+      streamName: defaultPodiumSessionTitle({ id: scene.labB.id, name: 'Lab B' }),
+      recordingId: null,
+    })
+    expect(screen.queryByText(unavailable)).toBeNull()
   })
 
   it("with resume naming the podium of the user's own recording, resumes it and keeps only sharedfolder in the address", async () => {
@@ -156,8 +162,8 @@ describe('the podium page in standby', () => {
     await userEvent.click(await row('Room 101'))
     await userEvent.click(proceed())
     await screen.findByRole('heading', { name: 'Room 101' })
-    // This document has no media room, so the picture never comes and its controls stay hidden.
-    await userEvent.click(screen.getByRole('button', { name: 'Start recording', hidden: true }))
+    // This document has no media room, so the picture never comes; the recording's control is there all the same.
+    await userEvent.click(screen.getByRole('button', { name: 'Start recording' }))
     await vi.waitFor(() => expect(starts).toHaveBeenCalledTimes(1), { timeout: 30_000 })
     expect(starts).toHaveBeenCalledWith(
       expect.objectContaining({ podiumId: scene.roomOne.id, folderId: isUuid ? folderId : null }),

@@ -1,5 +1,5 @@
 import { useNavigate, useSearch } from '@tanstack/react-router'
-import { TriangleAlertIcon } from 'lucide-react'
+import { TriangleAlertIcon, VideoOffIcon } from 'lucide-react'
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react'
 import { useTranslation } from 'react-i18next'
 import { toast } from 'sonner'
@@ -36,6 +36,8 @@ export const podiumListPollMs = 15_000
 export const podiumReleaseTimeoutMs = 20_000
 export const podiumReleasePollMs = 1_000
 const refreshSettleMs = 500
+/** The waits before each new attempt at a preview that went away; the last one repeats. */
+export const previewRetryDelaysMs = [1_000, 2_000, 4_000, 8_000, 15_000]
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms))
 
@@ -44,6 +46,9 @@ function ownRecordingOn(podium: Podium) {
   const active = podium.activeSession
   return isPodiumBusy(podium) && active?.isMine && active.sessionId ? { ...active, sessionId: active.sessionId } : null
 }
+
+/** Why the preview is away: its room ended or would not open, or another user records on the podium. */
+type PreviewAway = 'lost' | 'elsewhere'
 
 interface PageAlert {
   title: string
@@ -82,6 +87,10 @@ function PodiumPage() {
   const [loadingMessage, setLoadingMessage] = useState('')
   const [previewPlaying, setPreviewPlaying] = useState(false)
   const [previewStatus, setPreviewStatus] = useState('')
+  const [previewAway, setPreviewAway] = useState<PreviewAway | null>(null)
+  // Each new value joins the preview's room again.
+  const [previewConnection, setPreviewConnection] = useState(0)
+  const previewRetry = useRef({ attempt: 0, generation: 0, timer: null as ReturnType<typeof setTimeout> | null })
   const [chosenCamera, setChosenCamera] = useState<string | null>(null)
   const [chosenMicrophone, setChosenMicrophone] = useState<string | null>(null)
   const [sharedFolderId, setSharedFolderId] = useState<string | null>(null)
@@ -94,12 +103,21 @@ function PodiumPage() {
   // The list as the latest step left it, for work that continues after an await.
   const podiumsRef = useRef<Podium[]>([])
 
+  /** Forgets a pending attempt at the preview, and any attempt still out. */
+  const cancelPreviewRetry = useCallback(() => {
+    const retry = previewRetry.current
+    retry.generation += 1
+    if (retry.timer !== null) clearTimeout(retry.timer)
+    retry.timer = null
+  }, [])
+
   useEffect(() => {
     alive.current = true
     return () => {
       alive.current = false
+      cancelPreviewRetry()
     }
-  }, [])
+  }, [cancelPreviewRetry])
 
   const replaceList = useCallback((next: Podium[]) => {
     podiumsRef.current = next
@@ -237,6 +255,60 @@ function PodiumPage() {
     if (!(await restartPreview()) && alive.current) toast.error(t('podium.errors.previewFailed'))
   }
 
+  // The preview went away while previewing: the page stays as it is, with its recording's
+  // controls, and new credentials are asked for after a growing wait until the picture is back.
+  const schedulePreviewRetry = () => {
+    cancelPreviewRetry()
+    const retry = previewRetry.current
+    const delay = previewRetryDelaysMs[Math.min(retry.attempt, previewRetryDelaysMs.length - 1)]
+    retry.attempt += 1
+    retry.timer = setTimeout(() => void retryPreview(), delay)
+  }
+
+  const retryPreview = async () => {
+    const retry = previewRetry.current
+    retry.timer = null
+    const generation = retry.generation
+    const podiumId = store().selectedPodiumId
+    const current = () =>
+      alive.current &&
+      retry.generation === generation &&
+      store().phase === 'PREVIEWING' &&
+      store().selectedPodiumId === podiumId
+    if (!podiumId || !current()) return
+    try {
+      const credentials = await startPreviewStream(podiumId)
+      if (!current()) return
+      setPreviewAway('lost')
+      store().setPreviewCredentials(credentials)
+      setPreviewConnection((count) => count + 1)
+    } catch (error) {
+      if (!current()) return
+      if (answeredWith(error, 403)) {
+        toast.error(t('podium.errors.permissionDenied'))
+        void navigate({ to: '/dashboard' })
+        return
+      }
+      log.debug('Preview still away', error)
+      setPreviewAway(answeredWith(error, 409) ? 'elsewhere' : 'lost')
+      schedulePreviewRetry()
+    }
+  }
+
+  const previewLost = () => {
+    setPreviewPlaying(false)
+    setPreviewAway((away) => away ?? 'lost')
+    schedulePreviewRetry()
+  }
+
+  // A preview is retried only while previewing.
+  useEffect(() => {
+    if (phase === 'PREVIEWING') return
+    cancelPreviewRetry()
+    previewRetry.current.attempt = 0
+    setPreviewAway(null)
+  }, [phase, cancelPreviewRetry])
+
   const takeOver = async (): Promise<boolean> => {
     const { selectedPodiumId: podiumId, phase: phaseAtStart } = store()
     if (!podiumId) return false
@@ -269,9 +341,16 @@ function PodiumPage() {
       toast.error(t('podium.errors.releaseTimeout'))
       return false
     }
-    if (phaseAtStart !== 'PREVIEWING' && !(await restartPreview())) {
+    if (phaseAtStart !== 'PREVIEWING') {
+      if (await restartPreview()) return true
       toast.error(t('podium.errors.previewFailed'))
       return false
+    }
+    // The podium is free again: a preview away because of the other recording can come back now.
+    if (previewRetry.current.timer !== null) {
+      cancelPreviewRetry()
+      previewRetry.current.attempt = 0
+      void retryPreview()
     }
     return true
   }
@@ -307,6 +386,8 @@ function PodiumPage() {
   const onAlert = (watched: WatchdogAlert) => {
     if (watched.kind === 'deviceError') {
       toast.error(deviceText(watched.deviceError))
+      // The ended recording will not become a session: nothing is left to wait for.
+      if (watched.deviceError.sessionId === lifecycle.processingSessionId) lifecycle.setShowProcessingDialog(false)
       return
     }
     if (watched.kind === 'preempted')
@@ -319,7 +400,12 @@ function PodiumPage() {
     resetAfterAlert()
   }
 
-  const watchdog = useRecordingWatchdog({ podiumId: selectedPodiumId, recordingId, onAlert })
+  const watchdog = useRecordingWatchdog({
+    podiumId: selectedPodiumId,
+    recordingId,
+    onAlert,
+    onPausedState: lifecycle.followPausedState,
+  })
 
   const refuseResume = () => {
     if (resumeRefusalShown.current) return
@@ -327,8 +413,8 @@ function PodiumPage() {
     toast.info(t('podium.errors.resumeUnavailable'))
   }
 
-  /** Proceed; run for `resume`, it goes on only to the user's own recording. */
-  const proceed = async ({ resuming = false } = {}) => {
+  /** Proceed; also run for `resume`. */
+  const proceed = async () => {
     const { selectedPodiumId: podiumId, recordingId: ownRecording } = store()
     if (!podiumId) return
     if (ownRecording) {
@@ -347,11 +433,6 @@ function PodiumPage() {
     if (!alive.current) return
     putIntoList(podium)
     const own = ownRecordingOn(podium)
-    if (resuming && !own) {
-      // The recording ended, or is someone else's, since the list was read.
-      refuseResume()
-      return
-    }
     if (isPodiumBusy(podium)) {
       if (!own) {
         lifecycle.setPreemptConfirmOpen(true)
@@ -378,28 +459,18 @@ function PodiumPage() {
       if (listLoaded) refuseResume()
       return
     }
-    const forgetResume = () => {
-      resumeHandled.current = true
-      const kept = search.sharedfolder
-      void navigate({
-        to: '/instructorpodium',
-        search: kept === undefined ? {} : { sharedfolder: kept },
-        replace: true,
-      })
-    }
-    // Only the user's own recording is resumed: an idle podium or another user's recording
-    // is neither previewed nor offered for take-over from a link.
-    if (!ownRecordingOn(podium)) {
-      refuseResume()
-      forgetResume()
-      return
-    }
     if (selectedPodiumId !== podium.id) {
       selectPodium(podium)
       return
     }
-    void proceed({ resuming: true })
-    forgetResume()
+    resumeHandled.current = true
+    void proceed()
+    const kept = search.sharedfolder
+    void navigate({
+      to: '/instructorpodium',
+      search: kept === undefined ? {} : { sharedfolder: kept },
+      replace: true,
+    })
     // Acted on when one of these changes; proceed reads the store afresh.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [podiums, listLoaded, phase, selectedPodiumId, recordingId, search.resume, search.sharedfolder])
@@ -480,34 +551,53 @@ function PodiumPage() {
               <span>{t('podium.watchdog.offline')}</span>
             </div>
           )}
-          {!previewPlaying && (
-            <div role="status" className="flex flex-col items-center gap-3 py-8">
-              <Spinner />
-              <p data-testid="podium-preview-status" className="text-sm text-muted-foreground">
-                {previewStatus}
-              </p>
-            </div>
-          )}
+          {!previewPlaying &&
+            (previewAway ? (
+              <div
+                role="status"
+                data-testid="podium-preview-away"
+                className="flex aspect-video w-full flex-col items-center justify-center gap-2 rounded-xl bg-muted p-6 text-center"
+              >
+                <VideoOffIcon aria-hidden="true" className="size-8 text-muted-foreground" />
+                <p className="text-sm font-medium">
+                  {previewAway === 'elsewhere'
+                    ? t('podium.preview.recordingElsewhere')
+                    : t('podium.errors.previewConnect')}
+                </p>
+                {previewAway === 'lost' && (
+                  <p className="text-sm text-muted-foreground">{t('podium.preview.reconnecting')}</p>
+                )}
+              </div>
+            ) : (
+              <div role="status" className="flex flex-col items-center gap-3 py-8">
+                <Spinner />
+                <p data-testid="podium-preview-status" className="text-sm text-muted-foreground">
+                  {previewStatus}
+                </p>
+              </div>
+            ))}
           <div hidden={!previewPlaying} className="flex flex-col gap-4">
             <PodiumLivePreview
               livekitUrl={previewCredentials.livekitUrl}
               viewerToken={previewCredentials.viewerToken}
+              connection={previewConnection}
               cameraName={selectedPodium?.name ?? null}
               muted={muted}
               onToggleMute={() => store().toggleMuted()}
               onPlaying={() => {
+                cancelPreviewRetry()
+                previewRetry.current.attempt = 0
+                setPreviewAway(null)
                 setPreviewPlaying(true)
                 setPreviewStatus('')
               }}
               onEnded={() => {
                 log.debug('LiveKit preview ended')
-                // The room closed under the picture: say so in its place rather than show it frozen.
-                setPreviewPlaying(false)
-                setPreviewStatus(t('podium.errors.previewConnect'))
+                previewLost()
               }}
               onError={(message) => {
                 log.warn('LiveKit preview error', message)
-                setPreviewStatus(t('podium.errors.previewConnect'))
+                previewLost()
               }}
             >
               <PodiumDeviceSelectors
@@ -519,15 +609,16 @@ function PodiumPage() {
                 onMicrophoneChange={(id) => void changeDevice('mic', id)}
               />
             </PodiumLivePreview>
-            <Button
-              size="lg"
-              variant={hasRecording ? 'destructive' : 'default'}
-              disabled={busy}
-              onClick={lifecycle.handleToggleRecording}
-            >
-              {hasRecording ? t('podium.actions.stopRecording') : t('podium.actions.startRecording')}
-            </Button>
           </div>
+          {/* The recording's control never waits for the picture. */}
+          <Button
+            size="lg"
+            variant={hasRecording ? 'destructive' : 'default'}
+            disabled={busy}
+            onClick={lifecycle.handleToggleRecording}
+          >
+            {hasRecording ? t('podium.actions.stopRecording') : t('podium.actions.startRecording')}
+          </Button>
         </section>
       )}
 

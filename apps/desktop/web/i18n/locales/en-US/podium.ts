@@ -12,6 +12,10 @@ export const podium = {
     preparingPreview: 'Connecting to preview stream...',
     takingOver: 'Taking over — ending the current recording…',
   },
+  preview: {
+    reconnecting: 'Trying to reconnect…',
+    recordingElsewhere: 'Another user is recording on this Podium. Start recording to take it over.',
+  },
   actions: {
     refreshing: 'Refreshing camera list',
     refresh: 'Refresh',

@@ -14,6 +14,10 @@ export const podium: SectionTable<'podium'> = {
     preparingPreview: 'Conectando con la transmisión de vista previa...',
     takingOver: 'Tomando el control — finalizando la grabación actual…',
   },
+  preview: {
+    reconnecting: 'Intentando reconectar…',
+    recordingElsewhere: 'Otro usuario está grabando en este Podium. Inicia la grabación para tomar el control.',
+  },
   actions: {
     refreshing: 'Actualizando la lista de cámaras',
     refresh: 'Actualizar',

@@ -14,6 +14,11 @@ export const podium: SectionTable<'podium'> = {
     preparingPreview: 'Connexion au flux d’aperçu...',
     takingOver: 'Prise de contrôle — fin de l’enregistrement en cours…',
   },
+  preview: {
+    reconnecting: 'Nouvelle tentative de connexion…',
+    recordingElsewhere:
+      'Un autre utilisateur enregistre sur ce Podium. Démarrez l’enregistrement pour en prendre le contrôle.',
+  },
   actions: {
     refreshing: 'Actualisation de la liste des caméras',
     refresh: 'Actualiser',

@@ -13,6 +13,10 @@ export const podium: SectionTable<'podium'> = {
     preparingPreview: 'Kobler til forhåndsvisningsstrømmen...',
     takingOver: 'Tar over — avslutter det pågående opptaket…',
   },
+  preview: {
+    reconnecting: 'Prøver å koble til igjen…',
+    recordingElsewhere: 'En annen bruker tar opp på denne Podium-enheten. Start opptak for å ta den over.',
+  },
   actions: {
     refreshing: 'Oppdaterer kameralisten',
     refresh: 'Oppdater',
