@@ -3,7 +3,10 @@
 // notice stays until the recording is a session whose transcript holds the lecture; a device
 // error is shown once and hides none of the recording's controls; a second instructor takes
 // the busy podium over and the first one's page says so while their recording is saved for
-// them; a podium taken out of reach ends the preview; a student is sent away.
+// them; a podium out of reach for a while keeps "Stop recording" and its preview comes back;
+// a podium another instructor starts on while previewing offers the take-over; a recording the
+// podium wrote nothing of says so; `resume` previews, offers the take-over or says the podium
+// is not there; a student is sent away.
 import assert from 'node:assert/strict'
 import { logInOnPage } from './lib/accounts.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
@@ -38,6 +41,7 @@ benPage.on('pageerror', (error) => pageErrors.push(`(second instructor) ${error.
 
 await seedPodiums(server)
 const ann = await podiumCaller(server, podiumPeople.ann)
+const ben = await podiumCaller(server, podiumPeople.ben)
 
 const stopwatch = (on = page) => on.getByTestId('instructor-stopwatch-display')
 const seconds = async (on = page) => {
@@ -52,8 +56,13 @@ async function previewRoomOne(on) {
   await on.getByRole('radio', { name: /Room 101/ }).click()
   await on.getByRole('button', { name: 'Proceed' }).click()
 }
-const previewShown = (on = page) =>
-  on.locator('video[aria-label="Live preview from Room 101"]').waitFor({ timeout: 30_000 })
+const previewShown = (on = page, name = 'Room 101') =>
+  on.locator(`video[aria-label="Live preview from ${name}"]`).waitFor({ timeout: 30_000 })
+const previewAway = (on) => on.getByTestId('podium-preview-away')
+const endSession = async (on) => {
+  await on.getByRole('button', { name: 'Stop recording' }).click()
+  await on.getByRole('dialog', { name: 'End session?' }).getByRole('button', { name: 'End session' }).click()
+}
 
 let firstSessionId = null
 
@@ -251,14 +260,122 @@ try {
     },
   )
 
-  await check('a podium taken out of reach ends the preview: "Lost connection to preview stream."', async () => {
-    await setPodiumOnline(server, roomOne.id, false)
-    await benPage
-      .getByTestId('podium-preview-status')
-      .filter({ hasText: 'Lost connection to preview stream.' })
-      .waitFor()
-    await setPodiumOnline(server, roomOne.id, true)
+  await check(
+    'while recording, a podium out of reach for 4 s keeps "Stop recording" throughout, its preview comes back, and Stop ends the recording into a session',
+    async () => {
+      // Ben's recording on Room 101 runs on from the take-over.
+      const recording = await waitUntil('Ben recording', async () => {
+        const answer = await ben.call('GET', '/self/podiums/active-session')
+        return answer.json.data
+      })
+      // Looked at on every tick of the page itself, so that no moment without the button is missed.
+      await benPage.evaluate(() => {
+        const looks = { count: 0, missing: 0 }
+        const stopShown = () =>
+          [...document.querySelectorAll('button')].some(
+            (button) => button.textContent === 'Stop recording' && button.checkVisibility(),
+          )
+        const timer = setInterval(() => {
+          looks.count += 1
+          if (!stopShown()) looks.missing += 1
+        }, 20)
+        window.stopLooking = () => {
+          clearInterval(timer)
+          return looks
+        }
+      })
+      await setPodiumOnline(server, roomOne.id, false)
+      const away = Date.now()
+      await previewAway(benPage).filter({ hasText: 'Lost connection to preview stream.' }).waitFor()
+      await previewAway(benPage).filter({ hasText: 'Trying to reconnect…' }).waitFor()
+      await waitUntil('four seconds out of reach', async () => Date.now() - away >= 4_000)
+      await setPodiumOnline(server, roomOne.id, true)
+      await previewAway(benPage).waitFor({ state: 'detached', timeout: 60_000 })
+      assert.equal(await benPage.locator('video[aria-label="Live preview from Room 101"]').isVisible(), true)
+      const looks = await benPage.evaluate(() => window.stopLooking())
+      assert.ok(looks.count > 50, `looked ${looks.count} times`)
+      assert.equal(looks.missing, 0, `"Stop recording" was missing at ${looks.missing} of ${looks.count} looks`)
+      await endSession(benPage)
+      await benPage.getByRole('dialog', { name: 'Recording is being processed' }).waitFor()
+      await waitForPodiumSession(ben, recording.sessionId)
+    },
+  )
+
+  await check(
+    'while previewing, another instructor starting on the podium shows the take-over path, not a spinner',
+    async () => {
+      const notice = benPage.getByRole('dialog', { name: 'Recording is being processed' })
+      await notice.waitFor({ state: 'detached', timeout: 60_000 })
+      await benPage.getByRole('button', { name: 'Start recording' }).waitFor()
+      const started = await ann.call('POST', '/self/sessions/start-podium-recording', {
+        podiumId: roomOne.id,
+        title: 'Ann again',
+      })
+      assert.equal(started.status, 201, JSON.stringify(started.json))
+      await previewAway(benPage)
+        .filter({ hasText: 'Another user is recording on this Podium. Start recording to take it over.' })
+        .waitFor({ timeout: 30_000 })
+      assert.equal(await benPage.getByTestId('podium-preview-status').count(), 0)
+      await benPage.getByRole('button', { name: 'Start recording' }).click()
+      const dialog = benPage.getByRole('dialog', { name: 'Take over this Podium?' })
+      await dialog.waitFor()
+      await dialog.getByRole('button', { name: 'Cancel' }).click()
+      await dialog.waitFor({ state: 'detached' })
+      // Once the podium is free again, the preview comes back by itself.
+      await ann.call('POST', `/self/sessions/${started.json.data.sessionId}/stop-podium-recording`, {
+        podiumId: roomOne.id,
+      })
+      await previewAway(benPage).waitFor({ state: 'detached', timeout: 60_000 })
+      await waitForPodiumSession(ann, started.json.data.sessionId)
+    },
+  )
+
+  await check('a recording the podium wrote nothing of: the processing notice says so and closes', async () => {
+    const started = await server.api('POST', `/__test/podiums/${labB.id}/start-recording`, {
+      user: podiumPeople.ann.email,
+      title: 'Nothing to keep',
+      writesNothing: true,
+    })
+    assert.equal(started.status, 201, JSON.stringify(started.json))
+    await page.goto(`${site.url}/instructorpodium?resume=${labB.id}`)
+    await endSession(page)
+    const notice = page.getByRole('dialog', { name: 'Recording is being processed' })
+    await notice.waitFor()
+    await page
+      .locator('[data-sonner-toast]')
+      .filter({ hasText: 'The Podium reported a problem (upload): Nothing was recorded.' })
+      .waitFor({ timeout: 60_000 })
+    await notice.waitFor({ state: 'detached' })
   })
+
+  await check(
+    'resume of an idle podium previews it; of one recording for another instructor, offers the take-over; of an unknown one, says so',
+    async () => {
+      await page.goto(`${site.url}/instructorpodium?resume=${labB.id}`)
+      await previewShown(page, 'Lab B')
+      await page.waitForURL((url) => !url.searchParams.has('resume'))
+
+      const theirs = await ben.call('POST', '/self/sessions/start-podium-recording', {
+        podiumId: labB.id,
+        title: 'Ben on Lab B',
+      })
+      assert.equal(theirs.status, 201, JSON.stringify(theirs.json))
+      await page.goto(`${site.url}/instructorpodium?resume=${labB.id}`)
+      const dialog = page.getByRole('dialog', { name: 'Take over this Podium?' })
+      await dialog.waitFor({ timeout: 30_000 })
+      await dialog.getByRole('button', { name: 'Cancel' }).click()
+      await ben.call('POST', `/self/sessions/${theirs.json.data.sessionId}/stop-podium-recording`, {
+        podiumId: labB.id,
+      })
+
+      await page.goto(`${site.url}/instructorpodium?resume=${crypto.randomUUID()}`)
+      await page
+        .locator('[data-sonner-toast]')
+        .filter({ hasText: 'That Podium session is no longer available to resume.' })
+        .waitFor({ timeout: 30_000 })
+      await page.getByRole('heading', { name: 'Podium Device Setup' }).waitFor()
+    },
+  )
 
   await check('no page errors', async () => assert.deepEqual(pageErrors, []))
 } finally {
