@@ -7,6 +7,7 @@ import { useAuthStore } from '../core/auth/store/AuthStore'
 import { useClearOnUserChange } from '../core/auth/store/useClearOnUserChange'
 import { appRouter } from './routes/routeTree'
 import { LoadingState } from './startup/LoadingState'
+import { PageReloadedNotice } from './startup/PageReloadedNotice'
 import { TourAwareHotkeysProvider } from './startup/TourAwareHotkeysProvider'
 import { UpdateNotice } from '../updates'
 
@@ -30,6 +31,7 @@ export function App({ router = appRouter }: { router?: typeof appRouter }) {
         <TooltipProvider>
           <RouterProvider router={router} />
           <AppToaster position="bottom-right" richColors closeButton />
+          <PageReloadedNotice />
           <UpdateNotice />
         </TooltipProvider>
       </TourAwareHotkeysProvider>

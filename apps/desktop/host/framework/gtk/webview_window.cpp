@@ -2,8 +2,11 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "framework/core/bootstrap_script.h"
@@ -17,6 +20,39 @@ namespace talvane::gtk {
 namespace {
 
 constexpr int kResizeEdge = 5;
+// A page whose web process keeps dying is loaded again only after a wait, so that it cannot
+// spin: more than this many ends within the window below.
+constexpr int kQuickReloads = 3;
+constexpr gint64 kQuickReloadWindowUs = 60 * G_USEC_PER_SEC;
+constexpr guint kSlowReloadSeconds = 30;
+
+const char* const kAppPages[] = {"app://localhost/*", nullptr};
+
+// Whether GL is drawn by the processor here: Mesa told to, or no GPU render node to reach.
+bool renders_in_software() {
+  static const bool software = [] {
+    const std::string_view forced = g_getenv("LIBGL_ALWAYS_SOFTWARE") ? g_getenv("LIBGL_ALWAYS_SOFTWARE") : "";
+    if (!forced.empty() && forced != "0" && forced != "false") return true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+      if (entry.path().filename().string().starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0)
+        return false;
+    return true;
+  }();
+  return software;
+}
+
+const char* termination_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded-memory-limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "terminated-by-api";
+  }
+  return "unknown";
+}
 
 std::string random_token() {
   unsigned char bytes[16];
@@ -50,12 +86,19 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
   if (!app_page_script.empty()) {
-    static const char* const app_pages[] = {"app://localhost/*", nullptr};
     WebKitUserScript* page_script =
         webkit_user_script_new(app_page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
     webkit_user_content_manager_add_script(content_, page_script);
     webkit_user_script_unref(page_script);
+  }
+  // The pages choose lighter drawing where every frame costs the processor.
+  if (renders_in_software()) {
+    WebKitUserScript* software_script = webkit_user_script_new(
+        "Object.defineProperty(window, '__TALVANE_SOFTWARE_GL__', { value: true })",
+        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
+    webkit_user_content_manager_add_script(content_, software_script);
+    webkit_user_script_unref(software_script);
   }
   g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler, nullptr);
@@ -125,6 +168,7 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(on_title_changed), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -152,6 +196,7 @@ WebviewWindow::~WebviewWindow() {
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
   }
+  if (slow_reload_ != 0) g_source_remove(slow_reload_);
   close();
   g_signal_handlers_disconnect_by_data(content_, this);
   g_object_unref(content_);
@@ -358,6 +403,11 @@ void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     auto* w = static_cast<WebviewWindow*>(self);
     if (event == WEBKIT_LOAD_STARTED && w->on_page_started_) w->on_page_started_(w->label_);
     if (event != WEBKIT_LOAD_FINISHED) return;
+    // The page loaded again after its process ended has read why; later pages are not told.
+    if (w->reload_notice_) {
+      webkit_user_content_manager_remove_script(w->content_, w->reload_notice_.get());
+      w->reload_notice_.reset();
+    }
     const char* title = webkit_web_view_get_title(view);
     test_hooks::probe({{"probe", "page-loaded"},
                        {"label", w->label_},
@@ -366,6 +416,53 @@ void WebviewWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     // The start-up bench also measures the first frame painted after the page loaded.
     if (!w->first_frame_seen_) g_signal_connect_after(view, "draw", G_CALLBACK(on_first_draw), w);
   });
+}
+
+// The page's process ended under it: the window would stay on its last picture with nothing
+// answering. The page is loaded again, and told why; what it was recording is in the recovery
+// cache, as after any other end of the page.
+void WebviewWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  guarded("page process end", [&] {
+    auto* w = static_cast<WebviewWindow*>(self);
+    const char* why = termination_text(reason);
+    test_hooks::probe({{"probe", "web-process-terminated"}, {"label", w->label_}, {"reason", why}});
+    // Ended on purpose by the host itself: nothing to mend.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    const gint64 now = g_get_monotonic_time();
+    std::erase_if(w->reloads_, [&](gint64 at) { return now - at > kQuickReloadWindowUs; });
+    const bool spinning = static_cast<int>(w->reloads_.size()) >= kQuickReloads;
+    g_warning("window '%s': the page's web process ended (%s); loading the page again%s", w->label_.c_str(), why,
+              spinning ? " after a wait" : "");
+    if (!w->reload_notice_) {
+      const std::string notice =
+          std::string("Object.defineProperty(window, '__TALVANE_PAGE_RELOADED__', { value: '") + why + "' })";
+      w->reload_notice_.reset(webkit_user_script_new(notice.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr));
+      webkit_user_content_manager_add_script(w->content_, w->reload_notice_.get());
+    }
+    // Where the page was, as it last said (its own routes move the address without a load).
+    const char* at = webkit_web_view_get_uri(w->view_);
+    w->reload_uri_ = at && is_app_page(at) ? at : "";
+    if (w->slow_reload_ != 0) return;
+    if (!spinning) return w->reload();
+    w->slow_reload_ = g_timeout_add_seconds(
+        kSlowReloadSeconds,
+        +[](gpointer data) -> gboolean {
+          auto* later = static_cast<WebviewWindow*>(data);
+          later->slow_reload_ = 0;
+          guarded("page reload", [&] { later->reload(); });
+          return G_SOURCE_REMOVE;
+        },
+        w);
+  });
+}
+
+void WebviewWindow::reload() {
+  reloads_.push_back(g_get_monotonic_time());
+  if (reload_uri_.empty())
+    webkit_web_view_reload(view_);
+  else
+    webkit_web_view_load_uri(view_, reload_uri_.c_str());
 }
 
 gboolean WebviewWindow::on_first_draw(GtkWidget* view, cairo_t*, gpointer self) {

@@ -14,6 +14,13 @@
 
 namespace talvane::gtk {
 
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const {
+    if (script) webkit_user_script_unref(script);
+  }
+};
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
+
 // Pages served from the app's own scheme.
 bool is_app_page(const char* uri);
 
@@ -65,6 +72,9 @@ class WebviewWindow : public framework::Window {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  // Loads the page again after its process ended, and notes when.
+  void reload();
   static gboolean on_first_draw(GtkWidget* view, cairo_t*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static gboolean on_view_button(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -109,6 +119,12 @@ class WebviewWindow : public framework::Window {
   std::function<void(const std::string&)> on_destroyed_;
   std::function<void(WebviewWindow&)> on_close_request_;
   std::function<void(const std::string&)> on_page_started_;
+  // After the page's process ended: the script telling the next page why, the times the page
+  // was loaded again for it (monotonic µs), and a later load when that was too often.
+  UserScriptPtr reload_notice_;
+  std::string reload_uri_;
+  std::vector<gint64> reloads_;
+  guint slow_reload_ = 0;
 };
 
 }  // namespace talvane::gtk

@@ -36,6 +36,7 @@ export {
   saveFromUrl,
 } from './saveBlob'
 export { saveErrorKey } from './saveErrorKey'
+export { pageReloadReason, rendersInSoftware } from './pageFlags'
 export {
   pauseHostMicrophone,
   startHostMicrophone,

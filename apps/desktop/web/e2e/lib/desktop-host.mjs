@@ -234,11 +234,11 @@ export async function evalInWindow(sandbox, body, window = 'main', timeoutMs = 2
 
 /**
  * Signs in from the welcome page of the host's main window with the e-mail and password
- * typed into the form, as a person does, "Remember me" left as it is; resolves on the
+ * typed into the form, as a person does, "Remember me" ticked when `remember` says so; resolves on the
  * account's home, the dashboard unless told another. The page has had the welcome tour's
  * offer (`tourOfferedScript`).
  */
-export async function logInInWindow(sandbox, { email, password }, home = '/dashboard') {
+export async function logInInWindow(sandbox, { email, password, remember = false }, home = '/dashboard') {
   const inMain = (body) => evalInWindow(sandbox, body)
   const onPath = (path, timeoutMs) =>
     waitUntil(`the page ${path}`, async () => (await inMain('return location.pathname')) === path, timeoutMs)
@@ -258,6 +258,7 @@ export async function logInInWindow(sandbox, { email, password }, home = '/dashb
       input.dispatchEvent(new Event('input', { bubbles: true }))
     }
     ${tourOfferedScript}
+    if (${remember}) document.querySelector('[role="checkbox"]').click()
     const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Log in')
     button.click()
     return true`)

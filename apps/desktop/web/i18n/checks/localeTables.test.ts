@@ -66,7 +66,7 @@ const sectionKeyCounts: [string, number][] = [
   ['offline', 2],
   ['recovery', 24],
   ['supplementary', 18],
-  // Twenty-five more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
+  // Twenty-six more than listed: the text of "toast.uploadFailed", which the note-taker's page raises;
   // "toast.imageInsertFailed", for a picture the note editor could not embed; a refused clipboard
   // ("toast.sessionIdCopyFailed"); bulk archives that partly failed ("toast.foldersArchiveFailed",
   // "toast.sessionsArchiveFailed", each with its "_other"); the count of folders archived together
@@ -81,8 +81,9 @@ const sectionKeyCounts: [string, number][] = [
   // system audio that would not start for a screen recording ("toast.systemAudioUnavailable"); and the "_other" of
   // "toast.sessionsMovedDialog", the move dialog's word for more than one session; a transcription that failed
   // or is taking too long ("toast.transcriptionFailedFileKept", "toast.transcriptionTakingLong"); and the recovery
-  // page's discards ("toast.sessionDiscarded", "toast.allCachedSessionsDiscarded").
-  ['toast', 80],
+  // page's discards ("toast.sessionDiscarded", "toast.allCachedSessionsDiscarded"); and a page the desktop host
+  // loaded again after its process ended ("toast.pageReloaded").
+  ['toast', 81],
   ['search', 2],
   ['onboarding', 82],
   // Three more than listed: "podium.navLabel", the sidebar's entry to the podium page for instructors; and the

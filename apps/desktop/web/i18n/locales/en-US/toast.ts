@@ -82,4 +82,5 @@ export const toast = {
   recordingStoppedByItself:
     'The recording stopped by itself. What was recorded until then is kept: save it now or discard it.',
   systemAudioUnavailable: 'System audio could not be started. This recording will not include it.',
+  pageReloaded: 'The page stopped unexpectedly and was loaded again.',
 }

@@ -86,4 +86,5 @@ export const toast: SectionTable<'toast'> = {
   recordingStoppedByItself:
     'La grabación se ha detenido por sí sola. Se conserva lo grabado hasta entonces: guárdalo ahora o descártalo.',
   systemAudioUnavailable: 'No se ha podido iniciar el audio del sistema. Esta grabación no lo incluirá.',
+  pageReloaded: 'La página se detuvo inesperadamente y se ha vuelto a cargar.',
 }

@@ -89,4 +89,5 @@ export const toast: SectionTable<'toast'> = {
   recordingStoppedByItself:
     'L’enregistrement s’est arrêté de lui-même. Ce qui a été enregistré jusque-là est conservé\u00a0: sauvegardez-le maintenant ou supprimez-le.',
   systemAudioUnavailable: 'Impossible de démarrer l’audio du système. Cet enregistrement ne l’inclura pas.',
+  pageReloaded: 'La page s’est arrêtée de manière inattendue et a été rechargée.',
 }

@@ -84,4 +84,5 @@ export const toast: SectionTable<'toast'> = {
   recordingStoppedByItself:
     'Opptaket stoppet av seg selv. Det som er tatt opp til nå, beholdes: lagre det nå eller forkast det.',
   systemAudioUnavailable: 'Systemlyden kunne ikke startes. Dette opptaket vil ikke inneholde den.',
+  pageReloaded: 'Siden stoppet uventet og ble lastet inn på nytt.',
 }
