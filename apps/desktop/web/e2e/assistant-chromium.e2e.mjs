@@ -1,7 +1,7 @@
 // The study assistant in Debian's Chromium against the local server's study agent. A lecture
 // spoken by flite is uploaded and transcribed; the fake microphone plays a question spoken by
 // flite. The words the server heard come back as a user message, the agent answers in text and speech
-// (audio frames arrive), the orb's output level moves while it speaks, and muting the agent
+// (audio frames arrive), the orb is drawn and its output level moves while it speaks, and muting the agent
 // silences it while its frames still come.
 import assert from 'node:assert/strict'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -75,6 +75,31 @@ try {
       .getByRole('button', { name: /^Assistant voice: \S/ })
       .waitFor()
     await panel().getByRole('button', { name: 'Start conversation' }).waitFor()
+  })
+
+  await check('the orb is drawn with WebGL, its disc on the screen', async () => {
+    const orb = panel().getByTestId('voice-orb').first()
+    assert.equal(await orb.getAttribute('data-orb'), 'webgl')
+    // What the screen shows of it, read back by the page: once faded in, most of the box differs
+    // from its corner, where the panel's background shows.
+    await waitUntil('the disc on the screen', async () => {
+      const shot = (await orb.screenshot()).toString('base64')
+      return page.evaluate(async (png) => {
+        const image = new Image()
+        image.src = `data:image/png;base64,${png}`
+        await image.decode()
+        const copy = document.createElement('canvas')
+        copy.width = image.width
+        copy.height = image.height
+        const context = copy.getContext('2d')
+        context.drawImage(image, 0, 0)
+        const { data } = context.getImageData(0, 0, copy.width, copy.height)
+        let differing = 0
+        for (let index = 0; index < data.length; index += 4)
+          if ([0, 1, 2].some((channel) => Math.abs(data[index + channel] - data[channel]) > 24)) differing += 1
+        return differing > data.length / 4 / 3
+      }, shot)
+    })
   })
 
   await check('the spoken question comes back as a user message and the agent answers in text and audio', async () => {

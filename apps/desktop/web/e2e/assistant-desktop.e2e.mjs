@@ -1,7 +1,7 @@
 // The study assistant in the real desktop host under Xvfb, against the local server's study
 // agent: a typed conversation in the session viewer's assistant panel, then another in the
 // assistant panel popped out into a window of its own. It also reports whether the host's web
-// view offers WebGL, and which orb it drew.
+// view offers WebGL and draws it in software, and checks which orb it drew.
 import assert from 'node:assert/strict'
 import { execFile } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
@@ -111,10 +111,15 @@ async function journey() {
       await waitUntil('the assistant panel', () => inMain(`return !!${panel}`))
       const webgl = await inMain(`
         const canvas = document.createElement('canvas')
-        return { webgl: !!canvas.getContext('webgl'), webgl2: !!canvas.getContext('webgl2') }`)
+        return {
+          webgl: !!canvas.getContext('webgl'),
+          webgl2: !!canvas.getContext('webgl2'),
+          software: window.__TALVANE_SOFTWARE_GL__ === true,
+        }`)
       const orb = await inMain(`return document.querySelector('[data-testid="voice-orb"]')?.dataset.orb ?? null`)
       console.log(`assistant-desktop: the host's web view under Xvfb: ${JSON.stringify(webgl)}; the orb drawn: ${orb}`)
-      assert.equal(orb, webgl.webgl || webgl.webgl2 ? 'webgl' : 'still')
+      // Drawn in software, the animated orb would keep the processor busy: the still one stands in.
+      assert.equal(orb, (webgl.webgl || webgl.webgl2) && !webgl.software ? 'webgl' : 'still')
     })
 
     await check('a typed question in the viewer’s panel gets an answer from the lecture', async () => {

@@ -1,8 +1,10 @@
 // The study assistant's orb: petals and a noisy ring drawn by one shader on a flat disc, or,
-// where the web view has no WebGL, a still disc whose glow follows the same levels.
+// where the web view has no WebGL, draws it in software or draws nothing, a still disc whose
+// glow follows the same levels.
 import { Canvas, useFrame, useThree } from '@react-three/fiber'
 import { Component, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react'
 import * as THREE from 'three'
+import { rendersInSoftware } from '../../core/host'
 import { cn } from '../../ui'
 import {
   initialMotion,
@@ -97,10 +99,12 @@ function OrbScene({
   props,
   seed,
   container,
+  onBlank,
 }: {
   props: VoiceOrbProps
   seed: number
   container: RefObject<HTMLDivElement | null>
+  onBlank: () => void
 }) {
   const colours = props.colors ?? defaultColours
   const texture = useMemo(() => {
@@ -138,8 +142,42 @@ function OrbScene({
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [seed, texture],
   )
+  // Made here rather than as an element: the renderer would copy the uniforms given as a prop
+  // into objects of its own, and the values set below would never reach the shader.
+  const material = useMemo(
+    () =>
+      new THREE.ShaderMaterial({
+        uniforms,
+        vertexShader: orbVertexShader,
+        fragmentShader: orbFragmentShader,
+        transparent: true,
+      }),
+    [uniforms],
+  )
+  useEffect(() => () => material.dispose(), [material])
   const latest = useRef(props)
   latest.current = props
+  const onBlankRef = useRef(onBlank)
+  onBlankRef.current = onBlank
+  const mesh = useRef<THREE.Mesh>(null)
+  // Once faded in, the disc's centre is opaque: read straight after it is drawn, a clear
+  // pixel there means this web view draws nothing of it.
+  useEffect(() => {
+    const disc = mesh.current
+    if (!disc) return
+    let looked = false
+    disc.onAfterRender = (renderer) => {
+      if (looked || uniforms.uOpacity.value < 1) return
+      looked = true
+      const gl = renderer.getContext()
+      const pixel = new Uint8Array(4)
+      gl.readPixels(gl.drawingBufferWidth >> 1, gl.drawingBufferHeight >> 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel)
+      if (pixel[3] === 0) onBlankRef.current()
+    }
+    return () => {
+      disc.onAfterRender = () => {}
+    }
+  }, [uniforms])
 
   useFrame((_, delta) => {
     const current = latest.current
@@ -168,14 +206,8 @@ function OrbScene({
   })
 
   return (
-    <mesh>
+    <mesh ref={mesh} material={material}>
       <circleGeometry args={[3.5, 64]} />
-      <shaderMaterial
-        uniforms={uniforms}
-        vertexShader={orbVertexShader}
-        fragmentShader={orbFragmentShader}
-        transparent
-      />
     </mesh>
   )
 }
@@ -246,7 +278,8 @@ export function VoiceOrb(props: VoiceOrbProps) {
   const { seed: givenSeed, resizeDebounce = 100, className } = props
   const [randomSeed] = useState(() => Math.floor(Math.random() * 2 ** 32))
   const seed = givenSeed ?? randomSeed
-  const [webgl] = useState(hasWebGL)
+  // Drawn in software, the orb's every frame costs the processor more than it is worth.
+  const [webgl, setWebgl] = useState(() => hasWebGL() && !rendersInSoftware())
   const container = useRef<HTMLDivElement>(null)
   const still = <StillOrb props={props} />
   return (
@@ -260,7 +293,7 @@ export function VoiceOrb(props: VoiceOrbProps) {
         <OrbBoundary fallback={still}>
           <Canvas resize={{ debounce: resizeDebounce }} gl={{ alpha: true, antialias: true, premultipliedAlpha: true }}>
             <ContextRestorer />
-            <OrbScene props={props} seed={seed} container={container} />
+            <OrbScene props={props} seed={seed} container={container} onBlank={() => setWebgl(false)} />
           </Canvas>
         </OrbBoundary>
       ) : (

@@ -214,6 +214,30 @@ describe('StudyAssistantPanel', () => {
     expect(screen.queryByRole('alert')).toBeNull()
   })
 
+  it('a spoken question answered before its silence is over leaves no thinking dots behind', async () => {
+    // The clock the speech guess reads is the test's from the start.
+    vi.useFakeTimers({ shouldAdvanceTime: true, toFake: ['setTimeout', 'clearTimeout', 'Date'] })
+    try {
+      const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime })
+      renderPanel()
+      const start = await screen.findByRole('button', { name: 'Start conversation' })
+      await waitFor(() => expect(start).toBeEnabled())
+      await user.click(start)
+      await waitFor(() => expect(agent.options).not.toBeNull())
+      act(() => agent.options?.onConnect?.({ conversationId: 'c1' }))
+      await waitFor(() => expect(agent.conversation?.setMicMuted).toHaveBeenCalledWith(false))
+      // Three seconds of a question, its end heard, and the answer in at once.
+      act(() => agent.options?.onVadScore?.({ vadScore: 0.95 }))
+      act(() => void vi.advanceTimersByTime(3000))
+      act(() => agent.options?.onVadScore?.({ vadScore: 0.05 }))
+      act(() => agent.options?.onMessage?.({ source: 'ai', message: 'At 0:04: water moves.' }))
+      act(() => void vi.advanceTimersByTime(5000))
+      expect(screen.queryByRole('status', { name: 'Thinking' })).toBeNull()
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+
   it('holds the text box to the longest question and says so as it nears it', async () => {
     renderPanel()
     const box = await startTextConversation()
