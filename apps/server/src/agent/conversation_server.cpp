@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <variant>
 
 #include "agent/agent_routes.h"
@@ -45,10 +46,12 @@ constexpr size_t kMaxConversationsPerUser = 2;
 // made, some ten seconds of speech a second: a client that reads keeps far
 // below this, even one that stops for seconds; one that does not is dropped.
 constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
-// With the test controls on, the agent of a session with this title cannot start, and this
-// question cannot be answered: the failures a test has to bring about.
+// With the test controls on, the agent of a session with this title cannot start, this
+// question cannot be answered, and this one is answered only a second after the questions
+// behind it fill the queue (or after ten seconds): the failures a test has to bring about.
 constexpr std::string_view kTestCannotStartTitle = "Test: the agent cannot start";
 constexpr std::string_view kTestCannotAnswerQuestion = "Test: the agent cannot answer";
+constexpr std::string_view kTestSlowQuestion = "Test: the agent is slow to answer";
 
 double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -524,6 +527,13 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
     check_reader(core->user_id, core->session_id);
     if (ctx_.options.test_controls && text == kTestCannotAnswerQuestion)
       throw std::runtime_error("made to fail by the test controls");
+    if (ctx_.options.test_controls && text == kTestSlowQuestion) {
+      const auto until = Clock::now() + std::chrono::seconds(10);
+      while (!core->waiting_too_much() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // A moment more, for the questions sent right behind to find the queue full.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));
     bool voiced = true;
