@@ -127,14 +127,10 @@ describe('the agent client on the local server', () => {
     await vi.waitFor(() => expect(errors.at(-1)).toMatchObject({ code: 'server_error', closed: false }))
     expect(errors.at(-1)?.message).toBe('The study agent could not answer that.')
 
-    // Questions sent faster than the agent answers fill its queue; the first ones wait to be answered.
-    await vi.waitFor(
-      () => {
-        for (let i = 0; i < 12; i += 1) conversation.sendUserMessage('What about the budget?')
-        expect(errors.some((error) => error.code === 'busy')).toBe(true)
-      },
-      { timeout: 30_000, interval: 500 },
-    )
+    // The first question holds the agent until the ones behind it fill its queue; one more is refused.
+    conversation.sendUserMessage('Test: the agent is slow to answer')
+    for (let i = 0; i < 9; i += 1) conversation.sendUserMessage('What about the budget?')
+    await vi.waitFor(() => expect(errors.at(-1)).toMatchObject({ code: 'busy', closed: false }), { timeout: 30_000 })
     expect(errors.every((error) => !error.closed)).toBe(true)
     await vi.waitFor(() => expect(answers.length).toBeGreaterThan(0), { timeout: 60_000 })
     expect(disconnected).toBe(false)
