@@ -7,6 +7,10 @@ interface Window {
   podiumPreviewPage: any
   podiumHarness: any
   podiumToasts: () => string[]
+  /** Ends the podium page journey's looks at "Stop recording": how many there were, and how many missed it. */
+  stopLooking: () => { count: number; missing: number }
+  /** Agent conversations a journey holds open to fill the server's limit. */
+  heldConversations: WebSocket[]
   __talvaneMedia: any
   /** The addresses of every media element the settings journey saw start. */
   __talvanePlayed: string[]
