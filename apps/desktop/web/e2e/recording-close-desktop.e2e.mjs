@@ -53,6 +53,17 @@ async function journey() {
     inMain(
       `return JSON.parse(localStorage.getItem('qv-upload-recovery') ?? '{"state":{"pendingSessions":[]}}').state.pendingSessions`,
     )
+  // The screen recording page, its source chosen and the recording running.
+  const startScreenRecording = async () => {
+    await goTo('/screen-record')
+    await waitUntil('the recording controls', () =>
+      inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
+    )
+    await press('button[aria-label="Start recording"]')
+    await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
+    await pressText('Share', '[role="dialog"]')
+    await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
+  }
   const goTo = async (path) => {
     await inMain(
       `history.pushState({}, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate')); return true`,
@@ -75,14 +86,7 @@ async function journey() {
     await check('signs in', signIn)
 
     await check("the screen recording's preview shows the host's frames, and they move", async () => {
-      await goTo('/screen-record')
-      await waitUntil('the recording controls', () =>
-        inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
-      )
-      await press('button[aria-label="Start recording"]')
-      await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
-      await pressText('Share', '[role="dialog"]')
-      await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
+      await startScreenRecording()
       // The preview's picture, once drawn, and again after the shown time has moved on.
       const picture = () =>
         inMain(`
@@ -117,14 +121,7 @@ async function journey() {
     await check(
       'a screen recording left mid-way is listed once its recorder has stopped, and recovers to a WebM that plays and states its duration',
       async () => {
-        await goTo('/screen-record')
-        await waitUntil('the recording controls', () =>
-          inMain(`return document.querySelector('button[aria-label="Start recording"]') !== null`),
-        )
-        await press('button[aria-label="Start recording"]')
-        await waitUntil('a source to choose', () => inMain(`return document.querySelector('[role="radio"]') !== null`))
-        await pressText('Share', '[role="dialog"]')
-        await waitUntil('the recording to run', () => shown('Recording in progress'), 30_000)
+        await startScreenRecording()
         const screenEntries = async () =>
           (await pendingEntries()).filter((entry) => entry.filename === 'screen-recording.webm')
         await waitUntil(
