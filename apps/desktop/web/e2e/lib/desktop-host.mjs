@@ -83,12 +83,15 @@ export function pressWhenShown(buildDir, title, commands, timeoutMs = 60_000) {
   })
 }
 
+/** What dbus-send printed: the reply in `out`, and in `error` what it said went wrong. */
 function busCall(sandbox, args) {
   return new Promise((resolveCall) => {
     const query = spawn('dbus-send', ['--session', '--print-reply', ...args], { env: sandbox.env })
     let out = ''
+    let error = ''
     query.stdout.on('data', (chunk) => (out += chunk))
-    query.once('exit', () => resolveCall(out))
+    query.stderr.on('data', (chunk) => (error += chunk))
+    query.once('exit', () => resolveCall({ out, error: error.trim() }))
   })
 }
 
@@ -107,7 +110,7 @@ export async function startKeyring(sandbox) {
   const exited = new Promise((resolveExit) => child.once('exit', resolveExit))
   // Ready once it has taken the Secret Service name on the bus.
   await waitUntil('the keyring on the session bus', async () => {
-    const names = await busCall(sandbox, [
+    const { out: names } = await busCall(sandbox, [
       '--dest=org.freedesktop.DBus',
       '/org/freedesktop/DBus',
       'org.freedesktop.DBus.ListNames',
@@ -115,14 +118,18 @@ export async function startKeyring(sandbox) {
     return names.includes('org.freedesktop.secrets')
   })
   return {
+    // A keyring busy on a loaded machine can fail a call: asked again until it answers.
     items: async () => {
-      const found = await busCall(sandbox, [
-        '--dest=org.freedesktop.secrets',
-        '/org/freedesktop/secrets',
-        'org.freedesktop.Secret.Service.SearchItems',
-        'dict:string:string:',
-      ])
-      if (!found.includes('method return')) throw new Error(`the keyring did not answer: ${found}`)
+      const found = await waitUntil('the keyring to list its items', async () => {
+        const reply = await busCall(sandbox, [
+          '--dest=org.freedesktop.secrets',
+          '/org/freedesktop/secrets',
+          'org.freedesktop.Secret.Service.SearchItems',
+          'dict:string:string:',
+        ])
+        if (!reply.out.includes('method return')) throw new Error(`the keyring did not answer: ${reply.error}`)
+        return reply.out
+      })
       return [...found.matchAll(/object path "([^"]+)"/g)].map((match) => match[1])
     },
     stop: async () => {
