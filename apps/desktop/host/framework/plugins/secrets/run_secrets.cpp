@@ -16,10 +16,9 @@ RunSecrets::~RunSecrets() {
   for (auto& [name, kept] : kept_) wipe(kept.value);
 }
 
-std::optional<RunSecrets::Kept> RunSecrets::find(const std::string& name) const {
+const RunSecrets::Kept* RunSecrets::find(const std::string& name) const {
   auto found = kept_.find(name);
-  if (found == kept_.end()) return std::nullopt;
-  return found->second;
+  return found == kept_.end() ? nullptr : &found->second;
 }
 
 void RunSecrets::keep(const std::string& name, std::string value, bool lasting) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace talvane::framework {
@@ -22,7 +21,9 @@ class RunSecrets {
   RunSecrets& operator=(const RunSecrets&) = delete;
   ~RunSecrets();
 
-  std::optional<Kept> find(const std::string& name) const;
+  // The secret as kept, not a copy of its value that nothing would wipe, or null; valid until
+  // the next change.
+  const Kept* find(const std::string& name) const;
   void keep(const std::string& name, std::string value, bool lasting);
   // A new value for a secret already kept, marked as it was; false when none is kept.
   bool replace(const std::string& name, std::string value);

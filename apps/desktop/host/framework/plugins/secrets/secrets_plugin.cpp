@@ -73,7 +73,7 @@ void looked_up(GObject*, GAsyncResult* result, gpointer data) {
     ErrorPtr failure(raw);
     auto run = lookup->run.lock();
     // Set while the store was looking: that value is the newest.
-    if (auto kept = run ? run->find(lookup->name) : std::nullopt) return lookup->done(Json(kept->value));
+    if (const auto* kept = run ? run->find(lookup->name) : nullptr) return lookup->done(Json(kept->value));
     if (failure) return lookup->done(error(SecretsPlugin::kUnavailable));
     if (!value) return lookup->done(Json(nullptr));
     std::string text(value.get());
@@ -158,7 +158,7 @@ bool SecretsPlugin::invoke_async(App&, const Invocation& call, const std::string
 }
 
 void SecretsPlugin::get(const std::string& name, const Completion& done) {
-  if (auto kept = run_->find(name)) return done(Json(kept->value));
+  if (const auto* kept = run_->find(name)) return done(Json(kept->value));
   secret_password_lookup(schema(), cancel_.get(), &looked_up, hand_over(Lookup{done, run_, name, run_->version()}),
                          "name", name.c_str(), nullptr);
 }
