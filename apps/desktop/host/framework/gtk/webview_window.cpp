@@ -42,6 +42,12 @@ bool renders_in_software() {
   return software;
 }
 
+// A script run at document start in the top frame of the app's own pages.
+UserScriptPtr app_pages_script(const std::string& source) {
+  return UserScriptPtr(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr));
+}
+
 const char* termination_text(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
     case WEBKIT_WEB_PROCESS_CRASHED:
@@ -85,21 +91,12 @@ WebviewWindow::WebviewWindow(const framework::WindowConfig& config, WebKitWebCon
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
-  if (!app_page_script.empty()) {
-    WebKitUserScript* page_script =
-        webkit_user_script_new(app_page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
-    webkit_user_content_manager_add_script(content_, page_script);
-    webkit_user_script_unref(page_script);
-  }
+  if (!app_page_script.empty())
+    webkit_user_content_manager_add_script(content_, app_pages_script(app_page_script).get());
   // The pages choose lighter drawing where every frame costs the processor.
-  if (renders_in_software()) {
-    WebKitUserScript* software_script = webkit_user_script_new(
-        "Object.defineProperty(window, '__TALVANE_SOFTWARE_GL__', { value: true })",
-        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
-    webkit_user_content_manager_add_script(content_, software_script);
-    webkit_user_script_unref(software_script);
-  }
+  if (renders_in_software())
+    webkit_user_content_manager_add_script(
+        content_, app_pages_script("Object.defineProperty(window, '__TALVANE_SOFTWARE_GL__', { value: true })").get());
   g_signal_connect(content_, "script-message-with-reply-received::talvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, framework::kBridgeHandler, nullptr);
 
@@ -434,10 +431,8 @@ void WebviewWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
     g_warning("window '%s': the page's web process ended (%s); loading the page again%s", w->label_.c_str(), why,
               spinning ? " after a wait" : "");
     if (!w->reload_notice_) {
-      const std::string notice =
-          std::string("Object.defineProperty(window, '__TALVANE_PAGE_RELOADED__', { value: '") + why + "' })";
-      w->reload_notice_.reset(webkit_user_script_new(notice.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr));
+      w->reload_notice_ = app_pages_script(
+          std::string("Object.defineProperty(window, '__TALVANE_PAGE_RELOADED__', { value: '") + why + "' })");
       webkit_user_content_manager_add_script(w->content_, w->reload_notice_.get());
     }
     // Where the page was, as it last said (its own routes move the address without a load).
