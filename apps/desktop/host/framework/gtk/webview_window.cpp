@@ -435,9 +435,6 @@ void WebviewWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
           std::string("Object.defineProperty(window, '__TALVANE_PAGE_RELOADED__', { value: '") + why + "' })");
       webkit_user_content_manager_add_script(w->content_, w->reload_notice_.get());
     }
-    // Where the page was, as it last said (its own routes move the address without a load).
-    const char* at = webkit_web_view_get_uri(w->view_);
-    w->reload_uri_ = at && is_app_page(at) ? at : "";
     if (w->slow_reload_ != 0) return;
     if (!spinning) return w->reload();
     w->slow_reload_ = g_timeout_add_seconds(
@@ -454,10 +451,11 @@ void WebviewWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTe
 
 void WebviewWindow::reload() {
   reloads_.push_back(g_get_monotonic_time());
-  if (reload_uri_.empty())
-    webkit_web_view_reload(view_);
-  else
-    webkit_web_view_load_uri(view_, reload_uri_.c_str());
+  // Where the page was, as it last said (its own routes move the address without a load).
+  const char* at = webkit_web_view_get_uri(view_);
+  if (!at || !is_app_page(at)) return webkit_web_view_reload(view_);
+  const std::string uri = at;  // the view's own copy changes with the load
+  webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 gboolean WebviewWindow::on_first_draw(GtkWidget* view, cairo_t*, gpointer self) {

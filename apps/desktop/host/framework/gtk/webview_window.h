@@ -122,7 +122,6 @@ class WebviewWindow : public framework::Window {
   // After the page's process ended: the script telling the next page why, the times the page
   // was loaded again for it (monotonic µs), and a later load when that was too often.
   UserScriptPtr reload_notice_;
-  std::string reload_uri_;
   std::vector<gint64> reloads_;
   guint slow_reload_ = 0;
 };
