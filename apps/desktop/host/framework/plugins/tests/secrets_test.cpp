@@ -259,18 +259,22 @@ class SilentSecretService {
   std::vector<GObjectPtr<GDBusMessage>> held_;
 };
 
+class SecretsWithSilentService : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(service_.owns_the_name()); }
+  SilentSecretService service_;
+  FakeApp app_;
+  SecretsPlugin secrets_;
+};
+
 // The store sits on the call; the loop must go on dispatching meanwhile. The call is let
 // go only from a loop callback that runs after the store has the call in hand, so the
 // order of the records says whether the loop ran while the call was outstanding.
-TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
-  SilentSecretService service;
-  ASSERT_TRUE(service.owns_the_name());
-  FakeApp app;
-  SecretsPlugin secrets;
+TEST_F(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
   std::vector<std::string> order;
   std::optional<framework::Reply> answer;
   ASSERT_TRUE(
-      secrets.invoke_async(app, invocation("get", {{"name", "refreshToken"}}), "get", [&](framework::Reply reply) {
+      secrets_.invoke_async(app_, invocation("get", {{"name", "refreshToken"}}), "get", [&](framework::Reply reply) {
         order.push_back("answered");
         answer.emplace(std::move(reply));
       }));
@@ -280,7 +284,7 @@ TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
     SilentSecretService& service;
     std::vector<std::string>& order;
     bool ran = false;
-  } watch{service, order};
+  } watch{service_, order};
   g_timeout_add(
       5,
       [](gpointer data) -> gboolean {
@@ -301,20 +305,16 @@ TEST(SecretsWithSilentService, TheLoopKeepsRunningWhileTheStoreHoldsACall) {
 }
 
 // A look-up the store holds on to is overtaken by a value set meanwhile: the newer one is the answer.
-TEST(SecretsWithSilentService, AValueSetWhileTheStoreLooksIsTheAnswer) {
-  SilentSecretService service;
-  ASSERT_TRUE(service.owns_the_name());
-  FakeApp app;
-  SecretsPlugin secrets;
+TEST_F(SecretsWithSilentService, AValueSetWhileTheStoreLooksIsTheAnswer) {
   std::optional<framework::Reply> looked;
-  ASSERT_TRUE(secrets.invoke_async(app, invocation("get", {{"name", "refreshToken"}}), "get",
-                                   [&](framework::Reply reply) { looked.emplace(std::move(reply)); }));
+  ASSERT_TRUE(secrets_.invoke_async(app_, invocation("get", {{"name", "refreshToken"}}), "get",
+                                    [&](framework::Reply reply) { looked.emplace(std::move(reply)); }));
   std::optional<framework::Reply> set;
   ASSERT_TRUE(
-      secrets.invoke_async(app, invocation("set", {{"name", "refreshToken"}, {"value", "newer"}, {"lasting", false}}),
-                           "set", [&](framework::Reply reply) { set.emplace(std::move(reply)); }));
+      secrets_.invoke_async(app_, invocation("set", {{"name", "refreshToken"}, {"value", "newer"}, {"lasting", false}}),
+                            "set", [&](framework::Reply reply) { set.emplace(std::move(reply)); }));
   // No answer can run before the loop does: the look-up is still out when the value is set.
-  service.release();
+  service_.release();
   while (!looked || !set) g_main_context_iteration(nullptr, TRUE);
   EXPECT_EQ(value_of(*looked), "newer");
   EXPECT_EQ(value_of(*set), false);
