@@ -281,17 +281,15 @@ export function ScreenRecordingView(props: ScreenRecordingViewProps) {
   useEffect(
     () => () => {
       unlistenEnded.current?.()
+      unlistenEnded.current = null
       const released = latest.current.onRecorderReleased
-      const stopSystemAudio = latest.current.onStopSystemAudio
       void engine.discard().finally(() => {
-        display.current?.stop()
+        releaseSources()
         releaseMicrophone()
-        void mix.current?.close()
-        stopSystemAudio?.()
         released?.()
       })
     },
-    [engine, releaseMicrophone],
+    [engine, releaseMicrophone, releaseSources],
   )
 
   const status = t(
