@@ -17,12 +17,13 @@ import {
 } from '../../ui'
 import { useVoiceSamples } from '../voices/useVoiceSamples'
 import { displayLanguageName } from '../../i18n'
-import { readingVoiceOptions } from '../voices/readingVoiceOptions'
-import { VoicePickerDialog, type VoiceOption } from '../voices/VoicePickerDialog'
+import { readingVoiceOptions, type ListedVoice } from '../voices/readingVoiceOptions'
+import { VoicePickerDialog } from '../voices/VoicePickerDialog'
 import { displayLanguageFlags } from './displayLanguageFlags'
 
+/** The open session's reading voices as the server lists them; the tab names them. */
 export interface ReadingVoiceList {
-  voices: VoiceOption[]
+  voices: ListedVoice[]
   defaultVoiceId: string
 }
 

@@ -19,7 +19,7 @@ import {
   useDialogFocusReturn,
 } from '../../ui'
 import { PageTourButton } from '../onboarding/PageTourButton'
-import type { VoiceOption } from '../voices/VoicePickerDialog'
+import type { ListedVoice } from '../voices/readingVoiceOptions'
 import { AccountTab } from './AccountTab'
 import { CustomisationTab, type CustomisationTabProps } from './CustomisationTab'
 import { KeyboardShortcutsTab } from './KeyboardShortcutsTab'
@@ -28,8 +28,8 @@ import { isSettingsTab, settingsTabs, type SettingsTabId } from './settingsTabs'
 import { SupportTab } from './SupportTab'
 import { WhatsNewTab } from './WhatsNewTab'
 
-/** A reading voice as the settings list it. */
-export type ReadingVoiceChoice = VoiceOption
+/** A reading voice as the server lists it; the customisation tab names it in the display language. */
+export type ReadingVoiceChoice = ListedVoice
 
 /** What the layout hands the settings dialog: every value and every handler. */
 export interface SettingsDialogProps extends Omit<

@@ -7,8 +7,8 @@ import {
   useReadingVoiceStore,
   useUiPreferencesStore,
 } from '../../core/stores'
-import { displayLanguages, i18nInstance } from '../../i18n'
-import { readingVoiceOptions, releaseNotesMarkdown, type SettingsDialogProps, parseReleaseNotes } from '../../account'
+import { displayLanguages } from '../../i18n'
+import { releaseNotesMarkdown, type SettingsDialogProps, parseReleaseNotes } from '../../account'
 import { getVoiceSample, listUploadVoices } from '../../sessions'
 import { changePasswordForSettings, updateLocationForSettings } from './accountActions'
 
@@ -30,10 +30,7 @@ export function useSettingsDialogProps(
 
   const onGetReadingVoices = useMemo(() => {
     if (!currentSessionUploadId) return undefined
-    return async () => {
-      const voices = await listUploadVoices(currentSessionUploadId)
-      return { voices: readingVoiceOptions(voices, i18nInstance.t), defaultVoiceId }
-    }
+    return async () => ({ voices: await listUploadVoices(currentSessionUploadId), defaultVoiceId })
   }, [currentSessionUploadId])
 
   return {
