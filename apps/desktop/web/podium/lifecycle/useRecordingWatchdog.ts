@@ -79,9 +79,11 @@ export function useRecordingWatchdog({ podiumId, recordingId, onAlert, onPausedS
 
       const evaluate = (podium: Podium, askedAt: number) => {
         const verdict = classifyPodiumState(podium, recordingId, seenLive.current)
-        if (verdict === 'ok' && isPodiumBusy(podium)) seenLive.current = true
-        if (verdict === 'ok' && isPodiumBusy(podium) && podium.activeSession?.sessionId === recordingId)
-          onPausedStateRef.current?.(podium.status === 'paused', askedAt)
+        if (verdict === 'ok' && isPodiumBusy(podium)) {
+          seenLive.current = true
+          if (podium.activeSession?.sessionId === recordingId)
+            onPausedStateRef.current?.(podium.status === 'paused', askedAt)
+        }
         if (verdict === 'offline') {
           offlineCount += 1
           if (offlineCount >= offlineThreshold) setPodiumOffline(true)
