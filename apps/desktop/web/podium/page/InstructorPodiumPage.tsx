@@ -111,6 +111,12 @@ function PodiumPage() {
     retry.timer = null
   }, [])
 
+  /** As `cancelPreviewRetry`; the next loss waits the shortest time again. */
+  const endPreviewRetry = useCallback(() => {
+    cancelPreviewRetry()
+    previewRetry.current.attempt = 0
+  }, [cancelPreviewRetry])
+
   useEffect(() => {
     alive.current = true
     return () => {
@@ -304,10 +310,9 @@ function PodiumPage() {
   // A preview is retried only while previewing.
   useEffect(() => {
     if (phase === 'PREVIEWING') return
-    cancelPreviewRetry()
-    previewRetry.current.attempt = 0
+    endPreviewRetry()
     setPreviewAway(null)
-  }, [phase, cancelPreviewRetry])
+  }, [phase, endPreviewRetry])
 
   const takeOver = async (): Promise<boolean> => {
     const { selectedPodiumId: podiumId, phase: phaseAtStart } = store()
@@ -348,8 +353,7 @@ function PodiumPage() {
     }
     // The podium is free again: a preview away because of the other recording can come back now.
     if (previewRetry.current.timer !== null) {
-      cancelPreviewRetry()
-      previewRetry.current.attempt = 0
+      endPreviewRetry()
       void retryPreview()
     }
     return true
@@ -585,8 +589,7 @@ function PodiumPage() {
               muted={muted}
               onToggleMute={() => store().toggleMuted()}
               onPlaying={() => {
-                cancelPreviewRetry()
-                previewRetry.current.attempt = 0
+                endPreviewRetry()
                 setPreviewAway(null)
                 setPreviewPlaying(true)
                 setPreviewStatus('')
