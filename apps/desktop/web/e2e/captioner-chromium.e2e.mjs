@@ -339,15 +339,7 @@ try {
   })
 
   await check('the caption room keeps the transcript with its correction, and the end flag', async () => {
-    const room = await readCaptionRoom(
-      collab.url,
-      `caption:${bookingId}`,
-      async () => {
-        const answer = await callAs('POST', '/self/documents/token', { documentName: `caption:${bookingId}` })
-        return answer.json.data.token
-      },
-      site.url,
-    )
+    const room = await readCaptionRoom(collab.url, bookingId, callAs, site.url)
     assert.match(room.transcript, /^Corrected: /)
     assert.match(room.transcript, captionPattern)
     assert.equal(room.sessionEnded, 'true')

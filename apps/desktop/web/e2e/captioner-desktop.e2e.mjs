@@ -123,15 +123,7 @@ async function journey() {
         Math.abs(decoded.seconds - recordedSeconds) < 1.5,
         `${decoded.seconds} s of audio, ${recordedSeconds} s recorded`,
       )
-      const room = await readCaptionRoom(
-        collab.url,
-        `caption:${bookingId}`,
-        async () => {
-          const answer = await callAs('POST', '/self/documents/token', { documentName: `caption:${bookingId}` })
-          return answer.json.data.token
-        },
-        'app://localhost',
-      )
+      const room = await readCaptionRoom(collab.url, bookingId, callAs, 'app://localhost')
       assert.ok(heard(room.transcript), room.transcript)
       assert.equal(room.sessionEnded, 'true')
     })

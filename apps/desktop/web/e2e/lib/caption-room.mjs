@@ -5,10 +5,14 @@ import * as Y from 'yjs'
 import { waitUntil } from './desktop-host.mjs'
 
 /**
- * Resolves to { transcript (its text, tags removed), sessionEnded, meta } once synced.
- * `origin`: the page the socket says it comes from, one the local server allows.
+ * Reads booking `bookingId`'s caption room with document tokens that `call` (a signed-in API
+ * caller, as callWithToken) asks for; resolves to { transcript (its text, tags removed),
+ * sessionEnded, meta } once synced. `origin`: the page the socket says it comes from, one the
+ * local server allows.
  */
-export async function readCaptionRoom(url, name, token, origin) {
+export async function readCaptionRoom(url, bookingId, call, origin) {
+  const name = `caption:${bookingId}`
+  const token = async () => (await call('POST', '/self/documents/token', { documentName: name })).json.data.token
   const document = new Y.Doc()
   let synced = false
   class PageSocket extends WebSocket {
