@@ -25,7 +25,12 @@ import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers } from './lib/journey-build.mjs'
 import { decodeWebmOpus } from './lib/media-check.mjs'
-import { cachedChunkCountOfBody, failRecoveryWritesOnDemand, inPage } from './lib/recovery-cache.mjs'
+import {
+  cachedChunkCountOfBody,
+  cachedRecordingBody,
+  failRecoveryWritesOnDemand,
+  inPage,
+} from './lib/recovery-cache.mjs'
 import { captionPattern, makeSpeechClip } from './lib/speech-clip.mjs'
 
 const workDir = await mkdtemp(join(tmpdir(), 'talvane-captioner-'))
@@ -124,28 +129,13 @@ const controls = () => page.getByRole('toolbar', { name: 'Captioning controls' }
 const partialLine = (side) => side.locator('[data-caption-partial]')
 const lines = (box) => box().locator('p')
 
-/** SHA-256 of the recording's chunks in the page's recovery cache, joined in order. */
-const cachedRecordingHash = (recoveryId = `captioner-${bookingId}`) =>
-  page.evaluate(async (recoveryId) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open('qv-upload-recovery')
-      request.onsuccess = () => resolve(request.result)
-      request.onerror = () => reject(request.error)
-    })
-    const records = await new Promise((resolve, reject) => {
-      const request = db.transaction('chunks').objectStore('chunks').index('recoveryId').getAll(recoveryId)
-      request.onsuccess = () => resolve(request.result)
-      request.onerror = () => reject(request.error)
-    })
-    db.close()
-    records.sort((a, b) => a.chunkIndex - b.chunkIndex)
-    const bytes = await new Blob(records.map((record) => record.chunk)).arrayBuffer()
-    const digest = await crypto.subtle.digest('SHA-256', bytes)
-    return {
-      chunks: records.length,
-      hash: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join(''),
-    }
-  }, recoveryId)
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex')
+
+/** SHA-256 of the recording's chunks in the page's recovery cache, joined in order, and how many there are. */
+const cachedRecordingHash = async (recoveryId = `captioner-${bookingId}`) => ({
+  chunks: await inPage(page, cachedChunkCountOfBody(recoveryId)),
+  hash: sha256(Buffer.from(await inPage(page, cachedRecordingBody(recoveryId)), 'base64')),
+})
 
 /** SHA-256 of what the page's last recorder gave, joined in order: the recording it holds in memory. */
 const recordedHash = () =>
@@ -156,7 +146,6 @@ const recordedHash = () =>
     return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')
   })
 
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex')
 const notCachedWarning = () => page.getByText("can't be kept safe on this computer", { exact: false })
 
 /** The session's one audio upload, as the server holds it. */
