@@ -18,7 +18,7 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { apiSignIn, callWithToken } from './lib/accounts.mjs'
-import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { chromiumArgs, keepMediaRecorders, launchBrowser } from './lib/browser.mjs'
 import { startBrowserJourney } from './lib/browser-journey.mjs'
 import { readCaptionRoom } from './lib/caption-room.mjs'
 import { createChecks } from './lib/checks.mjs'
@@ -49,19 +49,9 @@ const { server, collab, site, context, page, pageErrors, stop } = await startBro
   },
   { withCollab: true },
 )
-// Every recorder the page makes with what it gave, so that one can be counted, stopped as a
-// recorder that stops by itself does, or its recording read; and a recovery cache that cannot
-// be opened, on demand.
+await keepMediaRecorders(context)
+// A recovery cache that cannot be opened, on demand.
 await context.addInitScript(() => {
-  window.__mediaRecorders = []
-  window.MediaRecorder = class extends window.MediaRecorder {
-    constructor(stream, options) {
-      super(stream, options)
-      this.__chunks = []
-      this.addEventListener('dataavailable', (event) => event.data.size > 0 && this.__chunks.push(event.data))
-      window.__mediaRecorders.push(this)
-    }
-  }
   window.__recoveryCacheUnreadable = false
   const open = IDBFactory.prototype.open
   IDBFactory.prototype.open = function (name, ...rest) {
@@ -140,8 +130,7 @@ const cachedRecordingHash = async (recoveryId = `captioner-${bookingId}`) => ({
 /** SHA-256 of what the page's last recorder gave, joined in order: the recording it holds in memory. */
 const recordedHash = () =>
   page.evaluate(async () => {
-    const recorder = /** @type {MediaRecorder & { __chunks: Blob[] }} */ (window.__mediaRecorders.at(-1))
-    const bytes = await new Blob(recorder.__chunks).arrayBuffer()
+    const bytes = await new Blob(window.__mediaRecorders.at(-1).__chunks).arrayBuffer()
     const digest = await crypto.subtle.digest('SHA-256', bytes)
     return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')
   })

@@ -2,7 +2,7 @@
 // and a local talvane-server: record, pause, resume, bookmark and save into a folder; discard;
 // a recording that goes on while another page is shown; a recording left by a closed tab.
 import assert from 'node:assert/strict'
-import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { chromiumArgs, keepMediaRecorders, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
@@ -35,8 +35,7 @@ const { context, close } = await launchBrowser({
   permissions: ['microphone'],
 })
 await pointAtServers(context, server.url)
-// Every microphone the page opens, so that one can be ended as an unplugged device ends, and
-// every recorder, so that one can be stopped as a recorder that stops by itself does.
+// Every microphone the page opens, so that one can be ended as an unplugged device ends.
 await context.addInitScript(() => {
   window.__microphones = []
   const open = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices)
@@ -45,14 +44,8 @@ await context.addInitScript(() => {
     window.__microphones.push(stream)
     return stream
   }
-  window.__mediaRecorders = []
-  window.MediaRecorder = class extends window.MediaRecorder {
-    constructor(stream, options) {
-      super(stream, options)
-      window.__mediaRecorders.push(this)
-    }
-  }
 })
+await keepMediaRecorders(context)
 await failRecoveryWritesOnDemand(context)
 let page = await context.newPage()
 const pageErrors = []

@@ -3,7 +3,7 @@
 // build and a local talvane-server: 5 s recorded and saved as a session whose WebM has a
 // video and an audio track that GStreamer reads, 4 to 6 s long; leaving asks first.
 import assert from 'node:assert/strict'
-import { chromiumArgs, launchBrowser } from './lib/browser.mjs'
+import { chromiumArgs, keepMediaRecorders, launchBrowser } from './lib/browser.mjs'
 import { createChecks } from './lib/checks.mjs'
 import { waitUntil } from './lib/desktop-host.mjs'
 import { pointAtServers, sharedFrontEnd } from './lib/journey-build.mjs'
@@ -38,16 +38,9 @@ const { context, close } = await launchBrowser({
 })
 await pointAtServers(context, server.url)
 await failRecoveryWritesOnDemand(context)
-// Every recorder the page makes, so that one can be stopped as a recorder that stops by itself
-// does; and a share that fails to start on demand, as a screen that cannot be captured fails.
+await keepMediaRecorders(context)
+// A share that fails to start on demand, as a screen that cannot be captured fails.
 await context.addInitScript(() => {
-  window.__mediaRecorders = []
-  window.MediaRecorder = class extends window.MediaRecorder {
-    constructor(stream, options) {
-      super(stream, options)
-      window.__mediaRecorders.push(this)
-    }
-  }
   window.__failNextShare = false
   const share = navigator.mediaDevices.getDisplayMedia.bind(navigator.mediaDevices)
   navigator.mediaDevices.getDisplayMedia = async (constraints) => {

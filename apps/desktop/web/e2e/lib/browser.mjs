@@ -51,3 +51,22 @@ export async function launchBrowser(contextOptions = {}, { tourOffered = true } 
   }
   return { context, close, userDataDir }
 }
+
+/**
+ * Every page of `context` lists each MediaRecorder it makes in `window.__mediaRecorders`, with
+ * what the recorder gave in its `__chunks`, so that a journey can count them, stop one as a
+ * recorder that stops by itself does, or read its recording.
+ */
+export async function keepMediaRecorders(context) {
+  await context.addInitScript(() => {
+    window.__mediaRecorders = []
+    window.MediaRecorder = class extends window.MediaRecorder {
+      constructor(stream, options) {
+        super(stream, options)
+        this.__chunks = []
+        this.addEventListener('dataavailable', (event) => event.data.size > 0 && this.__chunks.push(event.data))
+        window.__mediaRecorders.push(this)
+      }
+    }
+  })
+}

@@ -23,8 +23,8 @@ interface Window {
   /** Set true and the recovery cache cannot be opened (the captioner journey). */
   __recoveryCacheUnreadable: boolean
   __presses: { label: string; at: number }[]
-  /** Every recorder the page made, so a journey can stop one as a recorder that stops by itself does. */
-  __mediaRecorders: MediaRecorder[]
+  /** Every recorder the page made, each with what it gave (e2e/lib/browser.mjs keepMediaRecorders). */
+  __mediaRecorders: (MediaRecorder & { __chunks: Blob[] })[]
   /** Set true and the next screen share fails to start. */
   __failNextShare: boolean
 }
