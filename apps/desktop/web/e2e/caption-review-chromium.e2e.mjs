@@ -127,6 +127,15 @@ async function renameAndSay(guest, name, text) {
   await say(guest, text)
 }
 
+/** The captioner opens the guest's own channel, sees its question, and answers; the guest sees the answer. */
+async function answer(guest, name, question, text) {
+  await page.locator('[data-guest-channel]').filter({ hasText: name }).click()
+  await page.locator('[data-chat-message="other"]').filter({ hasText: question }).waitFor()
+  await page.getByPlaceholder('Type a message…').fill(text)
+  await page.keyboard.press('Enter')
+  await guest.locator('[data-chat-message="other"]').filter({ hasText: text }).waitFor({ timeout: 30_000 })
+}
+
 const viewerLine = (guest) => guest.locator('[data-viewer-line]').textContent()
 
 try {
@@ -179,13 +188,7 @@ try {
     assert.equal(await alice.guest.getByText('Beta question').count(), 0)
 
     await page.getByRole('button', { name: 'Open chat' }).click()
-    await page.locator('[data-guest-channel]').filter({ hasText: 'Alice' }).click()
-    await page.getByPlaceholder('Type a message…').fill('Answer for alpha')
-    await page.keyboard.press('Enter')
-    await alice.guest
-      .locator('[data-chat-message="other"]')
-      .filter({ hasText: 'Answer for alpha' })
-      .waitFor({ timeout: 30_000 })
+    await answer(alice.guest, 'Alice', 'Alpha question', 'Answer for alpha')
     assert.equal(await bob.guest.getByText('Answer for alpha').count(), 0)
   })
 
@@ -196,14 +199,7 @@ try {
       await carol.guest.getByText('Connected', { exact: true }).waitFor({ timeout: 30_000 })
       await renameAndSay(carol.guest, 'Carol', 'Gamma question')
       await page.getByRole('button', { name: 'Back to guest list' }).click()
-      await page.locator('[data-guest-channel]').filter({ hasText: 'Carol' }).click()
-      await page.locator('[data-chat-message="other"]').filter({ hasText: 'Gamma question' }).waitFor()
-      await page.getByPlaceholder('Type a message…').fill('Answer for gamma')
-      await page.keyboard.press('Enter')
-      await carol.guest
-        .locator('[data-chat-message="other"]')
-        .filter({ hasText: 'Answer for gamma' })
-        .waitFor({ timeout: 30_000 })
+      await answer(carol.guest, 'Carol', 'Gamma question', 'Answer for gamma')
       for (const name of ['Caro', 'Carla']) {
         await rename(carol.guest, name)
         await carol.guest.getByText('Connected', { exact: true }).waitFor({ timeout: 30_000 })
