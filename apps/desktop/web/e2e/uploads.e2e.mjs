@@ -158,7 +158,11 @@ try {
   })
 
   const day = 24 * 3_600_000
-  /** Puts entries into the page's recovery cache and pending list: [id, type, title, file, type, text, age, listed]. */
+  /**
+   * Puts entries into the page's recovery cache and pending list, each [recoveryId, type (null: not
+   * listed), title, filename, mimeType, text (null: the tone's WAV), age in ms, bytes cached as 'blob',
+   * 'chunk' or 'none'].
+   */
   const seedRecovery = (entries) =>
     page.evaluate(
       async ({ entries, wav }) => {
