@@ -212,17 +212,24 @@ try {
       },
       { entries, wav: toneBytes.toString('base64') },
     )
+  // A cache that cannot be read fails the check rather than leaving it waiting.
   const cachedIds = () =>
     page.evaluate(
       () =>
-        new Promise((resolve) => {
+        new Promise((resolve, reject) => {
           const open = indexedDB.open('qv-upload-recovery', 2)
+          open.onerror = () => reject(open.error)
           open.onsuccess = () => {
-            const tx = open.result.transaction(['blobs', 'chunks'])
-            const blobs = tx.objectStore('blobs').getAllKeys()
-            const chunks = tx.objectStore('chunks').getAll()
-            tx.oncomplete = () =>
-              resolve({ blobs: blobs.result, chunks: chunks.result.map((record) => record.recoveryId) })
+            try {
+              const tx = open.result.transaction(['blobs', 'chunks'])
+              const blobs = tx.objectStore('blobs').getAllKeys()
+              const chunks = tx.objectStore('chunks').getAll()
+              tx.onerror = () => reject(tx.error)
+              tx.oncomplete = () =>
+                resolve({ blobs: blobs.result, chunks: chunks.result.map((record) => record.recoveryId) })
+            } catch (error) {
+              reject(error)
+            }
           }
         }),
     )
