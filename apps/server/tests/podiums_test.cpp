@@ -10,12 +10,14 @@
 #include <optional>
 
 #include "podiums/lecture.h"
+#include "podiums/webm_repair.h"
 #include "support/api.h"
 #include "support/eventually.h"
 #include "support/raw_connection.h"
 #include "support/speech_clips.h"
 #include "support/websocket_client.h"
 #include "support/websocket_frames.h"
+#include "uploads/media_facts.h"
 
 using namespace talvane::test;
 
@@ -769,7 +771,7 @@ TEST(PodiumRestartTest, ARecordingCutShortByAStopIsSavedForItsOwnerAtTheNextStar
     TempFolder folder;
     const std::string data_dir = folder.file("data");
     std::string session_id;
-    double recorded = 0;
+    double recorded = 0, before_stop = 0;
     {
       ServerProcess first({"--data-dir", data_dir});
       Api api(first);
@@ -779,7 +781,18 @@ TEST(PodiumRestartTest, ARecordingCutShortByAStopIsSavedForItsOwnerAtTheNextStar
       const auto began = timed([&] { session_id = started(api, ann, "room-101"); });
       ASSERT_TRUE(viewer.listen(3));
       const std::string file = data_dir + "/podiums/" + session_id + ".webm";
-      ASSERT_TRUE(eventually([&] { return fs::exists(file) && fs::file_size(file) > 4096; }));
+      // What is on disk just before the stop, once it holds half a second: all of it must be
+      // kept, however far the recording had come by then on a busy machine.
+      const std::string copy = folder.file("before-stop.webm"), closed = folder.file("before-stop-closed.webm");
+      ASSERT_TRUE(eventually([&] {
+        std::error_code failed;
+        if (!fs::copy_file(file, copy, fs::copy_options::overwrite_existing, failed)) return false;
+        std::string error;
+        if (!talvane::podiums::rewrite_webm(copy, closed, error)) return false;
+        const auto facts = talvane::uploads::read_media_facts(closed);
+        before_stop = facts && facts->duration_ms ? *facts->duration_ms / 1000.0 : 0;
+        return before_stop >= 0.5;
+      }));
       recorded = seconds(Clock::now() - began.at);
       kill(first.pid(), signal);  // reaped as `first` goes
     }
@@ -790,10 +803,8 @@ TEST(PodiumRestartTest, ARecordingCutShortByAStopIsSavedForItsOwnerAtTheNextStar
     EXPECT_EQ(detail["userId"], ann.id);
     const double kept = detail["uploads"][0]["duration"].get<double>() / 1000.0;
     EXPECT_GT(kept, 0.5);
+    EXPECT_GE(kept, before_stop - 0.1);
     EXPECT_LT(kept, recorded + 1.0);
-    if (signal == SIGTERM) {
-      EXPECT_NEAR(kept, recorded, 1.5);
-    }
     EXPECT_EQ(podium_state(api, ann, "room-101")["status"], "standby");
     EXPECT_TRUE(active_session(api, ann).is_null());
   }
