@@ -57,6 +57,13 @@ double seconds_between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// The session as the user may read it now; throws an HttpError when they may not.
+sessions::SessionRow readable_session(AppContext& ctx, const std::string& user_id, const std::string& session_id) {
+  http::Request asker;
+  asker.caller = http::Caller{user_id, {}, {}};
+  return sessions::session_for_caller(ctx, asker, session_id, sessions::SessionNeed::Read);
+}
+
 std::string query_value(SoupServerMessage* msg, const char* name) {
   GUri* uri = soup_server_message_get_uri(msg);
   const char* query = uri != nullptr ? g_uri_get_query(uri) : nullptr;
@@ -332,15 +339,10 @@ void ConversationServer::open(const std::shared_ptr<Core>& core) {
       opening.refusal = "The conversation token is invalid, expired or already used.";
     } else {
       // Rights can be taken away after the token was given: they are checked again.
-      check_reader(holder->user_id, holder->session_id);
+      const auto session = readable_session(ctx_, holder->user_id, holder->session_id);
       opening.user_id = core->user_id = holder->user_id;
-      if (ctx_.options.test_controls) {
-        http::Request asker;
-        asker.caller = http::Caller{holder->user_id, {}, {}};
-        if (sessions::session_for_caller(ctx_, asker, holder->session_id, sessions::SessionNeed::Read).title ==
-            kTestCannotStartTitle)
-          throw std::runtime_error("made to fail by the test controls");
-      }
+      if (ctx_.options.test_controls && session.title == kTestCannotStartTitle)
+        throw std::runtime_error("made to fail by the test controls");
       core->session_id = holder->session_id;
       core->agent.emplace(load_knowledge(ctx_.db, core->session_id));
       // A first word wakes the synthesiser and tells its sample rate.
@@ -355,12 +357,6 @@ void ConversationServer::open(const std::shared_ptr<Core>& core) {
     opening.refusal = "The study agent could not start.";
   }
   Core::deliver(core, [opening](Conversation& conversation) { conversation.server->begin(conversation, opening); });
-}
-
-void ConversationServer::check_reader(const std::string& user_id, const std::string& session_id) const {
-  http::Request asker;
-  asker.caller = http::Caller{user_id, {}, {}};
-  sessions::session_for_caller(ctx_, asker, session_id, sessions::SessionNeed::Read);
 }
 
 void ConversationServer::rights_withdrawn() {
@@ -395,7 +391,7 @@ void ConversationServer::recheck_reader(const std::shared_ptr<Core>& core) const
   core->recheck_waiting = false;
   if (core->ended || !core->agent) return;  // gone, or refused when it opened
   try {
-    check_reader(core->user_id, core->session_id);
+    readable_session(ctx_, core->user_id, core->session_id);
   } catch (const http::HttpError&) {
     Core::deliver(core, [](Conversation& conversation) { conversation.withdrawn(); });
   } catch (const std::exception& error) {
@@ -524,7 +520,7 @@ void ConversationServer::ask(Conversation& conversation, std::string text) {
 void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answer_id, const std::string& text) {
   if (!core->answering(answer_id) || !core->agent) return;
   try {
-    check_reader(core->user_id, core->session_id);
+    readable_session(ctx_, core->user_id, core->session_id);
     if (ctx_.options.test_controls && text == kTestCannotAnswerQuestion)
       throw std::runtime_error("made to fail by the test controls");
     if (ctx_.options.test_controls && text == kTestSlowQuestion) {

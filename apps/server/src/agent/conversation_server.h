@@ -48,8 +48,6 @@ class ConversationServer {
   static void open_socket(SoupServerMessage* msg, SoupWebsocketConnection* connection, void* self);
   void start(SoupServerMessage* msg, SoupWebsocketConnection* connection);
   void open(const std::shared_ptr<Core>& core);  // on the agent's threads
-  // Throws an HttpError unless the user may read the session now.
-  void check_reader(const std::string& user_id, const std::string& session_id) const;
   void begin(Conversation& conversation, const Opening& opening);
   void take_frame(Conversation& conversation, std::string_view text);
   void take_audio(Conversation& conversation, std::vector<int16_t> samples);
