@@ -481,10 +481,7 @@ void upgrade(SoupServer* server, SoupServerMessage* msg, const char* path, GHash
   const auto& route = *static_cast<Route*>(data);
   if (!origin_allowed(msg, route.origins)) {
     log_line("GET " + route.path + " 403 (origin not allowed)");
-    const auto answer = error_response(403, route.origins.refusal, "forbidden");
-    soup_server_message_set_status(msg, 403, nullptr);
-    soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
-                                     answer.body.size());
+    refuse(msg, 403, route.origins.refusal, "forbidden");
     return;
   }
   if (route.check != nullptr) route.check(server, msg, path, query, route.data);
@@ -494,6 +491,13 @@ void upgrade(SoupServer* server, SoupServerMessage* msg, const char* path, GHash
 }
 
 }  // namespace
+
+void refuse(SoupServerMessage* msg, int status, const std::string& message, const std::string& code) {
+  const auto answer = error_response(status, message, code);
+  soup_server_message_set_status(msg, static_cast<guint>(status), nullptr);
+  soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
+                                   answer.body.size());
+}
 
 void serve(SoupServer* server, const char* path, Limits limits, Origins origins, Check check, Opened opened,
            void* data) {

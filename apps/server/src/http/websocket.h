@@ -41,6 +41,10 @@ struct Origins {
   std::string refusal;
 };
 
+// Refuses an upgrade, from a Check or before one, with `status` and the
+// error body the routes answer with.
+void refuse(SoupServerMessage* msg, int status, const std::string& message, const std::string& code);
+
 // Serves WebSockets at `path` (and below it): the origin, `check` (when
 // given), then the handshake, with no extension (permessage-deflate inflates
 // a message whole before any limit could see it), then `opened`.

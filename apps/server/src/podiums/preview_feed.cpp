@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "http/response.h"
 #include "http/websocket.h"
 #include "podiums/lecture.h"
 #include "podiums/media_pipeline.h"
@@ -38,10 +37,7 @@ std::string query_text(GHashTable* query, const char* name) {
 }
 
 void refuse(SoupServerMessage* msg, int status, const std::string& message) {
-  const auto answer = http::error_response(status, message, status == 503 ? "podium-offline" : "forbidden");
-  soup_server_message_set_status(msg, static_cast<guint>(status), nullptr);
-  soup_server_message_set_response(msg, answer.content_type.c_str(), SOUP_MEMORY_COPY, answer.body.data(),
-                                   answer.body.size());
+  http::websocket::refuse(msg, status, message, status == 503 ? "podium-offline" : "forbidden");
   log_line(std::string("GET ") + PreviewFeed::kPath + "/:podiumId " + std::to_string(status) + " (" + message + ")");
 }
 
