@@ -47,8 +47,8 @@ constexpr size_t kMaxConversationsPerUser = 2;
 // below this, even one that stops for seconds; one that does not is dropped.
 constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
 // With the test controls on, the agent of a session with this title cannot start, this
-// question cannot be answered, and this one is answered only a second after the questions
-// behind it fill the queue (or after ten seconds): the failures a test has to bring about.
+// question cannot be answered, and this one is answered only once a question behind it has
+// been refused for the full queue (or after ten seconds): the failures a test has to bring about.
 constexpr std::string_view kTestCannotStartTitle = "Test: the agent cannot start";
 constexpr std::string_view kTestCannotAnswerQuestion = "Test: the agent cannot answer";
 constexpr std::string_view kTestSlowQuestion = "Test: the agent is slow to answer";
@@ -100,6 +100,7 @@ struct ConversationServer::Core {
   std::atomic<uint64_t> current_answer{0};  // jobs of other answers stop
   std::atomic<bool> ended{false};
   std::atomic<bool> recheck_waiting{false};  // one check of the rights at a time waits among the jobs
+  std::atomic<bool> refused_busy{false};     // a question was refused for the full queue
 
   std::mutex mutex;
   std::deque<Job> jobs;
@@ -501,6 +502,7 @@ void ConversationServer::ask(Conversation& conversation, std::string text) {
   if (!conversation.open) return;
   conversation.touch();
   if (conversation.core->waiting_too_much()) {
+    conversation.core->refused_busy = true;
     conversation.send(error_frame("busy", "Too many questions are waiting; ask again in a moment."));
     return;
   }
@@ -525,10 +527,7 @@ void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answ
       throw std::runtime_error("made to fail by the test controls");
     if (ctx_.options.test_controls && text == kTestSlowQuestion) {
       const auto until = Clock::now() + std::chrono::seconds(10);
-      while (!core->waiting_too_much() && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      // A moment more, for the questions sent right behind to find the queue full.
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      while (!core->refused_busy && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));
