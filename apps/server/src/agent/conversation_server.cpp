@@ -520,15 +520,18 @@ void ConversationServer::ask(Conversation& conversation, std::string text) {
 }
 
 void ConversationServer::answer(const std::shared_ptr<Core>& core, uint64_t answer_id, const std::string& text) {
+  // The hold comes first: on a loaded machine the questions behind may have cut this one
+  // short before its job began, and would otherwise go through with nothing held.
+  if (ctx_.options.test_controls && text == kTestSlowQuestion) {
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (!core->refused_busy && !core->ended && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (!core->answering(answer_id) || !core->agent) return;
   try {
     readable_session(ctx_, core->user_id, core->session_id);
     if (ctx_.options.test_controls && text == kTestCannotAnswerQuestion)
       throw std::runtime_error("made to fail by the test controls");
-    if (ctx_.options.test_controls && text == kTestSlowQuestion) {
-      const auto until = Clock::now() + std::chrono::seconds(10);
-      while (!core->refused_busy && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     // A session still being transcribed may have more to answer from by now.
     if (core->agent->may_grow()) core->agent->refresh(load_knowledge(ctx_.db, core->session_id));
     bool voiced = true;
