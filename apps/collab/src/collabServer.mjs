@@ -349,11 +349,15 @@ export async function startCollabServer({
       const fits = (size) => size + payload.byteLength <= limits.documentBytes
       if (!fits(roomSize(documentName)) && !fits(exactSize(documentName, document)))
         throw new Error(`${documentName} would grow past its limit`)
-      if (!documentName.startsWith('chat:')) return
-      const refusal = chatUpdateRefusal(document, documentName, payload, context)
-      if (refusal === null) return
-      log(`refused a write to ${documentName}: ${refusal}`)
-      throw new WriteRefused(refusal)
+      if (documentName.startsWith('chat:')) {
+        const refusal = chatUpdateRefusal(document, documentName, payload, context)
+        if (refusal !== null) {
+          log(`refused a write to ${documentName}: ${refusal}`)
+          throw new WriteRefused(refusal)
+        }
+      }
+      // Counted as it comes: an update held until what it waits on arrives changes nothing yet.
+      documentSizes.set(documentName, roomSize(documentName) + payload.byteLength)
     },
     async beforeHandleAwareness({ context, states, removedClients, document, documentName, connection }) {
       if (!connection) return
@@ -378,8 +382,9 @@ export async function startCollabServer({
       for (const clientId of removedClients)
         if (!presence.holds(document, connection, clientId)) removedClients.delete(clientId)
     },
-    async onChange({ documentName, document, context, update }) {
-      documentSizes.set(documentName, roomSize(documentName) + update.byteLength)
+    async onChange({ documentName, document, context, update, connection }) {
+      // A client's update was counted as it came; the server's own writes are counted here.
+      if (!connection) documentSizes.set(documentName, roomSize(documentName) + update.byteLength)
       // A guest's channel enters the room's chat registry with its first message.
       if (!documentName.startsWith('chat:') || context?.role !== 'guest') return
       const guestId = context.userId

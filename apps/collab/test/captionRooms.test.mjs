@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test'
 import * as Y from 'yjs'
 import { allowedOriginsFile, closeCodes, startCollabServer } from '../src/collabServer.mjs'
 import { readSigningKey, signingKeyFile } from '../src/documentTokens.mjs'
-import { openClient, signToken, waitFor } from './collabClients.mjs'
+import { openClient, signToken, varUint, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 const tokenSeconds = 5
@@ -337,11 +337,6 @@ test("the captioner's presence is stamped with the server's clock", async () => 
 })
 
 // A presence message as a client sends it: entries of [client id, clock, state or null].
-const varUint = (number) => {
-  const out = []
-  for (; number > 0x7f; number = Math.floor(number / 128)) out.push((number % 128) | 0x80)
-  return [...out, number]
-}
 const withLength = (bytes) => [...varUint(bytes.length), ...bytes]
 const presenceMessage = (documentName, entries) => {
   const update = [...varUint(entries.length)]

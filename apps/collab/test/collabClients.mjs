@@ -23,6 +23,13 @@ export function signToken(key, grant) {
   return `${body}.${createHmac('sha256', key).update(body).digest('base64url')}`
 }
 
+/** A number as the sync and presence messages write it: seven bits a byte, lowest first. */
+export const varUint = (number) => {
+  const out = []
+  for (; number > 0x7f; number = Math.floor(number / 128)) out.push((number % 128) | 0x80)
+  return [...out, number]
+}
+
 export async function waitFor(what, condition, timeoutMs = 20_000) {
   const until = Date.now() + timeoutMs
   while (!(await condition())) {

@@ -6,8 +6,9 @@ import { readFileSync } from 'node:fs'
 import { after, before, test } from 'node:test'
 import { fileURLToPath } from 'node:url'
 import WebSocket from 'ws'
+import * as Y from 'yjs'
 import { startCollabServer } from '../src/collabServer.mjs'
-import { appOrigin, openClient, waitFor } from './collabClients.mjs'
+import { appOrigin, openClient, varUint, waitFor } from './collabClients.mjs'
 import { startLocalServer } from './localServer.mjs'
 
 const MiB = 1024 * 1024
@@ -243,6 +244,29 @@ test('a writer cannot grow a note past the document limit', async () => {
     const stored = reader.document.getText('t').length
     assert.ok(stored > 0 && stored <= documentBytes, `${stored} characters stored`)
     reader.provider.destroy()
+  } finally {
+    await collab.stop()
+  }
+})
+
+test('updates the server holds for changes they wait on count against the document limit', async () => {
+  const collab = await startCollabServer({ dataDir: local.dataDir, limits: { documentBytes: 64 * KiB } })
+  try {
+    const name = freshNote()
+    const writer = openClient(collab.url, name, () => local.documentToken(owner, name))
+    await waitFor('the writer synced', () => writer.events.synced)
+    const socket = writer.provider.configuration.websocketProvider.webSocket
+    // Each goes on from a letter the server never gets: it is held, and applies nothing.
+    for (let i = 0; i < 10; i += 1) {
+      const elsewhere = new Y.Doc()
+      elsewhere.getText('t').insert(0, 'a')
+      const before = Y.encodeStateVector(elsewhere)
+      elsewhere.getText('t').insert(1, 'x'.repeat(16 * KiB))
+      const update = Y.encodeStateAsUpdate(elsewhere, before)
+      socket.send(frame(name, 0, Buffer.concat([Buffer.from([2, ...varUint(update.length)]), update])))
+    }
+    await waitFor('the writer closed out', () => writer.events.closes.length > 0)
+    writer.provider.destroy()
   } finally {
     await collab.stop()
   }
