@@ -169,10 +169,23 @@ export async function startCollabServer({
 
   const roomSize = (name) => documentSizes.get(name) ?? 0
   // The exact size, taken when the running sum (which overcounts merged updates) says too much.
+  // Encoding the whole document is the cost: the size is kept until the document changes, as a
+  // full room is asked again at each guest's arrival.
+  const encodings = new WeakMap() // document → { size (null once it changed), pendingStructs, pendingDs }
   function exactSize(name, document) {
-    const size = Y.encodeStateAsUpdate(document).byteLength
-    documentSizes.set(name, size)
-    return size
+    let encoding = encodings.get(document)
+    if (!encoding) {
+      encoding = { size: null }
+      encodings.set(document, encoding)
+      // Every transaction that stores or deletes anything ends in an update.
+      document.on('update', () => (encoding.size = null))
+    }
+    // What waits on changes the server lacks is encoded too, and comes in no update.
+    const { pendingStructs, pendingDs } = document.store
+    if (encoding.size === null || encoding.pendingStructs !== pendingStructs || encoding.pendingDs !== pendingDs)
+      Object.assign(encoding, { size: Y.encodeStateAsUpdate(document).byteLength, pendingStructs, pendingDs })
+    documentSizes.set(name, encoding.size)
+    return encoding.size
   }
 
   // The server's own writes into a room: guest and chat registries, the heartbeat. An open

@@ -271,3 +271,36 @@ test('updates the server holds for changes they wait on count against the docume
     await collab.stop()
   }
 })
+
+test('a note at its limit takes writes again once what filled it is deleted', async () => {
+  const documentBytes = 64 * 1024
+  const collab = await startCollabServer({ dataDir: local.dataDir, limits: { documentBytes } })
+  try {
+    const name = freshNote()
+    const token = () => local.documentToken(owner, name)
+    // The editor stays connected throughout, so that the server keeps the same document open.
+    const [filler, editor] = [0, 1].map(() => openClient(collab.url, name, token))
+    await waitFor('both synced', () => filler.events.synced && editor.events.synced)
+    for (let i = 0; i < 8; i += 1) filler.document.getText('t').insert(0, 'x'.repeat(16 * KiB))
+    await waitFor('the filler closed out', () => filler.events.closes.length > 0)
+    filler.provider.destroy()
+    const reader = openClient(collab.url, name, token)
+    await waitFor('the reader synced', () => reader.events.synced)
+    const text = editor.document.getText('t')
+    await waitFor('the editor has all that was stored', () => text.length === reader.document.getText('t').length)
+    reader.provider.destroy()
+
+    text.delete(0, text.length)
+    text.insert(0, 'y'.repeat(16 * KiB))
+    await waitFor('the edit answered', () => editor.provider.unsyncedChanges === 0 || editor.events.closes.length > 0)
+    assert.deepEqual(editor.events.closes, [], 'the editor was not closed out')
+    const later = openClient(collab.url, name, token)
+    await waitFor(
+      'the edit stored',
+      () => later.events.synced && later.document.getText('t').toString() === text.toString(),
+    )
+    for (const client of [editor, later]) client.provider.destroy()
+  } finally {
+    await collab.stop()
+  }
+})
