@@ -9,7 +9,7 @@ import WebSocket from 'ws'
 import * as Y from 'yjs'
 import { startCollabServer } from '../src/collabServer.mjs'
 import { appOrigin, openClient, varUint, waitFor } from './collabClients.mjs'
-import { startLocalServer } from './localServer.mjs'
+import { listeningUrl, startLocalServer } from './localServer.mjs'
 
 const MiB = 1024 * 1024
 const KiB = 1024
@@ -36,15 +36,7 @@ async function startCollabProcess(dataDir = local.dataDir) {
   const child = spawn(process.execPath, [program, '--data-dir', dataDir, '--port', '0'], {
     stdio: ['ignore', 'pipe', 'pipe'],
   })
-  const url = await new Promise((resolve, reject) => {
-    let out = ''
-    child.stdout.on('data', (chunk) => {
-      out += chunk
-      const match = /listening on (ws:\/\/127\.0\.0\.1:\d+)/.exec(out)
-      if (match) resolve(match[1])
-    })
-    child.once('exit', (code) => reject(new Error(`talvane-collab exited with ${code}`)))
-  })
+  const url = await listeningUrl(child, 'ws', 'talvane-collab')
   const stop = async () => {
     const exited = new Promise((resolve) => child.once('exit', resolve))
     child.kill('SIGTERM')

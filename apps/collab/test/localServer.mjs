@@ -5,23 +5,28 @@ import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 
+/** The address a server just spawned says it listens on; if it exits first, what it wrote to standard error. */
+export function listeningUrl(child, scheme, program) {
+  let log = ''
+  child.stderr.on('data', (chunk) => (log += chunk))
+  return new Promise((resolve, reject) => {
+    let out = ''
+    child.stdout.on('data', (chunk) => {
+      out += chunk
+      const match = new RegExp(`listening on (${scheme}://127\\.0\\.0\\.1:\\d+)`).exec(out)
+      if (match) resolve(match[1])
+    })
+    child.once('exit', (code) => reject(new Error(`${program} exited with ${code}:\n${log}`)))
+  })
+}
+
 export async function startLocalServer({ binary = process.env.TALVANE_SERVER_BINARY, args = [] } = {}) {
   if (!binary) throw new Error('TALVANE_SERVER_BINARY must name the talvane-server program')
   const dataDir = await mkdtemp(join(tmpdir(), 'talvane-collab-test-'))
   const child = spawn(binary, ['--port', '0', '--data-dir', dataDir, '--test-controls', '--fast-hashing', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   })
-  let log = ''
-  child.stderr.on('data', (chunk) => (log += chunk))
-  const url = await new Promise((resolve, reject) => {
-    let out = ''
-    child.stdout.on('data', (chunk) => {
-      out += chunk
-      const match = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(out)
-      if (match) resolve(match[1])
-    })
-    child.once('exit', (code) => reject(new Error(`talvane-server exited with ${code}:\n${log}`)))
-  })
+  const url = await listeningUrl(child, 'http', 'talvane-server')
   const call = async (method, path, body, token) => {
     const headers = {}
     if (body !== undefined) headers['content-type'] = 'application/json'
