@@ -47,6 +47,30 @@ async function openNote(account, room, { editable = true, browser: given, name }
   return { page, errors, browser }
 }
 
+/**
+ * Waits until the page's device copies hold every change made so far: a read of their stores
+ * starts only once the writes begun before it have finished, on any connection.
+ */
+const deviceCopiesStored = (page) =>
+  page.evaluate(async () => {
+    const request = (asked) =>
+      new Promise((resolve, reject) => {
+        asked.onsuccess = () => resolve(asked.result)
+        asked.onerror = () => reject(asked.error)
+      })
+    const names = (await indexedDB.databases()).map(({ name }) => name).filter((name) => name?.startsWith('talvane-'))
+    for (const name of names) {
+      const database = await request(indexedDB.open(name))
+      try {
+        if (database.objectStoreNames.contains('updates'))
+          await request(database.transaction('updates', 'readonly').objectStore('updates').count())
+      } finally {
+        database.close()
+      }
+    }
+    return names.length
+  })
+
 const text = (page) => page.evaluate(() => window.noteEditor?.getText() ?? '')
 const status = (page) => page.getAttribute('[data-testid="collab-status"]', 'data-status')
 const waitForStatus = (page, wanted) => waitUntil(`status ${wanted}`, async () => (await status(page)) === wanted)
@@ -168,6 +192,7 @@ try {
     await stack.stopCollab()
     await waitForStatus(writer.page, 'disconnected')
     await typeAtEnd(writer.page, 'Kept on the device. ')
+    assert.ok((await deviceCopiesStored(writer.page)) > 0, 'the page keeps a device copy')
     await writer.page.close()
     const reopened = await openNote(owner, session, { browser: writer.browser })
     await waitUntil('the offline edit read back from the device', async () =>
