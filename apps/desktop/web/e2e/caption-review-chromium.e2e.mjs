@@ -101,7 +101,14 @@ async function guestPage({ refusesSessionStorage = false } = {}) {
     tokens.answered += 1
     if (response.status() === 404) tokens.refused += 1
   })
-  return { browser, guest, tokens }
+  // The page's connections to the collaboration server that are still open.
+  const sockets = new Set()
+  guest.on('websocket', (socket) => {
+    if (!socket.url().startsWith(collab.url)) return
+    sockets.add(socket)
+    socket.on('close', () => sockets.delete(socket))
+  })
+  return { browser, guest, tokens, sockets }
 }
 const alice = await guestPage()
 const bob = await guestPage()
@@ -230,10 +237,12 @@ try {
   })
 
   await check('the guest pages of the submitted session show it ended and ask for no more tokens', async () => {
-    for (const { guest, tokens } of [alice, carol]) {
+    for (const { guest, tokens, sockets } of [alice, carol]) {
       await guest.locator('[data-room-status="ended"]').getByText('Session has ended').waitFor({ timeout: 30_000 })
       await waitUntil('the server refusing the guest a token', () => tokens.refused > 0, 30_000)
-      // A call already under way when the first refusal came is answered too.
+      // Every connection the page held has ended, so no call of theirs is still to be made, and
+      // one already under way when the first refusal came is answered too.
+      await waitUntil('no connection left', () => sockets.size === 0, 30_000)
       await waitUntil('no token call under way', () => tokens.answered === tokens.asked, 30_000)
     }
     const asked = [alice.tokens.asked, carol.tokens.asked]
